@@ -1,0 +1,6 @@
+// Program entry: hands over to the start-up module.
+#include "shell/app/Startup.h"
+
+int main(int argc, char** argv) {
+    return tarvi::RunProgram(argc, argv);
+}

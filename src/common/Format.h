@@ -1,0 +1,58 @@
+// Number and date texts: the fixed-width texts of files, the display pictures of screens,
+// and the parsing of what a person typed into a box.
+#pragma once
+
+#include "common/Date.h"
+#include "common/Money.h"
+
+#include <cstdint>
+#include <string>
+
+namespace tarvi {
+
+// Rounds half up to `decimals`, writes "." as decimal point, right-aligns in `width` blanks.
+// When the number does not fit, fewer decimals are used, then it is rounded to tens,
+// hundreds... and the text keeps its leftmost `width` characters (123456789, 8 -> "12345679").
+std::string FormatFixed(Money value, int width, int decimals);
+std::string FormatFixed(std::int64_t value, int width, int decimals);
+// Texts pass unchanged.
+std::string FormatFixed(const std::string& text, int width, int decimals);
+
+// A number by a display picture such as "0.00;-.00", "###0;-##0", "##-########-0",
+// "######0.00;-#####0.00", "ZZZ9" ... with "." as decimal point (or `decimalSeparator`
+// on reports). The part after ";" is the picture for negative values.
+std::string FormatPicture(Money value, const std::string& picture, char decimalSeparator = '.');
+std::string FormatPicture(std::int64_t value, const std::string& picture, char decimalSeparator = '.');
+
+// Empty text for EmptyDate, else by the picture ("dd/mm/yyyy", "dd/mm/yy").
+std::string FormatDateText(Date date, const std::string& picture = "dd/mm/yyyy");
+
+// Blank text gives EmptyDate and ok; day, month and year by their places in the picture;
+// two-digit years 00-39 are 2000-2039 and 40-99 are 1940-1999; an impossible date gives
+// EmptyDate and ok == false.
+struct ParsedDate {
+    Date date;
+    bool ok = true;
+};
+ParsedDate ParseDateText(const std::string& text, const std::string& picture = "dd/mm/yyyy");
+
+// The text of a numeric box of `digits` digits of which `decimals` are decimals.
+// Bad text gives 0; a value beyond the digits gives the largest (or smallest) allowed value
+// and clamped == true (the box beeps); extra decimals are cut.
+struct ParsedNumber {
+    Money value;
+    bool clamped = false;
+};
+ParsedNumber ParseNumberText(const std::string& text, int digits, int decimals);
+
+// Period text "2024/03-0" (9 characters) and period number 2024030 (YYYYMMS).
+std::string PeriodText(int year, int month, int sequence);
+std::int64_t PeriodNumber(int year, int month, int sequence);
+
+// Trailing blanks removed (the comparison of text keys).
+std::string TrimRight(const std::string& text);
+std::string Trim(const std::string& text);
+// Upper case of a UTF-8 text, accented letters and ñ included.
+std::string ToUpper(const std::string& text);
+
+}  // namespace tarvi

@@ -1,0 +1,36 @@
+// What every procedure is given: the data file and the small services around it.
+// Forms pass the program's own; tests pass doubles.
+#pragma once
+
+#include "common/Date.h"
+#include "common/Dialogs.h"
+#include "db/Database.h"
+
+#include <functional>
+#include <string>
+
+namespace tarvi {
+
+// The three panels of the frame's status bar (1 mode word, 2 "Done", 3 progress text).
+class StatusSink {
+public:
+    virtual ~StatusSink() = default;
+    virtual void setPanel(int panel, const std::string& text) = 0;
+};
+
+class NullStatus : public StatusSink {
+public:
+    void setPanel(int, const std::string&) override {}
+};
+
+struct Context {
+    db::Database& db;
+    Dialogs& dialogs;
+    StatusSink& status;
+    // Today's date; tests fix it.
+    std::function<Date()> today = [] { return Date::today(); };
+    // Lets pending window messages run during long loops (nothing when headless).
+    std::function<void()> pumpEvents = [] {};
+};
+
+}  // namespace tarvi
