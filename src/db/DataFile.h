@@ -1,0 +1,25 @@
+// Opening the program's data file "GX_DATA.MDB" in the DataPath folder.
+#pragma once
+
+#include "db/Database.h"
+
+#include <memory>
+#include <string>
+
+namespace tarvi::db {
+
+inline constexpr const char* kDataFileName = "GX_DATA.MDB";
+
+struct DataFileResult {
+    std::unique_ptr<Database> db;  // null when the file could not be opened
+    bool created = false;          // a new file was made (with the shipped shape)
+    std::string message;           // Spanish text for a person when db is null; names the file
+};
+
+// Opens DataPath + "GX_DATA.MDB" with the password setting as the key. A missing file is
+// created encrypted, with the tables the file ships with (PINICIO then upgrades it like any
+// older file). A folder that is missing or not writable, a file that is empty, damaged, plain
+// SQLite or encrypted with another key: db is null and message says why; nothing is touched.
+DataFileResult OpenDataFile(const std::string& dataPath, const std::string& key = DatabasePassword());
+
+}  // namespace tarvi::db
