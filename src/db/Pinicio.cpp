@@ -1,0 +1,223 @@
+// The version row and the schema upgrade run at every start. Every step tests first whether
+// its work is done, so running it again changes nothing; a step that fails is rolled back,
+// reported on standard error, and the next one runs.
+#include "db/Pinicio.h"
+
+#include "common/Format.h"
+#include "db/Recordset.h"
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace tarvi {
+
+namespace {
+
+using db::Database;
+using db::Transaction;
+
+struct IndexTarget {
+    const char* table;
+    const char* name;
+    bool unique;
+    std::vector<std::string> columns;  // a trailing " DESC" marks a descending column
+};
+
+// The six indexes whose definition changed when the statement sequence joined the deed key.
+const std::vector<IndexTarget>& rebuiltIndexes() {
+    static const std::vector<IndexTarget> targets = {
+        {"PERCABE", "IPERCABE", true,
+         {"MAEAGENTE", "PCABESPRO", "PCABESNRO", "PCABESANO", "PCABESBIS", "PCABESSEC"}},
+        {"PERDETA", "IPERDETA", true,
+         {"PDETNRO", "MAEAGENTE", "PCABESPRO", "PCABESNRO", "PCABESANO", "PCABESBIS", "PCABESSEC"}},
+        {"CONSTANCIA", "ICONSTANCIA1", false,
+         {"MAEAGENTE", "PCABESPRO", "PCABESNRO", "PCABESANO", "PCABESBIS", "PCABESSEC"}},
+        {"PERCABE", "IPERCABUSU1", false, {"MAEAGENTE", "PCABESPRO", "PCABESANO", "PCABESNRO DESC"}},
+        {"PERCABE", "IPERCABUSU2", false, {"MAEAGENTE", "PCABBOLETA DESC"}},
+        {"PERDETA", "IPERDETA1", false,
+         {"MAEAGENTE", "PCABESPRO", "PCABESNRO", "PCABESANO", "PCABESBIS", "PCABESSEC"}},
+    };
+    return targets;
+}
+
+const char* const kParcelGroupTable = R"SQL(
+CREATE TABLE PERPADRON (
+  PPADNRO DOUBLE, MAEAGENTE TEXT(10) COLLATE RTRIM, PCABESPRO TEXT(1) COLLATE RTRIM,
+  PCABESNRO DOUBLE, PCABESANO DOUBLE, PCABESBIS DOUBLE, PCABESSEC DOUBLE,
+  PPADOPERANRO DOUBLE, PPADTOTAL DOUBLE, PPADCONFIR TEXT(1) COLLATE RTRIM);
+CREATE UNIQUE INDEX IPERPADRON ON PERPADRON
+  (PPADNRO, MAEAGENTE, PCABESPRO, PCABESNRO, PCABESANO, PCABESBIS, PCABESSEC);
+)SQL";
+
+const char* const kParcelTable = R"SQL(
+CREATE TABLE PERPADRON1 (
+  PPADNRO DOUBLE, MAEAGENTE TEXT(10) COLLATE RTRIM, PCABESPRO TEXT(1) COLLATE RTRIM,
+  PCABESNRO DOUBLE, PCABESANO DOUBLE, PCABESBIS DOUBLE, PCABESSEC DOUBLE,
+  PPADLIN DOUBLE, PPADCERT DOUBLE, PPADFECREG DATE, PPADPADLET TEXT(1) COLLATE RTRIM,
+  PPADPADREG DOUBLE, PPADPADPAD DOUBLE, PPADPADPH DOUBLE, PPADTINMUE TEXT(1) COLLATE RTRIM,
+  PPADVIR DOUBLE, PPADVALFIS DOUBLE, PPADPRECCON DOUBLE, PPADPARTEIND DOUBLE, PPADIMPORTE DOUBLE);
+CREATE UNIQUE INDEX IPERPADRON11 ON PERPADRON1
+  (PPADNRO, MAEAGENTE, PCABESPRO, PCABESNRO, PCABESANO, PCABESBIS, PCABESSEC, PPADLIN);
+)SQL";
+
+// Runs one upgrade step in its own transaction; a failure undoes the step and is reported.
+template <typename Step>
+void runStep(Database& db, const std::string& what, Step step) {
+    Transaction tx(db);
+    bool ok = tx.ok() && step();
+    if (ok)
+        ok = tx.commit();
+    if (!ok) {
+        std::cerr << "PINICIO: no se pudo " << what << ": " << db.lastError() << '\n';
+        tx.rollback();
+    }
+    db.invalidateSchema();
+}
+
+bool hasColumn(Database& db, const std::string& table, const std::string& column) {
+    const db::TableInfo* info = db.table(table);
+    return info && info->column(column) >= 0;
+}
+
+bool hasIndex(Database& db, const std::string& table, const std::string& index) {
+    const db::TableInfo* info = db.table(table);
+    return info && info->index(index) != nullptr;
+}
+
+// True when the index exists exactly as the target describes it.
+bool indexMatches(Database& db, const IndexTarget& target) {
+    const db::TableInfo* info = db.table(target.table);
+    const db::IndexInfo* index = info ? info->index(target.name) : nullptr;
+    if (!index || index->unique != target.unique || index->columns.size() != target.columns.size())
+        return false;
+    for (size_t i = 0; i < target.columns.size(); ++i) {
+        std::string want = target.columns[i];
+        bool wantDesc = false;
+        if (auto pos = want.find(" DESC"); pos != std::string::npos) {
+            want.resize(pos);
+            wantDesc = true;
+        }
+        if (ToUpper(info->columns[index->columns[i]].name) != want || index->descending[i] != wantDesc)
+            return false;
+    }
+    return true;
+}
+
+std::string createIndexSql(const IndexTarget& t) {
+    std::string sql = std::string(t.unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ") + t.name + " ON " +
+                      t.table + " (";
+    for (size_t i = 0; i < t.columns.size(); ++i)
+        sql += (i ? ", " : "") + t.columns[i];
+    return sql + ")";
+}
+
+void writeVersionRow(Context& ctx) {
+    db::Recordset sistema(ctx.db, "SISTEMA", "ISISTEMA", db::Recordset::Mode::ReadWrite);
+    if (!sistema.isOpen()) {
+        std::cerr << "PINICIO: no se puede abrir SISTEMA\n";
+        return;
+    }
+    sistema.addNew();
+    sistema.setInt("SistemaNro", kSystemNumber);
+    sistema.setMoney("SistemaVs", Money::fromRaw(11200));
+    sistema.setDate("SistemaFecAct", ctx.today());
+    sistema.setText("SistemaDescrip", kSystemVersionText);
+    // A second start of the same build meets the key: that is expected and says nothing.
+    auto result = sistema.update();
+    if (result != db::WriteResult::Done && result != db::WriteResult::Duplicate)
+        std::cerr << "PINICIO: no se pudo grabar la versión: " << sistema.lastError() << '\n';
+}
+
+void upgradeNomenclator(Database& db) {
+    if (!hasIndex(db, "OPERA", "IOPER1"))
+        runStep(db, "crear IOPER1", [&] { return db.exec("CREATE INDEX IOPER1 ON OPERA (OPERACONCEPTO)"); });
+    for (int year = 2015; year <= 2024; ++year) {
+        const std::string y = std::to_string(year);
+        if (hasColumn(db, "OPERA", "OPERAALIC" + y))
+            continue;
+        runStep(db, "agregar los campos de " + y + " a OPERA", [&] {
+            bool ok = db.exec("ALTER TABLE OPERA ADD COLUMN OPERAALIC" + y + " DOUBLE") &&
+                      db.exec("ALTER TABLE OPERA ADD COLUMN OPERAMIN" + y + " DOUBLE") &&
+                      db.exec("ALTER TABLE OPERA ADD COLUMN OPERAFIJO" + y + " DOUBLE");
+            if (ok && year == 2017)
+                ok = db.exec("ALTER TABLE OPERA ADD COLUMN OPERAINMUE DOUBLE");
+            return ok;
+        });
+    }
+}
+
+void addColumnIfMissing(Database& db, const std::string& table, const std::string& column,
+                        const std::string& type) {
+    if (!db.hasTable(table) || hasColumn(db, table, column))
+        return;
+    runStep(db, "agregar " + column + " a " + table,
+            [&] { return db.exec("ALTER TABLE " + table + " ADD COLUMN " + column + " " + type); });
+}
+
+void addStatementSequence(Database& db, const std::string& table) {
+    if (!db.hasTable(table) || hasColumn(db, table, "PCABESSEC"))
+        return;
+    // Every existing row belongs to the first statement of its period.
+    runStep(db, "agregar PCABESSEC a " + table, [&] {
+        return db.exec("ALTER TABLE " + table + " ADD COLUMN PCABESSEC DOUBLE DEFAULT 0") &&
+               db.exec("UPDATE " + table + " SET PCABESSEC = 0");
+    });
+}
+
+void rebuildIndexes(Database& db) {
+    for (const auto& target : rebuiltIndexes()) {
+        if (!db.hasTable(target.table) || indexMatches(db, target))
+            continue;
+        // Drop and create in one transaction: a key that cannot be built keeps the old one.
+        runStep(db, std::string("reconstruir ") + target.name, [&] {
+            return db.exec(std::string("DROP INDEX IF EXISTS ") + target.name) && db.exec(createIndexSql(target));
+        });
+    }
+}
+
+void createParcelTables(Database& db) {
+    if (db.hasTable("PERPADRON"))
+        return;
+    runStep(db, "crear PERPADRON", [&] { return db.exec(kParcelGroupTable); });
+    runStep(db, "crear PERPADRON1", [&] { return db.exec(kParcelTable); });
+}
+
+}  // namespace
+
+void PINICIO(Context& ctx) {
+    Database& db = ctx.db;
+    db.invalidateSchema();
+    writeVersionRow(ctx);
+
+    if (db.hasTable("OPERA"))
+        upgradeNomenclator(db);
+    addColumnIfMissing(db, "PERDETA", "PDETOPERACALC", "TEXT COLLATE RTRIM");
+    addColumnIfMissing(db, "PERDETA", "PDetExCuil", "DOUBLE");
+    addColumnIfMissing(db, "MAESTRO", "MAEESCBNRO", "DOUBLE");
+    addColumnIfMissing(db, "MAESTRO", "MAEESCBANO", "DOUBLE");
+    for (const char* table : {"PERCABE", "PERDETA", "CONSTANCIA"})
+        addStatementSequence(db, table);
+    rebuildIndexes(db);
+    createParcelTables(db);
+    db.invalidateSchema();
+}
+
+SystemVersion ReadSystemVersion(db::Database& db) {
+    SystemVersion v;
+    db::Recordset sistema(db, "SISTEMA", "ISISTEMA");
+    if (!sistema.isOpen())
+        return v;
+    for (bool more = sistema.seek(">=", {db::Value{std::int64_t{0}}}); more; more = sistema.moveNext()) {
+        if (sistema.integer("SistemaNro") <= 0)
+            continue;
+        v.found = true;
+        v.number = static_cast<int>(sistema.integer("SistemaNro"));
+        v.version = sistema.money("SistemaVs");
+        v.updated = sistema.date("SistemaFecAct");
+        v.description = sistema.text("SistemaDescrip");
+    }
+    return v;
+}
+
+}  // namespace tarvi

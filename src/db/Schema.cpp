@@ -1,0 +1,121 @@
+// The shape the data file ships in. The start-up upgrade (Pinicio.cpp) adds the fields,
+// indexes and tables of later builds, so a new file goes through the same upgrade as an old one.
+//
+// Declared types: TEXT(n) COLLATE RTRIM (text keys compare without trailing blanks),
+// SMALLINT (16-bit Integer), INTEGER (32-bit Long), CURRENCY (ten-thousandths),
+// DOUBLE, DATE ("YYYY-MM-DD").
+#include "db/Schema.h"
+
+namespace tarvi::db {
+
+namespace {
+
+const char* const kShippedSchema = R"SQL(
+CREATE TABLE SISTEMA (
+  SistemaNro SMALLINT, SistemaVs CURRENCY, SistemaFecAct DATE,
+  SistemaDescrip TEXT(50) COLLATE RTRIM);
+CREATE UNIQUE INDEX ISISTEMA ON SISTEMA (SistemaNro);
+
+CREATE TABLE MAESTRO (
+  MaeAgente TEXT(10) COLLATE RTRIM, MaeCuit CURRENCY, MaeGrupo TEXT(2) COLLATE RTRIM,
+  MaeNombre TEXT(40) COLLATE RTRIM, MaeTit_ads TEXT(2) COLLATE RTRIM, MaeNroReg SMALLINT,
+  MaeLet TEXT(2) COLLATE RTRIM, MaeRec SMALLINT, MaeReg INTEGER, MaeCalle TEXT(30) COLLATE RTRIM,
+  MaePuerta INTEGER, MaePiso TEXT(3) COLLATE RTRIM, MaeDpto TEXT(3) COLLATE RTRIM,
+  MaeOfic TEXT(3) COLLATE RTRIM, MaeTel TEXT(15) COLLATE RTRIM, MaeMail TEXT(60) COLLATE RTRIM,
+  LocCod SMALLINT, MaeFecIni DATE, MaeTipo TEXT(1) COLLATE RTRIM, MaeTNom TEXT(40) COLLATE RTRIM,
+  MaeTCuit CURRENCY, MaeTAgente TEXT(10) COLLATE RTRIM, MaeDia SMALLINT, MaeBolPago SMALLINT,
+  MaeConsAno SMALLINT, MaeConsNro INTEGER, MaeEscAno SMALLINT, MaeEscNro INTEGER);
+CREATE UNIQUE INDEX IMAESTRO ON MAESTRO (MaeAgente);
+CREATE INDEX IMAESTRO2 ON MAESTRO (LocCod);
+
+CREATE TABLE LOCALIDAD (
+  LocCod SMALLINT, LocProv SMALLINT, LocDes TEXT(30) COLLATE RTRIM, LocPos TEXT(10) COLLATE RTRIM);
+CREATE UNIQUE INDEX ILOCALIDAD ON LOCALIDAD (LocCod);
+CREATE INDEX ILOC1 ON LOCALIDAD (LocDes);
+
+CREATE TABLE PADRON (
+  PadronNro SMALLINT, MaeAgente TEXT(10) COLLATE RTRIM, PadronNomCont TEXT(40) COLLATE RTRIM,
+  PadronTipo SMALLINT, PadronCuitCont CURRENCY, PadronCalleCont TEXT(30) COLLATE RTRIM,
+  PadronPuertaCont INTEGER, PadronPisoCont TEXT(3) COLLATE RTRIM,
+  PadronDptoCont TEXT(3) COLLATE RTRIM, PadronOficCont TEXT(3) COLLATE RTRIM,
+  PadronLocCod SMALLINT);
+CREATE UNIQUE INDEX IPADRON ON PADRON (PadronNro);
+CREATE INDEX IPADRONUS1 ON PADRON (PadronNomCont);
+CREATE INDEX IPADRON2 ON PADRON (PadronLocCod);
+
+CREATE TABLE FERIADO (FeriadoFecha DATE, FeriadoDesc TEXT(40) COLLATE RTRIM);
+CREATE UNIQUE INDEX IFERIADO ON FERIADO (FeriadoFecha);
+
+CREATE TABLE VENAGENTE (
+  VenAno SMALLINT, VenMes SMALLINT, VenDia SMALLINT, VenFecha DATE, VenDesc TEXT(20) COLLATE RTRIM);
+CREATE UNIQUE INDEX IVENAGENTE ON VENAGENTE (VenAno, VenMes, VenDia);
+
+CREATE TABLE OPERA (
+  OperaNro SMALLINT, OperaConcepto TEXT(40) COLLATE RTRIM, OperaDescrip TEXT(100) COLLATE RTRIM,
+  OperaNorma1 TEXT(50) COLLATE RTRIM, OperaNorma2 TEXT(65) COLLATE RTRIM,
+  OperaCalculo TEXT(200) COLLATE RTRIM, OperaBaseImp CURRENCY, OperaTipo SMALLINT,
+  OperaAlic CURRENCY, OperaMinimo CURRENCY, OperaImpFijo CURRENCY);
+CREATE UNIQUE INDEX IOPERA ON OPERA (OperaNro);
+
+CREATE TABLE DECLARA (
+  MaeAgente TEXT(10) COLLATE RTRIM, DecAno SMALLINT, DecMes SMALLINT, DecSec SMALLINT,
+  DecNroConsP INTEGER, DecNroConsU INTEGER, DecConsEmitidas SMALLINT, DecEscNroP INTEGER,
+  DecEscNroU INTEGER, DecCantEsc INTEGER, DecCantEscAnu SMALLINT, DecTotalPercibido CURRENCY,
+  DecPagosAdelan CURRENCY, DecCantPagosAdelan SMALLINT, DecMontoPagado CURRENCY,
+  DecMontoDepositar CURRENCY, DecPresentada SMALLINT, DecPeriodo TEXT(9) COLLATE RTRIM,
+  DecPeriNro INTEGER, DecFecVenc DATE, DecConsAnuladas SMALLINT);
+CREATE UNIQUE INDEX IDECLARA ON DECLARA (MaeAgente, DecAno, DecMes, DecSec);
+
+CREATE TABLE PERCABE (
+  MaeAgente TEXT(10) COLLATE RTRIM, PCabEsPro TEXT(1) COLLATE RTRIM, PCabEsNro INTEGER,
+  PCabEsAno SMALLINT, PCabEsBis SMALLINT, DecAno SMALLINT, DecMes SMALLINT, DecSec SMALLINT,
+  PCabFecha DATE, PCabMes SMALLINT, PCabAno SMALLINT, PCabTotalSel CURRENCY, PCabCantOper SMALLINT,
+  PCabAnula TEXT(1) COLLATE RTRIM, PCabFecGraba DATE, PCabImpreso SMALLINT, PCabBoleta INTEGER,
+  PCabBolFPago DATE, PCabBolNLiq INTEGER, PCabBolALiq SMALLINT, PCabNroCons INTEGER,
+  PCabAnoCons SMALLINT, PCabPadNro SMALLINT, PCabPadCuit CURRENCY, PCabPadNom TEXT(40) COLLATE RTRIM);
+CREATE UNIQUE INDEX IPERCABE ON PERCABE (MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis);
+CREATE INDEX IPERCABE1 ON PERCABE (MaeAgente, DecAno, DecMes, DecSec);
+CREATE INDEX IPERCABUSU1 ON PERCABE (MaeAgente, PCabEsPro, PCabEsAno, PCabEsNro DESC);
+CREATE INDEX IPERCABUSU2 ON PERCABE (MaeAgente, PCabBoleta DESC);
+
+CREATE TABLE PERDETA (
+  PDetNro INTEGER, MaeAgente TEXT(10) COLLATE RTRIM, PCabEsPro TEXT(1) COLLATE RTRIM,
+  PCabEsNro INTEGER, PCabEsAno SMALLINT, PCabEsBis SMALLINT, PDetOperaNro SMALLINT,
+  PDetOperaDesc TEXT(100) COLLATE RTRIM, PDetTipo SMALLINT, PDetAlic CURRENCY, PDetSujeto SMALLINT,
+  PDetProvin TEXT(2) COLLATE RTRIM, PDetFecInst DATE, PDetFecVen DATE, PDetValFis CURRENCY,
+  PDetCantAno SMALLINT, PDetMasDe SMALLINT, PDetBImp CURRENCY, PDetImpCalc CURRENCY,
+  PDetTipExe SMALLINT, PDetResNro INTEGER, PDetResAno SMALLINT, PDetPorExe CURRENCY,
+  PDetFecRes DATE, PDetPerDes SMALLINT, PDetPerHas SMALLINT, PDetLiqNro INTEGER,
+  PDetLiqAno SMALLINT, PDetPlanNro INTEGER, PDetPlanAno SMALLINT, PDetImpDeu CURRENCY,
+  PDetImpSel CURRENCY, PDetAnula SMALLINT, PDetObs TEXT(80) COLLATE RTRIM,
+  PDetPercibe TEXT(1) COLLATE RTRIM, PDetNoPerc SMALLINT);
+CREATE UNIQUE INDEX IPERDETA ON PERDETA (PDetNro, MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis);
+CREATE INDEX IPERDETA1 ON PERDETA (MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis);
+
+CREATE TABLE CONSTANCIA (
+  MaeAgente TEXT(10) COLLATE RTRIM, ConstaAno SMALLINT, ConstaNro INTEGER,
+  PCabEsPro TEXT(1) COLLATE RTRIM, PCabEsNro INTEGER, PCabEsAno SMALLINT, PCabEsBis SMALLINT,
+  ConstaAnu SMALLINT);
+CREATE UNIQUE INDEX ICONSTANCIA ON CONSTANCIA (MaeAgente, ConstaAno, ConstaNro);
+CREATE INDEX ICONSTUS1 ON CONSTANCIA (MaeAgente, ConstaAno, ConstaNro DESC);
+CREATE INDEX ICONSTANCIA1 ON CONSTANCIA (MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis);
+
+CREATE TABLE ARCHIVO (
+  MaeAgente TEXT(10) COLLATE RTRIM, DecAno SMALLINT, DecMes SMALLINT, DecSec SMALLINT,
+  ArchivoNro SMALLINT, ArchivoLin SMALLINT, ArchivoChar TEXT COLLATE RTRIM);
+CREATE UNIQUE INDEX IARCHIVO ON ARCHIVO (MaeAgente, DecAno, DecMes, DecSec, ArchivoNro);
+)SQL";
+
+}  // namespace
+
+bool CreateShippedSchema(Database& db) {
+    Transaction tx(db);
+    if (!tx.ok() || !db.exec(kShippedSchema))
+        return false;
+    if (!tx.commit())
+        return false;
+    db.invalidateSchema();
+    return true;
+}
+
+}  // namespace tarvi::db
