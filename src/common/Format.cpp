@@ -1,0 +1,362 @@
+// Number and date texts. Numbers are handled as exact integers of ten-thousandths
+// (128-bit, so an int64 of units times 10^4 still fits); nothing goes through a double.
+#include "common/Format.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+namespace tarvi {
+namespace {
+
+__extension__ typedef __int128 Wide;  // GCC and Clang both have it
+constexpr int kScaleDigits = 4;
+
+Wide pow10(int n) {
+    Wide p = 1;
+    for (int i = 0; i < n; ++i) p *= 10;
+    return p;
+}
+
+Wide absWide(Wide v) { return v < 0 ? -v : v; }
+
+std::string digitsOf(Wide v) {  // v >= 0
+    if (v == 0) return "0";
+    std::string s;
+    while (v > 0) {
+        s.push_back(static_cast<char>('0' + static_cast<int>(v % 10)));
+        v /= 10;
+    }
+    std::reverse(s.begin(), s.end());
+    return s;
+}
+
+// raw (ten-thousandths) rounded half away from zero to `decimals` (negative: tens, hundreds...).
+Wide roundTo(Wide raw, int decimals) {
+    if (decimals >= kScaleDigits) return raw;
+    const Wide step = pow10(kScaleDigits - decimals);
+    Wide q = absWide(raw) / step;
+    if (2 * (absWide(raw) % step) >= step) ++q;
+    return (raw < 0 ? -q : q) * step;
+}
+
+// "-123.45": the rounded value with exactly max(decimals, 0) decimals.
+std::string plainText(Wide raw, int decimals) {
+    const Wide rounded = roundTo(raw, decimals);
+    const Wide a = absWide(rounded);
+    std::string text = rounded < 0 ? "-" : "";
+    text += digitsOf(a / pow10(kScaleDigits));
+    if (decimals > 0) {
+        std::string frac = digitsOf(a % pow10(kScaleDigits));
+        frac.insert(0, static_cast<std::size_t>(kScaleDigits) - frac.size(), '0');
+        if (decimals > kScaleDigits) frac.append(static_cast<std::size_t>(decimals - kScaleDigits), '0');
+        text += '.' + frac.substr(0, static_cast<std::size_t>(decimals));
+    }
+    return text;
+}
+
+std::string formatFixedRaw(Wide raw, int width, int decimals) {
+    if (width <= 0) return {};
+    for (int d = std::max(decimals, 0); d >= 0; --d) {
+        const std::string text = plainText(raw, d);
+        if (text.size() <= static_cast<std::size_t>(width))
+            return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
+    }
+    // Too many whole digits: one digit too many rounds to tens, two to hundreds, and so on.
+    const int excess = static_cast<int>(plainText(raw, 0).size()) - width;
+    return plainText(raw, -excess).substr(0, static_cast<std::size_t>(width));
+}
+
+bool isDigitSlot(char c) { return c == '0' || c == '#' || c == '9' || c == 'Z'; }
+
+std::string formatPictureRaw(Wide raw, const std::string& picture, char decimalSeparator) {
+    const std::size_t semi = picture.find(';');
+    const std::string positive = picture.substr(0, semi);
+    const std::string negative = semi == std::string::npos ? std::string() : picture.substr(semi + 1);
+
+    // Decimals of the section that will be used: the negative one has its own.
+    auto decimalsOf = [](const std::string& section) {
+        const std::size_t point = section.find('.');
+        if (point == std::string::npos) return 0;
+        return static_cast<int>(std::count_if(section.begin() + static_cast<long>(point) + 1, section.end(),
+                                              isDigitSlot));
+    };
+    bool useNegative = false;
+    std::string section = positive;
+    std::string prefix;
+    if (raw < 0) {
+        const std::string& candidate = semi == std::string::npos ? positive : negative;
+        if (roundTo(raw, decimalsOf(candidate)) != 0) {  // a value shown as zero is not negative
+            if (semi == std::string::npos) prefix = "-";
+            else useNegative = true;
+        }
+    }
+    if (useNegative) section = negative;
+    const int decimals = decimalsOf(section);
+    const Wide value = absWide(roundTo(raw, decimals));
+
+    const std::size_t point = section.find('.');
+    const std::string intPart = section.substr(0, point);
+    const std::string fracPart = point == std::string::npos ? std::string() : section.substr(point + 1);
+
+    // Whole digits fill the slots right to left; the leftmost slot takes any that remain.
+    const std::string whole = value / pow10(kScaleDigits) == 0 ? std::string()
+                                                               : digitsOf(value / pow10(kScaleDigits));
+    std::string out;
+    std::size_t next = whole.size();  // digits of `whole` not yet placed are [0, next)
+    std::size_t leftmostSlot = std::string::npos;
+    for (std::size_t i = 0; i < intPart.size(); ++i)
+        if (isDigitSlot(intPart[i])) { leftmostSlot = i; break; }
+    for (std::size_t k = intPart.size(); k-- > 0;) {
+        const char c = intPart[k];
+        if (!isDigitSlot(c)) {
+            out.push_back(c);
+            continue;
+        }
+        if (next > 0) {
+            if (k == leftmostSlot) {
+                for (std::size_t j = next; j-- > 0;) out.push_back(whole[j]);
+                next = 0;
+            } else {
+                out.push_back(whole[--next]);
+            }
+        } else if (c == '0' || c == '9') {
+            out.push_back('0');
+        } else if (c == 'Z') {
+            out.push_back(' ');
+        }
+    }
+    std::reverse(out.begin(), out.end());
+    if (next > 0) out += whole.substr(0, next);  // a picture without whole-digit slots
+    out.insert(0, prefix);
+
+    if (point != std::string::npos) {
+        std::string frac = digitsOf(value % pow10(kScaleDigits));
+        frac.insert(0, static_cast<std::size_t>(kScaleDigits) - frac.size(), '0');
+        frac.append(static_cast<std::size_t>(std::max(0, decimals - kScaleDigits)), '0');
+        std::string tail;
+        std::size_t used = 0;
+        // Where each placed digit went, to drop trailing zeros of optional ("#") slots.
+        std::vector<std::pair<std::size_t, char>> placed;
+        for (char c : fracPart) {
+            if (isDigitSlot(c)) {
+                placed.emplace_back(tail.size(), c);
+                tail.push_back(frac[used++]);
+            } else {
+                tail.push_back(c);
+            }
+        }
+        while (!placed.empty() && placed.back().second == '#' && tail[placed.back().first] == '0') {
+            tail.erase(placed.back().first, 1);
+            placed.pop_back();
+        }
+        out += decimalSeparator;
+        out += tail;
+    }
+    return out;
+}
+
+std::string twoDigits(int v) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d", v);
+    return buf;
+}
+
+}  // namespace
+
+std::string FormatFixed(Money value, int width, int decimals) {
+    return formatFixedRaw(value.raw(), width, decimals);
+}
+
+std::string FormatFixed(std::int64_t value, int width, int decimals) {
+    return formatFixedRaw(Wide(value) * pow10(kScaleDigits), width, decimals);
+}
+
+std::string FormatFixed(const std::string& text, int, int) { return text; }
+
+std::string FormatPicture(Money value, const std::string& picture, char decimalSeparator) {
+    return formatPictureRaw(value.raw(), picture, decimalSeparator);
+}
+
+std::string FormatPicture(std::int64_t value, const std::string& picture, char decimalSeparator) {
+    return formatPictureRaw(Wide(value) * pow10(kScaleDigits), picture, decimalSeparator);
+}
+
+std::string FormatDateText(Date date, const std::string& picture) {
+    if (date.isEmpty()) return {};
+    std::string out;
+    for (std::size_t i = 0; i < picture.size();) {
+        auto at = [&](const char* token) {
+            const std::size_t n = std::char_traits<char>::length(token);
+            if (i + n > picture.size()) return false;
+            for (std::size_t k = 0; k < n; ++k)
+                if (std::tolower(static_cast<unsigned char>(picture[i + k])) != token[k]) return false;
+            return true;
+        };
+        if (at("yyyy")) {
+            char buf[16];
+            std::snprintf(buf, sizeof buf, "%04d", date.year());
+            out += buf;
+            i += 4;
+        } else if (at("yy")) {
+            out += twoDigits(date.year() % 100);
+            i += 2;
+        } else if (at("mm")) {
+            out += twoDigits(date.month());
+            i += 2;
+        } else if (at("dd")) {
+            out += twoDigits(date.day());
+            i += 2;
+        } else {
+            out.push_back(picture[i++]);
+        }
+    }
+    return out;
+}
+
+ParsedDate ParseDateText(const std::string& text, const std::string& picture) {
+    const std::string t = Trim(text);
+    if (t.empty()) return {EmptyDate, true};
+    const ParsedDate bad{EmptyDate, false};
+
+    // The order of day, month and year and the width of each, from the picture.
+    struct Slot { char kind; std::size_t width; };
+    std::vector<Slot> order;
+    for (std::size_t i = 0; i < picture.size();) {
+        const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(picture[i])));
+        if (c != 'd' && c != 'm' && c != 'y') { ++i; continue; }
+        std::size_t n = 0;
+        while (i < picture.size() && std::tolower(static_cast<unsigned char>(picture[i])) == c) { ++i; ++n; }
+        order.push_back({c, c == 'y' ? (n >= 3 ? 4u : 2u) : 2u});
+    }
+    if (order.size() != 3) return bad;
+
+    std::vector<std::string> groups;
+    std::string current;
+    for (char c : t) {
+        if (c >= '0' && c <= '9') {
+            current.push_back(c);
+        } else if (c == '/' || c == '-' || c == '.' || c == ' ') {
+            if (current.empty()) return bad;
+            groups.push_back(current);
+            current.clear();
+        } else {
+            return bad;
+        }
+    }
+    if (current.empty()) return bad;
+    groups.push_back(current);
+    if (groups.size() == 1) {  // typed without separators: "25122024" by the picture's widths
+        const std::string all = groups[0];
+        groups.clear();
+        std::size_t pos = 0;
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            std::size_t w = order[k].width;
+            if (k == order.size() - 1) w = all.size() - std::min(pos, all.size());
+            if (pos + w > all.size() || w == 0) return bad;
+            groups.push_back(all.substr(pos, w));
+            pos += w;
+        }
+    }
+    if (groups.size() != 3) return bad;
+
+    int day = 0, month = 0, year = 0;
+    for (std::size_t k = 0; k < 3; ++k) {
+        if (groups[k].size() > 4) return bad;
+        const int v = std::stoi(groups[k]);
+        if (order[k].kind == 'd') day = v;
+        else if (order[k].kind == 'm') month = v;
+        else year = groups[k].size() <= 2 ? (v <= 39 ? 2000 + v : 1900 + v) : v;
+    }
+    if (!Date::isValid(year, month, day)) return bad;
+    return {Date(year, month, day), true};
+}
+
+ParsedNumber ParseNumberText(const std::string& text, int digits, int decimals) {
+    decimals = std::clamp(decimals, 0, kScaleDigits);
+    const int wholeDigits = std::max(digits - decimals, 0);
+    std::string t = Trim(text);
+    if (t.empty()) return {};
+
+    bool negative = false;
+    if (t[0] == '-' || t[0] == '+') {
+        negative = t[0] == '-';
+        t.erase(0, 1);
+    }
+    // "." is the decimal point. A person used to the local convention may type ","
+    // instead: with no "." in the text a single "," is the decimal point; any other ","
+    // is a thousands separator and is skipped.
+    const bool hasPoint = t.find('.') != std::string::npos;
+    const auto commas = std::count(t.begin(), t.end(), ',');
+    const char pointChar = hasPoint ? '.' : (commas == 1 ? ',' : '.');
+
+    Wide whole = 0;
+    Wide frac = 0;
+    int fracDigits = 0;
+    int significantWhole = 0;
+    bool seenPoint = false;
+    bool anyDigit = false;
+    for (char c : t) {
+        if (c == pointChar && !seenPoint) {
+            seenPoint = true;
+        } else if (c == ',') {
+            continue;
+        } else if (c >= '0' && c <= '9') {
+            anyDigit = true;
+            if (!seenPoint) {
+                if (whole > 0 || c != '0') ++significantWhole;
+                if (significantWhole <= 30) whole = whole * 10 + (c - '0');
+            } else if (fracDigits < decimals) {
+                frac = frac * 10 + (c - '0');
+                ++fracDigits;
+            }
+        } else {
+            return {};  // not a number
+        }
+    }
+    if (!anyDigit) return {};
+    for (int i = fracDigits; i < kScaleDigits; ++i) frac *= 10;
+
+    const Wide maxRaw = std::min<Wide>(pow10(wholeDigits + kScaleDigits) - pow10(kScaleDigits - decimals),
+                                       Wide(INT64_MAX));
+    Wide raw = whole * pow10(kScaleDigits) + frac;
+    bool clamped = false;
+    if (significantWhole > 30 || raw > maxRaw) {
+        raw = maxRaw;
+        clamped = true;
+    }
+    if (negative) raw = -raw;
+    return {Money::fromRaw(static_cast<std::int64_t>(raw)), clamped};
+}
+
+std::string PeriodText(int year, int month, int sequence) {
+    return FormatFixed(std::int64_t{year}, 4, 0) + "/" + (month >= 0 && month < 100 ? twoDigits(month)
+                                                            : FormatFixed(std::int64_t{month}, 2, 0)) +
+           "-" + FormatFixed(std::int64_t{sequence}, 1, 0);
+}
+
+std::int64_t PeriodNumber(int year, int month, int sequence) {
+    return std::int64_t{year} * 1000 + std::int64_t{month} * 10 + sequence;
+}
+
+std::string TrimRight(const std::string& text) {
+    const std::size_t end = text.find_last_not_of(' ');
+    return end == std::string::npos ? std::string() : text.substr(0, end + 1);
+}
+
+std::string Trim(const std::string& text) {
+    const std::size_t begin = text.find_first_not_of(' ');
+    if (begin == std::string::npos) return {};
+    const std::size_t end = text.find_last_not_of(' ');
+    return text.substr(begin, end - begin + 1);
+}
+
+std::string ToUpper(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toUpper().toStdString();
+}
+
+}  // namespace tarvi

@@ -1,0 +1,149 @@
+#include "common/Format.h"
+
+#include <gtest/gtest.h>
+
+using tarvi::Date;
+using tarvi::Money;
+
+namespace {
+
+Money m(const char* text) {
+    Money v;
+    EXPECT_TRUE(Money::parse(text, v)) << text;
+    return v;
+}
+
+TEST(FormatFixed, RoundsAlignsAndShrinksToFit) {
+    struct Case { const char* value; int width, decimals; const char* expected; };
+    const Case cases[] = {
+        {"1.5", 8, 2, "    1.50"},     {"1.005", 6, 2, "  1.01"},      {"-1.005", 7, 2, "  -1.01"},
+        {"12.345", 4, 2, "12.3"},       {"123.45", 4, 2, " 123"},       {"123.5", 3, 2, "124"},
+        {"123456789", 8, 0, "12345679"}, {"10", 1, 0, "1"},              {"99", 1, 0, "1"},
+        {"123456789", 7, 0, "1234568"}, {"0", 3, 0, "  0"},             {"0.0001", 6, 4, "0.0001"},
+        {"2024", 4, 0, "2024"},         {"5", 0, 0, ""},                {"-5", 1, 0, "-"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(tarvi::FormatFixed(m(c.value), c.width, c.decimals), c.expected)
+            << c.value << " w" << c.width << " d" << c.decimals;
+}
+
+TEST(FormatFixed, WholeNumbersAndTexts) {
+    EXPECT_EQ(tarvi::FormatFixed(std::int64_t{7}, 4, 2), "7.00");
+    EXPECT_EQ(tarvi::FormatFixed(std::int64_t{123456789}, 8, 0), "12345679");
+    EXPECT_EQ(tarvi::FormatFixed(INT64_MAX, 3, 0), "922");
+    EXPECT_EQ(tarvi::FormatFixed(std::string("ABC "), 2, 0), "ABC ");
+}
+
+TEST(FormatPicture, ScreenPictures) {
+    struct Case { const char* value; const char* picture; const char* expected; };
+    const Case cases[] = {
+        {"1.12", "0.00;-.00", "1.12"},
+        {"0.5", "0.00;-.00", "0.50"},
+        {"-0.5", "0.00;-.00", "-.50"},
+        {"0", "0.00;-.00", "0.00"},
+        {"-0.001", "0.00;-.00", "0.00"},  // shown as zero, so not negative
+        {"1234", "###0;-##0", "1234"},
+        {"-12", "###0;-##0", "-12"},
+        {"0", "###0;-##0", "0"},
+        {"123456", "###0;-##0", "123456"},
+        {"1234.565", "######0.00;-#####0.00", "1234.57"},
+        {"-1234.565", "######0.00;-#####0.00", "-1234.57"},
+        {"20123456789", "##-########-0", "20-12345678-9"},
+        {"20123456789", "##-########-0;-#-########-0", "20-12345678-9"},
+        {"123", "##-########-0", "-12-3"},
+        {"1.2", "#0.0;-0.0", "1.2"},
+        {"1.25", "#0.0;-0.0", "1.3"},
+        {"1234.5", "ZZZZZZZZ9.99", "     1234.50"},
+        {"0", "ZZZ9", "   0"},
+        {"5", "#", "5"},
+        {"0", "#", ""},
+        {"7", "09", "07"},
+        {"1.5", "0.##", "1.5"},
+        {"2", "0.##", "2."},
+        {"-3", "###0", "-3"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(tarvi::FormatPicture(m(c.value), c.picture), c.expected) << c.value << " " << c.picture;
+}
+
+TEST(FormatPicture, WholeNumbersAndReportSeparator) {
+    EXPECT_EQ(tarvi::FormatPicture(std::int64_t{-42}, "#####0;-####0"), "-42");
+    EXPECT_EQ(tarvi::FormatPicture(m("1234.5"), "######0.00;-#####0.00", ','), "1234,50");
+}
+
+TEST(DateText, FormatsByPicture) {
+    EXPECT_EQ(tarvi::FormatDateText(Date(2024, 3, 5)), "05/03/2024");
+    EXPECT_EQ(tarvi::FormatDateText(Date(2024, 3, 5), "dd/mm/yy"), "05/03/24");
+    EXPECT_EQ(tarvi::FormatDateText(tarvi::EmptyDate), "");
+}
+
+TEST(DateText, ParsesByPictureWithPivotYear) {
+    struct Case { const char* text; const char* picture; bool ok; Date date; };
+    const Case cases[] = {
+        {"05/03/2024", "dd/mm/yyyy", true, Date(2024, 3, 5)},
+        {" 5/3/2024 ", "dd/mm/yyyy", true, Date(2024, 3, 5)},
+        {"05/03/39", "dd/mm/yy", true, Date(2039, 3, 5)},
+        {"05/03/40", "dd/mm/yy", true, Date(1940, 3, 5)},
+        {"05/03/00", "dd/mm/yyyy", true, Date(2000, 3, 5)},
+        {"05/03/99", "dd/mm/yyyy", true, Date(1999, 3, 5)},
+        {"05032024", "dd/mm/yyyy", true, Date(2024, 3, 5)},
+        {"050324", "dd/mm/yy", true, Date(2024, 3, 5)},
+        {"2024-03-05", "yyyy/mm/dd", true, Date(2024, 3, 5)},
+        {"", "dd/mm/yyyy", true, tarvi::EmptyDate},
+        {"   ", "dd/mm/yyyy", true, tarvi::EmptyDate},
+        {"01/01/0100", "dd/mm/yyyy", true, tarvi::EmptyDate},
+        {"29/02/2024", "dd/mm/yyyy", true, Date(2024, 2, 29)},
+        {"29/02/2023", "dd/mm/yyyy", false, tarvi::EmptyDate},
+        {"31/04/2024", "dd/mm/yyyy", false, tarvi::EmptyDate},
+        {"32/01/2024", "dd/mm/yyyy", false, tarvi::EmptyDate},
+        {"01/13/2024", "dd/mm/yyyy", false, tarvi::EmptyDate},
+        {"00/01/2024", "dd/mm/yyyy", false, tarvi::EmptyDate},
+        {"aa/01/2024", "dd/mm/yyyy", false, tarvi::EmptyDate},
+        {"01//2024", "dd/mm/yyyy", false, tarvi::EmptyDate},
+        {"01/01", "dd/mm/yyyy", false, tarvi::EmptyDate},
+        {"01/01/2024/5", "dd/mm/yyyy", false, tarvi::EmptyDate},
+        {"01/01/123456", "dd/mm/yyyy", false, tarvi::EmptyDate},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = tarvi::ParseDateText(c.text, c.picture);
+        EXPECT_EQ(parsed.ok, c.ok) << c.text;
+        EXPECT_EQ(parsed.date, c.date) << c.text;
+    }
+}
+
+TEST(NumberText, ParsesClampsAndCuts) {
+    struct Case { const char* text; int digits, decimals; std::int64_t raw; bool clamped; };
+    const Case cases[] = {
+        {"123", 4, 0, 1230000, false},     {"12345", 4, 0, 99990000, true},  {"-12345", 4, 0, -99990000, true},
+        {"1.239", 6, 2, 12300, false},     {"-1.239", 6, 2, -12300, false},  {"1,5", 6, 2, 15000, false},
+        {"1,234.5", 8, 2, 12345000, false}, {"1,234,567", 8, 0, 12345670000, false},
+        {"abc", 4, 0, 0, false},           {"", 4, 0, 0, false},             {"1.2.3", 6, 2, 0, false},
+        {"-", 4, 0, 0, false},             {" 42 ", 4, 0, 420000, false},    {"0.015", 10, 4, 150, false},
+        {"99999.99", 6, 2, 99999900, true}, {"9999.99", 6, 2, 99999900, false},
+        {"123456789012345678901234567890123", 4, 0, 99990000, true},
+        {"0.5", 2, 0, 0, false},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = tarvi::ParseNumberText(c.text, c.digits, c.decimals);
+        EXPECT_EQ(parsed.value.raw(), c.raw) << c.text;
+        EXPECT_EQ(parsed.clamped, c.clamped) << c.text;
+    }
+}
+
+TEST(Period, TextAndNumber) {
+    EXPECT_EQ(tarvi::PeriodText(2024, 3, 0), "2024/03-0");
+    EXPECT_EQ(tarvi::PeriodText(2024, 12, 9), "2024/12-9");
+    EXPECT_EQ(tarvi::PeriodText(2024, 12, 10), "2024/12-1");
+    EXPECT_EQ(tarvi::PeriodNumber(2024, 3, 0), 2024030);
+    EXPECT_EQ(tarvi::PeriodNumber(2024, 12, 2), 2024122);
+}
+
+TEST(Texts, TrimAndUpperCase) {
+    EXPECT_EQ(tarvi::TrimRight("  ab  "), "  ab");
+    EXPECT_EQ(tarvi::Trim("  ab c  "), "ab c");
+    EXPECT_EQ(tarvi::Trim("   "), "");
+    EXPECT_EQ(tarvi::ToUpper("peña, ácido, útil, ü"), "PEÑA, ÁCIDO, ÚTIL, Ü");
+    EXPECT_EQ(tarvi::ToUpper("abc123"), "ABC123");
+}
+
+}  // namespace
