@@ -1,0 +1,37 @@
+// The one drawing interface every printed report uses. Back ends: the recording canvas
+// (tests, and the source the preview, printer and PDF file are painted from).
+#pragma once
+
+#include "common/ReportTypes.h"
+
+#include <string>
+
+namespace tarvi {
+
+class ReportCanvas {
+public:
+    virtual ~ReportCanvas() = default;
+
+    // The printable page in report units (x 0..width, y 0..height).
+    virtual int pageWidth() const = 0;
+    virtual int pageHeight() const = 0;
+
+    // Ends an open page and starts a new one.
+    virtual void newPage() = 0;
+    // Holds for every later text until changed.
+    virtual void setAttributes(const ReportTextAttributes& attributes) = 0;
+    // One line of text in the box, not clipped to it; vertically from the box's top.
+    virtual void drawText(const std::string& text, ReportBox box, ReportAlign align) = 0;
+    // A rectangle: outline of the given pen width and colour, filled when `filled`.
+    virtual void drawRect(ReportBox box, int penWidth = 1, ReportColor lineColor = {}, bool filled = false,
+                          ReportColor fillColor = {}) = 0;
+    virtual void drawLine(int x1, int y1, int x2, int y2, int penWidth = 1, ReportColor color = {}) = 0;
+    // A picture file by the name the report gives (".\Logo11.jpg"), scaled into the box.
+    // A missing picture draws nothing.
+    virtual void drawPicture(const std::string& fileName, ReportBox box) = 0;
+    virtual void endPage() = 0;
+    // Hands the finished document to its destination (shows the preview, prints, writes the file).
+    virtual void endDocument() = 0;
+};
+
+}  // namespace tarvi

@@ -1,0 +1,122 @@
+#include "common/ReportRecorder.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarvi {
+
+namespace {
+int mmToUnits(double mm) {
+    return static_cast<int>(std::floor(mm / 25.4 * kReportUnitsPerInch));
+}
+}  // namespace
+
+int ReportPageSetup::pageWidth() const {
+    double mm = portrait ? paperWidthMm : paperHeightMm;
+    return mmToUnits(mm) - 2 * marginUnits;
+}
+
+int ReportPageSetup::pageHeight() const {
+    double mm = portrait ? paperHeightMm : paperWidthMm;
+    return mmToUnits(mm) - 2 * marginUnits;
+}
+
+int ReportPageLength(int verticalValue, int lineHeight, bool advancePaymentForm) {
+    const int threshold = advancePaymentForm ? 60 : 70;
+    const int lines = advancePaymentForm ? 57 : 67;
+    if (verticalValue < threshold * lineHeight)
+        return verticalValue - 3 * lineHeight;
+    return lines * lineHeight;
+}
+
+std::vector<std::string> ReportPage::texts() const {
+    std::vector<std::string> out;
+    for (const auto& op : ops)
+        if (op.kind == ReportOp::Kind::Text)
+            out.push_back(op.text);
+    return out;
+}
+
+const ReportOp* ReportPage::findText(const std::string& text) const {
+    for (const auto& op : ops)
+        if (op.kind == ReportOp::Kind::Text && op.text == text)
+            return &op;
+    return nullptr;
+}
+
+int ReportPage::count(ReportOp::Kind kind) const {
+    return static_cast<int>(std::count_if(ops.begin(), ops.end(), [kind](const ReportOp& op) { return op.kind == kind; }));
+}
+
+ReportRecorder::ReportRecorder(ReportPageSetup setup) {
+    doc_.setup = std::move(setup);
+}
+
+ReportPage& ReportRecorder::current() {
+    // Drawing before the first page starts one, as the engine does.
+    if (!pageOpen_)
+        newPage();
+    return doc_.pages.back();
+}
+
+void ReportRecorder::newPage() {
+    doc_.pages.emplace_back();
+    pageOpen_ = true;
+}
+
+void ReportRecorder::setAttributes(const ReportTextAttributes& attributes) {
+    attributes_ = attributes;
+}
+
+void ReportRecorder::drawText(const std::string& text, ReportBox box, ReportAlign align) {
+    ReportOp op;
+    op.kind = ReportOp::Kind::Text;
+    op.text = text;
+    op.box = box;
+    op.align = align;
+    op.attributes = attributes_;
+    current().ops.push_back(std::move(op));
+}
+
+void ReportRecorder::drawRect(ReportBox box, int penWidth, ReportColor lineColor, bool filled, ReportColor fillColor) {
+    ReportOp op;
+    op.kind = ReportOp::Kind::Rect;
+    op.box = box;
+    op.penWidth = penWidth;
+    op.lineColor = lineColor;
+    op.filled = filled;
+    op.fillColor = fillColor;
+    current().ops.push_back(std::move(op));
+}
+
+void ReportRecorder::drawLine(int x1, int y1, int x2, int y2, int penWidth, ReportColor color) {
+    ReportOp op;
+    op.kind = ReportOp::Kind::Line;
+    op.box = {x1, y1, x2, y2};
+    op.penWidth = penWidth;
+    op.lineColor = color;
+    current().ops.push_back(std::move(op));
+}
+
+void ReportRecorder::drawPicture(const std::string& fileName, ReportBox box) {
+    ReportOp op;
+    op.kind = ReportOp::Kind::Picture;
+    op.text = fileName;
+    op.box = box;
+    current().ops.push_back(std::move(op));
+}
+
+void ReportRecorder::endPage() {
+    pageOpen_ = false;
+}
+
+void ReportRecorder::endDocument() {
+    if (doc_.ended)
+        return;
+    pageOpen_ = false;
+    doc_.ended = true;
+    if (deliver_)
+        deliver_(doc_);
+}
+
+}  // namespace tarvi

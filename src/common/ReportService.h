@@ -1,0 +1,65 @@
+// The service a report is given: the destination question, the document set-up for the
+// chosen destination, and the system's decimal separator for the numbers it prints.
+// The program's own asks a person (common/ui/ReportServiceUi.h); tests use ScriptedReports.
+#pragma once
+
+#include "common/ReportCanvas.h"
+#include "common/ReportRecorder.h"
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tarvi {
+
+class ReportService {
+public:
+    virtual ~ReportService() = default;
+    // The destination question captioned with the report's title, one list "Seleccione destino"
+    // with "Pantalla", "Impresora" and "Archivo", starting on "Pantalla".
+    // False when the person cancels: the report then draws nothing.
+    virtual bool chooseDestination(const std::string& caption, ReportDestination& chosen) = 0;
+    // Sets up a document for the destination. Null when no document could be set up (no
+    // printer, the file name not given): the report then ends without output.
+    virtual std::unique_ptr<ReportCanvas> startDocument(ReportDestination destination,
+                                                        const ReportPageSetup& setup) = 0;
+    // The decimal separator of numbers on reports: the system's, never a fixed ".".
+    virtual char decimalSeparator() const = 0;
+};
+
+// Test double: destinations answered beforehand, every finished document kept.
+class ScriptedReports : public ReportService {
+public:
+    explicit ScriptedReports(char decimalSeparator = ',') : separator_(decimalSeparator) {}
+
+    bool chooseDestination(const std::string& caption, ReportDestination& chosen) override;
+    std::unique_ptr<ReportCanvas> startDocument(ReportDestination destination, const ReportPageSetup& setup) override;
+    char decimalSeparator() const override { return separator_; }
+
+    // The next question gets this destination; with nothing queued the question is cancelled.
+    void nextDestination(ReportDestination destination) { answers_.push_back(destination); }
+    // The next document cannot be set up.
+    void failNextStart() { failNext_ = true; }
+    void setDecimalSeparator(char separator) { separator_ = separator; }
+
+    const std::vector<std::string>& captions() const { return captions_; }
+    // Documents that reached their end, in order, with the destination each was meant for.
+    struct Finished {
+        ReportDestination destination;
+        ReportDocument document;
+    };
+    const std::vector<Finished>& finished() const { return finished_; }
+    int started() const { return started_; }
+
+private:
+    char separator_;
+    bool failNext_ = false;
+    int started_ = 0;
+    std::deque<ReportDestination> answers_;
+    std::vector<std::string> captions_;
+    std::vector<Finished> finished_;
+};
+
+}  // namespace tarvi

@@ -1,0 +1,55 @@
+#include "common/ui/ReportDestinationDialog.h"
+
+#include "common/ReportTypes.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tarvi {
+
+ReportDestinationDialog::ReportDestinationDialog(const QString& caption, QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("ReportDestinationDialog"));
+    setWindowTitle(caption);
+    auto* group = new QGroupBox(QStringLiteral("Seleccione destino"), this);
+    list_ = new QComboBox(group);
+    list_->setObjectName(QStringLiteral("cmbDestino"));
+    // Item order is the order of ReportDestination.
+    list_->addItem(QStringLiteral("Pantalla"));
+    list_->addItem(QStringLiteral("Impresora"));
+    list_->addItem(QStringLiteral("Archivo"));
+    list_->setCurrentIndex(0);
+    auto* groupLayout = new QVBoxLayout(group);
+    groupLayout->addWidget(list_);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Aceptar"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancelar"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    layout->addWidget(buttons);
+}
+
+ReportDestination ReportDestinationDialog::destination() const {
+    switch (list_->currentIndex()) {
+    case 1:
+        return ReportDestination::Printer;
+    case 2:
+        return ReportDestination::File;
+    default:
+        return ReportDestination::Screen;
+    }
+}
+
+void ReportDestinationDialog::setDestination(ReportDestination destination) {
+    list_->setCurrentIndex(destination == ReportDestination::Printer ? 1
+                           : destination == ReportDestination::File  ? 2
+                                                                     : 0);
+}
+
+}  // namespace tarvi

@@ -1,0 +1,56 @@
+#include "common/ui/ReportPreview.h"
+
+#include <QList>
+#include <memory>
+#include <QPointer>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+namespace tarvi {
+
+namespace {
+
+// The previews still on screen; a closed preview deletes itself and drops out.
+QList<QPointer<QPrintPreviewDialog>>& openPreviews() {
+    static QList<QPointer<QPrintPreviewDialog>> previews;
+    previews.removeAll(nullptr);
+    return previews;
+}
+
+}  // namespace
+
+void OpenReportPreview(const ReportDocument& doc, ReportPictureResolver resolver, QWidget* parent) {
+    auto* dialog = new QPrintPreviewDialog(parent, Qt::Window);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::NonModal);
+    dialog->setWindowTitle(QString::fromStdString(doc.setup.documentName));
+    QPrinter* printer = dialog->printer();
+    printer->setFullPage(true);
+    printer->setDocName(QString::fromStdString(doc.setup.documentName));
+    printer->setCopyCount(doc.setup.copies);
+    ApplyReportPaper(*printer, doc.setup);
+
+    // The window keeps its own copy: the report that made it is gone by the time it paints.
+    auto painter = std::make_shared<ReportPainter>(std::move(resolver));
+    QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog,
+                     [painter, doc](QPrinter* target) { painter->paintDocument(*target, doc); });
+    openPreviews().append(dialog);
+    dialog->resize(900, 1000);
+    dialog->show();
+}
+
+bool ReportPreviewIsOpen() {
+    for (const auto& preview : openPreviews())
+        if (preview && preview->isVisible())
+            return true;
+    return false;
+}
+
+void CloseReportPreviews() {
+    const auto previews = openPreviews();
+    for (const auto& preview : previews)
+        if (preview)
+            preview->close();
+}
+
+}  // namespace tarvi

@@ -1,0 +1,20 @@
+// The screen destination: a preview window of a finished report. It stays open after the
+// report returns, beside the program's forms; the shutdown waits while any is open.
+#pragma once
+
+#include "common/ReportPainter.h"
+
+class QWidget;
+
+namespace tarvi {
+
+// Shows the document in a new preview window (not modal) and returns at once.
+void OpenReportPreview(const ReportDocument& doc, ReportPictureResolver resolver = {}, QWidget* parent = nullptr);
+
+// True while a preview window is still open.
+bool ReportPreviewIsOpen();
+
+// Closes every open preview (the program's end when it cannot wait).
+void CloseReportPreviews();
+
+}  // namespace tarvi

@@ -1,0 +1,78 @@
+#include "common/ui/ReportServiceUi.h"
+
+#include "common/ReportPdf.h"
+#include "common/ui/ReportDestinationDialog.h"
+#include "common/ui/ReportPreview.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QLocale>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace tarvi {
+
+char SystemDecimalSeparator() {
+    const QString point = QLocale::system().decimalPoint();
+    return point.size() == 1 && point.at(0).unicode() < 128 ? static_cast<char>(point.at(0).unicode()) : '.';
+}
+
+WidgetReportService::WidgetReportService(QWidget* parent, Dialogs& dialogs, ReportPictureResolver pictures,
+                                         char decimalSeparator)
+    : parent_(parent), dialogs_(dialogs), pictures_(std::move(pictures)), separator_(decimalSeparator) {}
+
+bool WidgetReportService::chooseDestination(const std::string& caption, ReportDestination& chosen) {
+    ReportDestinationDialog dialog(QString::fromStdString(caption), parent_);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    chosen = dialog.destination();
+    return true;
+}
+
+std::unique_ptr<ReportCanvas> WidgetReportService::startDocument(ReportDestination destination,
+                                                                 const ReportPageSetup& setup) {
+    auto recorder = std::make_unique<ReportRecorder>(setup);
+    switch (destination) {
+    case ReportDestination::Screen: {
+        QWidget* parent = parent_;
+        ReportPictureResolver pictures = pictures_;
+        recorder->onEnd([parent, pictures](const ReportDocument& doc) { OpenReportPreview(doc, pictures, parent); });
+        return recorder;
+    }
+    case ReportDestination::Printer: {
+        if (QPrinterInfo::defaultPrinter().isNull()) {
+            dialogs_.message("No hay una impresora instalada");
+            return nullptr;
+        }
+        ReportPictureResolver pictures = pictures_;
+        recorder->onEnd([pictures](const ReportDocument& doc) {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setFullPage(true);
+            printer.setDocName(QString::fromStdString(doc.setup.documentName));
+            printer.setCopyCount(doc.setup.copies);
+            ApplyReportPaper(printer, doc.setup);
+            ReportPainter(pictures).paintDocument(printer, doc);
+        });
+        return recorder;
+    }
+    case ReportDestination::File: {
+        const QString suggested =
+            QDir::home().filePath(QString::fromStdString(setup.documentName.empty() ? "Reporte" : setup.documentName) +
+                                  QStringLiteral(".pdf"));
+        const QString path = QFileDialog::getSaveFileName(parent_, QString::fromStdString(setup.documentName),
+                                                          suggested, QStringLiteral("PDF (*.pdf)"));
+        if (path.isEmpty())
+            return nullptr;
+        Dialogs* dialogs = &dialogs_;
+        ReportPictureResolver pictures = pictures_;
+        recorder->onEnd([dialogs, pictures, path](const ReportDocument& doc) {
+            if (!WriteReportPdf(doc, path.toStdString(), pictures))
+                dialogs->message("No se pudo grabar el archivo " + QDir::toNativeSeparators(path).toStdString());
+        });
+        return recorder;
+    }
+    }
+    return nullptr;
+}
+
+}  // namespace tarvi

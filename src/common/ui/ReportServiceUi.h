@@ -1,0 +1,33 @@
+// The program's report service: asks the destination in a dialog and sets the document up for
+// the screen preview, the default printer or a PDF file.
+#pragma once
+
+#include "common/Dialogs.h"
+#include "common/ReportPainter.h"
+#include "common/ReportService.h"
+
+class QWidget;
+
+namespace tarvi {
+
+// The system's decimal separator, read now from the system locale.
+char SystemDecimalSeparator();
+
+class WidgetReportService : public ReportService {
+public:
+    // `parent` carries the dialogs and previews; `pictures` finds the report pictures
+    // (".\Logo11.jpg") in the picture folder; `decimalSeparator` is normally SystemDecimalSeparator().
+    WidgetReportService(QWidget* parent, Dialogs& dialogs, ReportPictureResolver pictures, char decimalSeparator);
+
+    bool chooseDestination(const std::string& caption, ReportDestination& chosen) override;
+    std::unique_ptr<ReportCanvas> startDocument(ReportDestination destination, const ReportPageSetup& setup) override;
+    char decimalSeparator() const override { return separator_; }
+
+private:
+    QWidget* parent_;
+    Dialogs& dialogs_;
+    ReportPictureResolver pictures_;
+    char separator_;
+};
+
+}  // namespace tarvi

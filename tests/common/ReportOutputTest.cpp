@@ -1,0 +1,117 @@
+// The painted outputs: fonts, the painter on an image, the PDF file, the preview window.
+#include "common/ReportFonts.h"
+#include "common/ReportPainter.h"
+#include "common/ReportPdf.h"
+#include "common/ui/ReportDestinationDialog.h"
+#include "common/ui/ReportPreview.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QImage>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace tarvi;
+
+namespace {
+
+ReportDocument pagesOfText(int pages) {
+    ReportRecorder rec;
+    for (int i = 0; i < pages; ++i) {
+        rec.newPage();
+        rec.setAttributes(ReportTextAttributes::font("Calibri", 9));
+        rec.drawText("Hoja " + std::to_string(i + 1), {0, 0, 200, 15}, ReportAlign::Left);
+        rec.drawRect({0, 20, 729, 60});
+        rec.endPage();
+    }
+    rec.endDocument();
+    return rec.document();
+}
+
+// The page count of a PDF written by Qt, from its page tree.
+int pdfPageCount(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QString text = QString::fromLatin1(f.readAll());
+    return static_cast<int>(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)"))));
+}
+
+}  // namespace
+
+TEST(ReportFontsTest, ReportFaceNamesResolveToTheirSubstitutes) {
+    const QStringList families = QFontDatabase::families();
+    if (!families.contains(QStringLiteral("Carlito")) || !families.contains(QStringLiteral("DejaVu Sans")))
+        GTEST_SKIP() << "fonts-crosextra-carlito or fonts-dejavu-core not installed";
+    InstallReportFontSubstitutes();
+    struct Case {
+        const char* name;
+        const char* family;
+    } cases[] = {{"Calibri", "Carlito"}, {"Tahoma", "DejaVu Sans"}, {"taho", "DejaVu Sans"}};
+    for (const auto& c : cases) {
+        ReportTextAttributes a = ReportTextAttributes::font(c.name, 9);
+        if (QFontDatabase::families().contains(QString::fromLatin1(c.name)))
+            continue;  // the real face is installed and used
+        EXPECT_EQ(QFontInfo(ReportQFont(a, 1.0)).family(), QString::fromLatin1(c.family)) << c.name;
+    }
+}
+
+TEST(ReportPainterTest, DrawsInReportUnitsInsideTheMargin) {
+    ReportRecorder rec;
+    rec.newPage();
+    rec.drawRect({0, 0, 48, 48}, 0, {}, true, {255, 0, 0});
+    rec.endDocument();
+    const ReportDocument& doc = rec.document();
+
+    // A 192 dpi image: two pixels per report unit, margin 16 units = 32 pixels.
+    QImage image(1600, 2300, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    ReportPainter().paintPage(painter, doc.pages[0], doc.setup, 192.0);
+    painter.end();
+    EXPECT_EQ(image.pixelColor(32 + 48, 32 + 48), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(20, 20), QColor(Qt::white));        // margin stays blank
+    EXPECT_EQ(image.pixelColor(32 + 100, 32 + 48), QColor(Qt::white));  // past the box's right edge
+}
+
+TEST(ReportPdfTest, WritesOnePdfPagePerReportPage) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("nomenclador.pdf"));
+    ASSERT_TRUE(WriteReportPdf(pagesOfText(3), path.toStdString()));
+    EXPECT_EQ(pdfPageCount(path), 3);
+}
+
+TEST(ReportPdfTest, RefusesAFileThatCannotBeWritten) {
+    QTemporaryDir dir;
+    EXPECT_FALSE(WriteReportPdf(pagesOfText(1), dir.filePath(QStringLiteral("no/such/folder/x.pdf")).toStdString()));
+}
+
+TEST(ReportDestinationDialogTest, OffersTheThreeDestinationsStartingOnScreen) {
+    ReportDestinationDialog dialog(QStringLiteral("Nomenclador"));
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Nomenclador"));
+    auto* list = dialog.findChild<QComboBox*>(QStringLiteral("cmbDestino"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->itemText(0), QStringLiteral("Pantalla"));
+    EXPECT_EQ(list->itemText(1), QStringLiteral("Impresora"));
+    EXPECT_EQ(list->itemText(2), QStringLiteral("Archivo"));
+    EXPECT_EQ(dialog.destination(), ReportDestination::Screen);
+    list->setCurrentIndex(2);
+    EXPECT_EQ(dialog.destination(), ReportDestination::File);
+}
+
+TEST(ReportPreviewTest, StaysOpenAfterTheCallAndIsReportedUntilClosed) {
+    EXPECT_FALSE(ReportPreviewIsOpen());
+    OpenReportPreview(pagesOfText(2));
+    QApplication::processEvents();
+    EXPECT_TRUE(ReportPreviewIsOpen());
+    CloseReportPreviews();
+    QApplication::processEvents();
+    EXPECT_FALSE(ReportPreviewIsOpen());
+}

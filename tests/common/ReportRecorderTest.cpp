@@ -1,0 +1,101 @@
+#include "common/ReportRecorder.h"
+#include "common/ReportService.h"
+
+#include <gtest/gtest.h>
+
+using namespace tarvi;
+
+TEST(ReportRecorderTest, A4PrintablePageInReportUnits) {
+    ReportPageSetup setup;
+    EXPECT_EQ(setup.pageWidth(), 761);
+    EXPECT_EQ(setup.pageHeight(), 1090);
+    setup.portrait = false;
+    EXPECT_EQ(setup.pageWidth(), 1090);
+}
+
+TEST(ReportRecorderTest, PageLengthFromVerticalValueAndLineHeight) {
+    struct Case {
+        int v, h;
+        bool advance;
+        int expected;
+    } cases[] = {
+        {1090, 15, false, 1005},  // 1090 >= 70 * 15: 67 lines
+        {1049, 15, false, 1004},  // below 70 lines: v - 3h
+        {1090, 19, false, 1033},  // 1090 < 1330: v - 57
+        {1400, 19, false, 1273},
+        {1090, 19, true, 1033},   // 1090 < 60 * 19 = 1140
+        {1200, 19, true, 1083},   // 57 lines
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReportPageLength(c.v, c.h, c.advance), c.expected) << c.v << " " << c.h;
+}
+
+TEST(ReportRecorderTest, RecordsOperationsPerPageWithAttributesInForce) {
+    ReportRecorder rec;
+    rec.newPage();
+    rec.setAttributes(ReportTextAttributes::font("Calibri", 9, true, {0, 0, 192}));
+    rec.drawText("uno", {1, 2, 30, 15}, ReportAlign::Right);
+    rec.drawRect({0, 0, 729, 60});
+    rec.newPage();
+    rec.drawText("dos", {4, 5, 6, 7}, ReportAlign::Left);
+    rec.drawLine(0, 10, 100, 10, 2, {255, 0, 0});
+    rec.drawPicture(".\\Logo11.jpg", {6, 5, 51, 56});
+    rec.endPage();
+    rec.endDocument();
+
+    const ReportDocument& doc = rec.document();
+    ASSERT_EQ(doc.pages.size(), 2u);
+    EXPECT_TRUE(doc.ended);
+    const ReportOp* uno = doc.pages[0].findText("uno");
+    ASSERT_NE(uno, nullptr);
+    EXPECT_EQ(uno->box, (ReportBox{1, 2, 30, 15}));
+    EXPECT_EQ(uno->align, ReportAlign::Right);
+    EXPECT_EQ(uno->attributes.fontName, "Calibri");
+    EXPECT_TRUE(uno->attributes.bold);
+    EXPECT_EQ(uno->attributes.color, (ReportColor{0, 0, 192}));
+    // The attributes stay in force on the next page.
+    EXPECT_EQ(doc.pages[1].findText("dos")->attributes.fontName, "Calibri");
+    EXPECT_EQ(doc.pages[1].count(ReportOp::Kind::Line), 1);
+    EXPECT_EQ(doc.pages[1].count(ReportOp::Kind::Picture), 1);
+}
+
+TEST(ReportRecorderTest, DrawingBeforeAnyPageStartsOne) {
+    ReportRecorder rec;
+    rec.drawText("x", {}, ReportAlign::Left);
+    EXPECT_EQ(rec.document().pages.size(), 1u);
+}
+
+TEST(ReportRecorderTest, DeliversTheDocumentOnce) {
+    ReportRecorder rec;
+    int delivered = 0;
+    rec.onEnd([&](const ReportDocument& doc) {
+        ++delivered;
+        EXPECT_EQ(doc.pages.size(), 1u);
+    });
+    rec.newPage();
+    rec.endPage();
+    rec.endDocument();
+    rec.endDocument();
+    EXPECT_EQ(delivered, 1);
+}
+
+TEST(ScriptedReportsTest, CancelsWhenNothingQueuedAndKeepsFinishedDocuments) {
+    ScriptedReports reports('.');
+    ReportDestination d{};
+    EXPECT_FALSE(reports.chooseDestination("Titulo", d));
+    reports.nextDestination(ReportDestination::File);
+    ASSERT_TRUE(reports.chooseDestination("Titulo", d));
+    EXPECT_EQ(d, ReportDestination::File);
+    EXPECT_EQ(reports.captions().size(), 2u);
+
+    auto canvas = reports.startDocument(d, {});
+    ASSERT_NE(canvas, nullptr);
+    canvas->newPage();
+    canvas->endDocument();
+    ASSERT_EQ(reports.finished().size(), 1u);
+    EXPECT_EQ(reports.finished()[0].destination, ReportDestination::File);
+
+    reports.failNextStart();
+    EXPECT_EQ(reports.startDocument(d, {}), nullptr);
+    EXPECT_EQ(reports.decimalSeparator(), '.');
+}
