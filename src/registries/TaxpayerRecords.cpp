@@ -1,0 +1,148 @@
+#include "registries/TaxpayerRecords.h"
+
+#include "db/Recordset.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+namespace tarvi::registries {
+
+using db::Recordset;
+using db::Value;
+using db::WriteResult;
+
+namespace {
+
+constexpr const char* kTable = "PADRON";
+constexpr const char* kIndex = "IPADRON";
+
+RecordOutcome fromWrite(WriteResult r) {
+    switch (r) {
+    case WriteResult::Done: return RecordOutcome::Done;
+    case WriteResult::Duplicate: return RecordOutcome::Duplicate;
+    case WriteResult::Locked: return RecordOutcome::Locked;
+    case WriteResult::NoCurrentRecord: return RecordOutcome::NotFound;
+    case WriteResult::Failed: return RecordOutcome::Failed;
+    }
+    return RecordOutcome::Failed;
+}
+
+bool find(Recordset& rs, int number) {
+    return rs.seek("=", {Value{static_cast<std::int64_t>(number)}});
+}
+
+void setHandled(Recordset& rs, const TaxpayerRecord& t) {
+    rs.setText("MaeAgente", t.maeAgente);
+    rs.setMoney("PadronCuitCont", t.padronCuitCont);
+    rs.setText("PadronNomCont", t.padronNomCont);
+    rs.setInt("PadronTipo", t.padronTipo);
+}
+
+RecordOutcome insertTaxpayer(Context& ctx, const TaxpayerRecord& t) {
+    Recordset rs(ctx.db, kTable, kIndex, Recordset::Mode::ReadWrite);
+    if (!rs.isOpen())
+        return RecordOutcome::Failed;
+    db::Transaction tx(ctx.db);
+    if (!tx.ok())
+        return RecordOutcome::Locked;
+    if (WriteResult r = rs.addNew(); r != WriteResult::Done)
+        return fromWrite(r);
+    rs.setInt("PadronNro", t.padronNro);
+    setHandled(rs, t);
+    if (WriteResult r = rs.update(); r != WriteResult::Done) {
+        rs.cancelUpdate();
+        return fromWrite(r);
+    }
+    return tx.commit() ? RecordOutcome::Done : RecordOutcome::Failed;
+}
+
+RecordOutcome updateTaxpayer(Context& ctx, const TaxpayerRecord& t) {
+    Recordset rs(ctx.db, kTable, kIndex, Recordset::Mode::ReadWrite);
+    if (!rs.isOpen())
+        return RecordOutcome::Failed;
+    db::Transaction tx(ctx.db);
+    if (!tx.ok())
+        return RecordOutcome::Locked;
+    if (!find(rs, t.padronNro))
+        return RecordOutcome::NotFound;
+    if (WriteResult r = db::LockForEdit(rs); r != WriteResult::Done)
+        return fromWrite(r);
+    setHandled(rs, t);
+    if (WriteResult r = rs.update(); r != WriteResult::Done) {
+        rs.cancelUpdate();
+        return fromWrite(r);
+    }
+    return tx.commit() ? RecordOutcome::Done : RecordOutcome::Failed;
+}
+
+RecordOutcome deleteTaxpayer(Context& ctx, const TaxpayerRecord& t) {
+    Recordset rs(ctx.db, kTable, kIndex, Recordset::Mode::ReadWrite);
+    if (!rs.isOpen())
+        return RecordOutcome::Failed;
+    db::Transaction tx(ctx.db);
+    if (!tx.ok())
+        return RecordOutcome::Locked;
+    if (!find(rs, t.padronNro))
+        return RecordOutcome::NotFound;
+    if (WriteResult r = rs.remove(); r != WriteResult::Done)
+        return fromWrite(r);
+    return tx.commit() ? RecordOutcome::Done : RecordOutcome::Failed;
+}
+
+RecordOutcome readTaxpayer(Context& ctx, TaxpayerRecord& t) {
+    Recordset rs(ctx.db, kTable, kIndex);
+    if (!rs.isOpen())
+        return RecordOutcome::Failed;
+    if (!find(rs, t.padronNro))
+        return RecordOutcome::NotFound;
+    t.maeAgente = rs.text("MaeAgente");
+    t.padronCuitCont = rs.money("PadronCuitCont");
+    t.padronNomCont = rs.text("PadronNomCont");
+    t.padronTipo = static_cast<int>(rs.integer("PadronTipo"));
+    return RecordOutcome::Done;
+}
+
+}  // namespace
+
+std::string TaxpayerIdTypeText(int type) {
+    switch (type) {
+    case kIdCuit: return "CUIT";
+    case kIdCuil: return "CUIL";
+    case kIdCdi: return "CDI";
+    default: return {};
+    }
+}
+
+RecordOutcome PGRABAPADRON(Context& ctx, int mode, TaxpayerRecord& taxpayer) {
+    switch (mode) {
+    case static_cast<int>(TaxpayerMode::Insert): return insertTaxpayer(ctx, taxpayer);
+    case static_cast<int>(TaxpayerMode::Update): return updateTaxpayer(ctx, taxpayer);
+    case static_cast<int>(TaxpayerMode::Delete): return deleteTaxpayer(ctx, taxpayer);
+    case static_cast<int>(TaxpayerMode::Read): return readTaxpayer(ctx, taxpayer);
+    default: return RecordOutcome::NoAction;
+    }
+}
+
+bool PTRAEULTPADRON(Context& ctx, int& next) {
+    // The last row in key order holds the highest number.
+    std::int64_t highest = 0;
+    Recordset rs(ctx.db, kTable, kIndex);
+    if (rs.isOpen() && rs.moveLast())
+        highest = std::max<std::int64_t>(0, rs.integer("PadronNro"));
+    if (highest >= std::numeric_limits<std::int16_t>::max())
+        return false;
+    next = static_cast<int>(highest + 1);
+    return true;
+}
+
+bool PTRAECUITPADRON(Context& ctx, int padronNro, Money& cuit, std::string& name) {
+    Recordset rs(ctx.db, kTable, kIndex);
+    if (!rs.isOpen() || !find(rs, padronNro))
+        return false;
+    cuit = rs.money("PadronCuitCont");
+    name = rs.text("PadronNomCont");
+    return true;
+}
+
+}  // namespace tarvi::registries
