@@ -1,0 +1,88 @@
+#include "calendar/ImportDueDates.h"
+
+#include "calendar/ImportSupport.h"
+#include "db/Recordset.h"
+
+namespace tarvi {
+
+namespace {
+
+using namespace calendar_import;
+
+struct DueDateLine {
+    int year = 0;
+    int month = 0;
+    int group = 0;
+    Date due;
+    std::string description;
+};
+
+std::optional<DueDateLine> checkLine(const DelimitedRecord& record) {
+    const auto year = WholeNumberField(record, 0, 1, 9999);
+    const auto month = WholeNumberField(record, 1, 1, 12);
+    const auto group = WholeNumberField(record, 2, kFirstDayGroup, kLastDayGroup);
+    const auto due = DateField(record, 3);
+    if (!year || !month || !group || !due)
+        return std::nullopt;
+    return DueDateLine{*year, *month, *group, *due, TextField(record, 4, kDueDateDescChars)};
+}
+
+bool writeLine(db::Recordset& dues, const DueDateLine& line) {
+    const std::vector<db::Value> key{db::Value{std::int64_t{line.year}}, db::Value{std::int64_t{line.month}},
+                                     db::Value{std::int64_t{line.group}}};
+    if (dues.seek("=", key)) {
+        // A stored period keeps its description: only the date comes from the file.
+        if (dues.edit() != db::WriteResult::Done)
+            return false;
+        dues.setDate("VenFecha", line.due);
+        return dues.update() == db::WriteResult::Done;
+    }
+    if (dues.addNew() != db::WriteResult::Done)
+        return false;
+    dues.setInt("VenAno", line.year);
+    dues.setInt("VenMes", line.month);
+    dues.setInt("VenDia", line.group);
+    dues.setDate("VenFecha", line.due);
+    dues.setText("VenDesc", line.description);
+    return dues.update() == db::WriteResult::Done;
+}
+
+}  // namespace
+
+int PIMPORTAVENC(Context& ctx) {
+    auto file = ChooseAndReadFile(ctx, kDueDateImportTitle);
+    if (!file)
+        return 1;
+
+    std::vector<DueDateLine> lines;
+    std::vector<int> skipped;
+    for (const auto& problem : file->problems)
+        skipped.push_back(problem.line);
+    for (const auto& record : file->records) {
+        auto line = checkLine(record);
+        if (!line) {
+            skipped.push_back(record.line());
+            continue;
+        }
+        ctx.status.setPanel(3, "Texto " + line->description);
+        lines.push_back(std::move(*line));
+    }
+
+    db::Transaction tx(ctx.db);
+    bool written = tx.ok();
+    if (written) {
+        db::Recordset dues(ctx.db, "VENAGENTE", "IVENAGENTE", db::Recordset::Mode::ReadWrite);
+        written = dues.isOpen();
+        for (std::size_t i = 0; written && i < lines.size(); ++i)
+            written = writeLine(dues, lines[i]);
+    }
+    if (!written || !tx.commit()) {
+        tx.rollback();
+        ctx.dialogs.message(kMsgImportError, BoxIcon::Information);
+        return 1;
+    }
+    ReportFinished(ctx, std::move(skipped));
+    return 0;
+}
+
+}  // namespace tarvi

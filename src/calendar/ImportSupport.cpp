@@ -1,0 +1,84 @@
+#include "calendar/ImportSupport.h"
+
+#include "common/Format.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarvi::calendar_import {
+
+namespace {
+// A file of garbage could skip thousands of lines; the message names the first ones only.
+constexpr std::size_t kMaxListedLines = 40;
+}  // namespace
+
+std::optional<DelimitedFile> ChooseAndReadFile(Context& ctx, const std::string& title) {
+    std::string chosen;
+    if (!ctx.dialogs.chooseFile(title, kInitialFolder, kExtension, chosen)) {
+        ctx.dialogs.message(kMsgCancelled, BoxIcon::Information);
+        return std::nullopt;
+    }
+    DelimitedFile file = ReadDelimitedFile(Trim(chosen), kSeparator);
+    if (file.openResult != DelimitedReader::Opened) {
+        ctx.dialogs.message(file.openResult == DelimitedReader::CannotOpen ? kMsgOpenError : kMsgImportError,
+                            BoxIcon::Information);
+        return std::nullopt;
+    }
+    // A read that breaks off mid-file is not the end of the file: importing the lines before
+    // it would pass off part of a table as the whole.
+    if (file.readError) {
+        ctx.dialogs.message(kMsgImportError, BoxIcon::Information);
+        return std::nullopt;
+    }
+    return file;
+}
+
+std::optional<int> WholeNumberField(const DelimitedRecord& record, std::size_t index, int low,
+                                    int high) {
+    double value = 0;
+    if (record.number(index, value) != FieldStatus::Ok)
+        return std::nullopt;
+    if (value != std::floor(value) || value < low || value > high)
+        return std::nullopt;
+    return static_cast<int>(value);
+}
+
+std::optional<Date> DateField(const DelimitedRecord& record, std::size_t index) {
+    YearMonthDay parts;
+    if (record.date(index, parts, "dmy", '/') != FieldStatus::Ok)
+        return std::nullopt;
+    const Date date = ImportedDate(parts);
+    if (date.isEmpty())
+        return std::nullopt;
+    return date;
+}
+
+std::string TextField(const DelimitedRecord& record, std::size_t index, std::size_t maxChars) {
+    std::string text;
+    record.text(index, text, maxChars);
+    return text;
+}
+
+std::string SkippedLinesText(const std::vector<int>& sortedLines) {
+    std::string text = "Líneas no importadas por errores: ";
+    const std::size_t listed = std::min(sortedLines.size(), kMaxListedLines);
+    for (std::size_t i = 0; i < listed; ++i) {
+        if (i > 0)
+            text += ", ";
+        text += std::to_string(sortedLines[i]);
+    }
+    if (sortedLines.size() > listed)
+        text += " y " + std::to_string(sortedLines.size() - listed) + " más";
+    return text;
+}
+
+void ReportFinished(Context& ctx, std::vector<int> skippedLines) {
+    ctx.dialogs.message(kMsgFinished, BoxIcon::Information);
+    if (skippedLines.empty())
+        return;
+    std::sort(skippedLines.begin(), skippedLines.end());
+    skippedLines.erase(std::unique(skippedLines.begin(), skippedLines.end()), skippedLines.end());
+    ctx.dialogs.message(SkippedLinesText(skippedLines), BoxIcon::Information);
+}
+
+}  // namespace tarvi::calendar_import
