@@ -4,6 +4,7 @@
 
 #include "common/Date.h"
 #include "common/Dialogs.h"
+#include "common/Money.h"
 #include "db/Database.h"
 
 #include <functional>

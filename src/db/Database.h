@@ -4,16 +4,21 @@
 
 #include "db/Value.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace tarvi::db {
+
+class Recordset;
 
 // Outcome of every write.
 enum class WriteResult { Done, Duplicate, Locked, NoCurrentRecord, Failed };
@@ -43,8 +48,8 @@ struct TableInfo {
     std::string name;
     std::vector<ColumnInfo> columns;
     std::vector<IndexInfo> indexes;
-    int column(const std::string& name) const;  // -1 when absent; names compare without case
-    const IndexInfo* index(const std::string& name) const;
+    int column(std::string_view name) const;  // -1 when absent; names compare without case
+    const IndexInfo* index(std::string_view name) const;
 };
 
 // The database password: GX_DB_PASSWORD when set, else the built-in default.
@@ -70,10 +75,13 @@ public:
     sqlite3* handle() const { return db_; }
 
     // Runs SQL without parameters (schema work). Returns false and sets lastError on failure.
+    // Table descriptions are read again afterwards.
     bool exec(const std::string& sql);
     // Runs SQL with bound values; returns the rows as values.
     bool query(const std::string& sql, const std::vector<Value>& params, std::vector<std::vector<Value>>& rows);
     const std::string& lastError() const { return lastError_; }
+    // The engine's result code of the last failure (SQLITE_BUSY, SQLITE_CONSTRAINT_UNIQUE...).
+    int lastErrorCode() const { return lastCode_; }
 
     // Table description, read from the file and cached; nullptr for a table that does not exist.
     const TableInfo* table(const std::string& name);
@@ -98,12 +106,29 @@ public:
     // Bumped on every write through this connection; open recordsets use it to re-position.
     std::uint64_t writeGeneration() const { return writeGen_; }
     void noteWrite() { ++writeGen_; }
+    // Called before a write to `table` (every table when empty): the open recordsets reading it
+    // keep a copy of their current row and let go of their statement, so the write cannot
+    // disturb a pending read and the next move re-positions from the row's key.
+    void beforeWrite(std::string_view table = {});
+    // Lets every open recordset give up the read lock its pending statement holds on the file,
+    // so other workstations can commit. Their current rows stay readable.
+    void releaseReadLocks() { beforeWrite({}); }
 
-    // Prepared statements kept for the life of the connection, by SQL text.
+    // Prepared statements kept for the life of the connection, by SQL text, for statements
+    // that run to completion at once (the caller resets it after use). nullptr on a bad statement.
     sqlite3_stmt* cached(const std::string& sql);
+    // A prepared statement for the caller alone until it is given back with release()
+    // (recordsets keep theirs while they walk). nullptr on a bad statement.
+    sqlite3_stmt* acquire(const std::string& sql);
+    void release(const std::string& sql, sqlite3_stmt* stmt);
 
 private:
+    friend class Recordset;
     Database(sqlite3* db, std::string path);
+    bool run(const std::string& sql);  // a cached statement stepped to its end
+    void fail(const std::string& what);
+    void attach(Recordset* rs) { open_.push_back(rs); }
+    void detach(Recordset* rs);
     sqlite3* db_ = nullptr;
     std::string path_;
     std::string lastError_;
@@ -111,8 +136,12 @@ private:
     int busyMs_ = 5000;
     std::uint64_t writeGen_ = 0;
     std::function<void()> pump_;
-    std::map<std::string, std::unique_ptr<TableInfo>> tables_;
+    int lastCode_ = 0;
+    std::map<std::string, std::unique_ptr<TableInfo>> tables_;     // by lower-case name
+    std::vector<std::unique_ptr<TableInfo>> retired_;              // still pointed at by open recordsets
     std::map<std::string, sqlite3_stmt*> stmts_;
+    std::unordered_multimap<std::string, sqlite3_stmt*> idle_;      // acquire() pool
+    std::vector<Recordset*> open_;
 };
 
 // Transaction guard: begin on construction, commit() explicitly, rolled back by the

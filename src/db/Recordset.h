@@ -8,9 +8,12 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tarvi::db {
+
+struct SeekSpec;
 
 class Recordset {
 public:
@@ -26,6 +29,7 @@ public:
     Recordset& operator=(const Recordset&) = delete;
 
     bool isOpen() const { return info_ != nullptr && indexInfo_ != nullptr; }
+    Database& database() const { return db_; }
     const TableInfo& info() const { return *info_; }
     const IndexInfo& indexInfo() const { return *indexInfo_; }
 
@@ -38,8 +42,10 @@ public:
     bool moveLast();
     bool moveNext();
     bool movePrevious();
-    bool eof() const { return !hasRow_; }
-    bool noMatch() const { return !hasRow_; }
+    // No current row (a deleted row is not the end: moveNext goes on from it).
+    bool eof() const { return !hasRow_ && !afterDelete_; }
+    // The last seek found no row.
+    bool noMatch() const { return noMatch_; }
     // True while the current row's leading key fields equal the values (texts without
     // trailing blanks); the usual condition of a walk.
     bool keyMatches(const std::vector<Value>& keyValues) const;
@@ -48,13 +54,15 @@ public:
 
     // Reads of the current row (or of the edit buffer while adding or editing).
     // Null or a missing row reads as 0, empty text, EmptyDate.
-    std::string text(const std::string& field) const;
-    std::int64_t integer(const std::string& field) const;
-    Money money(const std::string& field) const;
-    double real(const std::string& field) const;
-    Date date(const std::string& field) const;
-    Value value(const std::string& field) const;
-    bool isNull(const std::string& field) const;
+    // Currency fields read by integer() give whole units (rounded); Double fields holding
+    // money read by money() round to ten-thousandths.
+    std::string text(std::string_view field) const;
+    std::int64_t integer(std::string_view field) const;
+    Money money(std::string_view field) const;
+    double real(std::string_view field) const;
+    Date date(std::string_view field) const;
+    Value value(std::string_view field) const;  // as stored (Currency in ten-thousandths)
+    bool isNull(std::string_view field) const;
 
     // Starts a new row; every field starts at its type's empty value (0, "", EmptyDate).
     WriteResult addNew();
@@ -62,12 +70,15 @@ public:
     // FailNow reports Locked at once when another connection holds it;
     // Wait waits up to the connection's busy timeout.
     WriteResult edit(LockWait wait = LockWait::Wait);
-    void set(const std::string& field, const Value& value);
-    void setText(const std::string& field, const std::string& v) { set(field, Value{v}); }
-    void setInt(const std::string& field, std::int64_t v) { set(field, Value{v}); }
-    void setMoney(const std::string& field, Money v);
-    void setDate(const std::string& field, Date v);
-    void setReal(const std::string& field, double v) { set(field, Value{v}); }
+    // Values as stored (Currency in ten-thousandths); converted to the field's type.
+    // Null sets the type's empty value.
+    void set(std::string_view field, const Value& value);
+    void setText(std::string_view field, const std::string& v) { set(field, Value{v}); }
+    // Whole units: a Currency field gets v pesos.
+    void setInt(std::string_view field, std::int64_t v);
+    void setMoney(std::string_view field, Money v);
+    void setDate(std::string_view field, Date v);
+    void setReal(std::string_view field, double v);
     // Writes the row being added or edited. Duplicate for a key already taken.
     // After an insert the new row is current.
     WriteResult update();
@@ -79,33 +90,62 @@ public:
     // The error text of the last failed operation.
     const std::string& lastError() const { return lastError_; }
 
+    // Keeps a copy of the current row and lets go of the pending statement (and with it the
+    // read lock on the file); the next move re-positions from the row's key.
+    void releaseReadLock();
+
 private:
+    friend class Database;
     enum class EditMode { None, Adding, Editing };
-    bool runQuery(const std::string& where, const std::vector<Value>& params, bool descending);
-    bool step();
-    void loadRow();
-    bool reposition();
-    int col(const std::string& field) const;
+    struct Cell;
+    // Runs a positioning query and stands on its first row (a backward one keeps a copy of
+    // that row and lets go of the statement).
+    bool runPositioning(const SeekSpec& spec, const std::vector<Value>& values);
+    bool reposition(bool backward);
+    bool stepForward();   // steps on, through the remaining index ranges
+    bool openNextRange();
+    void materialize();
+    void dropStatement();
+    Cell cell(int c) const;
+    std::vector<Value> currentKey() const;
+    std::vector<Value> seekValues(const std::vector<Value>& keyValues) const;
+    int col(std::string_view field) const;
     Value convertForColumn(int c, const Value& v) const;
+    bool ownsTable(std::string_view table) const;
+    WriteResult fail(WriteResult r, const std::string& why);
+    WriteResult resultOf(int code) const;
+    bool endLock();  // gives up the write lock edit() or update() took; false when that failed
 
     Database& db_;
     const TableInfo* info_ = nullptr;
     const IndexInfo* indexInfo_ = nullptr;
     Mode mode_;
-    sqlite3_stmt* stmt_ = nullptr;
-    bool backwards_ = false;
+    sqlite3_stmt* stmt_ = nullptr;  // leased from the connection while a walk is pending
+    std::string stmtSql_;
+    bool live_ = false;             // stmt_ stands on the current row
     bool hasRow_ = false;
-    bool positionedAfterDelete_ = false;
-    std::uint64_t generation_ = 0;
+    bool afterDelete_ = false;      // the current row was deleted; its key still marks the place
+    bool noMatch_ = false;
     std::int64_t rowid_ = 0;
-    std::vector<Value> row_;
+    std::vector<Value> row_;        // the current row when not live
     std::vector<Value> buffer_;
     std::vector<bool> dirty_;
     EditMode editMode_ = EditMode::None;
     bool ownsLock_ = false;
     std::string lastError_;
-    std::string selectList_, orderAsc_, orderDesc_, keyTuple_;
+    std::string selectAll_;         // every field, in table order, by row id
+    std::string select_;            // the same over the recordset's index
+    // The positioning query's index ranges still to run, and what they bind.
+    std::vector<std::string> ranges_;
+    std::size_t nextRange_ = 0;
+    std::vector<Value> bindValues_;
+    int bindCount_ = 0;
+    bool bindRowid_ = false;
 };
+
+// Key values of the stored forms.
+inline Value MoneyValue(Money m) { return Value{m.raw()}; }
+inline Value DateValue(Date d) { return Value{d.toIso()}; }
 
 // Edits the current record for a procedure: on a busy file waits (letting events run) and
 // retries, for at most `maxSeconds`; Locked when the bound is reached. `retried` tells whether

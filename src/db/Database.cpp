@@ -1,0 +1,416 @@
+// The connection to the data file: open with the key, schema descriptions, nested
+// transactions, and the statements kept for the recordsets.
+#define SQLITE_HAS_CODEC 1  // declares sqlite3_key
+#include <sqlcipher/sqlite3.h>
+
+#include "db/Database.h"
+
+#include "db/Names.h"
+#include "db/Recordset.h"
+#include "db/Statement.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+namespace tarvi::db {
+
+namespace {
+
+constexpr const char* kDefaultPassword = "K47u35Vane9";
+constexpr int kDefaultBusyMs = 5000;
+
+std::string upper(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+// The declared type of a column as the schema writes it ("TEXT(40)", "SMALLINT", "CURRENCY"...).
+ColumnInfo describeColumn(const std::string& name, const std::string& declared) {
+    ColumnInfo c;
+    c.name = name;
+    const std::string t = upper(declared);
+    auto has = [&](const char* word) { return t.find(word) != std::string::npos; };
+    if (has("TEXT") || has("CHAR") || has("CLOB") || has("MEMO") || t.empty()) {
+        c.type = FieldType::Text;
+        if (auto open = t.find('('); open != std::string::npos)
+            c.width = std::atoi(t.c_str() + open + 1);
+    } else if (has("SMALLINT") || has("TINYINT") || has("BIT") || has("BYTE")) {
+        c.type = FieldType::Integer;
+    } else if (has("CURRENCY") || has("MONEY")) {
+        c.type = FieldType::Currency;
+    } else if (has("DOUBLE") || has("REAL") || has("FLOAT") || has("SINGLE") || has("NUMERIC") ||
+               has("DECIMAL")) {
+        c.type = FieldType::Double;
+    } else if (has("DATE")) {
+        c.type = FieldType::Date;
+    } else {
+        c.type = FieldType::Long;  // INTEGER, LONG, BIGINT
+    }
+    return c;
+}
+
+// Runs a PRAGMA (whose names cannot be bound) and hands each row to `row`.
+template <typename Row>
+bool eachRow(sqlite3* db, const std::string& sql, Row row) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
+        return false;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+        row(stmt);
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE;
+}
+
+std::string columnText(sqlite3_stmt* stmt, int c) {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+    return p ? std::string(p) : std::string();
+}
+
+}  // namespace
+
+int ErrorNumber(WriteResult result) {
+    switch (result) {
+    case WriteResult::Done: return 0;
+    case WriteResult::Duplicate: return kErrDuplicateKey;
+    case WriteResult::Locked: return kErrLocked;
+    case WriteResult::NoCurrentRecord: return kErrNoCurrentRecord;
+    case WriteResult::Failed: return kErrFailed;
+    }
+    return kErrFailed;
+}
+
+std::string DatabasePassword() {
+    // An empty setting would leave the file unencrypted, so it counts as unset.
+    if (const char* env = std::getenv("GX_DB_PASSWORD"); env && *env)
+        return env;
+    return kDefaultPassword;
+}
+
+int TableInfo::column(std::string_view field) const {
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        if (SameName(columns[i].name, field))
+            return static_cast<int>(i);
+    return -1;
+}
+
+const IndexInfo* TableInfo::index(std::string_view indexName) const {
+    for (const auto& ix : indexes)
+        if (SameName(ix.name, indexName))
+            return &ix;
+    return nullptr;
+}
+
+Database::OpenResult Database::open(const std::string& path, const std::string& key, bool create) {
+    OpenResult result;
+    std::error_code ec;
+    if (!create && !std::filesystem::exists(path, ec)) {
+        result.status = OpenStatus::Missing;
+        result.message = "No se encuentra el archivo de datos " + path;
+        return result;
+    }
+    sqlite3* handle = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    int rc = sqlite3_open_v2(path.c_str(), &handle, flags, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_key(handle, key.data(), static_cast<int>(key.size()));
+    if (rc != SQLITE_OK) {
+        result.status = OpenStatus::CannotOpen;
+        result.message = "No se puede abrir el archivo de datos " + path + " (" +
+                         (handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc)) + ")";
+        sqlite3_close(handle);
+        return result;
+    }
+    sqlite3_busy_timeout(handle, kDefaultBusyMs);
+    // The first read decrypts page 1: a wrong key, a plain or damaged file all fail here.
+    rc = sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        const int primary = rc & 0xff;
+        const bool access = primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_CANTOPEN ||
+                            primary == SQLITE_IOERR || primary == SQLITE_PERM || primary == SQLITE_READONLY;
+        if (access) {
+            result.status = OpenStatus::CannotOpen;
+            result.message = "No se puede abrir el archivo de datos " + path + " (" + sqlite3_errmsg(handle) + ")";
+        } else {
+            result.status = OpenStatus::WrongKeyOrNotDatabase;
+            result.message = "El archivo de datos " + path +
+                             " está dañado, no es una base de datos o la contraseña no corresponde.";
+        }
+        sqlite3_close(handle);
+        return result;
+    }
+    if (sqlite3_exec(handle, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_exec(handle, "PRAGMA foreign_keys=OFF", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        result.status = OpenStatus::CannotOpen;
+        result.message = "No se puede abrir el archivo de datos " + path + " (" + sqlite3_errmsg(handle) + ")";
+        sqlite3_close(handle);
+        return result;
+    }
+    result.db.reset(new Database(handle, path));
+    result.status = OpenStatus::Ok;
+    return result;
+}
+
+Database::Database(sqlite3* db, std::string path) : db_(db), path_(std::move(path)), busyMs_(kDefaultBusyMs) {}
+
+Database::~Database() {
+    // Recordsets should be gone by now; any left give their statements back first.
+    for (Recordset* rs : std::vector<Recordset*>(open_))
+        rs->releaseReadLock();
+    for (auto& [sql, stmt] : idle_)
+        sqlite3_finalize(stmt);
+    for (auto& [sql, stmt] : stmts_)
+        sqlite3_finalize(stmt);
+    sqlite3_close_v2(db_);
+}
+
+void Database::fail(const std::string& what) {
+    lastCode_ = sqlite3_extended_errcode(db_);
+    lastError_ = what.empty() ? sqlite3_errmsg(db_) : what + ": " + sqlite3_errmsg(db_);
+}
+
+sqlite3_stmt* Database::cached(const std::string& sql) {
+    if (auto it = stmts_.find(sql); it != stmts_.end())
+        return it->second;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK) {
+        fail({});
+        sqlite3_finalize(stmt);
+        return nullptr;
+    }
+    stmts_.emplace(sql, stmt);
+    return stmt;
+}
+
+sqlite3_stmt* Database::acquire(const std::string& sql) {
+    if (auto it = idle_.find(sql); it != idle_.end()) {
+        sqlite3_stmt* stmt = it->second;
+        idle_.erase(it);
+        return stmt;
+    }
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK) {
+        fail({});
+        sqlite3_finalize(stmt);
+        return nullptr;
+    }
+    return stmt;
+}
+
+void Database::release(const std::string& sql, sqlite3_stmt* stmt) {
+    if (!stmt)
+        return;
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    idle_.emplace(sql, stmt);
+}
+
+bool Database::run(const std::string& sql) {
+    sqlite3_stmt* stmt = cached(sql);
+    if (!stmt)
+        return false;
+    ResetOnExit reset(stmt);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) {
+        fail(sql);
+        return false;
+    }
+    return true;
+}
+
+bool Database::exec(const std::string& sql) {
+    beforeWrite({});
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err);
+    noteWrite();
+    invalidateSchema();
+    if (rc != SQLITE_OK) {
+        lastCode_ = sqlite3_extended_errcode(db_);
+        lastError_ = err ? err : sqlite3_errstr(rc);
+        sqlite3_free(err);
+        return false;
+    }
+    return true;
+}
+
+bool Database::query(const std::string& sql, const std::vector<Value>& params,
+                     std::vector<std::vector<Value>>& rows) {
+    rows.clear();
+    sqlite3_stmt* stmt = cached(sql);
+    if (!stmt)
+        return false;
+    ResetOnExit reset(stmt);
+    const bool writes = !sqlite3_stmt_readonly(stmt);
+    if (writes)
+        beforeWrite({});
+    for (std::size_t i = 0; i < params.size(); ++i)
+        BindValue(stmt, static_cast<int>(i + 1), params[i]);
+    const int n = sqlite3_column_count(stmt);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        std::vector<Value> row;
+        row.reserve(static_cast<std::size_t>(n));
+        for (int c = 0; c < n; ++c)
+            row.push_back(ColumnValue(stmt, c));
+        rows.push_back(std::move(row));
+    }
+    if (writes)
+        noteWrite();
+    if (rc != SQLITE_DONE) {
+        fail({});
+        return false;
+    }
+    return true;
+}
+
+const TableInfo* Database::table(const std::string& name) {
+    const std::string key = LowerName(name);
+    if (auto it = tables_.find(key); it != tables_.end())
+        return it->second.get();
+
+    std::string canonical;
+    {
+        sqlite3_stmt* stmt = cached("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE");
+        if (!stmt)
+            return nullptr;
+        ResetOnExit reset(stmt);
+        sqlite3_bind_text(stmt, 1, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(stmt) != SQLITE_ROW)
+            return nullptr;
+        canonical = columnText(stmt, 0);
+    }
+    auto info = std::make_unique<TableInfo>();
+    info->name = canonical;
+    eachRow(db_, "PRAGMA table_info(" + Quoted(canonical) + ")", [&](sqlite3_stmt* s) {
+        info->columns.push_back(describeColumn(columnText(s, 1), columnText(s, 2)));
+    });
+    std::vector<std::pair<std::string, bool>> indexes;
+    eachRow(db_, "PRAGMA index_list(" + Quoted(canonical) + ")", [&](sqlite3_stmt* s) {
+        indexes.emplace_back(columnText(s, 1), sqlite3_column_int(s, 2) != 0);
+    });
+    for (auto& [indexName, unique] : indexes) {
+        IndexInfo ix;
+        ix.name = indexName;
+        ix.unique = unique;
+        bool usable = true;
+        eachRow(db_, "PRAGMA index_xinfo(" + Quoted(indexName) + ")", [&](sqlite3_stmt* s) {
+            if (sqlite3_column_int(s, 5) == 0)  // the row id every index ends with
+                return;
+            const int cid = sqlite3_column_int(s, 1);
+            if (cid < 0 || cid >= static_cast<int>(info->columns.size())) {
+                usable = false;  // an expression: not something a seek can use
+                return;
+            }
+            ix.columns.push_back(cid);
+            ix.descending.push_back(sqlite3_column_int(s, 3) != 0);
+        });
+        if (usable)
+            info->indexes.push_back(std::move(ix));
+    }
+    const TableInfo* out = info.get();
+    tables_.emplace(key, std::move(info));
+    return out;
+}
+
+bool Database::hasTable(const std::string& name) { return table(name) != nullptr; }
+
+void Database::invalidateSchema() {
+    // Open recordsets still point at the old descriptions; keep them alive until the end.
+    for (auto& [key, info] : tables_)
+        retired_.push_back(std::move(info));
+    tables_.clear();
+}
+
+bool Database::begin() {
+    if (depth_ > 0 && sqlite3_get_autocommit(db_))
+        depth_ = 0;  // the engine ended the transaction itself (after an I/O error)
+    if (depth_ == 0) {
+        if (!run("BEGIN IMMEDIATE"))
+            return false;
+    } else if (!run("SAVEPOINT sp" + std::to_string(depth_ + 1))) {
+        return false;
+    }
+    ++depth_;
+    return true;
+}
+
+bool Database::commit() {
+    if (depth_ == 0)
+        return false;
+    if (sqlite3_get_autocommit(db_)) {
+        depth_ = 0;
+        lastCode_ = SQLITE_ERROR;
+        lastError_ = "la transacción ya no estaba abierta";
+        return false;
+    }
+    if (depth_ == 1) {
+        if (!run("COMMIT")) {
+            if (sqlite3_get_autocommit(db_))
+                depth_ = 0;
+            return false;
+        }
+    } else if (!run("RELEASE sp" + std::to_string(depth_))) {
+        return false;
+    }
+    --depth_;
+    return true;
+}
+
+void Database::rollback() {
+    if (depth_ == 0)
+        return;
+    beforeWrite({});
+    if (sqlite3_get_autocommit(db_)) {
+        depth_ = 0;
+    } else if (depth_ == 1) {
+        run("ROLLBACK");
+        depth_ = 0;
+    } else {
+        const std::string sp = "sp" + std::to_string(depth_);
+        run("ROLLBACK TO " + sp);
+        run("RELEASE " + sp);
+        --depth_;
+    }
+    noteWrite();
+}
+
+void Database::setBusyTimeout(int ms) {
+    busyMs_ = ms;
+    sqlite3_busy_timeout(db_, ms);
+}
+
+void Database::beforeWrite(std::string_view table) {
+    for (Recordset* rs : open_)
+        if (table.empty() || rs->ownsTable(table))
+            rs->releaseReadLock();
+}
+
+void Database::detach(Recordset* rs) { open_.erase(std::remove(open_.begin(), open_.end(), rs), open_.end()); }
+
+Transaction::Transaction(Database& db) : db_(db), began_(db.begin()) {}
+
+Transaction::~Transaction() { rollback(); }
+
+bool Transaction::commit() {
+    if (!began_ || done_)
+        return false;
+    done_ = true;
+    if (db_.commit())
+        return true;
+    db_.rollback();
+    return false;
+}
+
+void Transaction::rollback() {
+    if (!began_ || done_)
+        return;
+    done_ = true;
+    db_.rollback();
+}
+
+}  // namespace tarvi::db

@@ -1,0 +1,781 @@
+// Table recordsets over one index. A walk reads lazily from one pending statement; when a
+// write touches the table, the recordset keeps a copy of its row and the next move runs the
+// query again from just after that row's key (and row id), so rows are neither read twice
+// nor skipped and rows added ahead are seen.
+#include "db/Recordset.h"
+
+#include "db/Names.h"
+#include "db/SeekSql.h"
+#include "db/Statement.h"
+
+#include <cassert>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+namespace tarvi::db {
+
+namespace {
+
+Value emptyValue(FieldType type) {
+    switch (type) {
+    case FieldType::Text: return Value{std::string()};
+    case FieldType::Double: return Value{0.0};
+    case FieldType::Date: return Value{EmptyDate.toIso()};
+    default: return Value{std::int64_t{0}};
+    }
+}
+
+std::string_view trimRight(std::string_view s) {
+    while (!s.empty() && s.back() == ' ')
+        s.remove_suffix(1);
+    return s;
+}
+
+std::int64_t parseInteger(std::string_view s) {
+    const std::string text(s);
+    char* end = nullptr;
+    const long long v = std::strtoll(text.c_str(), &end, 10);
+    if (end && *end == '\0')
+        return v;
+    return std::llround(std::strtod(text.c_str(), nullptr));
+}
+
+std::string doubleText(double d) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.15g", d);
+    return buf;
+}
+
+std::string moneyText(std::int64_t raw) {
+    const Money m = Money::fromRaw(raw);
+    std::string s = std::to_string(m.units());
+    std::int64_t frac = raw % Money::kScale;
+    if (frac != 0) {
+        if (frac < 0)
+            frac = -frac;
+        if (raw < 0 && m.units() == 0)
+            s = "-" + s;
+        char buf[8];
+        std::snprintf(buf, sizeof buf, ".%04lld", static_cast<long long>(frac));
+        std::string f = buf;
+        while (f.back() == '0')
+            f.pop_back();
+        s += f;
+    }
+    return s;
+}
+
+std::int64_t roundedUnits(std::int64_t raw) {
+    const std::int64_t half = Money::kScale / 2;
+    return raw >= 0 ? (raw + half) / Money::kScale : (raw - half) / Money::kScale;
+}
+
+}  // namespace
+
+// One field of the current row without copying it: a view into the pending statement's row,
+// the kept copy, or the edit buffer.
+struct Recordset::Cell {
+    int type = SQLITE_NULL;
+    std::int64_t i = 0;
+    double d = 0;
+    std::string_view s;
+
+    static Cell of(const Value& v) {
+        Cell c;
+        switch (v.index()) {
+        case 1: c.type = SQLITE_INTEGER; c.i = std::get<std::int64_t>(v); break;
+        case 2: c.type = SQLITE_FLOAT; c.d = std::get<double>(v); break;
+        case 3: c.type = SQLITE_TEXT; c.s = std::get<std::string>(v); break;
+        default: break;
+        }
+        return c;
+    }
+    double asDouble() const {
+        switch (type) {
+        case SQLITE_INTEGER: return static_cast<double>(i);
+        case SQLITE_FLOAT: return d;
+        case SQLITE_TEXT: return std::strtod(std::string(s).c_str(), nullptr);
+        default: return 0;
+        }
+    }
+};
+
+Recordset::Recordset(Database& db, const std::string& table, const std::string& index, Mode mode)
+    : db_(db), mode_(mode) {
+    info_ = db.table(table);
+    if (!info_) {
+        lastError_ = "No existe la tabla " + table;
+        return;
+    }
+    indexInfo_ = info_->index(index.empty() ? "I" + table : index);
+    if (!indexInfo_) {
+        lastError_ = "No existe el índice " + (index.empty() ? "I" + table : index);
+        return;
+    }
+    const std::size_t n = info_->columns.size();
+    row_.assign(n, Value{});
+    buffer_.assign(n, Value{});
+    dirty_.assign(n, false);
+
+    selectAll_ = "SELECT rowid";
+    for (const auto& c : info_->columns)
+        selectAll_ += ", " + Quoted(c.name);
+    selectAll_ += " FROM " + Quoted(info_->name);
+    select_ = selectAll_ + " INDEXED BY " + Quoted(indexInfo_->name);
+    db_.attach(this);
+}
+
+Recordset::~Recordset() {
+    if (!isOpen())
+        return;
+    cancelUpdate();
+    dropStatement();
+    db_.detach(this);
+}
+
+bool Recordset::ownsTable(std::string_view table) const { return info_ && SameName(info_->name, table); }
+
+int Recordset::col(std::string_view field) const {
+    const int c = info_ ? info_->column(field) : -1;
+    assert(c >= 0 && "unknown field");
+    return c;
+}
+
+// ---- positioning ----
+
+void Recordset::dropStatement() {
+    if (stmt_) {
+        db_.release(stmtSql_, stmt_);
+        stmt_ = nullptr;
+    }
+    live_ = false;
+}
+
+void Recordset::materialize() {
+    if (!live_)
+        return;
+    rowid_ = sqlite3_column_int64(stmt_, 0);
+    for (std::size_t c = 0; c < row_.size(); ++c)
+        row_[c] = ColumnValue(stmt_, static_cast<int>(c) + 1);
+    live_ = false;
+}
+
+void Recordset::releaseReadLock() {
+    materialize();
+    dropStatement();
+}
+
+std::vector<Value> Recordset::currentKey() const {
+    std::vector<Value> key;
+    key.reserve(indexInfo_->columns.size());
+    for (int c : indexInfo_->columns)
+        key.push_back(row_[static_cast<std::size_t>(c)]);
+    return key;
+}
+
+bool Recordset::runPositioning(const SeekSpec& spec, const std::vector<Value>& values) {
+    dropStatement();
+    afterDelete_ = false;
+    ranges_ = RangeQueries(select_, *info_, *indexInfo_, spec, values);
+    nextRange_ = 0;
+    bindValues_ = values;
+    bindCount_ = spec.count;
+    bindRowid_ = spec.withRowid;
+    if (!stepForward())
+        return false;
+    if (spec.backward)
+        releaseReadLock();  // a backward move reads one row; the walk goes on forward from it
+    return true;
+}
+
+bool Recordset::openNextRange() {
+    if (nextRange_ >= ranges_.size())
+        return false;
+    const std::string& sql = ranges_[nextRange_++];
+    stmt_ = db_.acquire(sql);
+    if (!stmt_) {
+        lastError_ = db_.lastError();
+        nextRange_ = ranges_.size();
+        return false;
+    }
+    stmtSql_ = sql;
+    for (int i = 0; i < bindCount_ && i < static_cast<int>(bindValues_.size()); ++i)
+        if (bindValues_[static_cast<std::size_t>(i)].index() != 0)
+            BindValue(stmt_, i + 1, bindValues_[static_cast<std::size_t>(i)]);
+    if (bindRowid_)
+        sqlite3_bind_int64(stmt_, bindCount_ + 1, rowid_);
+    return true;
+}
+
+bool Recordset::stepForward() {
+    for (;;) {
+        if (stmt_) {
+            const int rc = sqlite3_step(stmt_);
+            if (rc == SQLITE_ROW) {
+                live_ = true;
+                hasRow_ = true;
+                return true;
+            }
+            if (rc != SQLITE_DONE) {
+                lastError_ = sqlite3_errmsg(db_.handle());
+                nextRange_ = ranges_.size();
+            }
+            dropStatement();
+        }
+        if (!openNextRange()) {
+            hasRow_ = false;
+            live_ = false;
+            return false;
+        }
+    }
+}
+
+std::vector<Value> Recordset::seekValues(const std::vector<Value>& keyValues) const {
+    const std::size_t count = std::min(keyValues.size(), indexInfo_->columns.size());
+    std::vector<Value> values;
+    values.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+        values.push_back(convertForColumn(indexInfo_->columns[i], keyValues[i]));
+    return values;
+}
+
+bool Recordset::seek(const std::string& op, const std::vector<Value>& keyValues) {
+    noMatch_ = true;
+    if (!isOpen())
+        return false;
+    cancelUpdate();
+    const std::vector<Value> values = seekValues(keyValues);
+    SeekSpec spec;
+    spec.count = static_cast<int>(values.size());
+    bool backward = false;
+    if (op == "=" || op == ">=") {
+    } else if (op == ">") {
+        spec.strict = true;
+    } else if (op == "<=") {
+        backward = true;
+    } else if (op == "<") {
+        backward = true;
+        spec.strict = true;
+    } else {
+        assert(false && "seek operator");
+        hasRow_ = false;
+        dropStatement();
+        return false;
+    }
+    spec.backward = backward;
+    bool found = runPositioning(spec, values);
+    if (found && op == "=" && !keyMatches(keyValues)) {
+        hasRow_ = false;
+        dropStatement();
+        found = false;
+    }
+    noMatch_ = !found;
+    return found;
+}
+
+bool Recordset::moveFirst() {
+    if (!isOpen())
+        return false;
+    cancelUpdate();
+    return runPositioning(SeekSpec{}, {});
+}
+
+bool Recordset::moveLast() {
+    if (!isOpen())
+        return false;
+    cancelUpdate();
+    SeekSpec spec;
+    spec.backward = true;
+    return runPositioning(spec, {});
+}
+
+bool Recordset::reposition(bool backward) {
+    SeekSpec spec;
+    spec.count = static_cast<int>(indexInfo_->columns.size());
+    spec.strict = true;
+    spec.withRowid = true;
+    spec.backward = backward;
+    return runPositioning(spec, currentKey());
+}
+
+bool Recordset::moveNext() {
+    if (!isOpen())
+        return false;
+    if (editMode_ != EditMode::None)
+        cancelUpdate();
+    if (live_)
+        return stepForward();
+    if (!hasRow_ && !afterDelete_)
+        return false;
+    return reposition(false);
+}
+
+bool Recordset::movePrevious() {
+    if (!isOpen())
+        return false;
+    if (editMode_ != EditMode::None)
+        cancelUpdate();
+    if (!hasRow_ && !afterDelete_)
+        return moveLast();
+    materialize();
+    return reposition(true);
+}
+
+long long Recordset::recordCount() {
+    if (!isOpen())
+        return 0;
+    sqlite3_stmt* stmt = db_.cached("SELECT count(*) FROM " + Quoted(info_->name));
+    if (!stmt)
+        return 0;
+    ResetOnExit reset(stmt);
+    return sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : 0;
+}
+
+// ---- reading ----
+
+Recordset::Cell Recordset::cell(int c) const {
+    Cell out;
+    if (c < 0)
+        return out;
+    if (editMode_ != EditMode::None)
+        return Cell::of(buffer_[static_cast<std::size_t>(c)]);
+    if (!hasRow_)
+        return out;
+    if (!live_)
+        return Cell::of(row_[static_cast<std::size_t>(c)]);
+    const int sc = c + 1;
+    out.type = sqlite3_column_type(stmt_, sc);
+    switch (out.type) {
+    case SQLITE_INTEGER: out.i = sqlite3_column_int64(stmt_, sc); break;
+    case SQLITE_FLOAT: out.d = sqlite3_column_double(stmt_, sc); break;
+    case SQLITE_NULL: break;
+    default: {
+        out.type = SQLITE_TEXT;
+        const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt_, sc));
+        out.s = std::string_view(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt_, sc)));
+    }
+    }
+    return out;
+}
+
+std::string Recordset::text(std::string_view field) const {
+    const int c = col(field);
+    const Cell v = cell(c);
+    switch (v.type) {
+    case SQLITE_TEXT: return std::string(v.s);
+    case SQLITE_INTEGER:
+        return info_->columns[static_cast<std::size_t>(c)].type == FieldType::Currency ? moneyText(v.i)
+                                                                                     : std::to_string(v.i);
+    case SQLITE_FLOAT: return doubleText(v.d);
+    default: return {};
+    }
+}
+
+std::int64_t Recordset::integer(std::string_view field) const {
+    const int c = col(field);
+    const Cell v = cell(c);
+    switch (v.type) {
+    case SQLITE_INTEGER:
+        return info_->columns[static_cast<std::size_t>(c)].type == FieldType::Currency ? roundedUnits(v.i) : v.i;
+    case SQLITE_FLOAT: return std::llround(v.d);
+    case SQLITE_TEXT: return parseInteger(v.s);
+    default: return 0;
+    }
+}
+
+Money Recordset::money(std::string_view field) const {
+    const int c = col(field);
+    const Cell v = cell(c);
+    switch (v.type) {
+    case SQLITE_INTEGER:
+        return info_->columns[static_cast<std::size_t>(c)].type == FieldType::Currency ? Money::fromRaw(v.i)
+                                                                                     : Money::fromUnits(v.i);
+    case SQLITE_FLOAT: return Money::fromDouble(v.d);
+    case SQLITE_TEXT: {
+        Money m;
+        return Money::parse(std::string(v.s), m) ? m : Money{};
+    }
+    default: return Money{};
+    }
+}
+
+double Recordset::real(std::string_view field) const {
+    const int c = col(field);
+    const Cell v = cell(c);
+    if (v.type == SQLITE_INTEGER && info_->columns[static_cast<std::size_t>(c)].type == FieldType::Currency)
+        return Money::fromRaw(v.i).toDouble();
+    return v.asDouble();
+}
+
+Date Recordset::date(std::string_view field) const {
+    const Cell v = cell(col(field));
+    return v.type == SQLITE_TEXT ? Date::fromIso(std::string(v.s)) : EmptyDate;
+}
+
+Value Recordset::value(std::string_view field) const {
+    const Cell v = cell(col(field));
+    switch (v.type) {
+    case SQLITE_INTEGER: return Value{v.i};
+    case SQLITE_FLOAT: return Value{v.d};
+    case SQLITE_TEXT: return Value{std::string(v.s)};
+    default: return Value{};
+    }
+}
+
+bool Recordset::isNull(std::string_view field) const { return cell(col(field)).type == SQLITE_NULL; }
+
+bool Recordset::keyMatches(const std::vector<Value>& keyValues) const {
+    if (!isOpen() || (!hasRow_ && editMode_ == EditMode::None))
+        return false;
+    const std::size_t count = std::min(keyValues.size(), indexInfo_->columns.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        const int c = indexInfo_->columns[i];
+        const Cell have = cell(c);
+        const Value& want = keyValues[i];
+        const FieldType type = info_->columns[static_cast<std::size_t>(c)].type;
+        if (type == FieldType::Text || type == FieldType::Date) {
+            std::string wantText;
+            if (want.index() == 3)
+                wantText = std::get<std::string>(want);
+            else if (want.index() == 1)
+                wantText = std::to_string(std::get<std::int64_t>(want));
+            std::string haveText;
+            std::string_view haveView = have.s;
+            if (have.type == SQLITE_INTEGER) {
+                haveText = std::to_string(have.i);
+                haveView = haveText;
+            }
+            if (trimRight(haveView) != trimRight(wantText))
+                return false;
+            continue;
+        }
+        const Value stored = convertForColumn(c, want);
+        if (have.type == SQLITE_INTEGER && stored.index() == 1) {
+            if (have.i != std::get<std::int64_t>(stored))
+                return false;
+        } else if (have.type == SQLITE_NULL) {
+            return false;
+        } else if (have.asDouble() != Cell::of(stored).asDouble()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// ---- writing ----
+
+Value Recordset::convertForColumn(int c, const Value& v) const {
+    const FieldType type = info_->columns[static_cast<std::size_t>(c)].type;
+    if (v.index() == 0)
+        return emptyValue(type);
+    switch (type) {
+    case FieldType::Text:
+        if (v.index() == 1)
+            return Value{std::to_string(std::get<std::int64_t>(v))};
+        if (v.index() == 2)
+            return Value{doubleText(std::get<double>(v))};
+        return v;
+    case FieldType::Date:
+        if (v.index() == 3)
+            return v;
+        return emptyValue(type);
+    case FieldType::Double:
+        if (v.index() == 1)
+            return Value{static_cast<double>(std::get<std::int64_t>(v))};
+        if (v.index() == 3)
+            return Value{std::strtod(std::get<std::string>(v).c_str(), nullptr)};
+        return v;
+    case FieldType::Currency:
+        if (v.index() == 2)
+            return Value{Money::fromDouble(std::get<double>(v)).raw()};
+        if (v.index() == 3) {
+            Money m;
+            return Value{Money::parse(std::get<std::string>(v), m) ? m.raw() : std::int64_t{0}};
+        }
+        return v;
+    case FieldType::Integer:
+    case FieldType::Long:
+        if (v.index() == 2)
+            return Value{static_cast<std::int64_t>(std::llround(std::get<double>(v)))};
+        if (v.index() == 3)
+            return Value{parseInteger(std::get<std::string>(v))};
+        return v;
+    }
+    return v;
+}
+
+void Recordset::set(std::string_view field, const Value& v) {
+    const int c = col(field);
+    if (c < 0)
+        return;
+    if (editMode_ == EditMode::None) {
+        assert(false && "set without addNew or edit");
+        lastError_ = "Asignación sin AddNew ni Edit";
+        return;
+    }
+    buffer_[static_cast<std::size_t>(c)] = convertForColumn(c, v);
+    dirty_[static_cast<std::size_t>(c)] = true;
+}
+
+void Recordset::setInt(std::string_view field, std::int64_t v) {
+    const int c = col(field);
+    if (c >= 0 && info_->columns[static_cast<std::size_t>(c)].type == FieldType::Currency)
+        set(field, Value{Money::fromUnits(v).raw()});
+    else
+        set(field, Value{v});
+}
+
+void Recordset::setMoney(std::string_view field, Money v) {
+    const int c = col(field);
+    if (c < 0)
+        return;
+    switch (info_->columns[static_cast<std::size_t>(c)].type) {
+    case FieldType::Currency: set(field, Value{v.raw()}); break;
+    case FieldType::Integer:
+    case FieldType::Long: set(field, Value{roundedUnits(v.raw())}); break;
+    case FieldType::Text: set(field, Value{moneyText(v.raw())}); break;
+    default: set(field, Value{v.toDouble()}); break;
+    }
+}
+
+void Recordset::setDate(std::string_view field, Date v) { set(field, Value{v.toIso()}); }
+
+void Recordset::setReal(std::string_view field, double v) { set(field, Value{v}); }
+
+WriteResult Recordset::fail(WriteResult r, const std::string& why) {
+    lastError_ = why;
+    return r;
+}
+
+WriteResult Recordset::resultOf(int code) const {
+    if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY)
+        return WriteResult::Duplicate;
+    const int primary = code & 0xff;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        return WriteResult::Locked;
+    return WriteResult::Failed;
+}
+
+bool Recordset::endLock() {
+    if (!ownsLock_)
+        return true;
+    ownsLock_ = false;
+    // The level holds only this row's write (a failed statement changed nothing), so it is
+    // released rather than rolled back: writes others made meanwhile keep their own fate.
+    if (db_.commit())
+        return true;
+    db_.rollback();
+    return false;
+}
+
+WriteResult Recordset::addNew() {
+    if (!isOpen())
+        return fail(WriteResult::Failed, lastError_);
+    if (mode_ == Mode::ReadOnly)
+        return fail(WriteResult::Failed, "Tabla abierta solo para lectura");
+    cancelUpdate();
+    for (std::size_t c = 0; c < buffer_.size(); ++c) {
+        buffer_[c] = emptyValue(info_->columns[c].type);
+        dirty_[c] = true;
+    }
+    editMode_ = EditMode::Adding;
+    return WriteResult::Done;
+}
+
+WriteResult Recordset::edit(LockWait wait) {
+    if (!isOpen())
+        return fail(WriteResult::Failed, lastError_);
+    if (mode_ == Mode::ReadOnly)
+        return fail(WriteResult::Failed, "Tabla abierta solo para lectura");
+    cancelUpdate();
+    if (!hasRow_)
+        return fail(WriteResult::NoCurrentRecord, "No hay registro actual");
+    materialize();
+    if (db_.transactionDepth() == 0) {
+        const int normal = db_.busyTimeout();
+        if (wait == LockWait::FailNow)
+            db_.setBusyTimeout(0);
+        const bool locked = db_.begin();
+        if (wait == LockWait::FailNow)
+            db_.setBusyTimeout(normal);
+        if (!locked)
+            return fail(resultOf(db_.lastErrorCode()), db_.lastError());
+        ownsLock_ = true;
+    }
+    // Read the row again under the lock: another workstation may have changed it since.
+    sqlite3_stmt* stmt = db_.cached(selectAll_ + " WHERE rowid = ?1");
+    if (!stmt) {
+        endLock();
+        return fail(WriteResult::Failed, db_.lastError());
+    }
+    {
+        ResetOnExit reset(stmt);
+        sqlite3_bind_int64(stmt, 1, rowid_);
+        const int rc = sqlite3_step(stmt);
+        if (rc != SQLITE_ROW) {
+            const std::string why = rc == SQLITE_DONE ? "El registro fue eliminado" : sqlite3_errmsg(db_.handle());
+            const WriteResult r = rc == SQLITE_DONE ? WriteResult::NoCurrentRecord : resultOf(sqlite3_extended_errcode(db_.handle()));
+            endLock();
+            return fail(r, why);
+        }
+        for (std::size_t c = 0; c < row_.size(); ++c)
+            row_[c] = ColumnValue(stmt, static_cast<int>(c) + 1);
+    }
+    dropStatement();
+    buffer_ = row_;
+    dirty_.assign(dirty_.size(), false);
+    editMode_ = EditMode::Editing;
+    return WriteResult::Done;
+}
+
+void Recordset::cancelUpdate() {
+    if (editMode_ == EditMode::None)
+        return;
+    editMode_ = EditMode::None;
+    dirty_.assign(dirty_.size(), false);
+    endLock();
+}
+
+WriteResult Recordset::update() {
+    if (!isOpen())
+        return fail(WriteResult::Failed, lastError_);
+    if (editMode_ == EditMode::None)
+        return fail(WriteResult::Failed, "Update sin AddNew ni Edit");
+    const bool adding = editMode_ == EditMode::Adding;
+    // Inside a transaction the statement alone is atomic; outside, the row is its own transaction.
+    if (adding && db_.transactionDepth() == 0) {
+        if (!db_.begin()) {
+            cancelUpdate();
+            return fail(resultOf(db_.lastErrorCode()), db_.lastError());
+        }
+        ownsLock_ = true;
+    }
+
+    std::string sql;
+    std::vector<int> columns;
+    if (adding) {
+        sql = "INSERT INTO " + Quoted(info_->name) + " (";
+        std::string params;
+        for (std::size_t c = 0; c < buffer_.size(); ++c) {
+            sql += (c ? ", " : "") + Quoted(info_->columns[c].name);
+            params += (c ? ", ?" : "?") + std::to_string(c + 1);
+            columns.push_back(static_cast<int>(c));
+        }
+        sql += ") VALUES (" + params + ")";
+    } else {
+        for (std::size_t c = 0; c < buffer_.size(); ++c)
+            if (dirty_[c])
+                columns.push_back(static_cast<int>(c));
+        if (!columns.empty()) {
+            sql = "UPDATE " + Quoted(info_->name) + " SET ";
+            for (std::size_t i = 0; i < columns.size(); ++i)
+                sql += (i ? ", " : "") + Quoted(info_->columns[static_cast<std::size_t>(columns[i])].name) + " = ?" +
+                       std::to_string(i + 1);
+            sql += " WHERE rowid = ?" + std::to_string(columns.size() + 1);
+        }
+    }
+
+    int code = SQLITE_OK;
+    std::string why;
+    if (!sql.empty()) {
+        db_.beforeWrite(info_->name);
+        sqlite3_stmt* stmt = db_.cached(sql);
+        if (!stmt) {
+            code = db_.lastErrorCode();
+            why = db_.lastError();
+        } else {
+            ResetOnExit reset(stmt);
+            for (std::size_t i = 0; i < columns.size(); ++i)
+                BindValue(stmt, static_cast<int>(i) + 1, buffer_[static_cast<std::size_t>(columns[i])]);
+            if (!adding)
+                sqlite3_bind_int64(stmt, static_cast<int>(columns.size()) + 1, rowid_);
+            if (sqlite3_step(stmt) != SQLITE_DONE) {
+                code = sqlite3_extended_errcode(db_.handle());
+                why = sqlite3_errmsg(db_.handle());
+            } else if (adding) {
+                rowid_ = sqlite3_last_insert_rowid(db_.handle());
+            } else if (sqlite3_changes(db_.handle()) == 0) {
+                code = -1;
+                why = "El registro fue eliminado";
+            }
+        }
+        db_.noteWrite();
+    }
+
+    editMode_ = EditMode::None;
+    dirty_.assign(dirty_.size(), false);
+    if (code != SQLITE_OK) {
+        endLock();
+        return fail(code == -1 ? WriteResult::NoCurrentRecord : resultOf(code), why);
+    }
+    if (!endLock())
+        return fail(WriteResult::Locked, db_.lastError());
+    // The written row is the current one; the walk goes on after its (possibly new) key.
+    row_ = buffer_;
+    hasRow_ = true;
+    afterDelete_ = false;
+    live_ = false;
+    return WriteResult::Done;
+}
+
+WriteResult Recordset::remove() {
+    if (!isOpen())
+        return fail(WriteResult::Failed, lastError_);
+    if (mode_ == Mode::ReadOnly)
+        return fail(WriteResult::Failed, "Tabla abierta solo para lectura");
+    if (editMode_ == EditMode::Adding)
+        cancelUpdate();
+    if (!hasRow_)
+        return fail(WriteResult::NoCurrentRecord, "No hay registro actual");
+    editMode_ = EditMode::None;
+    db_.beforeWrite(info_->name);  // keeps this row's key: the walk goes on after it
+    sqlite3_stmt* stmt = db_.cached("DELETE FROM " + Quoted(info_->name) + " WHERE rowid = ?1");
+    int code = SQLITE_OK;
+    std::string why;
+    if (!stmt) {
+        code = db_.lastErrorCode();
+        why = db_.lastError();
+    } else {
+        ResetOnExit reset(stmt);
+        sqlite3_bind_int64(stmt, 1, rowid_);
+        if (sqlite3_step(stmt) != SQLITE_DONE) {
+            code = sqlite3_extended_errcode(db_.handle());
+            why = sqlite3_errmsg(db_.handle());
+        }
+    }
+    db_.noteWrite();
+    if (code != SQLITE_OK) {
+        endLock();
+        return fail(resultOf(code), why);
+    }
+    if (!endLock())
+        return fail(WriteResult::Locked, db_.lastError());
+    hasRow_ = false;
+    afterDelete_ = true;
+    return WriteResult::Done;
+}
+
+WriteResult LockForEdit(Recordset& rs, bool* retried, int maxSeconds) {
+    using Clock = std::chrono::steady_clock;
+    if (retried)
+        *retried = false;
+    const auto deadline = Clock::now() + std::chrono::seconds(maxSeconds);
+    for (;;) {
+        const WriteResult r = rs.edit(Recordset::LockWait::FailNow);
+        if (r != WriteResult::Locked || Clock::now() >= deadline)
+            return r;
+        if (retried)
+            *retried = true;
+        // About two seconds between tries, letting the program's window messages run.
+        const auto resume = std::min(Clock::now() + std::chrono::seconds(2), deadline);
+        while (Clock::now() < resume) {
+            rs.database().pumpEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+}
+
+}  // namespace tarvi::db

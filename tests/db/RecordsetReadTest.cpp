@@ -1,0 +1,144 @@
+#include "DbFixture.h"
+
+namespace tarvi::db::test {
+namespace {
+
+class RecordsetRead : public DbFixture {
+protected:
+    void SetUp() override {
+        DbFixture::SetUp();
+        makePeople();
+        // Agent "S-1  " is stored with trailing blanks; it is the same key as "S-1".
+        addPerson(1, "S-1", "ANA", 1);
+        addPerson(2, "S-1  ", "BETO", 3);
+        addPerson(3, "S-2", "CARLA", 2);
+        addPerson(4, "S-1", "DORA", 3);
+        addPerson(5, "S-10", "EVA", 1);
+        addPerson(6, "S-1", "FEDE", 2);
+    }
+    // Numbers from the current row to the end, or while the key matches.
+    static std::vector<int> walk(Recordset& rs, const std::vector<Value>* key = nullptr) {
+        std::vector<int> out;
+        for (bool ok = !rs.eof(); ok && (!key || rs.keyMatches(*key)); ok = rs.moveNext())
+            out.push_back(static_cast<int>(rs.integer("Nro")));
+        return out;
+    }
+};
+
+TEST_F(RecordsetRead, SeeksOnTheIndexOrderWithDescendingFieldsAndBlankInsensitiveTexts) {
+    Recordset rs(db(), "people", "ipeople2");
+    ASSERT_TRUE(rs.isOpen());
+    struct Case {
+        const char* op;
+        std::vector<Value> key;
+        bool stopAtKey;
+        std::vector<int> rows;
+    } cases[] = {
+        {"=", {Value{"S-1   "}}, true, {2, 4, 6, 1}},          // Kind descending, then Nro
+        {"=", {Value{"S-1"}, Value{std::int64_t{2}}}, true, {6}},
+        {"=", {Value{"S-1"}, Value{std::int64_t{3}}, Value{std::int64_t{4}}}, true, {4}},
+        {">=", {Value{"S-1"}, Value{std::int64_t{2}}}, false, {6, 1, 5, 3}},  // "at least" runs downwards in Kind
+        {">=", {Value{"S-1"}, Value{std::int64_t{9}}}, false, {2, 4, 6, 1, 5, 3}},
+        {">=", {Value{"S-15"}}, false, {3}},
+        {"=", {Value{"S-3"}}, true, {}},
+        {">=", {Value{"S-3"}}, false, {}},
+        {"=", {Value{"S-1"}, Value{std::int64_t{0}}}, true, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.op) + " " + std::to_string(c.key.size()));
+        const bool found = rs.seek(c.op, c.key);
+        EXPECT_EQ(found, !c.rows.empty());
+        EXPECT_EQ(rs.noMatch(), c.rows.empty());
+        EXPECT_EQ(walk(rs, c.stopAtKey ? &c.key : nullptr), c.rows);
+    }
+}
+
+TEST_F(RecordsetRead, SeekOperatorsOnAUniqueKey) {
+    Recordset rs(db(), "PEOPLE");  // the key index IPEOPLE by default
+    ASSERT_TRUE(rs.isOpen());
+    struct Case {
+        const char* op;
+        std::int64_t nro;
+        int expect;  // 0: no match
+    } cases[] = {{"=", 4, 4}, {"=", 9, 0}, {">=", 0, 1}, {">=", 7, 0}, {">", 4, 5}, {"<=", 4, 4}, {"<", 4, 3}, {"<", 1, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(rs.seek(c.op, {Value{c.nro}}), c.expect != 0) << c.op << c.nro;
+        EXPECT_EQ(rs.integer("Nro"), c.expect) << c.op << c.nro;
+    }
+    EXPECT_EQ(rs.recordCount(), 6);
+}
+
+TEST_F(RecordsetRead, MovesBothWays) {
+    Recordset rs(db(), "PEOPLE", "IPEOPLE2");
+    ASSERT_TRUE(rs.moveFirst());
+    EXPECT_EQ(walk(rs), (std::vector<int>{2, 4, 6, 1, 5, 3}));
+    EXPECT_TRUE(rs.eof());
+    EXPECT_FALSE(rs.moveNext());
+    ASSERT_TRUE(rs.moveLast());
+    EXPECT_EQ(rs.integer("nro"), 3);
+    ASSERT_TRUE(rs.movePrevious());
+    EXPECT_EQ(rs.integer("Nro"), 5);
+    ASSERT_TRUE(rs.movePrevious());
+    EXPECT_EQ(rs.integer("Nro"), 1);
+    ASSERT_TRUE(rs.moveNext());
+    EXPECT_EQ(rs.integer("Nro"), 5);
+    ASSERT_TRUE(rs.moveFirst());
+    EXPECT_FALSE(rs.movePrevious());
+    EXPECT_TRUE(rs.eof());
+}
+
+TEST_F(RecordsetRead, NullAndMissingValuesReadAsEmpty) {
+    exec("INSERT INTO PEOPLE (Nro) VALUES (7)");
+    Recordset rs(db(), "PEOPLE");
+    ASSERT_TRUE(rs.seek("=", {Value{std::int64_t{7}}}));
+    EXPECT_TRUE(rs.isNull("Name"));
+    EXPECT_EQ(rs.text("Name"), "");
+    EXPECT_EQ(rs.integer("Kind"), 0);
+    EXPECT_EQ(rs.money("Cuit"), Money{});
+    EXPECT_EQ(rs.real("Rate"), 0.0);
+    EXPECT_EQ(rs.date("Born"), EmptyDate);
+
+    EXPECT_FALSE(rs.seek("=", {Value{std::int64_t{70}}}));
+    EXPECT_EQ(rs.text("Name"), "");
+    EXPECT_EQ(rs.integer("Nro"), 0);
+    EXPECT_EQ(rs.date("Born"), EmptyDate);
+}
+
+TEST_F(RecordsetRead, ConvertsStoredFormsToTheAskedType) {
+    exec("INSERT INTO PEOPLE (Nro, Name, Kind, Cuit, Rate, Born) "
+         "VALUES (8, 'X', 2, 205, 1.23456, '2024-02-29')");
+    exec("INSERT INTO PEOPLE (Nro, Rate, Cuit) VALUES (9, 2.5, -15000)");
+    Recordset rs(db(), "PEOPLE");
+    ASSERT_TRUE(rs.seek("=", {Value{std::int64_t{8}}}));
+    EXPECT_EQ(rs.money("Cuit").raw(), 205);                 // ten-thousandths as stored
+    EXPECT_EQ(rs.money("Rate").raw(), 12346);               // a Double rounds to ten-thousandths
+    EXPECT_EQ(rs.money("Kind"), Money::fromUnits(2));
+    EXPECT_EQ(rs.date("Born"), Date(2024, 2, 29));
+    EXPECT_EQ(rs.text("NAME"), "X");
+    ASSERT_TRUE(rs.seek("=", {Value{std::int64_t{9}}}));
+    EXPECT_EQ(rs.integer("Rate"), 3);                       // rounds half away from zero
+    EXPECT_EQ(rs.integer("Cuit"), -2);                      // whole units of -1.5
+    EXPECT_DOUBLE_EQ(rs.real("Cuit"), -1.5);
+}
+
+TEST_F(RecordsetRead, MissingTableOrIndexIsNotOpen) {
+    Recordset noTable(db(), "NOPE");
+    EXPECT_FALSE(noTable.isOpen());
+    EXPECT_FALSE(noTable.moveFirst());
+    Recordset noIndex(db(), "PEOPLE", "IPEOPLE9");
+    EXPECT_FALSE(noIndex.isOpen());
+    EXPECT_FALSE(noIndex.seek("=", {Value{std::int64_t{1}}}));
+    EXPECT_EQ(noIndex.addNew(), WriteResult::Failed);
+}
+
+TEST_F(RecordsetRead, EmptyTableIsNoError) {
+    exec("DELETE FROM PEOPLE");
+    Recordset rs(db(), "PEOPLE");
+    EXPECT_FALSE(rs.moveFirst());
+    EXPECT_TRUE(rs.eof());
+    EXPECT_FALSE(rs.moveLast());
+    EXPECT_EQ(rs.recordCount(), 0);
+}
+
+}  // namespace
+}  // namespace tarvi::db::test
