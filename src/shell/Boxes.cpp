@@ -1,0 +1,269 @@
+#include "shell/Boxes.h"
+
+#include "common/Format.h"
+#include "shell/AppEnv.h"
+#include "shell/FormBase.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cctype>
+
+namespace tarvi::shell {
+
+namespace {
+
+bool IsEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
+
+QString FormShortName(const QWidget* w) {
+    for (const QWidget* p = w; p; p = p->parentWidget())
+        if (auto* f = qobject_cast<const FormBase*>(p))
+            return f->shortName();
+    return QString::fromUtf8(kAppTitle);
+}
+
+QDate ToQDate(Date d) { return d.isEmpty() ? QDate::currentDate() : QDate(d.year(), d.month(), d.day()); }
+
+// A small pop-up window under the box, closed by a click elsewhere.
+QWidget* MakePopup(QWidget* box) {
+    auto* popup = new QWidget(box, Qt::Popup);
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    popup->move(box->mapToGlobal(QPoint(0, box->height())));
+    return popup;
+}
+
+// Recursive descent over + - * / and parentheses.
+struct Parser {
+    const std::string& s;
+    size_t i = 0;
+    bool ok = true;
+    void skip() { while (i < s.size() && s[i] == ' ') ++i; }
+    double primary() {
+        skip();
+        if (i < s.size() && s[i] == '(') {
+            ++i;
+            double v = sum();
+            skip();
+            if (i < s.size() && s[i] == ')') ++i; else ok = false;
+            return v;
+        }
+        if (i < s.size() && (s[i] == '-' || s[i] == '+')) {
+            const bool neg = s[i++] == '-';
+            const double v = primary();
+            return neg ? -v : v;
+        }
+        std::string num;
+        while (i < s.size() && (std::isdigit(static_cast<unsigned char>(s[i])) || s[i] == '.' || s[i] == ','))
+            num += s[i] == ',' ? '.' : s[i], ++i;
+        if (num.empty()) { ok = false; return 0; }
+        try { return std::stod(num); } catch (...) { ok = false; return 0; }
+    }
+    double product() {
+        double v = primary();
+        for (skip(); ok && i < s.size() && (s[i] == '*' || s[i] == '/'); skip()) {
+            const char op = s[i++];
+            const double r = primary();
+            if (op == '*') v *= r;
+            else if (r == 0) ok = false;
+            else v /= r;
+        }
+        return v;
+    }
+    double sum() {
+        double v = product();
+        for (skip(); ok && i < s.size() && (s[i] == '+' || s[i] == '-'); skip()) {
+            const char op = s[i++];
+            const double r = product();
+            v = op == '+' ? v + r : v - r;
+        }
+        return v;
+    }
+};
+
+}  // namespace
+
+bool EvaluateExpression(const std::string& text, double& result) {
+    Parser p{text};
+    const double v = p.sum();
+    p.skip();
+    if (!p.ok || p.i != text.size())
+        return false;
+    result = v;
+    return true;
+}
+
+// ---- TextBox -----------------------------------------------------------------------------
+
+TextBox::TextBox(const QString& objectName, QWidget* parent) : QLineEdit(parent) { setObjectName(objectName); }
+
+void TextBox::keyPressEvent(QKeyEvent* event) {
+    if (IsEnter(event) && !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+        focusNextChild();
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void TextBox::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    QTimer::singleShot(0, this, [this] { if (hasFocus()) selectAll(); });
+}
+
+// ---- UpperBox ----------------------------------------------------------------------------
+
+UpperBox::UpperBox(const QString& objectName, QWidget* parent) : TextBox(objectName, parent) {
+    connect(this, &QLineEdit::textEdited, this, [this](const QString& t) {
+        const QString up = t.toUpper();
+        if (up != t) {
+            const int pos = cursorPosition();
+            setText(up);
+            setCursorPosition(pos);
+        }
+    });
+}
+
+// ---- NumberBox ---------------------------------------------------------------------------
+
+NumberBox::NumberBox(const QString& objectName, int digits, int decimals, std::string picture, QWidget* parent)
+    : TextBox(objectName, parent), digits_(digits), decimals_(decimals), picture_(std::move(picture)) {
+    setAlignment(Qt::AlignRight);
+}
+
+Money NumberBox::value() const {
+    const ParsedNumber p = ParseNumberText(text().toStdString(), digits_, decimals_);
+    if (p.clamped)
+        QApplication::beep();
+    return p.value;
+}
+
+void NumberBox::setValue(Money v) {
+    setText(QString::fromStdString(picture_.empty() ? FormatPicture(v, decimals_ > 0 ? "0.00" : "0")
+                                                    : FormatPicture(v, picture_)).trimmed());
+}
+
+void NumberBox::keyPressEvent(QKeyEvent* event) {
+    const QString t = event->text();
+    if (!IsEnter(event) && !t.isEmpty() && t.at(0).unicode() >= 32) {
+        const QChar c = t.at(0);
+        if (!(c.isDigit() && c.unicode() < 128) && c != QLatin1Char('.') && c != QLatin1Char(',') && c != QLatin1Char('-')) {
+            event->accept();
+            return;
+        }
+    }
+    TextBox::keyPressEvent(event);
+}
+
+void NumberBox::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) {
+        openCalculator();
+        return;
+    }
+    TextBox::mousePressEvent(event);
+}
+
+void NumberBox::openCalculator() {
+    if (popup_)
+        return;
+    QWidget* popup = MakePopup(this);
+    popup->setObjectName(QStringLiteral("calculator"));
+    auto* layout = new QVBoxLayout(popup);
+    auto* line = new QLineEdit(popup);
+    line->setObjectName(QStringLiteral("calculatorLine"));
+    line->setText(QStringLiteral("0") + text().trimmed());
+    layout->addWidget(line);
+    popup_ = popup;
+    setEnabled(false);
+    QPointer<NumberBox> self(this);
+    connect(line, &QLineEdit::returnPressed, popup, [self, popup, line] {
+        double r = 0;
+        if (self && EvaluateExpression(line->text().toStdString(), r)) {
+            self->setText(QString::number(r, 'f', self->decimals_));
+            self->setValue(self->value());
+        }
+        popup->close();
+    });
+    connect(popup, &QObject::destroyed, this, [self] {
+        if (self) {
+            self->setEnabled(true);
+            self->setFocus();
+        }
+    });
+    popup->show();
+    line->setFocus();
+}
+
+// ---- DateBox -----------------------------------------------------------------------------
+
+DateBox::DateBox(const QString& objectName, QWidget* parent) : TextBox(objectName, parent) { setMaxLength(10); }
+
+Date DateBox::value() const { return ParseDateText(text().toStdString(), "dd/mm/yyyy").date; }
+
+bool DateBox::isValidText() const { return ParseDateText(text().toStdString(), "dd/mm/yyyy").ok; }
+
+void DateBox::setValue(Date d) { setText(QString::fromStdString(FormatDateText(d, "dd/mm/yyyy"))); }
+
+void DateBox::focusOutEvent(QFocusEvent* event) {
+    TextBox::focusOutEvent(event);
+    if (complaining_ || popup_ || !isEnabled())
+        return;
+    const ParsedDate p = ParseDateText(text().toStdString(), "dd/mm/yyyy");
+    if (p.ok) {
+        setValue(p.date);
+        return;
+    }
+    complaining_ = true;
+    if (AppEnv::exists())
+        AppEnv::current().dialogs().message("Fecha inválida", BoxIcon::None, FormShortName(this).toStdString());
+    QPointer<DateBox> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (!self)
+            return;
+        self->setFocus();
+        self->complaining_ = false;
+    });
+}
+
+void DateBox::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) {
+        openCalendar();
+        return;
+    }
+    TextBox::mousePressEvent(event);
+}
+
+void DateBox::openCalendar() {
+    if (popup_)
+        return;
+    QWidget* popup = MakePopup(this);
+    popup->setObjectName(QStringLiteral("calendarPopup"));
+    auto* layout = new QVBoxLayout(popup);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* cal = new QCalendarWidget(popup);
+    cal->setObjectName(QStringLiteral("calendar"));
+    cal->setSelectedDate(ToQDate(value()));
+    layout->addWidget(cal);
+    popup_ = popup;
+    calendar_ = cal;
+    setEnabled(false);
+    QPointer<DateBox> self(this);
+    auto choose = [self, popup](QDate d) {
+        if (self)
+            self->setValue(Date(d.year(), d.month(), d.day()));
+        popup->close();
+    };
+    connect(cal, &QCalendarWidget::activated, popup, choose);
+    connect(cal, &QCalendarWidget::clicked, popup, choose);
+    connect(popup, &QObject::destroyed, this, [self] {
+        if (self) {
+            self->setEnabled(true);
+            self->setFocus();
+        }
+    });
+    popup->show();
+}
+
+}  // namespace tarvi::shell

@@ -1,0 +1,100 @@
+// The boxes of the forms. Every box: Enter moves the focus to the next control, the whole text
+// is selected when the box gets the focus.
+//   TextBox   plain text
+//   UpperBox  each typed character upper-cased
+//   NumberBox digits, ".", ",", "-" and control keys only; read by ParseNumberText with its
+//             digits and decimals; shown with its display picture; right button: calculator
+//   DateBox   "dd/mm/yyyy"; a text that is not a date says "Fecha inválida" (plain box captioned
+//             with the form's short name) and keeps the focus; right button: calendar
+// objectName is the control's name ("edtGXVVs").
+#pragma once
+
+#ifndef Q_MOC_RUN  // moc of Qt 6.4 cannot parse <compare>, which these pull in
+#include "common/Date.h"
+#endif
+#ifndef Q_MOC_RUN  // moc of Qt 6.4 cannot parse <compare>, which these pull in
+#include "common/Money.h"
+#endif
+
+#include <QLineEdit>
+#include <QPointer>
+
+#include <string>
+
+#include <QCalendarWidget>
+
+namespace tarvi::shell {
+
+class TextBox : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TextBox(const QString& objectName, QWidget* parent = nullptr);
+    std::string value() const { return text().toStdString(); }
+    void setValue(const std::string& v) { setText(QString::fromStdString(v)); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+};
+
+class UpperBox : public TextBox {
+    Q_OBJECT
+public:
+    explicit UpperBox(const QString& objectName, QWidget* parent = nullptr);
+};
+
+class NumberBox : public TextBox {
+    Q_OBJECT
+public:
+    // digits in all and decimals among them; picture used by setValue ("###0;-##0").
+    NumberBox(const QString& objectName, int digits, int decimals, std::string picture,
+              QWidget* parent = nullptr);
+    // ParseNumberText of the text (a value beyond the digits is clamped and beeps).
+    Money value() const;
+    std::int64_t intValue() const { return value().units(); }
+    void setValue(Money v);
+    void setIntValue(std::int64_t v) { setValue(Money::fromUnits(v)); }
+    int digits() const { return digits_; }
+    int decimals() const { return decimals_; }
+    // The calculator pop-up (right button); nullptr when closed.
+    QWidget* calculator() const { return popup_; }
+    void openCalculator();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    int digits_;
+    int decimals_;
+    std::string picture_;
+    QPointer<QWidget> popup_;
+};
+
+class DateBox : public TextBox {
+    Q_OBJECT
+public:
+    explicit DateBox(const QString& objectName, QWidget* parent = nullptr);
+    // ParseDateText with "dd/mm/yyyy": EmptyDate for a blank box or an unreadable text.
+    Date value() const;
+    bool isValidText() const;
+    void setValue(Date d);
+    // The calendar pop-up (right button); nullptr when closed.
+    QCalendarWidget* calendar() const { return calendar_; }
+    void openCalendar();
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    QPointer<QWidget> popup_;
+    QPointer<QCalendarWidget> calendar_;
+    bool complaining_ = false;
+};
+
+// Evaluates the calculator's text: numbers with "." or ",", + - * / and parentheses.
+// false on a text that is not an expression.
+bool EvaluateExpression(const std::string& text, double& result);
+
+}  // namespace tarvi::shell

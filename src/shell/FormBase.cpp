@@ -1,0 +1,432 @@
+#include "shell/FormBase.h"
+
+#include "shell/AppEnv.h"
+#include "shell/Frame.h"
+#include "shell/Grid.h"
+#include "shell/Pictures.h"
+#include "shell/StdMenu.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QToolBar>
+
+#include <algorithm>
+
+namespace tarvi::shell {
+
+namespace {
+// The loaded forms, in the order they were entered.
+std::vector<FormBase*>& Registry() {
+    static std::vector<FormBase*> forms;
+    return forms;
+}
+
+std::string TrimText(const QString& s) { return s.trimmed().toStdString(); }
+}  // namespace
+
+FormBase::FormBase(const QString& name, const QString& shortName)
+    : name_(name), shortName_(shortName.isEmpty() ? name : shortName) {
+    setObjectName(name);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+FormBase::~FormBase() {
+    auto& r = Registry();
+    r.erase(std::remove(r.begin(), r.end(), this), r.end());
+    if (!unloaded_ && loop_)
+        loop_->quit();
+}
+
+FormBase* FormBase::loaded(const QString& name) {
+    for (auto* f : Registry())
+        if (f->name_ == name && !f->unloaded_)
+            return f;
+    return nullptr;
+}
+
+std::vector<FormBase*> FormBase::allLoaded() {
+    std::vector<FormBase*> out;
+    for (auto* f : Registry())
+        if (!f->unloaded_)
+            out.push_back(f);
+    return out;
+}
+
+Context& FormBase::ctx() const { return AppEnv::current().context(); }
+Dialogs& FormBase::dialogs() const { return AppEnv::current().dialogs(); }
+db::Database& FormBase::db() const { return AppEnv::current().db(); }
+Frame& FormBase::frame() const { return AppEnv::current().frame(); }
+
+void FormBase::askRefresh(bool keepPosition) {
+    refreshAsked_ = true;
+    if (keepPosition)
+        keepPosition_ = true;
+}
+
+void FormBase::setDesignedSize(int widthTwips, int heightTwips) {
+    designed_ = QSize(widthTwips / 15, heightTwips / 15);
+}
+
+void FormBase::addGrid(Grid* grid) {
+    grids_.push_back(grid);
+    connect(grid, &Grid::rowActivated, this, [this](int) { runEvent([this] { Gx_Enter_exec(); }); });
+}
+
+void FormBase::addFilterBox(QLineEdit* box, std::string* held) {
+    filters_.push_back({box, held});
+    box->installEventFilter(this);
+}
+
+// ---- entry -----------------------------------------------------------------------------
+
+void FormBase::beginEntry(bool waits) {
+    waits_ = waits;
+    Registry().push_back(this);
+    Frame& f = frame();
+    if (waits) {
+        FormBase* active = f.activeForm();
+        if (active && active != this) {
+            caller_ = active;
+            active->setEnabled(false);
+        }
+    }
+    loading_ = true;
+    eventRunning_ = closeAsked_ = filterChanged_ = refreshAsked_ = firstLoad_ = keepPosition_ = false;
+    gx_Init_all();
+    // Load: icon, size, place in the middle of the frame, count.
+    if (!iconName().isEmpty())
+        setWindowIcon(LoadIcon(iconName()));
+    sub_ = f.addForm(this);
+    sub_->resize(designed_ + QSize(8, 30));
+    const QSize area = f.mdiArea().viewport()->size();
+    sub_->move(std::max(0, (area.width() - sub_->width()) / 2), std::max(0, (area.height() - sub_->height()) / 2));
+    if (countsAsObject()) {
+        counted_ = true;
+        AppEnv::current().GXObjCount(+1);
+    }
+}
+
+void FormBase::finishEntry() {
+    loadCombos();
+    loadPictures();
+    loading_ = false;
+    frame().menus().saveStates();
+    sub_->setWindowTitle(windowTitle());
+    installKeyFilter();
+    sub_->show();
+    takeOverMenu(false);
+    frame().mdiArea().setActiveSubWindow(sub_);
+    startRoutine();
+    if (!closeAsked_ && !unloaded_)
+        open_ = true;
+    if (closeAsked_ && !unloaded_) {
+        open_ = true;
+        unload();
+    }
+}
+
+bool FormBase::waitUntilUnloaded() {
+    QPointer<FormBase> self(this);
+    if (unloaded_)
+        return true;
+    QEventLoop loop;
+    loop_ = &loop;
+    loop.exec();
+    if (!self)
+        return false;
+    loop_ = nullptr;
+    return true;
+}
+
+void FormBase::startRoutine() {
+    for (auto& f : filters_)
+        f.box->setEnabled(true);
+    firstLoad_ = false;
+    closeAsked_ = false;
+    openTables();
+    startEvent();
+    if (!closeAsked_) {
+        firstLoad_ = true;
+        refresh();
+        if (!closeAsked_)
+            display();
+    }
+}
+
+void FormBase::takeOverMenu(bool activation) {
+    Frame& f = frame();
+    MenuBarManager& m = f.menus();
+    if (menuKind() == MenuKind::Standard) {
+        f.menuBar()->setVisible(true);
+        const auto own = ownMenuItems();
+        GXStdMenu(f, static_cast<int>(own.size()));
+        m.removeOwnItems();
+        m.addOwnItems(QStringLiteral("Gx_actions"), own);
+        m.setOwner(name_);
+        if (activation)
+            m.restoreStates(name_);
+        f.setUpdatesEnabled(false);
+        GXStdToolbar(f);
+        f.setUpdatesEnabled(true);
+    } else {
+        if (!m.built().isEmpty())
+            m.clear();
+        if (!f.tools().built().isEmpty())
+            f.tools().clear();
+        f.menuBar()->setVisible(false);
+        f.toolbar().hide();
+        m.setOwner(name_);
+    }
+}
+
+// ---- activation ------------------------------------------------------------------------
+
+void FormBase::activated() {
+    if (loading_ || unloaded_)
+        return;
+    if (frame().menus().owner() != name_) {
+        frame().menus().saveStates();
+        takeOverMenu(true);
+    }
+    frame().statusPanels().clearPanels();
+    if (closeAsked_ && !eventRunning_ && !waiting_)
+        unload();
+}
+
+void FormBase::deactivated() { frame().statusPanels().clearPanels(); }
+
+// ---- routines --------------------------------------------------------------------------
+
+void FormBase::GXMoveMnu(int code) {
+    if (code == kMoveRefresh) {
+        refreshAsked_ = true;
+        refresh();
+    } else if (code == kMoveConfirm) {
+        Gx_Enter_exec();
+    }
+}
+
+bool FormBase::GXDspMnu(const QString& id) {
+    if (menuKind() != MenuKind::Standard)
+        return false;
+    if (!ownCommand(id))
+        GXStdAction(frame(), id);
+    if (closeAsked_ && !eventRunning_ && !unloaded_)
+        unload();
+    return true;
+}
+
+void FormBase::takeOverFilters() {
+    QWidget* focus = QApplication::focusWidget();
+    for (auto& f : filters_) {
+        if (f.box != focus)
+            continue;
+        const std::string text = TrimText(f.box->text());
+        if (text != *f.held) {
+            filterChanged_ = refreshAsked_ = keepPosition_ = true;
+            *f.held = text;
+        }
+    }
+}
+
+void FormBase::refresh() {
+    if (inRefresh_ || unloaded_)
+        return;
+    inRefresh_ = true;
+    const bool savedWaiting = waiting_;
+    waiting_ = true;
+    takeOverFilters();
+    if (filterChanged_ || refreshAsked_ || firstLoad_) {
+        filterChanged_ = refreshAsked_ = firstLoad_ = false;
+        beforeLoad();
+        if (!closeAsked_) {
+            std::vector<Grid::Position> positions;
+            for (auto* g : grids_)
+                positions.push_back(keepPosition_ ? g->position() : Grid::Position{});
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            reloadGrids();
+            QApplication::restoreOverrideCursor();
+            for (size_t i = 0; i < grids_.size(); ++i)
+                if (positions[i].line >= 0)
+                    grids_[i]->restorePosition(positions[i]);
+            keepPosition_ = false;
+            resetRowVariables();
+            display();
+        }
+    }
+    waiting_ = savedWaiting;
+    inRefresh_ = false;
+}
+
+// ---- events ----------------------------------------------------------------------------
+
+void FormBase::afterEvent() {
+    if (closeAsked_ && !unloaded_ && !waiting_)
+        unload();
+}
+
+bool FormBase::runEvent(const std::function<void()>& body) {
+    if (eventRunning_ || unloaded_ || loading_)
+        return false;
+    QPointer<FormBase> self(this);
+    eventRunning_ = true;
+    body();
+    if (!self)
+        return true;
+    eventRunning_ = false;
+    afterEvent();
+    return true;
+}
+
+void FormBase::onClick(QAbstractButton* button, std::function<void()> body) {
+    connect(button, &QAbstractButton::clicked, this, [this, body = std::move(body)] { runEvent(body); });
+}
+
+void FormBase::callForm(const std::function<void()>& call, bool keepPosition) {
+    QPointer<FormBase> self(this);
+    const bool saved = waiting_;
+    waiting_ = true;
+    call();
+    if (!self || unloaded_)
+        return;
+    waiting_ = saved;
+    refreshAsked_ = true;
+    if (keepPosition)
+        keepPosition_ = true;
+    refresh();
+}
+
+// ---- keys ------------------------------------------------------------------------------
+
+void FormBase::installKeyFilter() {
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
+}
+
+bool FormBase::formKey(QKeyEvent* event) {
+    const int key = event->key();
+    if (key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt)
+        return false;
+    if (key == Qt::Key_F5 && !grids_.empty()) {
+        refreshAsked_ = true;
+        refresh();
+        return true;
+    }
+    if (key == Qt::Key_Escape && escapeButton_) {
+        if (escapeButton_->isEnabled())
+            escapeButton_->click();
+        return true;
+    }
+    if (eventRunning_)
+        return false;
+    int k = key;
+    GXStdKeys(k, static_cast<int>(event->modifiers()));
+    const bool plainEnter = (key == Qt::Key_Return || key == Qt::Key_Enter) &&
+                            !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+    if (plainEnter && enterConfirms()) {
+        runEvent([this] { Gx_Enter_exec(); });
+    }
+    return false;
+}
+
+bool FormBase::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && !unloaded_) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && (w == this || isAncestorOf(w)))
+            return formKey(static_cast<QKeyEvent*>(event));
+    }
+    if (event->type() == QEvent::FocusOut) {
+        for (auto& f : filters_) {
+            if (f.box != watched)
+                continue;
+            const std::string text = TrimText(f.box->text());
+            if (text != *f.held) {
+                filterChanged_ = refreshAsked_ = keepPosition_ = true;
+                *f.held = text;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---- closing ---------------------------------------------------------------------------
+
+bool FormBase::requestClose() {
+    if (unloaded_)
+        return true;
+    if (!open_ || loading_ || waiting_) {
+        closeAsked_ = false;
+        return false;
+    }
+    closeAsked_ = true;
+    if (eventRunning_)
+        return false;  // unloads when the running event ends
+    unload();
+    return true;
+}
+
+void FormBase::closeForFrame() {
+    if (unloaded_)
+        return;
+    waiting_ = false;
+    caller_ = nullptr;
+    open_ = true;
+    loading_ = false;
+    unload();
+}
+
+void FormBase::closeEvent(QCloseEvent* event) {
+    if (unloaded_) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    // The window's own close box: the same rules as any close request.
+    if (requestClose())
+        event->accept();
+}
+
+void FormBase::unload() {
+    if (unloaded_)
+        return;
+    unloaded_ = true;
+    open_ = false;
+    if (AppEnv::exists())
+        frame().statusPanels().clearPanels();
+    onUnload();
+    if (sub_) {
+        QMdiSubWindow* sub = sub_;
+        sub_ = nullptr;
+        sub->setWidget(nullptr);
+        setParent(nullptr);
+        hide();
+        frame().mdiArea().removeSubWindow(sub);
+        sub->deleteLater();
+    }
+    if (AppEnv::exists())
+        frame().menus().forgetStates(name_);
+    if (caller_ && !(AppEnv::exists() && AppEnv::current().frameClosing())) {
+        caller_->setEnabled(true);
+        if (caller_->subWindow())
+            frame().mdiArea().setActiveSubWindow(caller_->subWindow());
+        caller_->setFocus();
+    }
+    caller_ = nullptr;
+    if (loop_)
+        loop_->quit();
+    if (!waits_)
+        deleteLater();
+    if (counted_) {
+        counted_ = false;
+        AppEnv::current().GXObjCount(-1);
+    }
+}
+
+}  // namespace tarvi::shell

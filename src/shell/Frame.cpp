@@ -1,0 +1,107 @@
+#include "shell/Frame.h"
+
+#include "shell/AppEnv.h"
+#include "shell/FormBase.h"
+#include "shell/StdMenu.h"
+
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QToolBar>
+
+#include <exception>
+
+namespace tarvi::shell {
+
+Frame::Frame(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("MainForm"));
+    mdi_ = new QMdiArea(this);
+    mdi_->setObjectName(QStringLiteral("mdiArea"));
+    mdi_->setBackground(palette().brush(QPalette::Dark));
+    setCentralWidget(mdi_);
+    status_ = new StatusPanels(this);
+    setStatusBar(status_);
+    toolbar_ = new QToolBar(this);
+    toolbar_->setObjectName(QStringLiteral("gxtbr"));
+    addToolBar(Qt::TopToolBarArea, toolbar_);
+    toolbar_->hide();
+    menuBar()->setObjectName(QStringLiteral("mnuGX"));
+    auto route = [this](const QString& id) { routeCommand(id); };
+    menus_ = std::make_unique<MenuBarManager>(*menuBar(), route);
+    tools_ = std::make_unique<ToolbarManager>(*toolbar_, route);
+
+    connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+        static QPointer<FormBase> previous;
+        FormBase* form = sub ? qobject_cast<FormBase*>(sub->widget()) : nullptr;
+        if (!form || form == previous)
+            return;
+        if (previous && !previous->isUnloaded())
+            previous->deactivated();
+        previous = form;
+        if (!form->isLoading() && !form->isUnloaded())
+            form->activated();
+    });
+}
+
+Frame::~Frame() = default;
+
+FormBase* Frame::activeForm() const {
+    QMdiSubWindow* sub = mdi_->currentSubWindow();
+    if (!sub)
+        sub = mdi_->activeSubWindow();
+    auto* form = sub ? qobject_cast<FormBase*>(sub->widget()) : nullptr;
+    return form && !form->isUnloaded() ? form : nullptr;
+}
+
+std::vector<FormBase*> Frame::forms() const {
+    std::vector<FormBase*> out;
+    for (auto* f : FormBase::allLoaded())
+        if (f->subWindow() && f->subWindow()->mdiArea() == mdi_)
+            out.push_back(f);
+    return out;
+}
+
+void Frame::routeCommand(const QString& id) {
+    Dialogs* dialogs = AppEnv::exists() ? &AppEnv::current().dialogs() : nullptr;
+    try {
+        bool done = true;
+        if (id.left(2).toUpper() == QLatin1String("GX")) {
+            done = GXStdAction(*this, id);
+        } else if (FormBase* form = activeForm()) {
+            done = form->GXDspMnu(id);
+        }
+        if (!done && dialogs)
+            dialogs->message("Opcion no disponible", BoxIcon::None);
+    } catch (const std::exception& e) {
+        if (dialogs)
+            dialogs->message(e.what(), BoxIcon::Critical);
+    }
+}
+
+QMdiSubWindow* Frame::addForm(FormBase* form) {
+    Qt::WindowFlags flags = Qt::SubWindow;
+    if (!form->hasSystemButtons())
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    QMdiSubWindow* sub = mdi_->addSubWindow(form, flags);
+    sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    sub->setObjectName(form->formName() + QStringLiteral("_window"));
+    sub->setWindowTitle(form->windowTitle());
+    sub->setWindowIcon(form->windowIcon());
+    return sub;
+}
+
+void Frame::closeEvent(QCloseEvent* event) {
+    closing_ = true;
+    if (AppEnv::exists())
+        AppEnv::current().setFrameClosing(true);
+    // Innermost first: the last form entered is the one whose wait is on top of the stack.
+    auto loadedForms = forms();
+    for (auto it = loadedForms.rbegin(); it != loadedForms.rend(); ++it)
+        (*it)->closeForFrame();
+    event->accept();
+    if (onUnload_)
+        onUnload_();
+}
+
+}  // namespace tarvi::shell

@@ -1,0 +1,69 @@
+// The MDI frame every form lives in: the QMdiArea, the one menu bar and toolbar (`gxtbr`,
+// hidden at start) with their managers, the status bar `GxStatusBar`, and the command router.
+// The program's MainForm derives from it (caption, application menu, ending the program);
+// widget tests use it as it is.
+#pragma once
+
+#include "shell/MenuBar.h"
+#include "shell/StatusPanels.h"
+
+#include <QMainWindow>
+
+#include <memory>
+
+class QMdiArea;
+class QMdiSubWindow;
+class QToolBar;
+
+namespace tarvi::shell {
+
+class FormBase;
+
+class Frame : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit Frame(QWidget* parent = nullptr);
+    ~Frame() override;
+
+    QMdiArea& mdiArea() { return *mdi_; }
+    StatusPanels& statusPanels() { return *status_; }
+    QToolBar& toolbar() { return *toolbar_; }
+    MenuBarManager& menus() { return *menus_; }
+    ToolbarManager& tools() { return *tools_; }
+
+    // The form whose window is active in the frame (nullptr when none or not a form).
+    FormBase* activeForm() const;
+    // Every loaded form of the frame.
+    std::vector<FormBase*> forms() const;
+
+    // Routes a command of the menu or the toolbar: an id beginning with "GX" (any case) goes to
+    // GXStdAction, any other to the active form's GXDspMnu; a form that cannot take it gives
+    // the plain box "Opcion no disponible". An exception thrown by a command is shown.
+    void routeCommand(const QString& id);
+
+    // Hook for the application menu (BMNUBAR): the program's MainForm handles ids the active
+    // form should see through UTARVI. Default: nothing.
+
+    // Adds a form's window to the MDI area (a child window without the system buttons the
+    // form does not want); returns the sub-window.
+    QMdiSubWindow* addForm(FormBase* form);
+
+    // The frame's own unload ("Gx_exit", closing the window): closes every form first
+    // (unwinding the waits), then calls onUnload(). Tests can check closing().
+    bool closing() const { return closing_; }
+    void setOnUnload(std::function<void()> handler) { onUnload_ = std::move(handler); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QMdiArea* mdi_ = nullptr;
+    StatusPanels* status_ = nullptr;
+    QToolBar* toolbar_ = nullptr;
+    std::unique_ptr<MenuBarManager> menus_;
+    std::unique_ptr<ToolbarManager> tools_;
+    bool closing_ = false;
+    std::function<void()> onUnload_;
+};
+
+}  // namespace tarvi::shell

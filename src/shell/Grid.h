@@ -1,0 +1,52 @@
+// A list panel's grid: a QTableView over a GridModel, one row selected at a time.
+// Double-click or Enter on a row activates it (the form runs Gx_Enter_exec); a heading click
+// re-sorts. The form registers it with FormBase::addGrid so refresh, F5 and keep position apply.
+#pragma once
+
+#ifndef Q_MOC_RUN  // moc of Qt 6.4 cannot parse <compare>, which these pull in
+#include "shell/GridModel.h"
+#endif
+
+#include <QTableView>
+
+namespace tarvi::shell {
+
+class Grid : public QTableView {
+    Q_OBJECT
+public:
+    explicit Grid(const QString& objectName, QWidget* parent = nullptr);
+
+    GridModel& model() { return *model_; }
+    const GridModel& model() const { return *model_; }
+    void setColumns(std::vector<GridColumn> columns);
+
+    // The active row (-1 when none or the list is empty) and moving it.
+    int activeRow() const;
+    void setActiveRow(int row);
+    // Typed values of the active row (0 / empty / EmptyDate without one).
+    std::string activeText(const std::string& field) const;
+    std::int64_t activeInteger(const std::string& field) const;
+    Money activeMoney(const std::string& field) const;
+    Date activeDate(const std::string& field) const;
+
+    // Keep position: the active row's line and its offset from the top of the view.
+    struct Position {
+        int line = -1;
+        int offset = 0;
+    };
+    Position position() const;
+    // Brings the row of that line back to the same offset; false when no such line was loaded.
+    bool restorePosition(const Position& position);
+
+signals:
+    void rowActivated(int row);
+    void activeRowChanged(int row);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    GridModel* model_;
+};
+
+}  // namespace tarvi::shell

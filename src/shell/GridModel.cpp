@@ -1,0 +1,267 @@
+#include "shell/GridModel.h"
+
+#include "common/Format.h"
+
+#include <algorithm>
+
+namespace tarvi::shell {
+
+namespace {
+std::map<std::string, QColor>& Colours() {
+    static std::map<std::string, QColor> colours = {
+        {"BLACK", QColor(0, 0, 0)},       {"WHITE", QColor(255, 255, 255)}, {"WHT0", QColor(255, 255, 255)},
+        {"RED", QColor(255, 0, 0)},       {"GREEN", QColor(0, 128, 0)},     {"BLUE", QColor(0, 0, 255)},
+        {"YELLOW", QColor(255, 255, 0)},  {"GRAY", QColor(192, 192, 192)},
+    };
+    return colours;
+}
+const GridValue kNone{};
+}  // namespace
+
+void RegisterColourName(const std::string& name, const QColor& colour) { Colours()[name] = colour; }
+
+QColor ColourByName(const std::string& name) {
+    auto it = Colours().find(name);
+    return it != Colours().end() ? it->second : QColor();
+}
+
+GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void GridModel::setColumns(std::vector<GridColumn> columns) {
+    beginResetModel();
+    columns_ = std::move(columns);
+    rows_.clear();
+    nextAscending_.clear();
+    endResetModel();
+}
+
+int GridModel::columnOf(const std::string& field) const {
+    for (size_t i = 0; i < columns_.size(); ++i)
+        if (columns_[i].field == field)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void GridModel::beginReload() {
+    beginResetModel();
+    reloading_ = true;
+    rows_.clear();
+}
+
+void GridModel::appendRow(std::vector<GridValue> values) {
+    values.resize(columns_.size());
+    Row r;
+    r.line = static_cast<int>(rows_.size());
+    r.values = std::move(values);
+    r.styles.resize(columns_.size());
+    if (reloading_) {
+        rows_.push_back(std::move(r));
+    } else {
+        const int at = static_cast<int>(rows_.size());
+        beginInsertRows({}, at, at);
+        rows_.push_back(std::move(r));
+        endInsertRows();
+    }
+}
+
+void GridModel::endReload() {
+    reloading_ = false;
+    endResetModel();
+}
+
+void GridModel::clear() {
+    beginResetModel();
+    rows_.clear();
+    endResetModel();
+}
+
+int GridModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int GridModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(columns_.size());
+}
+
+const GridValue& GridModel::value(int row, int column) const {
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+        return kNone;
+    return rows_[row].values[column];
+}
+
+std::string GridModel::text(int row, const std::string& field) const {
+    const GridValue& v = value(row, columnOf(field));
+    if (auto* s = std::get_if<std::string>(&v))
+        return *s;
+    return displayText(row, columnOf(field)).toStdString();
+}
+
+std::int64_t GridModel::integer(int row, const std::string& field) const {
+    const GridValue& v = value(row, columnOf(field));
+    if (auto* i = std::get_if<std::int64_t>(&v))
+        return *i;
+    if (auto* m = std::get_if<Money>(&v))
+        return m->units();
+    if (auto* d = std::get_if<double>(&v))
+        return static_cast<std::int64_t>(*d);
+    return 0;
+}
+
+Money GridModel::money(int row, const std::string& field) const {
+    const GridValue& v = value(row, columnOf(field));
+    if (auto* m = std::get_if<Money>(&v))
+        return *m;
+    if (auto* i = std::get_if<std::int64_t>(&v))
+        return Money::fromUnits(*i);
+    return Money();
+}
+
+Date GridModel::date(int row, const std::string& field) const {
+    const GridValue& v = value(row, columnOf(field));
+    if (auto* d = std::get_if<Date>(&v))
+        return *d;
+    return EmptyDate;
+}
+
+void GridModel::setValue(int row, int column, GridValue v) {
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+        return;
+    rows_[row].values[column] = std::move(v);
+    emit dataChanged(index(row, column), index(row, column));
+}
+
+int GridModel::line(int row) const { return row >= 0 && row < rowCount() ? rows_[row].line : -1; }
+
+int GridModel::rowOfLine(int ln) const {
+    // Rows are kept in line order, lines 0..n-1.
+    if (ln >= 0 && ln < rowCount() && rows_[ln].line == ln)
+        return ln;
+    for (int r = 0; r < rowCount(); ++r)
+        if (rows_[r].line == ln)
+            return r;
+    return -1;
+}
+
+QString GridModel::displayText(int row, int column) const {
+    if (column < 0 || column >= columnCount())
+        return {};
+    const GridColumn& c = columns_[column];
+    const GridValue& v = value(row, column);
+    if (std::holds_alternative<std::monostate>(v))
+        return {};
+    if (c.kind == GridColumn::Kind::Coded) {
+        std::int64_t code = 0;
+        if (auto* i = std::get_if<std::int64_t>(&v))
+            code = *i;
+        else if (auto* s = std::get_if<std::string>(&v))
+            return QString::fromStdString(*s);
+        for (const auto& [k, t] : c.codes)
+            if (k == code)
+                return t;
+        return {};
+    }
+    if (auto* s = std::get_if<std::string>(&v)) {
+        QString t = QString::fromStdString(*s);
+        return c.upper ? t.toUpper() : t;
+    }
+    if (auto* i = std::get_if<std::int64_t>(&v))
+        return c.picture.empty() ? QString::number(*i) : QString::fromStdString(FormatPicture(*i, c.picture));
+    if (auto* m = std::get_if<Money>(&v))
+        return QString::fromStdString(FormatPicture(*m, c.picture.empty() ? "#########0.00;-########0.00" : c.picture));
+    if (auto* d = std::get_if<Date>(&v))
+        return QString::fromStdString(FormatDateText(*d, "dd/mm/yyyy"));
+    if (auto* d = std::get_if<double>(&v))
+        return QString::number(*d, 'f', 2);
+    return {};
+}
+
+QVariant GridModel::data(const QModelIndex& idx, int role) const {
+    if (!idx.isValid() || idx.row() >= rowCount() || idx.column() >= columnCount())
+        return {};
+    const int r = idx.row();
+    const int c = idx.column();
+    switch (role) {
+    case Qt::DisplayRole:
+        return displayText(r, c);
+    case Qt::TextAlignmentRole: {
+        const auto kind = columns_[c].kind;
+        const bool number = kind == GridColumn::Kind::Integer || kind == GridColumn::Kind::Money ||
+                            kind == GridColumn::Kind::Double;
+        return QVariant::fromValue(Qt::Alignment((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
+    }
+    case Qt::ForegroundRole:
+    case Qt::BackgroundRole: {
+        const std::string& style = rows_[r].styles[c];
+        if (style.empty())
+            return {};
+        const auto split = style.find('|');
+        const std::string name = role == Qt::ForegroundRole ? style.substr(0, split) : style.substr(split + 1);
+        const QColor colour = ColourByName(name);
+        return colour.isValid() ? QVariant(colour) : QVariant();
+    }
+    default:
+        return {};
+    }
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Horizontal)
+        return section >= 0 && section < columnCount() ? columns_[section].heading : QVariant();
+    return {};
+}
+
+void GridModel::setCellStyle(int row, int column, const std::string& fore, const std::string& back) {
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+        return;
+    rows_[row].styles[column] = fore + "|" + back;
+    emit dataChanged(index(row, column), index(row, column), {Qt::ForegroundRole, Qt::BackgroundRole});
+}
+
+void GridModel::setRowStyle(int row, const std::string& fore, const std::string& back) {
+    for (int c = 0; c < columnCount(); ++c)
+        setCellStyle(row, c, fore, back);
+}
+
+std::string GridModel::cellStyle(int row, int column) const {
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+        return {};
+    std::string s = rows_[row].styles[column];
+    s.erase(std::remove(s.begin(), s.end(), '|'), s.end());
+    return s;
+}
+
+void GridModel::sortByColumn(int column) {
+    if (rows_.empty() || column < 0 || column >= columnCount())
+        return;
+    auto it = nextAscending_.find(column);
+    const bool ascending = it == nextAscending_.end() ? true : it->second;
+    nextAscending_[column] = !ascending;
+    emit layoutAboutToBeChanged();
+    const QModelIndexList before = persistentIndexList();
+    std::vector<int> oldLines;
+    for (const auto& r : rows_)
+        oldLines.push_back(r.line);
+    std::stable_sort(rows_.begin(), rows_.end(), [&](const Row& a, const Row& b) {
+        return ascending ? a.values[column] < b.values[column] : b.values[column] < a.values[column];
+    });
+    // Persistent indexes follow their rows: remember each old row's new place by its old line.
+    std::map<int, int> newRowOfOldLine;
+    for (size_t i = 0; i < rows_.size(); ++i)
+        newRowOfOldLine[rows_[i].line] = static_cast<int>(i);
+    for (const QModelIndex& idx : before) {
+        const int oldLine = oldLines[idx.row()];
+        changePersistentIndex(idx, index(newRowOfOldLine[oldLine], idx.column()));
+    }
+    for (size_t i = 0; i < rows_.size(); ++i)
+        rows_[i].line = static_cast<int>(i);
+    emit layoutChanged();
+}
+
+bool GridModel::lastSortAscending(int column) const {
+    auto it = nextAscending_.find(column);
+    return it != nextAscending_.end() && !it->second;
+}
+
+}  // namespace tarvi::shell

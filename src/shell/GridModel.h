@@ -1,0 +1,106 @@
+// The rows of a list panel's grid, held in memory as typed values (the working table of the
+// grid): each row carries its "GX SF LINE" (display position), one value per column and, per
+// cell, a named fore/back colour style. Heading clicks re-sort by renumbering the lines.
+//
+//   grid->setColumns({{"PadronNro", "Número", GridColumn::Kind::Integer, "#####0"},
+//                     {"PadronNom", "Nombre"},
+//                     {"PadronFec", "Fecha", GridColumn::Kind::Date}});
+//   auto& m = grid->model();
+//   m.beginReload();
+//   for (...) { if (!filter.matches(name)) continue; m.appendRow({Value(n), Value(name), Value(date)}); }
+//   m.endReload();
+//   m.setCellStyle(row, col, "RED", "WHT0");   // names registered with RegisterColourName
+#pragma once
+
+#ifndef Q_MOC_RUN  // moc of Qt 6.4 cannot parse <compare>, which these pull in
+#include "common/Date.h"
+#endif
+#ifndef Q_MOC_RUN  // moc of Qt 6.4 cannot parse <compare>, which these pull in
+#include "common/Money.h"
+#endif
+
+#include <QAbstractTableModel>
+#include <QColor>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace tarvi::shell {
+
+// A typed cell: nothing, a whole number, money, a date, a text or a floating number.
+using GridValue = std::variant<std::monostate, std::int64_t, Money, Date, std::string, double>;
+
+struct GridColumn {
+    enum class Kind { Text, Integer, Money, Date, Double, Coded };
+    std::string field;          // the base field it shows (also its key for lookups)
+    QString heading;
+    Kind kind = Kind::Text;
+    std::string picture;        // display picture of numbers ("#####0", "######0.00;-#####0.00")
+    int width = 0;              // pixels; 0 leaves the default
+    std::vector<std::pair<std::int64_t, QString>> codes;  // Coded: code -> text shown
+    bool upper = false;         // text shown upper-cased
+};
+
+// Colour names used by the cell styles ("RED", "WHT0"...). A few common ones are predefined.
+void RegisterColourName(const std::string& name, const QColor& colour);
+QColor ColourByName(const std::string& name);
+
+class GridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit GridModel(QObject* parent = nullptr);
+
+    void setColumns(std::vector<GridColumn> columns);
+    const std::vector<GridColumn>& columns() const { return columns_; }
+    int columnOf(const std::string& field) const;  // -1 when absent
+
+    // Reload: empties the rows, then rows are appended with lines 0, 1, 2...
+    void beginReload();
+    void appendRow(std::vector<GridValue> values);
+    void endReload();
+    void clear();
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    // Typed access by row (display order) and column.
+    const GridValue& value(int row, int column) const;
+    std::string text(int row, const std::string& field) const;
+    std::int64_t integer(int row, const std::string& field) const;
+    Money money(int row, const std::string& field) const;
+    Date date(int row, const std::string& field) const;
+    void setValue(int row, int column, GridValue value);
+    // The row's "GX SF LINE"; rows are always kept in line order.
+    int line(int row) const;
+    int rowOfLine(int line) const;  // -1 when absent
+    // The text a cell shows (picture, date, code text).
+    QString displayText(int row, int column) const;
+
+    // Named cell styles: the last one set on a cell is shown.
+    void setCellStyle(int row, int column, const std::string& fore, const std::string& back);
+    void setRowStyle(int row, const std::string& fore, const std::string& back);
+    std::string cellStyle(int row, int column) const;  // fore + back names, empty for none
+
+    // Heading click: ascending on the first click of a column, then descending, alternating;
+    // each column keeps its own direction. Nothing on an empty grid.
+    void sortByColumn(int column);
+    bool lastSortAscending(int column) const;
+
+private:
+    struct Row {
+        int line = 0;
+        std::vector<GridValue> values;
+        std::vector<std::string> styles;  // per cell; empty = none
+    };
+    std::vector<GridColumn> columns_;
+    std::vector<Row> rows_;
+    std::map<int, bool> nextAscending_;
+    bool reloading_ = false;
+};
+
+}  // namespace tarvi::shell

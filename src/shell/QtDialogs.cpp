@@ -1,0 +1,85 @@
+#include "shell/QtDialogs.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QUrl>
+
+namespace tarvi::shell {
+
+namespace {
+QMessageBox::Icon ToQt(BoxIcon icon) {
+    switch (icon) {
+    case BoxIcon::Information: return QMessageBox::Information;
+    case BoxIcon::Warning: return QMessageBox::Warning;
+    case BoxIcon::Critical: return QMessageBox::Critical;
+    case BoxIcon::Question: return QMessageBox::Question;
+    case BoxIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QString Caption(const std::string& caption) {
+    return QString::fromStdString(caption.empty() ? std::string(kAppTitle) : caption);
+}
+
+// Windows folders of the original ("C:\TARVI") that do not exist here fall back to home.
+QString Folder(const std::string& folder) {
+    const QString f = QString::fromStdString(folder);
+    return QFileInfo(f).isDir() ? f : QDir::homePath();
+}
+}  // namespace
+
+void QtDialogs::message(const std::string& text, BoxIcon icon, const std::string& caption) {
+    QMessageBox box(ToQt(icon), Caption(caption), QString::fromStdString(text), QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.exec();
+}
+
+bool QtDialogs::ask(const std::string& text, bool defaultYes, BoxIcon icon, const std::string& caption) {
+    QMessageBox box(ToQt(icon), Caption(caption), QString::fromStdString(text), QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    QPushButton* yes = box.addButton(QStringLiteral("&Sí"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
+    box.setDefaultButton(defaultYes ? yes : no);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+bool QtDialogs::chooseFile(const std::string& title, const std::string& initialFolder,
+                           const std::string& extension, std::string& chosen) {
+    QString filters;
+    if (!extension.empty()) {
+        const QString pattern = QStringLiteral("*.") + QString::fromStdString(extension);
+        // Extensions of the original are upper case; match both spellings.
+        filters = pattern + QStringLiteral(" (") + pattern + QLatin1Char(' ') + pattern.toLower() +
+                  QLatin1Char(' ') + pattern.toUpper() + QStringLiteral(");;");
+    }
+    filters += QStringLiteral("All Files (*)");
+    QFileDialog dialog(QApplication::activeWindow(), QString::fromStdString(title), Folder(initialFolder), filters);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        chosen.clear();
+        return false;
+    }
+    chosen = dialog.selectedFiles().first().toStdString();
+    return true;
+}
+
+bool QtDialogs::chooseFolder(const std::string& title, const std::string& initialFolder, std::string& chosen) {
+    const QString dir = QFileDialog::getExistingDirectory(QApplication::activeWindow(), QString::fromStdString(title),
+                                                          Folder(initialFolder));
+    chosen = dir.toStdString();
+    return !dir.isEmpty();
+}
+
+bool QtDialogs::openDocument(const std::string& path) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+}
+
+}  // namespace tarvi::shell

@@ -1,0 +1,602 @@
+#include "shell/TransactionForm.h"
+
+#include "common/Format.h"
+#include "db/ShowDbError.h"
+#include "shell/AppEnv.h"
+#include "shell/Boxes.h"
+#include "shell/Frame.h"
+#include "shell/StdMenu.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QTimer>
+
+namespace tarvi::shell {
+
+namespace {
+const db::Value kNoValue{};
+}
+
+TransactionForm::TransactionForm(const QString& name, const QString& shortName, std::string table, ModePolicy policy)
+    : FormBase(name, shortName), table_(std::move(table)), policy_(policy) {}
+
+TransactionForm::~TransactionForm() = default;
+
+std::string TransactionForm::ModeWord(const std::string& mode) {
+    if (mode == "INS") return "Inserta";
+    if (mode == "UPD") return "Actualiza";
+    if (mode == "DLT") return "Elimina";
+    if (mode == "DSP") return "Visualizar";
+    return {};
+}
+
+std::string TransactionForm::modifiedMessage() const { return table_ + " fue modificada."; }
+
+void TransactionForm::setEntryMode(const std::string& mode) { mode_ = savedMode_ = mode; }
+
+void TransactionForm::setKey(const std::vector<db::Value>& key) {
+    for (size_t i = 0; i < key.size() && i < fields_.size() && fields_[i].key; ++i)
+        fields_[i].value = key[i];
+}
+
+const db::Value& TransactionForm::fieldValue(int field) const {
+    return field >= 1 && field <= fieldCount() ? fields_[field - 1].value : kNoValue;
+}
+
+std::string TransactionForm::fieldText(int field) const {
+    const db::Value& v = fieldValue(field);
+    if (auto* s = std::get_if<std::string>(&v)) return *s;
+    if (auto* i = std::get_if<std::int64_t>(&v)) return std::to_string(*i);
+    return {};
+}
+
+std::int64_t TransactionForm::fieldInteger(int field) const {
+    const db::Value& v = fieldValue(field);
+    if (auto* i = std::get_if<std::int64_t>(&v)) return *i;
+    if (auto* d = std::get_if<double>(&v)) return static_cast<std::int64_t>(*d);
+    return 0;
+}
+
+Date TransactionForm::fieldDate(int field) const {
+    const db::Value& v = fieldValue(field);
+    if (auto* s = std::get_if<std::string>(&v)) return Date::fromIso(*s);
+    return EmptyDate;
+}
+
+void TransactionForm::setFieldValue(int field, const db::Value& v) {
+    if (field >= 1 && field <= fieldCount())
+        fields_[field - 1].value = v;
+}
+
+int TransactionForm::keyCount() const {
+    int n = 0;
+    for (const auto& f : fields_)
+        n += f.key ? 1 : 0;
+    return n;
+}
+
+void TransactionForm::addField(const std::string& column, QWidget* box, bool key) {
+    fields_.push_back({column, box, key, {}});
+    box->installEventFilter(this);
+    if (auto* combo = qobject_cast<QComboBox*>(box)) {
+        const int field = fieldCount();
+        connect(combo, QOverload<int>::of(&QComboBox::activated), this, [this, field](int) { readBox(field); });
+    }
+}
+
+void TransactionForm::setButtons(QAbstractButton* confirmButton, QAbstractButton* cancelButton) {
+    confirmButton_ = confirmButton;
+    cancelButton_ = cancelButton;
+    confirmButton->installEventFilter(this);
+    onClick(confirmButton, [this] { confirm(); });
+    onClick(cancelButton, [this] { askClose(); });
+    setEscapeButton(cancelButton);
+}
+
+// ---- values and boxes --------------------------------------------------------------------
+
+namespace {
+db::FieldType TypeOf(db::Recordset* rs, const std::string& column) {
+    if (!rs || !rs->isOpen())
+        return db::FieldType::Text;
+    const int c = rs->info().column(column);
+    return c < 0 ? db::FieldType::Text : rs->info().columns[c].type;
+}
+
+// A value in the form the comparisons use: trimmed text, whole number, ISO date, double.
+db::Value Normal(db::FieldType type, const db::Value& v) {
+    switch (type) {
+    case db::FieldType::Text:
+        if (auto* s = std::get_if<std::string>(&v)) return TrimRight(*s);
+        if (auto* i = std::get_if<std::int64_t>(&v)) return std::to_string(*i);
+        return std::string();
+    case db::FieldType::Date:
+        if (auto* s = std::get_if<std::string>(&v)) return Date::fromIso(*s).toIso();
+        return EmptyDate.toIso();
+    case db::FieldType::Double:
+        if (auto* d = std::get_if<double>(&v)) return *d;
+        if (auto* i = std::get_if<std::int64_t>(&v)) return static_cast<double>(*i);
+        return 0.0;
+    default:
+        if (auto* i = std::get_if<std::int64_t>(&v)) return *i;
+        if (auto* d = std::get_if<double>(&v)) return static_cast<std::int64_t>(*d);
+        return std::int64_t{0};
+    }
+}
+}  // namespace
+
+bool TransactionForm::sameValue(const db::Value& a, const db::Value& b) { return a == b; }
+
+void TransactionForm::readBox(int field) {
+    if (field < 1 || field > fieldCount())
+        return;
+    Field& f = fields_[field - 1];
+    const db::FieldType type = TypeOf(rs_.get(), f.column);
+    if (auto* nb = qobject_cast<NumberBox*>(f.box)) {
+        f.value = type == db::FieldType::Currency ? db::Value{nb->value().raw()} : db::Value{nb->intValue()};
+    } else if (auto* dbx = qobject_cast<DateBox*>(f.box)) {
+        f.value = dbx->value().toIso();
+    } else if (auto* combo = qobject_cast<QComboBox*>(f.box)) {
+        f.value = combo->currentIndex() < 0 ? std::int64_t{0} : combo->currentData().toLongLong();
+    } else if (auto* line = qobject_cast<QLineEdit*>(f.box)) {
+        f.value = line->text().toStdString();
+    }
+}
+
+void TransactionForm::showField(int field) {
+    if (field < 1 || field > fieldCount())
+        return;
+    Field& f = fields_[field - 1];
+    const db::FieldType type = TypeOf(rs_.get(), f.column);
+    const db::Value v = Normal(type, f.value);
+    if (auto* nb = qobject_cast<NumberBox*>(f.box)) {
+        const std::int64_t n = std::get<std::int64_t>(v);
+        nb->setValue(type == db::FieldType::Currency ? Money::fromRaw(n) : Money::fromUnits(n));
+    } else if (auto* dbx = qobject_cast<DateBox*>(f.box)) {
+        dbx->setValue(Date::fromIso(std::get<std::string>(v)));
+    } else if (auto* combo = qobject_cast<QComboBox*>(f.box)) {
+        combo->setCurrentIndex(combo->findData(QVariant::fromValue<qlonglong>(std::get<std::int64_t>(v))));
+    } else if (auto* up = qobject_cast<UpperBox*>(f.box)) {
+        up->setText(QString::fromStdString(ToUpper(std::get<std::string>(v))));
+    } else if (auto* line = qobject_cast<QLineEdit*>(f.box)) {
+        line->setText(QString::fromStdString(std::get<std::string>(v)));
+    }
+}
+
+void TransactionForm::showAll() {
+    for (int i = 1; i <= fieldCount(); ++i)
+        showField(i);
+}
+
+void TransactionForm::clearNonKey() {
+    for (auto& f : fields_)
+        if (!f.key)
+            f.value = db::Value{};
+}
+
+void TransactionForm::showMode() { ctx().status.setPanel(1, ModeWord(mode_)); }
+
+void TransactionForm::readStored() {
+    stored_.assign(fields_.size(), db::Value{});
+    storedFound_ = rs_ && !rs_->eof();
+    if (!storedFound_)
+        return;
+    for (size_t i = 0; i < fields_.size(); ++i)
+        stored_[i] = rs_->value(fields_[i].column);
+}
+
+void TransactionForm::loadFromStored() {
+    for (size_t i = 0; i < fields_.size(); ++i)
+        fields_[i].value = i < stored_.size() ? stored_[i] : db::Value{};
+    changed_ = false;
+}
+
+bool TransactionForm::seekKey() {
+    std::vector<db::Value> key;
+    for (const auto& f : fields_)
+        if (f.key)
+            key.push_back(f.value);
+    const bool found = rs_ && rs_->seek("=", key);
+    readStored();
+    return found;
+}
+
+bool TransactionForm::stillAsRead() {
+    if (!storedFound_)
+        return false;
+    for (size_t i = 0; i < fields_.size(); ++i) {
+        if (fields_[i].key)
+            continue;
+        const db::FieldType type = TypeOf(rs_.get(), fields_[i].column);
+        if (Normal(type, stored_[i]) != Normal(type, i < old_.size() ? old_[i] : db::Value{}))
+            return false;
+    }
+    return true;
+}
+
+void TransactionForm::focusFirstEditable() {
+    for (auto& f : fields_)
+        if (!f.key && f.box->isEnabled()) {
+            f.box->setFocus();
+            return;
+        }
+}
+
+int TransactionForm::fieldOfBox(QObject* box) const {
+    for (size_t i = 0; i < fields_.size(); ++i)
+        if (fields_[i].box == box)
+            return static_cast<int>(i) + 1;
+    return 0;
+}
+
+// ---- checks ------------------------------------------------------------------------------
+
+bool TransactionForm::checkField(int field) {
+    Field& f = fields_[field - 1];
+    const db::FieldType type = TypeOf(rs_.get(), f.column);
+    const db::Value storedValue = field - 1 < static_cast<int>(stored_.size()) ? stored_[field - 1] : db::Value{};
+    if (Normal(type, f.value) != Normal(type, storedValue))
+        changed_ = true;
+    showField(field);
+    bool ok = field == keyCount() ? keyCheck() : checkRule(field);
+    if (!ok) {
+        if (f.box->isEnabled())
+            f.box->setFocus();
+        return false;
+    }
+    nextCheck_ = field + 1;
+    return true;
+}
+
+bool TransactionForm::chain(int from, int to) {
+    if (inChain_)
+        return true;
+    if (mode_ == "DSP")
+        return false;
+    inChain_ = true;
+    if (focused_ >= 1)
+        readBox(focused_);
+    bool ok = true;
+    for (int i = std::max(1, from); i <= to && i <= fieldCount(); ++i) {
+        if (!checkField(i)) {
+            ok = false;
+            break;
+        }
+    }
+    inChain_ = false;
+    return ok;
+}
+
+bool TransactionForm::keyCheck() {
+    showField(keyCount());
+    const bool found = seekKey();
+    old_ = stored_;
+    if (!found) {
+        if (mode_ == "INS" || policy_ == ModePolicy::FollowsKey) {
+            mode_ = savedMode_ = "INS";
+            clearNonKey();
+            showAll();
+        } else {
+            exit_ = true;
+            db::ShowDbError(dialogs(), 1051, "No se encontro el registro");
+            askClose();
+            return false;
+        }
+    } else if (policy_ == ModePolicy::FollowsKey) {
+        mode_ = savedMode_ = "UPD";
+        loadFromStored();
+        showAll();
+    } else {
+        loadFromStored();
+        showAll();
+        if (mode_ == "INS") {
+            dialogs().message("Ya existe el registro", BoxIcon::Warning);
+            if (!anyBoxFocused_) {
+                exit_ = true;
+                askClose();
+            }
+            return false;
+        }
+    }
+    showMode();
+    return true;
+}
+
+// ---- start, entry, keys ----------------------------------------------------------------
+
+void TransactionForm::openTables() {
+    rs_ = std::make_unique<db::Recordset>(db(), table_, std::string{}, db::Recordset::Mode::ReadWrite);
+    if (rs_->isOpen())
+        rs_->moveFirst();
+}
+
+void TransactionForm::startEvent() {
+    exit_ = false;
+    changed_ = false;
+    if (policy_ == ModePolicy::FollowsKey)
+        savedMode_ = "UPD";
+    if (policy_ == ModePolicy::FollowsKey && rs_ && rs_->isOpen()) {
+        rs_->moveFirst();
+        readStored();
+        if (storedFound_) {
+            std::vector<db::Value> key;
+            for (size_t i = 0; i < fields_.size(); ++i)
+                if (fields_[i].key)
+                    fields_[i].value = stored_[i];
+        }
+    }
+    old_.clear();
+    mode_ = savedMode_;
+    showMode();
+    nextCheck_ = 1;
+    transactionStart();
+    for (int i = 1; i <= fieldCount(); ++i)
+        if (fields_[i - 1].key) {
+            fields_[i - 1].box->setEnabled(false);
+            showField(i);
+        }
+    if (mode_ == "DSP") {
+        if (!seekKey()) {
+            dialogs().message("No se encontro el registro", BoxIcon::Warning);
+            exit_ = true;
+            askClose();
+            return;
+        }
+        loadFromStored();
+        showAll();
+        for (auto& f : fields_) {
+            if (auto* line = qobject_cast<QLineEdit*>(f.box))
+                line->setReadOnly(true);
+            else if (auto* combo = qobject_cast<QComboBox*>(f.box))
+                combo->setEnabled(false);
+        }
+    } else if (mode_ == "DLT") {
+        if (!seekKey()) {
+            dialogs().message("No se encontro el registro", BoxIcon::Warning);
+        } else {
+            old_ = stored_;
+            nextCheck_ = keyCount() + 1;
+            loadFromStored();
+            confirm();
+        }
+        exit_ = true;
+        askClose();
+    } else {
+        showAll();
+    }
+}
+
+void TransactionForm::fieldEntry(int field) {
+    mode_ = savedMode_;
+    showMode();
+    if (exit_) {
+        askClose();
+        return;
+    }
+    chain(nextCheck_, field - 1);
+    anyBoxFocused_ = true;
+    focused_ = field;
+}
+
+bool TransactionForm::eventFilter(QObject* watched, QEvent* event) {
+    if (!isUnloaded() && !isLoading()) {
+        const int field = fieldOfBox(watched);
+        if (event->type() == QEvent::FocusIn && field > 0 && !inChain_) {
+            QPointer<TransactionForm> self(this);
+            runEvent([this, field] { fieldEntry(field); });
+            if (!self)
+                return true;
+        } else if (event->type() == QEvent::FocusOut && field > 0) {
+            readBox(field);
+            if (nextCheck_ > field)
+                nextCheck_ = field;
+        } else if (event->type() == QEvent::FocusIn && watched == confirmButton_ && changed_ && !inChain_) {
+            chain(nextCheck_, fieldCount());
+        }
+    }
+    return FormBase::eventFilter(watched, event);
+}
+
+bool TransactionForm::formKey(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter) {
+        if (auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget())) {
+            if (isAncestorOf(button)) {
+                button->click();
+                return true;
+            }
+        }
+    }
+    return FormBase::formKey(event);
+}
+
+void TransactionForm::activated() {
+    FormBase::activated();
+    ctx().status.setPanel(1, mode_);
+}
+
+void TransactionForm::onUnload() {
+    if (rs_ && rs_->editing())
+        rs_->cancelUpdate();
+    rs_.reset();
+}
+
+// ---- confirm and write -----------------------------------------------------------------
+
+bool TransactionForm::confirm() {
+    if (inConfirm_)
+        return false;
+    struct Guard {
+        bool& b;
+        ~Guard() { b = false; }
+    } guard{inConfirm_ = true};
+    if (!chain(nextCheck_, fieldCount()))
+        return false;
+    showMode();
+    if (mode_ == "DLT") {
+        savedMode_ = "DLT";
+        loadFromStored();
+        showAll();
+        bool go = referenceChecks();
+        old_ = stored_;
+        if (go)
+            go = dialogs().ask("¿Realmente desea eliminar estos datos? ", true, BoxIcon::Question);
+        if (!go) {
+            if (policy_ == ModePolicy::Fixed) {
+                exit_ = true;
+                askClose();
+            } else {
+                mode_ = savedMode_ = "UPD";
+                loadFromStored();
+                showAll();
+                focusFirstEditable();
+            }
+            return false;
+        }
+    }
+    if (mode_ != "INS") {
+        seekKey();
+        if (storedFound_) {
+            const db::WriteResult lock = rs_->edit(db::Recordset::LockWait::FailNow);
+            if (lock != db::WriteResult::Done) {
+                dialogs().message("Registro reservado por otro", BoxIcon::Warning);
+                return false;
+            }
+            rowInEdit_ = true;
+        }
+        if (!stillAsRead()) {
+            if (rs_->editing())
+                rs_->cancelUpdate();
+            rowInEdit_ = false;
+            nextCheck_ = 1;
+            focusFirstEditable();
+            dialogs().message(modifiedMessage(), BoxIcon::Information);
+            return false;
+        }
+    }
+    if (!write())
+        return false;
+    mode_ = savedMode_;
+    if (focused_ >= 1)
+        readBox(focused_);
+    exit_ = true;
+    ctx().status.setPanel(2, "Done");
+    askClose();
+    return true;
+}
+
+bool TransactionForm::write() {
+    db::WriteResult result = db::WriteResult::Done;
+    if (mode_ == "DLT") {
+        rs_->cancelUpdate();
+        result = rs_->remove();
+    } else {
+        db::Transaction tx(db());
+        if (!tx.ok()) {
+            result = db::WriteResult::Locked;
+        } else {
+            if (mode_ == "INS")
+                result = rs_->addNew();
+            else if (!rowInEdit_ || !rs_->editing())
+                return true;
+            if (result == db::WriteResult::Done) {
+                for (const auto& f : fields_) {
+                    if (mode_ != "INS" && f.key)
+                        continue;
+                    if (TypeOf(rs_.get(), f.column) == db::FieldType::Date)
+                        rs_->setDate(f.column, Date::fromIso(std::get<std::string>(Normal(db::FieldType::Date, f.value))));
+                    else
+                        rs_->set(f.column, f.value);
+                }
+                result = rs_->update();
+            }
+            if (result == db::WriteResult::Done && !tx.commit())
+                result = db::WriteResult::Failed;
+            if (result != db::WriteResult::Done && rs_->editing())
+                rs_->cancelUpdate();
+        }
+        rowInEdit_ = false;
+    }
+    if (result == db::WriteResult::Done)
+        return true;
+    db::ShowDbError(dialogs(), db::ErrorNumber(result), rs_->lastError());
+    focusFirstEditable();
+    return false;
+}
+
+// ---- moves and commands ----------------------------------------------------------------
+
+void TransactionForm::move(int code) {
+    if (!rs_ || !rs_->isOpen())
+        return;
+    if (focused_ >= 1)
+        readBox(focused_);
+    nextCheck_ = 1;
+    if (rs_->editing())
+        rs_->cancelUpdate();
+    if (rs_->recordCount() == 0) {
+        for (auto& f : fields_)
+            f.value = db::Value{};
+        showAll();
+        mode_ = savedMode_ = "INS";
+        showMode();
+        return;
+    }
+    if (code == kMoveSelect) {
+        std::vector<db::Value> key;
+        for (const auto& f : fields_)
+            if (f.key)
+                key.push_back(f.value);
+        rs_->seek(">=", key);
+    } else if (code == kMoveFirst) {
+        rs_->moveFirst();
+    } else if (code == kMoveLast) {
+        rs_->moveLast();
+    } else if (!rs_->eof()) {
+        if (code == kMovePrev)
+            rs_->movePrevious();
+        else
+            rs_->moveNext();
+    }
+    if (!rs_->eof()) {
+        readStored();
+        old_ = stored_;
+        mode_ = savedMode_ = "UPD";
+        showMode();
+        loadFromStored();
+        showAll();
+    } else {
+        if (code == kMovePrev)
+            rs_->moveFirst();
+        else
+            rs_->moveLast();
+        readStored();
+    }
+}
+
+void TransactionForm::GXMoveMnu(int code) {
+    if (code == kMoveConfirm) {
+        confirm();
+    } else if (policy_ == ModePolicy::FollowsKey) {
+        if (code == kMoveDelete) {
+            mode_ = "DLT";
+            confirm();
+        } else if (code != kMoveRefresh) {
+            move(code);
+        }
+    }
+    if (closeAsked() && !eventRunning())
+        requestClose();
+}
+
+bool TransactionForm::GXDspMnu(const QString& id) {
+    GXStdAction(frame(), id);
+    if (exit_ && !eventRunning())
+        requestClose();
+    return true;
+}
+
+}  // namespace tarvi::shell

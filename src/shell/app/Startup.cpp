@@ -1,0 +1,155 @@
+#include "shell/app/Startup.h"
+
+#include "common/Format.h"
+#include "common/Ini.h"
+#include "db/DataFile.h"
+#include "shell/AppEnv.h"
+#include "shell/Documents.h"
+#include "shell/FormBase.h"
+#include "shell/Pictures.h"
+#include "shell/QtDialogs.h"
+#include "shell/app/FormDirectory.h"
+#include "shell/app/MainForm.h"
+#include "shell/app/SaveRestore.h"
+#include "shell/app/Utarvi.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace tarvi {
+
+namespace {
+
+ProgramPaths g_paths;
+
+struct Program {
+    std::unique_ptr<db::Database> db;
+    std::unique_ptr<shell::QtDialogs> dialogs;
+    QPointer<shell::MainForm> frame;
+    std::unique_ptr<shell::AppEnv> env;
+    bool ended = false;
+};
+Program* g_program = nullptr;
+
+void CloseDatabase() {
+    if (g_program)
+        g_program->db.reset();
+}
+
+// The end of the run: the data file closed, every form hidden, the event loop left.
+void EndProgram() {
+    if (!g_program || g_program->ended)
+        return;
+    g_program->ended = true;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        w->hide();
+    QApplication::exit(0);
+}
+
+}  // namespace
+
+const ProgramPaths& Paths() { return g_paths; }
+
+std::string UserNameFromEnvironment() {
+    const char* v = std::getenv("LOGNAME");
+    const std::string name = v ? Trim(v) : std::string();
+    return name.empty() ? "GUEST" : name;
+}
+
+void GXObjCount(int delta) {
+    if (shell::AppEnv::exists())
+        shell::AppEnv::current().GXObjCount(delta);
+}
+
+void GXCallObject(const std::string& name) {
+    for (const auto& known : shell::DirectoryNames()) {
+        if (known == name) {
+            shell::OpenObject(name);
+            return;
+        }
+    }
+    if (shell::AppEnv::exists())
+        shell::AppEnv::current().dialogs().message(" Error Calling " + name, BoxIcon::None);
+}
+
+void GXExitOrHelp(int code) {
+    if (!shell::AppEnv::exists())
+        return;
+    if (code == 0)
+        shell::AppEnv::current().frame().close();
+    else if (code >= 50)
+        shell::OpenProgramDocument(shell::AppEnv::current().dialogs(), shell::kHelpFile);
+}
+
+int RunProgram(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("TARVI"));
+    QApplication::setApplicationVersion(QStringLiteral("1.12.0"));
+
+    const std::string ini = IniFileFor(QCoreApplication::applicationFilePath().toStdString());
+    g_paths.dataPath = ReadIniPath(ini, "DataPath");
+    g_paths.menuPath = ReadIniPath(ini, "MenuPath");
+    g_paths.graphPath = ReadIniPath(ini, "GraphPath");
+    g_paths.chartPath = ReadIniPath(ini, "ChartPath");
+    g_paths.auxPath = ReadIniPath(ini, "AuxPath");
+    g_paths.userName = UserNameFromEnvironment();
+    shell::SetGraphPath(g_paths.graphPath);
+
+    Program program;
+    g_program = &program;
+    program.dialogs = std::make_unique<shell::QtDialogs>();
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    db::DataFileResult opened = db::OpenDataFile(g_paths.dataPath);
+    QApplication::restoreOverrideCursor();
+    if (!opened.db) {
+        // Without its data file the program can do nothing: say why and end.
+        static_cast<Dialogs&>(*program.dialogs).message(opened.message + "\n\nEl aplicativo se cerrará.", BoxIcon::Critical);
+        g_program = nullptr;
+        return 1;
+    }
+    program.db = std::move(opened.db);
+
+    auto* frame = new shell::MainForm;
+    frame->setAttribute(Qt::WA_DeleteOnClose, false);
+    program.frame = frame;
+    program.env = std::make_unique<shell::AppEnv>(*program.db, *program.dialogs, *frame);
+    program.env->setOnLastObjectClosed([] {
+        CloseDatabase();
+        EndProgram();
+    });
+    frame->setOnUnload([] {
+        CloseDatabase();
+        EndProgram();
+    });
+    SaveRestoreHooksForProgram().closeDatabase = [] { CloseDatabase(); };
+    SaveRestoreHooksForProgram().endProgram = [] {
+        // A completed restore ends the program at once: nothing more may touch the new file.
+        std::fflush(nullptr);
+        std::_Exit(0);
+    };
+    frame->showMaximized();
+
+    program.env->GXObjCount(+1);
+    shell::UTARVI::GXObjDsp();
+    program.env->GXObjCount(-1);
+
+    int rc = 0;
+    if (!program.ended)
+        rc = QApplication::exec();
+    // Forms first (they may still hold recordsets), then the services, then the data file.
+    for (auto* f : shell::FormBase::allLoaded())
+        f->closeForFrame();
+    delete frame;
+    program.env.reset();
+    program.db.reset();
+    g_program = nullptr;
+    return rc;
+}
+
+}  // namespace tarvi
