@@ -160,20 +160,20 @@ void Recordset::materialize() {
     rowid_ = sqlite3_column_int64(stmt_, 0);
     for (std::size_t c = 0; c < row_.size(); ++c)
         row_[c] = ColumnValue(stmt_, static_cast<int>(c) + 1);
+    markPosition();
     live_ = false;
+}
+
+void Recordset::markPosition() {
+    posKey_.clear();
+    for (int c : indexInfo_->columns)
+        posKey_.push_back(row_[static_cast<std::size_t>(c)]);
+    posRowid_ = rowid_;
 }
 
 void Recordset::releaseReadLock() {
     materialize();
     dropStatement();
-}
-
-std::vector<Value> Recordset::currentKey() const {
-    std::vector<Value> key;
-    key.reserve(indexInfo_->columns.size());
-    for (int c : indexInfo_->columns)
-        key.push_back(row_[static_cast<std::size_t>(c)]);
-    return key;
 }
 
 bool Recordset::runPositioning(const SeekSpec& spec, const std::vector<Value>& values) {
@@ -206,7 +206,7 @@ bool Recordset::openNextRange() {
         if (bindValues_[static_cast<std::size_t>(i)].index() != 0)
             BindValue(stmt_, i + 1, bindValues_[static_cast<std::size_t>(i)]);
     if (bindRowid_)
-        sqlite3_bind_int64(stmt_, bindCount_ + 1, rowid_);
+        sqlite3_bind_int64(stmt_, bindCount_ + 1, posRowid_);
     return true;
 }
 
@@ -215,6 +215,9 @@ bool Recordset::stepForward() {
         if (stmt_) {
             const int rc = sqlite3_step(stmt_);
             if (rc == SQLITE_ROW) {
+                // A row this recordset moved ahead by changing its key was already visited.
+                if (!movedAhead_.empty() && movedAhead_.count(sqlite3_column_int64(stmt_, 0)))
+                    continue;
                 live_ = true;
                 hasRow_ = true;
                 return true;
@@ -266,6 +269,7 @@ bool Recordset::seek(const std::string& op, const std::vector<Value>& keyValues)
         return false;
     }
     spec.backward = backward;
+    movedAhead_.clear();
     bool found = runPositioning(spec, values);
     if (found && op == "=" && !keyMatches(keyValues)) {
         hasRow_ = false;
@@ -280,6 +284,7 @@ bool Recordset::moveFirst() {
     if (!isOpen())
         return false;
     cancelUpdate();
+    movedAhead_.clear();
     return runPositioning(SeekSpec{}, {});
 }
 
@@ -289,6 +294,7 @@ bool Recordset::moveLast() {
     cancelUpdate();
     SeekSpec spec;
     spec.backward = true;
+    movedAhead_.clear();
     return runPositioning(spec, {});
 }
 
@@ -298,7 +304,7 @@ bool Recordset::reposition(bool backward) {
     spec.strict = true;
     spec.withRowid = true;
     spec.backward = backward;
-    return runPositioning(spec, currentKey());
+    return runPositioning(spec, posKey_);
 }
 
 bool Recordset::moveNext() {
@@ -645,6 +651,7 @@ WriteResult Recordset::update() {
     if (editMode_ == EditMode::None)
         return fail(WriteResult::Failed, "Update sin AddNew ni Edit");
     const bool adding = editMode_ == EditMode::Adding;
+    const bool hadPosition = hasRow_ || afterDelete_;
     // Inside a transaction the statement alone is atomic; outside, the row is its own transaction.
     if (adding && db_.transactionDepth() == 0) {
         if (!db_.begin()) {
@@ -713,11 +720,20 @@ WriteResult Recordset::update() {
     }
     if (!endLock())
         return fail(WriteResult::Locked, db_.lastError());
-    // The written row is the current one; the walk goes on after its (possibly new) key.
+    // The written row is the current one; the walk goes on from where it stood.
+    bool keyChanged = false;
+    for (int c : indexInfo_->columns)
+        keyChanged = keyChanged || row_[static_cast<std::size_t>(c)] != buffer_[static_cast<std::size_t>(c)];
     row_ = buffer_;
-    hasRow_ = true;
-    afterDelete_ = false;
     live_ = false;
+    if (adding) {
+        hasRow_ = true;
+        afterDelete_ = false;
+        if (!hadPosition)
+            markPosition();
+    } else if (keyChanged) {
+        movedAhead_.insert(rowid_);
+    }
     return WriteResult::Done;
 }
 

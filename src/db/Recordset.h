@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace tarvi::db {
@@ -107,7 +108,7 @@ private:
     void materialize();
     void dropStatement();
     Cell cell(int c) const;
-    std::vector<Value> currentKey() const;
+    void markPosition();  // the walk goes on after the current row
     std::vector<Value> seekValues(const std::vector<Value>& keyValues) const;
     int col(std::string_view field) const;
     Value convertForColumn(int c, const Value& v) const;
@@ -128,6 +129,11 @@ private:
     bool noMatch_ = false;
     std::int64_t rowid_ = 0;
     std::vector<Value> row_;        // the current row when not live
+    // Where the walk stands when not live: usually the current row's key; after an insert or
+    // a change of key it stays where the walk was, so no row is skipped or read twice.
+    std::vector<Value> posKey_;
+    std::int64_t posRowid_ = 0;
+    std::unordered_set<std::int64_t> movedAhead_;  // rows whose key this walk changed
     std::vector<Value> buffer_;
     std::vector<bool> dirty_;
     EditMode editMode_ = EditMode::None;

@@ -1,0 +1,54 @@
+#include "db/Database.h"
+#include "db/ShowDbError.h"
+
+#include <gtest/gtest.h>
+
+namespace tarvi::db::test {
+namespace {
+
+TEST(ShowDbError, StandardReactions) {
+    struct Case {
+        int number;
+        std::string description;
+        int returned;
+        std::string kind;  // "" nothing shown
+        std::string text;
+        bool endProgram;
+    } cases[] = {
+        {0, "", 0, "", "", false},
+        {kErrPictureLoad, "Invalid picture", kErrPictureMissing, "", "", false},
+        {kErrInvalidPicture, "Invalid picture", kErrPictureMissing, "", "", false},
+        {kErrFileNotFound, "File not found", kErrPictureMissing, "", "", false},
+        {kErrDuplicateKey, "duplicate", kErrDuplicateKey, "message", "Ya existe el registro", false},
+        {kErrTransactionLogFull, "", kErrTransactionLogFull, "ask", "Transaction Log Is Full, must commit or rollback",
+         false},
+        {kErrChangedByOther, "", kErrChangedByOther, "ask",
+         "Los datos fueron modificados por otro usuario\nDescarta modificaciones", false},
+        {kErrRecordNotFound, "No se encontro el registro", kErrRecordNotFound, "message", "No se encontro el registro",
+         false},
+        {1060, "Fin del programa", 1060, "message", "Fin del programa", true},
+        {kErrLocked, "Registro bloqueado", kErrLocked, "message", "Error No. 3260 Registro bloqueado", false},
+        {1201, "fuera de rango", 1201, "message", "Error No. 1201 fuera de rango", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        ScriptedDialogs dialogs;
+        dialogs.nextAnswer(true);  // the questions' answer changes nothing
+        bool end = false;
+        EXPECT_EQ(ShowDbError(dialogs, c.number, c.description, &end), c.returned);
+        EXPECT_EQ(end, c.endProgram);
+        if (c.kind.empty()) {
+            EXPECT_TRUE(dialogs.shown().empty());
+            continue;
+        }
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        const auto& box = dialogs.shown()[0];
+        EXPECT_EQ(box.kind, c.kind);
+        EXPECT_EQ(box.text, c.text);
+        EXPECT_EQ(box.icon, BoxIcon::None);
+        EXPECT_EQ(box.caption, kAppTitle);
+    }
+}
+
+}  // namespace
+}  // namespace tarvi::db::test
