@@ -12,6 +12,25 @@
 
 namespace tarvi {
 
+namespace {
+ReportService*& Installed() {
+    static ReportService* service = nullptr;
+    return service;
+}
+}  // namespace
+
+ScopedReportService::ScopedReportService(ReportService& service) : previous_(Installed()) {
+    Installed() = &service;
+}
+
+ScopedReportService::~ScopedReportService() {
+    Installed() = previous_;
+}
+
+ReportService* ScopedReportService::installed() {
+    return Installed();
+}
+
 char SystemDecimalSeparator() {
     const QString point = QLocale::system().decimalPoint();
     return point.size() == 1 && point.at(0).unicode() < 128 ? static_cast<char>(point.at(0).unicode()) : '.';

@@ -30,4 +30,18 @@ private:
     char separator_;
 };
 
+// The report service the forms print through is made on the spot (WidgetReportService) unless
+// a test installed its own for the life of a ScopedReportService.
+class ScopedReportService {
+public:
+    explicit ScopedReportService(ReportService& service);
+    ~ScopedReportService();
+    ScopedReportService(const ScopedReportService&) = delete;
+    ScopedReportService& operator=(const ScopedReportService&) = delete;
+    static ReportService* installed();
+
+private:
+    ReportService* previous_;
+};
+
 }  // namespace tarvi

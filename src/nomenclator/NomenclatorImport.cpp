@@ -1,0 +1,84 @@
+#include "nomenclator/NomenclatorImport.h"
+
+#include "common/Format.h"
+#include "db/Recordset.h"
+#include "nomenclator/NomenclatorFile.h"
+
+namespace tarvi {
+
+namespace {
+
+constexpr const char* kNothingChanged = "No se modificó el nomenclador.";
+
+// Deletes the official codes and writes the file's rows; false at the first refused write.
+bool replaceOfficialCodes(db::Database& database, const std::vector<NomenclatorRow>& rows) {
+    db::Recordset opera(database, "OPERA", "IOPERA", db::Recordset::Mode::ReadWrite);
+    if (!opera.isOpen())
+        return false;
+    // Every row up to 9000 in code order (0 and negative codes too).
+    for (bool more = opera.moveFirst(); more && opera.integer("OperaNro") <= kLastOfficialCode;
+         more = opera.moveNext()) {
+        if (opera.remove() != db::WriteResult::Done)
+            return false;
+    }
+    for (const NomenclatorRow& row : rows) {
+        const db::Value code{std::int64_t{row.nro}};
+        if (opera.seek("=", {code})) {
+            if (opera.edit() != db::WriteResult::Done)
+                return false;
+            WriteNomenclatorRow(opera, row, false);
+        } else {
+            if (opera.addNew() != db::WriteResult::Done)
+                return false;
+            WriteNomenclatorRow(opera, row, true);
+        }
+        if (opera.update() != db::WriteResult::Done)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ImportNomenclatorFile(Context& ctx, const std::string& path) {
+    const NomenclatorFile file = ReadNomenclatorFile(Trim(path));
+    switch (file.status) {
+    case NomenclatorFile::Status::CannotOpen:
+        ctx.dialogs.message("Error de Apertura");
+        return false;
+    case NomenclatorFile::Status::ReadFailed:
+        ctx.dialogs.message(std::string("Error de Importación\n") + kNothingChanged);
+        return false;
+    case NomenclatorFile::Status::NoLines:
+        ctx.dialogs.message(std::string("El archivo no tiene líneas de nomenclador.\n") + kNothingChanged);
+        return false;
+    case NomenclatorFile::Status::BadLine:
+        ctx.dialogs.message("Error en la línea " + std::to_string(file.badLine) + ": " + file.reason + ".\n" +
+                            kNothingChanged);
+        return false;
+    case NomenclatorFile::Status::Ok:
+        break;
+    }
+
+    // One transaction: a refused write leaves the old nomenclator whole. No window messages run
+    // meanwhile, so nothing else can write into this transaction.
+    db::Transaction tx(ctx.db);
+    if (!tx.ok() || !replaceOfficialCodes(ctx.db, file.rows) || !tx.commit()) {
+        tx.rollback();
+        ctx.dialogs.message(std::string("Error de Importación\n") + kNothingChanged);
+        return false;
+    }
+    ctx.dialogs.message("Actualizado!");
+    return true;
+}
+
+void PIMPORTANOMEN(Context& ctx) {
+    std::string chosen;
+    if (!ctx.dialogs.chooseFile(kNomenclatorFileTitle, "C:\\TARVI", "TXT", chosen)) {
+        ctx.dialogs.message("Cancela");
+        return;
+    }
+    ImportNomenclatorFile(ctx, chosen);
+}
+
+}  // namespace tarvi
