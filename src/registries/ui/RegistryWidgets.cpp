@@ -1,0 +1,92 @@
+#include "registries/ui/RegistryWidgets.h"
+
+#include "common/Format.h"
+
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+
+namespace tarvi::registries {
+
+QFrame* MakePanel(QWidget* parent) {
+    auto* panel = new QFrame(parent);
+    panel->setFrameShape(QFrame::StyledPanel);
+    panel->setAutoFillBackground(true);
+    QPalette pal = panel->palette();
+    pal.setColor(QPalette::Window, PanelColour());
+    panel->setPalette(pal);
+    return panel;
+}
+
+QLabel* MakeLabel(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    QFont f = label->font();
+    f.setBold(true);
+    label->setFont(f);
+    return label;
+}
+
+shell::GridColumn Column(const std::string& field, const QString& heading, shell::GridColumn::Kind kind,
+                         const std::string& picture, int widthTwips) {
+    shell::GridColumn c;
+    c.field = field;
+    c.heading = heading;
+    c.kind = kind;
+    c.picture = picture;
+    c.width = widthTwips / 15;
+    return c;
+}
+
+Money CuitFromText(const std::string& text) {
+    const std::string trimmed = Trim(text);
+    std::string digits;
+    for (std::size_t i = 0; i < trimmed.size(); ++i) {
+        const char c = trimmed[i];
+        if (c == '-' && i > 0)
+            continue;  // a separator, not a sign
+        digits += c;
+    }
+    return ParseNumberText(digits, 11, 0).value;
+}
+
+CuitBox::CuitBox(const QString& objectName, QWidget* parent)
+    : shell::NumberBox(objectName, 11, 0, "##-########-0;-#-########-0", parent) {
+    setMaxLength(13);
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+ReadOnlyCombo::ReadOnlyCombo(const QString& objectName, QWidget* parent) : QComboBox(parent) {
+    setObjectName(objectName);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void ReadOnlyCombo::selectCode(qlonglong code) { SelectComboCode(this, code); }
+
+void ReadOnlyCombo::mousePressEvent(QMouseEvent* event) { event->accept(); }
+
+void ReadOnlyCombo::keyPressEvent(QKeyEvent* event) {
+    // Only the keys that move the focus reach the form.
+    switch (event->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        event->ignore();
+        return;
+    default:
+        event->accept();
+    }
+}
+
+void ReadOnlyCombo::wheelEvent(QWheelEvent* event) { event->accept(); }
+
+void SelectComboCode(QComboBox* combo, qlonglong code) {
+    combo->setCurrentIndex(combo->findData(code));
+}
+
+qlonglong ComboCode(const QComboBox* combo) {
+    return combo->currentIndex() < 0 ? 0 : combo->currentData().toLongLong();
+}
+
+}  // namespace tarvi::registries

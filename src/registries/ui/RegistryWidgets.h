@@ -1,0 +1,62 @@
+// Small pieces the registry forms share: the CUIT box (typed with or without dashes), a
+// drop-down that takes the focus but not the user's choice, and the panel colour.
+#pragma once
+
+// Qt headers first: moc cannot read <compare> before a Qt header.
+#include <QColor>
+#include <QComboBox>
+#include <QLabel>
+
+#include "common/Money.h"
+#include "shell/Boxes.h"
+#include "shell/GridModel.h"
+
+#include <string>
+
+class QFrame;
+
+namespace tarvi::registries {
+
+// The colour of the forms' panels (red 150, green 180, blue 211).
+inline QColor PanelColour() { return QColor(150, 180, 211); }
+// A framed panel painted in the panel colour.
+QFrame* MakePanel(QWidget* parent);
+// A label for a box.
+QLabel* MakeLabel(const QString& text, QWidget* parent);
+
+// A grid column; the width is given in twips, as designed.
+shell::GridColumn Column(const std::string& field, const QString& heading, shell::GridColumn::Kind kind,
+                         const std::string& picture = {}, int widthTwips = 0);
+
+// The CUIT typed as "20-12345678-6" or "20123456786": the dashes only separate the digits.
+Money CuitFromText(const std::string& text);
+
+// An 11-digit CUIT box shown "##-########-0".
+class CuitBox : public shell::NumberBox {
+    Q_OBJECT
+public:
+    explicit CuitBox(const QString& objectName, QWidget* parent = nullptr);
+    Money cuit() const { return CuitFromText(text().toStdString()); }
+    void setCuit(Money v) { setValue(v); }
+};
+
+// A drop-down list the program positions: it takes the focus, the user cannot change it.
+class ReadOnlyCombo : public QComboBox {
+    Q_OBJECT
+public:
+    explicit ReadOnlyCombo(const QString& objectName, QWidget* parent = nullptr);
+    // Selects the entry whose data is `code` (none when absent).
+    void selectCode(qlonglong code);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+};
+
+// Selects the entry of a combo whose data is `code`; no entry when absent.
+void SelectComboCode(QComboBox* combo, qlonglong code);
+// The data of the chosen entry; 0 when none is chosen.
+qlonglong ComboCode(const QComboBox* combo);
+
+}  // namespace tarvi::registries

@@ -1,0 +1,237 @@
+#include "registries/ui/WDATOSCONTRIB.h"
+
+#include "common/Format.h"
+#include "db/Recordset.h"
+#include "registries/Cuit.h"
+#include "registries/ui/RegistryWidgets.h"
+#include "shell/Boxes.h"
+#include "shell/Pictures.h"
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
+
+namespace tarvi::registries {
+
+WDATOSCONTRIB::WDATOSCONTRIB() : FormBase(QString::fromLatin1(kName), QStringLiteral("Contrib")) {
+    setWindowTitle(QStringLiteral("Datos del Contribuyente"));
+    setDesignedSize(10440, 3390);
+
+    edtGXVTitulo_ = new shell::TextBox(QStringLiteral("edtGXVTitulo"), this);
+    edtGXVTitulo_->setReadOnly(true);
+    edtGXVTitulo_->setMaxLength(14);
+    edtGXVTitulo_->setFont(QFont(QStringLiteral("Courier New"), 14, QFont::Bold));
+    edtGXVTitulo_->setStyleSheet(QStringLiteral("color: blue;"));
+
+    auto* panel = MakePanel(this);
+    auto* heading = new QLabel(QStringLiteral("D a t o s    P e r s o n a l e s"), panel);
+    heading->setFont(QFont(QStringLiteral("Tahoma"), 11, QFont::Bold));
+    heading->setStyleSheet(QStringLiteral("color: white;"));
+    dynGXVMaeagente_ = new QComboBox(panel);
+    dynGXVMaeagente_->setObjectName(QStringLiteral("dynGXVMaeagente"));
+    dynGXVMaeagente_->setEditable(false);
+    edtGXVPadronnomcont_ = new shell::UpperBox(QStringLiteral("edtGXVPadronnomcont"), panel);
+    edtGXVPadronnomcont_->setMaxLength(40);
+    cmbGXVPadrontipo_ = new QComboBox(panel);
+    cmbGXVPadrontipo_->setObjectName(QStringLiteral("cmbGXVPadrontipo"));
+    cmbGXVPadrontipo_->setEditable(false);
+    for (int type : {kIdCuit, kIdCuil, kIdCdi})
+        cmbGXVPadrontipo_->addItem(QString::fromStdString(TaxpayerIdTypeText(type)),
+                                   QVariant::fromValue<qlonglong>(type));
+    cmbGXVPadrontipo_->setCurrentIndex(-1);
+    edtGXVPadroncuitcont_ = new shell::NumberBox(QStringLiteral("edtGXVPadroncuitcont"), 11, 0, "##########0", panel);
+    edtGXVPadroncuitcont_->setMaxLength(11);
+    edtGXVPadroncuitcont_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    auto* g = new QGridLayout(panel);
+    g->addWidget(heading, 0, 0, 1, 2);
+    g->addWidget(MakeLabel(QStringLiteral("Nombre Agente"), panel), 1, 0);
+    g->addWidget(dynGXVMaeagente_, 1, 1);
+    g->addWidget(MakeLabel(QStringLiteral("Apellido Nombre / R.S."), panel), 2, 0);
+    g->addWidget(edtGXVPadronnomcont_, 2, 1);
+    g->addWidget(MakeLabel(QStringLiteral("Tipo Identificación"), panel), 3, 0);
+    g->addWidget(cmbGXVPadrontipo_, 3, 1);
+    g->addWidget(MakeLabel(QStringLiteral("Nro"), panel), 4, 0);
+    g->addWidget(edtGXVPadroncuitcont_, 4, 1);
+
+    Grabo_ = new QPushButton(QStringLiteral("Grabar"), this);
+    Grabo_->setObjectName(QStringLiteral("Grabo"));
+    Btn_cancel_ = new QPushButton(QStringLiteral("Cancelar"), this);
+    Btn_cancel_->setObjectName(QStringLiteral("Btn_cancel"));
+    setEscapeButton(Btn_cancel_);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(edtGXVTitulo_);
+    left->addWidget(panel);
+    auto* right = new QVBoxLayout;
+    right->addWidget(Grabo_);
+    right->addWidget(Btn_cancel_);
+    right->addStretch();
+    auto* main = new QHBoxLayout(this);
+    main->addLayout(left, 1);
+    main->addLayout(right);
+
+    onClick(Grabo_, [this] { save(); });
+    onClick(Btn_cancel_, [this] { askClose(); });
+}
+
+void WDATOSCONTRIB::GXObjDsp(int& frAV14Padron, int& frAV27Xtipo) {
+    shell::WaitingEntry<WDATOSCONTRIB> f;
+    if (!f)
+        return;
+    f->frAV14Padron_ = frAV14Padron;
+    f->frAV27Xtipo_ = frAV27Xtipo;
+    if (!f.run())
+        return;
+    frAV14Padron = f->frAV14Padron_;
+    frAV27Xtipo = f->frAV27Xtipo_;
+}
+
+std::vector<std::pair<QString, QString>> WDATOSCONTRIB::ownMenuItems() const {
+    return {{QStringLiteral("Grabar"), QStringLiteral("Grabar")}};
+}
+
+bool WDATOSCONTRIB::ownCommand(const QString& id) {
+    if (id != QLatin1String("Grabar"))
+        return false;
+    runEvent([this] { save(); });
+    return true;
+}
+
+void WDATOSCONTRIB::gx_Init_all() {
+    rec_ = TaxpayerRecord{};
+    title_.clear();
+}
+
+void WDATOSCONTRIB::loadCombos() {
+    // Every agent by name; the value is its agent number.
+    std::vector<std::pair<std::string, std::string>> agents;
+    db::Recordset rs(db(), "MAESTRO", "IMAESTRO");
+    if (rs.isOpen())
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            agents.emplace_back(TrimRight(rs.text("MaeNombre")), TrimRight(rs.text("MaeAgente")));
+    std::stable_sort(agents.begin(), agents.end());
+    dynGXVMaeagente_->clear();
+    for (const auto& [name, number] : agents)
+        dynGXVMaeagente_->addItem(QString::fromStdString(name), QString::fromStdString(number));
+    dynGXVMaeagente_->setCurrentIndex(-1);
+}
+
+void WDATOSCONTRIB::loadPictures() {
+    shell::SetButtonPicture(Grabo_, QStringLiteral(".\\Grabar.jpg"));
+    shell::SetButtonPicture(Btn_cancel_, QStringLiteral(".\\Cancelar2.jpg"));
+}
+
+void WDATOSCONTRIB::startEvent() {
+    rec_.padronNro = frAV14Padron_;
+    switch (frAV27Xtipo_) {
+    case 1: title_ = "NUEVOS DATOS"; break;
+    case 2: title_ = "MODIFICA DATOS"; break;
+    case 3: title_ = "ELIMINA DATOS"; break;
+    default: break;
+    }
+    if (frAV27Xtipo_ == 2 || frAV27Xtipo_ == 3)
+        PGRABAPADRON(ctx(), static_cast<int>(TaxpayerMode::Read), rec_);
+    display();
+}
+
+void WDATOSCONTRIB::display() {
+    edtGXVTitulo_->setValue(title_);
+    dynGXVMaeagente_->setCurrentIndex(
+        dynGXVMaeagente_->findData(QString::fromStdString(TrimRight(rec_.maeAgente))));
+    edtGXVPadronnomcont_->setValue(ToUpper(TrimRight(rec_.padronNomCont)));
+    SelectComboCode(cmbGXVPadrontipo_, rec_.padronTipo);
+    edtGXVPadroncuitcont_->setValue(rec_.padronCuitCont);
+}
+
+void WDATOSCONTRIB::readBoxes() {
+    // Without a chosen entry the agent stays as read (empty, or one no longer in the list).
+    if (dynGXVMaeagente_->currentIndex() >= 0)
+        rec_.maeAgente = dynGXVMaeagente_->currentData().toString().toStdString();
+    rec_.padronNomCont = ToUpper(TrimRight(edtGXVPadronnomcont_->value()));
+    rec_.padronTipo = static_cast<int>(ComboCode(cmbGXVPadrontipo_));
+    rec_.padronCuitCont = edtGXVPadroncuitcont_->value();
+}
+
+bool WDATOSCONTRIB::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == edtGXVPadroncuitcont_ && event->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            runEvent([this] { leaveNumber(); });
+    }
+    return FormBase::eventFilter(watched, event);
+}
+
+bool WDATOSCONTRIB::numberPasses() {
+    if (rec_.padronTipo == kIdCdi || rec_.padronCuitCont.isZero())
+        return true;
+    if (CheckCuitAndTell(dialogs(), rec_.padronCuitCont))
+        return true;
+    rec_.padronCuitCont = Money{};
+    return false;
+}
+
+void WDATOSCONTRIB::leaveNumber() {
+    readBoxes();
+    numberPasses();
+    display();
+}
+
+bool WDATOSCONTRIB::save() {
+    readBoxes();
+    bool ok = true;
+    if (Trim(rec_.padronNomCont).empty()) {
+        dialogs().message("Ingrese Nombre de Contribuyente!", BoxIcon::Information);
+        ok = false;
+    }
+    if (rec_.padronTipo == 0) {
+        dialogs().message("Ingrese Tipo de Identificación!", BoxIcon::Information);
+        ok = false;
+    }
+    if (rec_.padronCuitCont.isZero()) {
+        dialogs().message("Ingrese Nro de Identificación!", BoxIcon::Information);
+        ok = false;
+    }
+    // The type may have changed since the number was tested; a delete goes by number alone.
+    if (ok && frAV27Xtipo_ != static_cast<int>(TaxpayerMode::Delete) && !numberPasses())
+        ok = false;
+    display();
+    if (!ok)
+        return false;
+
+    const RecordOutcome outcome = PGRABAPADRON(ctx(), frAV27Xtipo_, rec_);
+    switch (outcome) {
+    case RecordOutcome::Done:
+        askClose();
+        return true;
+    case RecordOutcome::Duplicate:
+        dialogs().message("Ya existe el Contribuyente Nro " + std::to_string(rec_.padronNro) + ": no se grabó.",
+                          BoxIcon::Information);
+        break;
+    case RecordOutcome::NotFound:
+        dialogs().message("No se encontro el Contribuyente Nro " + std::to_string(rec_.padronNro) + ".",
+                          BoxIcon::Information);
+        break;
+    case RecordOutcome::Locked:
+        dialogs().message("Registro reservado por otro: no se grabó.", BoxIcon::Information);
+        break;
+    case RecordOutcome::Failed:
+    case RecordOutcome::NoAction:
+        dialogs().message("No se pudo grabar el Contribuyente.", BoxIcon::Information);
+        break;
+    }
+    return false;
+}
+
+void WDATOSCONTRIB::Gx_Enter_exec() {
+    readBoxes();
+    display();
+}
+
+}  // namespace tarvi::registries
