@@ -3,9 +3,16 @@
 #include "shell/app/FormDirectory.h"
 
 #include "db/Pinicio.h"
+#include "registries/ui/WAGENTES.h"
+#include "registries/ui/WLOCALIDAD.h"
+#include "registries/ui/WPADRON.h"
 #include "shell/About.h"
 #include "shell/AppEnv.h"
 #include "shell/app/Utarvi.h"
+#include "calendar/DayGroups.h"
+#include "calendar/ImportHolidays.h"
+#include "calendar/ui/WFERIADOS.h"
+#include "calendar/ui/WVENCIMIENTOS.h"
 
 #include <map>
 
@@ -19,13 +26,13 @@ const std::map<std::string, Opener>& Directory() {
         {"UTARVI", [] { UTARVI::GXObjDsp(); }},
         {"WACERCA", [] { WACERCA::GXObjDsp(); }},
         {"WGXABOUT", [] { WGXABOUT::GXObjDsp(); }},
-        {"WAGENTES", nullptr},
-        {"WPADRON", nullptr},
-        {"WLOCALIDAD", nullptr},
-        {"WFERIADOS", nullptr},
-        {"WVENCIMIENTOS", nullptr},
-        {"PIMPORTAFERIADOS", nullptr},
-        {"PCAMBIADIA", nullptr},
+        {"WAGENTES", [] { registries::WAGENTES::GXObjDsp(); }},
+        {"WPADRON", [] { int padron = 0, mode = 0; registries::WPADRON::GXObjDsp(padron, mode); }},
+        {"WLOCALIDAD", [] { std::string pos, des; int mode = 0, code = 0, prov = 0; registries::WLOCALIDAD::GXObjDsp(pos, mode, code, des, prov); }},
+        {"WFERIADOS", [] { calendar::WFERIADOS::GXObjDsp(); }},
+        {"WVENCIMIENTOS", [] { calendar::WVENCIMIENTOS::GXObjDsp(); }},
+        {"PIMPORTAFERIADOS", [] { PIMPORTAFERIADOS(AppContext()); }},
+        {"PCAMBIADIA", [] { PCAMBIADIA(AppContext()); }},
         {"WCONSULTANOMENCLADOR", nullptr},
         {"PIMPORTANOMEN", nullptr},
         {"RNOMENCLA", nullptr},
