@@ -664,14 +664,19 @@ WriteResult Recordset::update() {
     std::string sql;
     std::vector<int> columns;
     if (adding) {
-        sql = "INSERT INTO " + Quoted(info_->name) + " (";
-        std::string params;
-        for (std::size_t c = 0; c < buffer_.size(); ++c) {
-            sql += (c ? ", " : "") + Quoted(info_->columns[c].name);
-            params += (c ? ", ?" : "?") + std::to_string(c + 1);
-            columns.push_back(static_cast<int>(c));
+        if (insertSql_.empty()) {
+            insertSql_ = "INSERT INTO " + Quoted(info_->name) + " (";
+            std::string params;
+            for (std::size_t c = 0; c < buffer_.size(); ++c) {
+                insertSql_ += (c ? ", " : "") + Quoted(info_->columns[c].name);
+                params += (c ? ", ?" : "?") + std::to_string(c + 1);
+            }
+            insertSql_ += ") VALUES (" + params + ")";
         }
-        sql += ") VALUES (" + params + ")";
+        sql = insertSql_;
+        columns.resize(buffer_.size());
+        for (std::size_t c = 0; c < buffer_.size(); ++c)
+            columns[c] = static_cast<int>(c);
     } else {
         for (std::size_t c = 0; c < buffer_.size(); ++c)
             if (dirty_[c])

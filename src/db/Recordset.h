@@ -141,6 +141,7 @@ private:
     std::string lastError_;
     std::string selectAll_;         // every field, in table order, by row id
     std::string select_;            // the same over the recordset's index
+    std::string insertSql_;
     // The positioning query's index ranges still to run, and what they bind.
     std::vector<std::string> ranges_;
     std::size_t nextRange_ = 0;

@@ -1,0 +1,209 @@
+// The recordset layer against hand-written SQLite on the same encrypted file:
+// (a) a prefix seek and a walk of 100 000 taxpayer-like rows, (b) 10 000 inserts under one
+// transaction guard, and beside it the cost of an insert that is its own transaction.
+// Targets: (a) and (b) within twice the hand-written figure.
+#include "db/Database.h"
+#include "db/Recordset.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+using namespace tarvi;
+using namespace tarvi::db;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+
+constexpr int kRows = 100000;
+constexpr int kInserts = 10000;
+
+const char* kPadron =
+    "CREATE TABLE PADRON (PadronNro INTEGER, MaeAgente TEXT(10) COLLATE RTRIM, PadronNomCont TEXT(40) COLLATE "
+    "RTRIM, PadronTipo SMALLINT, PadronCuitCont CURRENCY, PadronCalleCont TEXT(30) COLLATE RTRIM, PadronPuertaCont "
+    "INTEGER, PadronPisoCont TEXT(3) COLLATE RTRIM, PadronDptoCont TEXT(3) COLLATE RTRIM, PadronOficCont TEXT(3) "
+    "COLLATE RTRIM, PadronLocCod SMALLINT)";
+
+struct File {
+    QTemporaryDir dir;
+    std::unique_ptr<Database> db;
+    explicit File(const char* name) {
+        auto r = Database::open(dir.filePath(name).toStdString(), "bench-key", true);
+        if (!r.db)
+            throw std::runtime_error(r.message);
+        db = std::move(r.db);
+        if (!db->exec(kPadron) || !db->exec("CREATE UNIQUE INDEX IPADRON ON PADRON (PadronNro)") ||
+            !db->exec("CREATE INDEX IPADRONUS1 ON PADRON (MaeAgente, PadronNro)"))
+            throw std::runtime_error(db->lastError());
+    }
+};
+
+// 100 000 rows of one agent, plus rows of agents before and after it.
+File& walkFile() {
+    static File file("walk.db");
+    static bool filled = false;
+    if (!filled) {
+        Transaction tx(*file.db);
+        file.db->exec(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kRows + 2000) +
+            ") INSERT INTO PADRON SELECT i, CASE WHEN i <= 1000 THEN 'S-0' WHEN i <= " + std::to_string(kRows + 1000) +
+            " THEN 'S-1' ELSE 'S-2' END, 'CONTRIBUYENTE ' || i, 1, i * 10000 + 7, 'CALLE', i % 2000, '', '', '', 1 FROM n");
+        tx.commit();
+        filled = true;
+    }
+    return file;
+}
+
+struct WalkSum {
+    long long rows = 0, numbers = 0, money = 0;
+    std::size_t text = 0;
+};
+
+WalkSum walkRecordset(Database& db) {
+    WalkSum s;
+    Recordset rs(db, "PADRON", "IPADRONUS1");
+    const std::vector<Value> agent{Value{std::string("S-1")}};
+    for (bool ok = rs.seek("=", agent); ok && rs.keyMatches(agent); ok = rs.moveNext()) {
+        ++s.rows;
+        s.numbers += rs.integer("PadronNro");
+        s.text += rs.text("PadronNomCont").size();
+        s.money += rs.money("PadronCuitCont").raw();
+    }
+    return s;
+}
+
+WalkSum walkSelect(Database& db, bool allFields) {
+    WalkSum s;
+    const std::string fields = allFields ? "*" : "PadronNro, PadronNomCont, PadronCuitCont";
+    const int nro = allFields ? 0 : 0, name = allFields ? 2 : 1, cuit = allFields ? 4 : 2;
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db.handle(),
+                       ("SELECT " + fields + " FROM PADRON WHERE MaeAgente = ?1 ORDER BY PadronNro").c_str(), -1,
+                       &stmt, nullptr);
+    sqlite3_bind_text(stmt, 1, "S-1", 3, SQLITE_STATIC);
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        ++s.rows;
+        s.numbers += sqlite3_column_int64(stmt, nro);
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, name));
+        s.text += std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt, name))).size();
+        s.money += sqlite3_column_int64(stmt, cuit);
+    }
+    sqlite3_finalize(stmt);
+    return s;
+}
+
+void BM_SeekAndWalk100k(benchmark::State& state) {
+    Database& db = *walkFile().db;
+    double rsTotal = 0, allTotal = 0, threeTotal = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        const WalkSum a = walkRecordset(db);
+        const double rsSeconds = secondsSince(t0);
+        t0 = Clock::now();
+        const WalkSum b = walkSelect(db, true);
+        const double allSeconds = secondsSince(t0);
+        t0 = Clock::now();
+        const WalkSum c = walkSelect(db, false);
+        threeTotal += secondsSince(t0);
+        if (a.rows != kRows || a.rows != b.rows || a.numbers != b.numbers || a.money != c.money || a.text != c.text)
+            state.SkipWithError("the walks read different rows");
+        state.SetIterationTime(rsSeconds);
+        rsTotal += rsSeconds;
+        allTotal += allSeconds;
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["recordset_ms"] = rsTotal / n * 1e3;
+    state.counters["select_all_ms"] = allTotal / n * 1e3;
+    state.counters["select_3_ms"] = threeTotal / n * 1e3;
+    state.counters["ratio_vs_all"] = rsTotal / allTotal;
+    state.counters["ratio_vs_3"] = rsTotal / threeTotal;
+    state.SetLabel("recordset / hand-written SELECT (target < 2)");
+}
+BENCHMARK(BM_SeekAndWalk100k)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void insertRecordset(Database& db, int first, int count, bool ownTransaction) {
+    Recordset rs(db, "PADRON", "IPADRON", Recordset::Mode::ReadWrite);
+    std::unique_ptr<Transaction> tx;
+    if (!ownTransaction)
+        tx = std::make_unique<Transaction>(db);
+    for (int i = first; i < first + count; ++i) {
+        rs.addNew();
+        rs.setInt("PadronNro", i);
+        rs.setText("MaeAgente", "S-1");
+        rs.setText("PadronNomCont", "CONTRIBUYENTE " + std::to_string(i));
+        rs.setInt("PadronTipo", 1);
+        rs.setMoney("PadronCuitCont", Money::fromUnits(20000000000LL + i));
+        rs.setInt("PadronLocCod", 1);
+        if (rs.update() != WriteResult::Done)
+            throw std::runtime_error(rs.lastError());
+    }
+    if (tx && !tx->commit())
+        throw std::runtime_error(db.lastError());
+}
+
+void insertRaw(Database& db, int first, int count) {
+    sqlite3* h = db.handle();
+    sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(h,
+                       "INSERT INTO PADRON (PadronNro, MaeAgente, PadronNomCont, PadronTipo, PadronCuitCont, "
+                       "PadronCalleCont, PadronPuertaCont, PadronPisoCont, PadronDptoCont, PadronOficCont, PadronLocCod) "
+                       "VALUES (?1, ?2, ?3, ?4, ?5, '', 0, '', '', '', ?6)",
+                       -1, &stmt, nullptr);
+    for (int i = first; i < first + count; ++i) {
+        const std::string name = "CONTRIBUYENTE " + std::to_string(i);
+        sqlite3_bind_int64(stmt, 1, i);
+        sqlite3_bind_text(stmt, 2, "S-1", 3, SQLITE_STATIC);
+        sqlite3_bind_text(stmt, 3, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(stmt, 4, 1);
+        sqlite3_bind_int64(stmt, 5, (20000000000LL + i) * 10000);
+        sqlite3_bind_int64(stmt, 6, 1);
+        if (sqlite3_step(stmt) != SQLITE_DONE)
+            throw std::runtime_error(sqlite3_errmsg(h));
+        sqlite3_reset(stmt);
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+}
+
+void BM_Insert10kUnderOneGuard(benchmark::State& state) {
+    File file("insert.db");
+    Database& db = *file.db;
+    constexpr int kSingles = 200;
+    double rsTotal = 0, rawTotal = 0, singleTotal = 0;
+    for (auto _ : state) {
+        db.exec("DELETE FROM PADRON");
+        auto t0 = Clock::now();
+        insertRecordset(db, 1, kInserts, false);
+        const double rsSeconds = secondsSince(t0);
+        db.exec("DELETE FROM PADRON");
+        t0 = Clock::now();
+        insertRaw(db, 1, kInserts);
+        rawTotal += secondsSince(t0);
+        t0 = Clock::now();
+        insertRecordset(db, kInserts + 1, kSingles, true);
+        singleTotal += secondsSince(t0);
+        state.SetIterationTime(rsSeconds);
+        rsTotal += rsSeconds;
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["recordset_ms"] = rsTotal / n * 1e3;
+    state.counters["raw_ms"] = rawTotal / n * 1e3;
+    state.counters["ratio"] = rsTotal / rawTotal;
+    state.counters["own_txn_us_per_row"] = singleTotal / n / kSingles * 1e6;
+    state.counters["guard_us_per_row"] = rsTotal / n / kInserts * 1e6;
+    state.SetLabel("recordset / raw insert loop (target < 2)");
+}
+BENCHMARK(BM_Insert10kUnderOneGuard)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();
