@@ -13,6 +13,9 @@
 #include "calendar/ImportHolidays.h"
 #include "calendar/ui/WFERIADOS.h"
 #include "calendar/ui/WVENCIMIENTOS.h"
+#include "nomenclator/NomenclatorImport.h"
+#include "nomenclator/ui/NomenclatorPrint.h"
+#include "nomenclator/ui/WCONSULTANOMENCLADOR.h"
 
 #include <map>
 
@@ -33,9 +36,9 @@ const std::map<std::string, Opener>& Directory() {
         {"WVENCIMIENTOS", [] { calendar::WVENCIMIENTOS::GXObjDsp(); }},
         {"PIMPORTAFERIADOS", [] { PIMPORTAFERIADOS(AppContext()); }},
         {"PCAMBIADIA", [] { PCAMBIADIA(AppContext()); }},
-        {"WCONSULTANOMENCLADOR", nullptr},
-        {"PIMPORTANOMEN", nullptr},
-        {"RNOMENCLA", nullptr},
+        {"WCONSULTANOMENCLADOR", [] { int opcion = 1, code = 0; WCONSULTANOMENCLADOR::GXObjDsp(opcion, code); }},
+        {"PIMPORTANOMEN", [] { PIMPORTANOMEN(AppContext()); }},
+        {"RNOMENCLA", [] { RunRNOMENCLA(); }},
         {"WDECLARACIONMENSUAL", nullptr},
     };
     return directory;
