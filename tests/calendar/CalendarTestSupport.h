@@ -1,7 +1,7 @@
 // Small helpers shared by the calendar tests: seeding rows and a status bar that remembers.
 #pragma once
 
-#include "TestDatabase.h"
+#include "support/TestDatabase.h"
 #include "common/Date.h"
 
 #include <map>

@@ -1,0 +1,55 @@
+// TVENAGENTE: the due date of one period and day group (a VENAGENTE row). The mode follows the
+// key: a key with a row is updated, one without is inserted. Only the date can be edited; the
+// standard commands also move through the table, pick a key from WGX00J0 and delete the row.
+#pragma once
+
+#include "shell/TransactionForm.h"
+
+#include <optional>
+
+class QPushButton;
+
+namespace tarvi::shell {
+class DateBox;
+class NumberBox;
+class TextBox;
+}  // namespace tarvi::shell
+
+namespace tarvi::calendar {
+
+class TVENAGENTE : public shell::TransactionForm {
+    Q_OBJECT
+public:
+    static constexpr const char* kName = "TVENAGENTE";
+
+    TVENAGENTE();
+    // Waits until the form closes; the three keys come back unchanged.
+    static void GXObjDsp(int& year, int& month, int& dayGroup);
+
+    void GXMoveMnu(int code) override;
+
+protected:
+    void gx_Init_all() override;
+    void loadPictures() override;
+    void transactionStart() override;
+    bool checkRule(int field) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void selectThroughPrompt();
+
+    shell::NumberBox* edtGXA163_;  // VenAno
+    shell::NumberBox* edtGXA164_;  // VenMes
+    shell::NumberBox* edtGXA166_;  // VenDia
+    shell::DateBox* edtGXA165_;    // VenFecha
+    shell::TextBox* edtGXA167_;    // VenDesc
+    QPushButton* grabo_;
+    QPushButton* cancel_;
+    int year_ = 0;
+    int month_ = 0;
+    int dayGroup_ = 0;
+    // The unreadable date text already complained about, so one mistake gives one message.
+    std::optional<QString> reportedDate_;
+};
+
+}  // namespace tarvi::calendar
