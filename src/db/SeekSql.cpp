@@ -11,17 +11,27 @@ struct Term {
     std::string param;   // ?n
     bool descending;     // in the direction of the walk
     bool null;
+    bool nullable;       // a field (the row id never holds Null)
+    bool text;           // compares as text (else as a number)
 };
+
+constexpr const char* kNever = "0";
+constexpr const char* kAlways = "1";
 
 // The comparisons of one term in the walk's direction; Null sorts before every value.
 std::string after(const Term& t) {
-    if (t.null)
-        return t.descending ? "0" : t.column + " IS NOT NULL";
+    if (t.null) {
+        if (t.descending)
+            return kNever;
+        // Every value: written as a range from the smallest one, so the engine seeks instead
+        // of scanning past the Nulls (numbers sort before texts).
+        return t.column + (t.text ? " >= ''" : " >= -1.7976931348623157e308");
+    }
     return t.column + (t.descending ? " < " : " > ") + t.param;
 }
 std::string atOrAfter(const Term& t) {
     if (t.null)
-        return t.descending ? t.column + " IS NULL" : "1";
+        return t.descending ? t.column + " IS NULL" : kAlways;
     return t.column + (t.descending ? " <= " : " >= ") + t.param;
 }
 std::string equal(const Term& t) { return t.null ? t.column + " IS NULL" : t.column + " = " + t.param; }
@@ -33,22 +43,29 @@ std::vector<SeekRange> SeekRanges(const TableInfo& table, const IndexInfo& index
     std::vector<Term> terms;
     for (int i = 0; i < spec.count; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        terms.push_back({Quoted(table.columns[static_cast<std::size_t>(index.columns[k])].name),
-                         "?" + std::to_string(i + 1), index.descending[k] != spec.backward,
-                         k < values.size() && values[k].index() == 0});
+        const ColumnInfo& column = table.columns[static_cast<std::size_t>(index.columns[k])];
+        terms.push_back({Quoted(column.name), "?" + std::to_string(i + 1), index.descending[k] != spec.backward,
+                         k < values.size() && values[k].index() == 0, true, column.type == FieldType::Text});
     }
     if (spec.withRowid)
-        terms.push_back({"rowid", "?" + std::to_string(spec.count + 1), spec.backward, false});
+        terms.push_back({"rowid", "?" + std::to_string(spec.count + 1), spec.backward, false, false, false});
     if (terms.empty())
         return {SeekRange{}};
     std::vector<SeekRange> ranges;
     for (std::size_t last = terms.size(); last-- > 0;) {
-        std::string cond;
+        std::string prefix;
         for (std::size_t i = 0; i < last; ++i)
-            cond += equal(terms[i]) + " AND ";
+            prefix += equal(terms[i]) + " AND ";
+        const Term& t = terms[last];
         const bool first = last + 1 == terms.size();
-        cond += first && !spec.strict ? atOrAfter(terms[last]) : after(terms[last]);
-        ranges.push_back({std::move(cond), static_cast<int>(last)});
+        const std::string cond = first && !spec.strict ? atOrAfter(t) : after(t);
+        if (cond == kAlways)
+            ranges.push_back({prefix.substr(0, prefix.size() >= 5 ? prefix.size() - 5 : 0), static_cast<int>(last)});
+        else if (cond != kNever)
+            ranges.push_back({prefix + cond, static_cast<int>(last)});
+        // Going down a field, the rows holding Null in it come last.
+        if (t.descending && t.nullable && !t.null)
+            ranges.push_back({prefix + t.column + " IS NULL", static_cast<int>(last) + 1});
     }
     return ranges;
 }

@@ -220,6 +220,35 @@ TEST_F(RecordsetWrite, WritesToAnotherTableLeaveAWalkAlone) {
     EXPECT_EQ(std::get<std::string>(out[0][0]), "P1,P2,P3,P4,P5,P6");
 }
 
+TEST_F(RecordsetWrite, WalksOverFieldsAddedLaterThatHoldNull) {
+    // A field added by an upgrade holds Null in the older rows; it sorts before every value
+    // (and last where the index runs downwards).
+    exec("ALTER TABLE PEOPLE ADD COLUMN Seq DOUBLE");
+    exec("UPDATE PEOPLE SET Seq = Nro / 20 WHERE Nro >= 30");
+    exec("CREATE INDEX IPEOPLE3 ON PEOPLE (Seq, Nro)");
+    exec("CREATE INDEX IPEOPLE4 ON PEOPLE (Seq DESC, Nro)");
+    struct Case {
+        const char* index;
+        std::vector<int> order;
+    } cases[] = {{"IPEOPLE3", {10, 20, 30, 40, 50, 60}}, {"IPEOPLE4", {60, 40, 50, 30, 10, 20}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        Recordset rs(db(), "PEOPLE", c.index, Recordset::Mode::ReadWrite);
+        std::vector<int> seen;
+        for (bool ok = rs.moveFirst(); ok; ok = rs.moveNext()) {
+            seen.push_back(static_cast<int>(rs.integer("Nro")));
+            ASSERT_EQ(rs.edit(), WriteResult::Done);  // each write makes the walk find its place again
+            rs.setInt("Kind", 9);
+            ASSERT_EQ(rs.update(), WriteResult::Done);
+        }
+        EXPECT_EQ(seen, c.order);
+        std::vector<int> back;
+        for (bool ok = rs.moveLast(); ok; ok = rs.movePrevious())
+            back.insert(back.begin(), static_cast<int>(rs.integer("Nro")));
+        EXPECT_EQ(back, c.order);
+    }
+}
+
 TEST_F(RecordsetWrite, NestedGuardsDeferToTheOutermost) {
     {
         Transaction outer(db());
