@@ -1,0 +1,224 @@
+// The agent editor WDATOS driven through its entry: box exits, the 20 save checks, the writes.
+#include "RegistryFormTest.h"
+
+#include "registries/AgentWriter.h"
+#include "registries/ui/WDATOS.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace tarvi::registries {
+namespace {
+
+
+class AgentEditor : public test::RegistryFormTest {
+protected:
+    AgentEditor() { test::AddLocality(tdb.db(), 5, 1, "CIUDAD", "4600"); }
+
+    static QLineEdit* Box(WDATOS& f, const char* name) { return Find<QLineEdit>(f, name); }
+    static void Set(WDATOS& f, const char* name, const char* text) { Box(f, name)->setText(QString::fromUtf8(text)); }
+
+    // Every box of a titular agent filled with accepted values; the postal code found by
+    // leaving its box.
+    void FillValidAgent(WDATOS& f, const char* number) {
+        Set(f, "edtGXVMaeagente", number);
+        Set(f, "edtGXVMaenombre", "PEREZ JUAN");
+        Set(f, "edtGXVMaecuit", "20-12345678-6");
+        Set(f, "edtGXVMaetit_ads", "T");
+        MoveFocus(Box(f, "edtGXVMaetit_ads"), Box(f, "edtGXVMaenroreg"));
+        Set(f, "edtGXVMaenroreg", "12");
+        Set(f, "edtGXVMaelet", "AB");
+        Set(f, "edtGXVMaerec", "3");
+        Set(f, "edtGXVMaereg", "123456");
+        Set(f, "edtGXVMaefecini", "02/05/2013");
+        Set(f, "edtGXVMaecalle", "SAN MARTIN");
+        Set(f, "edtGXVMaetel", "4221100");
+        Set(f, "edtGXVMaeescnro", "88");
+        Set(f, "edtGXVMaeescano", "2013");
+        Set(f, "edtGXVMaeescbnro", "9");
+        Set(f, "edtGXVMaeescbano", "2014");
+        Set(f, "edtGXVLocpos", "4600");
+        MoveFocus(Box(f, "edtGXVLocpos"), Box(f, "edtGXVMaetel"));
+        tdb.dialogs().clear();
+    }
+
+    std::string StoredText(const std::string& agent, const char* field) {
+        db::Recordset rs(tdb.db(), "MAESTRO", "IMAESTRO");
+        return rs.seek("=", {db::Value{agent}}) ? rs.text(field) : "<none>";
+    }
+    std::int64_t StoredInt(const std::string& agent, const char* field) {
+        db::Recordset rs(tdb.db(), "MAESTRO", "IMAESTRO");
+        return rs.seek("=", {db::Value{agent}}) ? rs.integer(field) : -1;
+    }
+    void Open(std::string agent, int mode) { WDATOS::GXObjDsp(agent, mode); }
+};
+
+TEST_F(AgentEditor, SaveOfAnUntouchedFormSpeaksEveryFailedCheckInOrderAndStaysOpen) {
+    bool ran = false;
+    Soon<WDATOS>([&](WDATOS& f) {
+        Find<QPushButton>(f, "Grabo")->click();
+        EXPECT_EQ(tdb.dialogs().texts(),
+                  (std::vector<std::string>{
+                      "Nro Agente Erróneo!", "CUIT Incorrecto", "Ingrese Titular ó Adscripto", "Ingrese Nombre",
+                      "Ingrese Nro Registro", "Ingrese Letra", "Nro de Registro Incorrecto",
+                      "Nro de Registro Incorrecto", "Ingrese Fecha de Inicio", "Ingrese Calle", "Ingrese Localidad",
+                      "Ingrese Localidad", "Ingrese Nro Teléfono", "Ingrese Nro Escritura A",
+                      "Ingrese Año Escritura A. Debe ser mayor o igual a 2013", "Ingrese Nro Escritura B",
+                      "Ingrese Año Escritura B. Debe ser mayor o igual a 2013"}));
+        EXPECT_FALSE(f.isUnloaded());
+        ran = true;
+        Find<QPushButton>(f, "Btn_cancel")->click();
+    });
+    Open("", 1);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(db::Recordset(tdb.db(), "MAESTRO", "IMAESTRO").recordCount(), 0);
+}
+
+TEST_F(AgentEditor, AValidNewAgentIsStoredThenGrabadoAndTheFormCloses) {
+    Soon<WDATOS>([&](WDATOS& f) {
+        FillValidAgent(f, "S-100");
+        EXPECT_EQ(f.agent().locCod, 5);
+        Find<QPushButton>(f, "Grabo")->click();
+    });
+    Open("", 1);
+    EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{"Grabado"});
+    EXPECT_EQ(StoredText("S-100", "MaeNombre"), "PEREZ JUAN");
+    EXPECT_EQ(StoredInt("S-100", "MaeDia"), 9);
+    EXPECT_EQ(StoredInt("S-100", "LocCod"), 5);
+    EXPECT_EQ(StoredText("S-100", "MaeTipo"), "A");
+    EXPECT_TRUE(shell::FormBase::allLoaded().empty());
+}
+
+TEST_F(AgentEditor, ADuplicateAgentIsNotReportedAsSavedAndTheValuesStay) {
+    AgentRecord existing;
+    existing.maeAgente = "S-100";
+    existing.maeNombre = "PRIMERO";
+    ASSERT_EQ(PGRABAMAE(tdb.ctx(), 1, existing), RecordOutcome::Done);
+    bool ran = false;
+    Soon<WDATOS>([&](WDATOS& f) {
+        FillValidAgent(f, "S-100");
+        Find<QPushButton>(f, "Grabo")->click();
+        EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{"Ya existe el Agente S-100: no se grabó."});
+        EXPECT_FALSE(f.isUnloaded());
+        EXPECT_EQ(Box(f, "edtGXVMaenombre")->text(), "PEREZ JUAN");
+        ran = true;
+        Find<QPushButton>(f, "Btn_cancel")->click();
+    });
+    Open("", 1);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(StoredText("S-100", "MaeNombre"), "PRIMERO");
+}
+
+TEST_F(AgentEditor, ModifyLoadsTheAgentLocksItsNumberingAndKeepsTheDayGroup) {
+    AgentRecord a;
+    a.maeAgente = "S-200";
+    a.maeNombre = "GOMEZ ANA";
+    a.maeCuit = Money::fromUnits(20123456786);
+    a.maeTitAds = "A";
+    a.maeNroReg = 4;
+    a.maeLet = "CD";
+    a.maeRec = 5;
+    a.maeReg = 10;
+    a.maeFecIni = Date(2014, 1, 2);
+    a.maeCalle = "MITRE";
+    a.maeTel = "1";
+    a.locCod = 5;
+    a.maeTNom = "Titular Uno";
+    a.maeTCuit = Money::fromUnits(20987654318);
+    a.maeTAgente = "S-1";
+    a.maeEscAno = 2013;
+    a.maeEscBAno = 2013;
+    ASSERT_EQ(PGRABAMAE(tdb.ctx(), 1, a), RecordOutcome::Done);  // day group 9
+    Soon<WDATOS>([&](WDATOS& f) {
+        EXPECT_EQ(f.counterpartTitle(), WDATOS::kTitleTitular);
+        EXPECT_EQ(Box(f, "edtGXVMaetipo")->text(), "T");
+        EXPECT_EQ(Box(f, "edtGXVLocpos")->text(), "4600");
+        for (const char* locked : {"edtGXVMaeagente", "edtGXVMaeescnro", "edtGXVMaeescano", "edtGXVMaebolpago",
+                                   "edtGXVMaeconsnro", "edtGXVMaeconsano"})
+            EXPECT_TRUE(Box(f, locked)->isReadOnly()) << locked;
+        for (const char* open : {"edtGXVMaeescbnro", "edtGXVMaeescbano", "edtGXVMaenombre"})
+            EXPECT_FALSE(Box(f, open)->isReadOnly()) << open;
+        Set(f, "edtGXVMaenombre", "GOMEZ ANA MARIA");
+        Set(f, "edtGXVMaecuit", "20987654318");  // would be day group 10
+        Find<QPushButton>(f, "Grabo")->click();
+    });
+    Open("S-200", 2);
+    EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{"Grabado"});
+    EXPECT_EQ(StoredText("S-200", "MaeNombre"), "GOMEZ ANA MARIA");
+    EXPECT_EQ(StoredInt("S-200", "MaeDia"), 9);
+}
+
+TEST_F(AgentEditor, ProtocolYearChecksOnSave) {
+    struct Case {
+        const char* number;
+        const char* year;
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {"0", "2013", {}},
+        {"0", "2012", {"Ingrese Nro Escritura A", "Ingrese Año Escritura A. Debe ser mayor o igual a 2013"}},
+        {"7", "2012", {"Ingrese Año Escritura A. Debe ser mayor o igual a 2013"}},
+    };
+    for (const Case& c : cases) {
+        tdb.dialogs().clear();
+        Soon<WDATOS>([&](WDATOS& f) {
+            FillValidAgent(f, "S-300");
+            Set(f, "edtGXVMaeescnro", c.number);
+            Set(f, "edtGXVMaeescano", c.year);
+            Find<QPushButton>(f, "Grabo")->click();
+            if (!f.isUnloaded() && !f.closeAsked())
+                Find<QPushButton>(f, "Btn_cancel")->click();
+        });
+        Open("", 1);
+        std::vector<std::string> expected = c.messages;
+        if (expected.empty())
+            expected = {"Grabado"};
+        EXPECT_EQ(tdb.dialogs().texts(), expected) << c.number << " " << c.year;
+        tdb.exec("DELETE FROM MAESTRO");
+    }
+}
+
+TEST_F(AgentEditor, LeavingBoxesRunsTheirChecks) {
+    bool ran = false;
+    Soon<WDATOS>([&](WDATOS& f) {
+        // Agent number: always the reminder; a wrong beginning clears it.
+        Set(f, "edtGXVMaeagente", "X-1");
+        MoveFocus(Box(f, "edtGXVMaeagente"), Box(f, "edtGXVMaenombre"));
+        EXPECT_EQ(tdb.dialogs().texts(), (std::vector<std::string>{WDATOS::kReminder, "Nro Agente Erróneo!"}));
+        EXPECT_EQ(Box(f, "edtGXVMaeagente")->text(), "");
+        tdb.dialogs().clear();
+        Set(f, "edtGXVMaeagente", "S6-1");
+        MoveFocus(Box(f, "edtGXVMaeagente"), Box(f, "edtGXVMaenombre"));
+        EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{WDATOS::kReminder});
+
+        // CUIT: a refused number goes back to 0.
+        tdb.dialogs().clear();
+        Set(f, "edtGXVMaecuit", "20-12345678-1");
+        MoveFocus(Box(f, "edtGXVMaecuit"), Box(f, "edtGXVMaenombre"));
+        EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{"Digito Verificador Erroneo - Verifique.....!!!!"});
+        EXPECT_TRUE(f.agent().maeCuit.isZero());
+
+        // Role: anything but T or A is cleared; A titles the counterpart block "Titular".
+        tdb.dialogs().clear();
+        Set(f, "edtGXVMaetit_ads", "Z");
+        MoveFocus(Box(f, "edtGXVMaetit_ads"), Box(f, "edtGXVMaenombre"));
+        EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{"Ingreso Erróneo!"});
+        EXPECT_EQ(Box(f, "edtGXVMaetit_ads")->text(), "");
+        Set(f, "edtGXVMaetit_ads", "A");
+        MoveFocus(Box(f, "edtGXVMaetit_ads"), Box(f, "edtGXVMaenombre"));
+        EXPECT_EQ(Box(f, "edtGXVTitulo")->text().toStdString(), WDATOS::kTitleTitular);
+        EXPECT_EQ(Box(f, "edtGXVMaetipo")->text(), "T");
+
+        // Street left empty.
+        tdb.dialogs().clear();
+        MoveFocus(Box(f, "edtGXVMaecalle"), Box(f, "edtGXVMaenombre"));
+        EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{"Ingrese Domicilio!"});
+        ran = true;
+        Find<QPushButton>(f, "Btn_cancel")->click();
+    });
+    Open("", 1);
+    EXPECT_TRUE(ran);
+}
+
+}  // namespace
+}  // namespace tarvi::registries

@@ -1,0 +1,76 @@
+// A data file, the frame and the program's services for the registry form tests, with a
+// guard that closes every form when a test leaves one waiting.
+#pragma once
+
+#include "RegistryRows.h"
+#include "shell/AppEnv.h"
+#include "shell/FormBase.h"
+#include "shell/Frame.h"
+#include "support/TestDatabase.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace tarvi::test {
+
+class RegistryFormTest : public ::testing::Test {
+protected:
+    RegistryFormTest() : env(tdb.db(), tdb.dialogs(), frame) {
+        frame.resize(1100, 800);
+        frame.show();
+        QApplication::setActiveWindow(&frame);
+        // A form left waiting would hang the test: close everything after a while.
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [] {
+            ADD_FAILURE() << "a form was still waiting";
+            for (auto* f : shell::FormBase::allLoaded())
+                f->closeForFrame();
+        });
+        watchdog.start(15000);
+    }
+    ~RegistryFormTest() override {
+        watchdog.stop();
+        for (auto* f : shell::FormBase::allLoaded())
+            f->closeForFrame();
+        QApplication::processEvents();
+    }
+
+    // Runs `body` on the form `name` once the event loop of its entry spins.
+    template <class Form>
+    static void Soon(std::function<void(Form&)> body) {
+        QTimer::singleShot(0, [body] {
+            auto* f = qobject_cast<Form*>(shell::FormBase::loaded(QString::fromLatin1(Form::kName)));
+            if (!f) {
+                ADD_FAILURE() << Form::kName << " is not open";
+                return;
+            }
+            body(*f);
+        });
+    }
+
+    // The user moves the focus from one box to another (the first one's exit check runs).
+    static void MoveFocus(QWidget* from, QWidget* to) {
+        from->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        to->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+    }
+
+    template <class W>
+    static W* Find(QWidget& form, const char* name) {
+        W* w = form.findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+
+    TestDatabase tdb;
+    shell::Frame frame;
+    shell::AppEnv env;
+    QTimer watchdog;
+};
+
+}  // namespace tarvi::test
