@@ -1,0 +1,162 @@
+// The version row and the start-up upgrade: a new file and a file of an older shape both end
+// in the current schema, and a second start changes nothing.
+#include "db/DataFile.h"
+#include "db/Pinicio.h"
+#include "db/Recordset.h"
+#include "db/Schema.h"
+#include "common/Format.h"
+
+#include <QTemporaryDir>
+#include <fstream>
+#include <gtest/gtest.h>
+
+using namespace tarvi;
+using db::Value;
+
+namespace {
+
+class StartUpgrade : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto r = db::OpenDataFile(dir.path().toStdString() + "/");
+        ASSERT_TRUE(r.db) << r.message;
+        ASSERT_TRUE(r.created);
+        file = std::move(r.db);
+    }
+    Context context() { return Context{*file, dialogs, status, [] { return Date(2024, 5, 2); }}; }
+    void start() {
+        Context ctx = context();
+        PINICIO(ctx);
+    }
+    void exec(const std::string& sql) { ASSERT_TRUE(file->exec(sql)) << file->lastError() << '\n' << sql; }
+    long long count(const std::string& sql) {
+        std::vector<std::vector<Value>> rows;
+        EXPECT_TRUE(file->query(sql, {}, rows)) << file->lastError();
+        return rows.empty() ? -1 : std::get<std::int64_t>(rows[0][0]);
+    }
+    int columnsLike(const std::string& table, const std::string& prefix) {
+        int n = 0;
+        for (const auto& c : file->table(table)->columns)
+            if (c.name.rfind(prefix, 0) == 0)
+                ++n;
+        return n;
+    }
+    std::string indexColumns(const std::string& table, const std::string& index) {
+        const db::TableInfo* t = file->table(table);
+        const db::IndexInfo* i = t ? t->index(index) : nullptr;
+        if (!i)
+            return "<none>";
+        std::string out;
+        for (size_t k = 0; k < i->columns.size(); ++k)
+            out += (k ? "," : "") + ToUpper(t->columns[i->columns[k]].name) + (i->descending[k] ? " DESC" : "");
+        return (i->unique ? "U:" : "") + out;
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<db::Database> file;
+    ScriptedDialogs dialogs;
+    NullStatus status;
+};
+
+}  // namespace
+
+TEST_F(StartUpgrade, NewFileIsEncryptedAndReachesTheCurrentSchema) {
+    std::ifstream raw(dir.path().toStdString() + "/GX_DATA.MDB", std::ios::binary);
+    char head[16] = {};
+    raw.read(head, sizeof head);
+    EXPECT_NE(std::string(head, 15), "SQLite format 3");
+
+    start();
+    for (const char* t : {"SISTEMA", "MAESTRO", "LOCALIDAD", "PADRON", "FERIADO", "VENAGENTE", "OPERA", "DECLARA",
+                          "PERCABE", "PERDETA", "PERPADRON", "PERPADRON1", "CONSTANCIA", "ARCHIVO"})
+        EXPECT_TRUE(file->hasTable(t)) << t;
+    EXPECT_EQ(columnsLike("OPERA", "OPERAALIC2"), 10);
+    EXPECT_EQ(file->table("OPERA")->column("OperaInmue") >= 0, true);
+    EXPECT_EQ(file->table("OPERA")->columns.size(), 42u);
+    EXPECT_EQ(file->table("MAESTRO")->columns.size(), 30u);
+    EXPECT_EQ(file->table("PERDETA")->columns.size(), 39u);
+    EXPECT_EQ(file->table("PERCABE")->columns.size(), 26u);
+    EXPECT_EQ(file->table("PERPADRON")->columns.size(), 10u);
+    EXPECT_EQ(file->table("PERPADRON1")->columns.size(), 20u);
+    EXPECT_EQ(indexColumns("OPERA", "IOPER1"), "OPERACONCEPTO");
+    EXPECT_EQ(indexColumns("PERCABE", "IPERCABE"), "U:MAEAGENTE,PCABESPRO,PCABESNRO,PCABESANO,PCABESBIS,PCABESSEC");
+    EXPECT_EQ(indexColumns("PERDETA", "IPERDETA"),
+              "U:PDETNRO,MAEAGENTE,PCABESPRO,PCABESNRO,PCABESANO,PCABESBIS,PCABESSEC");
+    EXPECT_EQ(indexColumns("PERDETA", "IPERDETA1"), "MAEAGENTE,PCABESPRO,PCABESNRO,PCABESANO,PCABESBIS,PCABESSEC");
+    EXPECT_EQ(indexColumns("CONSTANCIA", "ICONSTANCIA1"),
+              "MAEAGENTE,PCABESPRO,PCABESNRO,PCABESANO,PCABESBIS,PCABESSEC");
+    EXPECT_EQ(indexColumns("PERCABE", "IPERCABUSU1"), "MAEAGENTE,PCABESPRO,PCABESANO,PCABESNRO DESC");
+    EXPECT_EQ(indexColumns("PERCABE", "IPERCABUSU2"), "MAEAGENTE,PCABBOLETA DESC");
+    EXPECT_EQ(indexColumns("PERPADRON1", "IPERPADRON11"),
+              "U:PPADNRO,MAEAGENTE,PCABESPRO,PCABESNRO,PCABESANO,PCABESBIS,PCABESSEC,PPADLIN");
+
+    SystemVersion v = ReadSystemVersion(*file);
+    ASSERT_TRUE(v.found);
+    EXPECT_EQ(v.number, 12);
+    EXPECT_EQ(v.version, Money::fromRaw(11200));
+    EXPECT_EQ(v.updated, Date(2024, 5, 2));
+    EXPECT_EQ(v.description, "Aplicativo TARVI - Versión 1.12");
+}
+
+TEST_F(StartUpgrade, SecondStartLeavesOneVersionRowAndSaysNothing) {
+    start();
+    start();
+    EXPECT_EQ(count("SELECT count(*) FROM SISTEMA"), 1);
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+TEST_F(StartUpgrade, VersionIsTheHighestPositiveNumber) {
+    exec("INSERT INTO SISTEMA VALUES (11, 11100, '2020-01-01', 'vieja')");
+    exec("INSERT INTO SISTEMA VALUES (0, 99900, '2020-01-01', 'cero')");
+    exec("INSERT INTO SISTEMA VALUES (-3, 99900, '2020-01-01', 'negativa')");
+    EXPECT_EQ(ReadSystemVersion(*file).number, 11);
+    start();
+    EXPECT_EQ(ReadSystemVersion(*file).number, 12);
+}
+
+TEST_F(StartUpgrade, NomenclatorWithSomeYearsGainsOnlyTheMissingOnes) {
+    for (int y = 2015; y <= 2019; ++y) {
+        const std::string s = std::to_string(y);
+        exec("ALTER TABLE OPERA ADD COLUMN OperaAlic" + s + " DOUBLE");
+        exec("ALTER TABLE OPERA ADD COLUMN OperaMin" + s + " DOUBLE");
+        exec("ALTER TABLE OPERA ADD COLUMN OperaFijo" + s + " DOUBLE");
+        if (y == 2017)
+            exec("ALTER TABLE OPERA ADD COLUMN OperaInmue DOUBLE");
+    }
+    file->invalidateSchema();
+    const size_t before = file->table("OPERA")->columns.size();
+    start();
+    EXPECT_EQ(file->table("OPERA")->columns.size(), before + 15);
+}
+
+TEST_F(StartUpgrade, OldDeedsGetSequenceZeroAndRectificationsFitTheKey) {
+    exec("INSERT INTO PERCABE (MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis) VALUES ('S-1', 'A', 7, 2023, 0)");
+    start();
+    EXPECT_EQ(count("SELECT count(*) FROM PERCABE WHERE PCabEsSec = 0"), 1);
+
+    db::Recordset deeds(*file, "PERCABE", "IPERCABE", db::Recordset::Mode::ReadWrite);
+    deeds.addNew();
+    deeds.setText("MaeAgente", "S-1");
+    deeds.setText("PCabEsPro", "A");
+    deeds.setInt("PCabEsNro", 7);
+    deeds.setInt("PCabEsAno", 2023);
+    deeds.setInt("PCabEsSec", 1);
+    EXPECT_EQ(deeds.update(), db::WriteResult::Done);
+    ASSERT_TRUE(deeds.seek("=", {Value{std::string("S-1")}, Value{std::string("A")}, Value{std::int64_t{7}},
+                                 Value{std::int64_t{2023}}, Value{std::int64_t{0}}, Value{std::int64_t{0}}}));
+    EXPECT_EQ(deeds.integer("PCabEsSec"), 0);
+}
+
+TEST_F(StartUpgrade, AKeyThatCannotBeRebuiltKeepsTheOldIndex) {
+    // An old file whose line index was not unique and holds a repeated key.
+    exec("DROP INDEX IPERDETA");
+    exec("CREATE INDEX IPERDETA ON PERDETA (PDetNro, MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis)");
+    exec("INSERT INTO PERDETA (PDetNro, MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis) VALUES (1,'S-1','A',1,2023,0)");
+    exec("INSERT INTO PERDETA (PDetNro, MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis) VALUES (1,'S-1','A',1,2023,0)");
+    file->invalidateSchema();
+    start();
+    EXPECT_EQ(indexColumns("PERDETA", "IPERDETA"), "PDETNRO,MAEAGENTE,PCABESPRO,PCABESNRO,PCABESANO,PCABESBIS");
+    EXPECT_EQ(count("SELECT count(*) FROM PERDETA"), 2);
+    // The other steps still ran.
+    EXPECT_TRUE(file->hasTable("PERPADRON1"));
+}
