@@ -223,15 +223,13 @@ void WCONSULTANOMENCLADOR::loadPictures() {
     shell::SetPicture(background_, QStringLiteral(".\\fondotarvi.JPG"), true);
 }
 
-void WCONSULTANOMENCLADOR::openTables() {
-    // The list is read from OPERA at every rebuild; an empty table is not an error.
-}
-
 void WCONSULTANOMENCLADOR::startEvent() {
     btnPick_->setEnabled(opcion_ != kBrowse);
     display();
 }
 
+// Every rebuild walks OPERA afresh in concept order (an empty table is an empty list), so a
+// list rebuilt after an import shows the new rows.
 void WCONSULTANOMENCLADOR::reloadGrids() {
     found_ = 0;
     const std::int64_t code = ParseNumberText(codeFilter_, 4, 0).value.units();

@@ -39,7 +39,6 @@ public:
 protected:
     void gx_Init_all() override;
     void loadPictures() override;
-    void openTables() override;
     void startEvent() override;
     void reloadGrids() override;
     void resetRowVariables() override;
