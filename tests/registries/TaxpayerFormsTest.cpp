@@ -1,0 +1,175 @@
+// The taxpayer list and picker WPADRON and the taxpayer editor WDATOSCONTRIB.
+#include "RegistryFormTest.h"
+
+#include "registries/TaxpayerRecords.h"
+#include "registries/ui/WDATOSCONTRIB.h"
+#include "registries/ui/WPADRON.h"
+#include "shell/Grid.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace tarvi::registries {
+namespace {
+
+class TaxpayerForms : public test::RegistryFormTest {
+protected:
+    void AddThree() {
+        test::AddTaxpayer(tdb.db(), 1, "ZAPATA LUIS", "S-1");
+        test::AddTaxpayer(tdb.db(), 2, "ALVAREZ ROSA", "S-2");
+        test::AddTaxpayer(tdb.db(), 7, "MARTINEZ LUISA", "S-3");
+    }
+    TaxpayerRecord Stored(int number) {
+        TaxpayerRecord t;
+        t.padronNro = number;
+        t.padronNomCont = "<none>";
+        PGRABAPADRON(tdb.ctx(), static_cast<int>(TaxpayerMode::Read), t);
+        return t;
+    }
+};
+
+TEST_F(TaxpayerForms, PickReturnsTheRowCancelTheNumberGivenEmptyListZero) {
+    AddThree();
+    int number = 55;
+    int mode = 1;
+    Soon<WPADRON>([](WPADRON& f) {
+        EXPECT_TRUE(Find<QPushButton>(f, "Btn_seleccionar")->isEnabled());
+        EXPECT_EQ(f.count(), 3);
+        f.grid()->setActiveRow(1);  // by name: ALVAREZ, MARTINEZ, ZAPATA
+        Find<QPushButton>(f, "Btn_seleccionar")->click();
+    });
+    WPADRON::GXObjDsp(number, mode);
+    EXPECT_EQ(number, 7);
+    EXPECT_EQ(mode, 1);
+
+    number = 55;
+    Soon<WPADRON>([](WPADRON& f) {
+        f.grid()->setActiveRow(2);
+        Find<QPushButton>(f, "Btn_cancelar")->click();
+    });
+    WPADRON::GXObjDsp(number, mode);
+    EXPECT_EQ(number, 55);
+
+    tdb.exec("DELETE FROM PADRON");
+    Soon<WPADRON>([](WPADRON& f) { Find<QPushButton>(f, "Btn_seleccionar")->click(); });
+    WPADRON::GXObjDsp(number, mode);
+    EXPECT_EQ(number, 0);
+}
+
+TEST_F(TaxpayerForms, FilterContainsAndMaintenanceStillSelectsByMenu) {
+    AddThree();
+    int number = 0;
+    int mode = 0;
+    Soon<WPADRON>([](WPADRON& f) {
+        EXPECT_FALSE(Find<QPushButton>(f, "Btn_seleccionar")->isEnabled());
+        auto* filter = Find<QLineEdit>(f, "edtGXVMaenombre");
+        filter->setFocus();
+        filter->setText("LUIS");
+        f.GXMoveMnu(4);
+        EXPECT_EQ(f.count(), 2);
+        f.GXDspMnu("Seleccionar");
+    });
+    WPADRON::GXObjDsp(number, mode);
+    EXPECT_EQ(number, 7);  // MARTINEZ LUISA comes before ZAPATA LUIS
+}
+
+TEST_F(TaxpayerForms, NewOpensTheEditorWithTheNextNumberAndTheListReloads) {
+    AddThree();
+    int number = 0;
+    int mode = 0;
+    Soon<WPADRON>([&](WPADRON& f) {
+        Soon<WDATOSCONTRIB>([](WDATOSCONTRIB& e) {
+            EXPECT_EQ(Find<QLineEdit>(e, "edtGXVTitulo")->text(), "NUEVOS DATOS");
+            Find<QLineEdit>(e, "edtGXVPadronnomcont")->setText("NUEVO CONTRIB");
+            Find<QComboBox>(e, "cmbGXVPadrontipo")->setCurrentIndex(2);  // CDI: no check digit
+            Find<QLineEdit>(e, "edtGXVPadroncuitcont")->setText("12345");
+            Find<QPushButton>(e, "Grabo")->click();
+        });
+        Find<QPushButton>(f, "Btn_nuevo")->click();
+        EXPECT_EQ(f.count(), 4);
+        Find<QPushButton>(f, "Btn_cancelar")->click();
+    });
+    WPADRON::GXObjDsp(number, mode);
+    EXPECT_EQ(Stored(8).padronNomCont, "NUEVO CONTRIB");
+    EXPECT_EQ(Stored(8).padronTipo, kIdCdi);
+}
+
+TEST_F(TaxpayerForms, EditorStaysOpenAfterRefusedChecksAndRetestsTheCheckDigitAtSave) {
+    bool ran = false;
+    Soon<WDATOSCONTRIB>([&](WDATOSCONTRIB& e) {
+        Find<QPushButton>(e, "Grabo")->click();
+        EXPECT_EQ(tdb.dialogs().texts(),
+                  (std::vector<std::string>{"Ingrese Nombre de Contribuyente!", "Ingrese Tipo de Identificación!",
+                                            "Ingrese Nro de Identificación!"}));
+        EXPECT_FALSE(e.isUnloaded());
+
+        // A wrong CUIT typed as CDI, then switched to CUIT: refused at save, number back to 0.
+        tdb.dialogs().clear();
+        Find<QLineEdit>(e, "edtGXVPadronnomcont")->setText("perez");
+        Find<QComboBox>(e, "cmbGXVPadrontipo")->setCurrentIndex(2);
+        auto* number = Find<QLineEdit>(e, "edtGXVPadroncuitcont");
+        number->setText("20123456781");
+        MoveFocus(number, Find<QLineEdit>(e, "edtGXVPadronnomcont"));
+        EXPECT_TRUE(tdb.dialogs().texts().empty());
+        Find<QComboBox>(e, "cmbGXVPadrontipo")->setCurrentIndex(0);
+        Find<QPushButton>(e, "Grabo")->click();
+        EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{"Digito Verificador Erroneo - Verifique.....!!!!"});
+        EXPECT_TRUE(e.taxpayer().padronCuitCont.isZero());
+        EXPECT_FALSE(e.isUnloaded());
+
+        tdb.dialogs().clear();
+        number->setText("20123456786");
+        Find<QPushButton>(e, "Grabo")->click();
+        ran = true;
+    });
+    int padron = 3;
+    int mode = 1;
+    WDATOSCONTRIB::GXObjDsp(padron, mode);
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(tdb.dialogs().texts().empty());
+    EXPECT_EQ(Stored(3).padronNomCont, "PEREZ");
+    EXPECT_EQ(Stored(3).padronCuitCont, Money::fromUnits(20123456786));
+}
+
+TEST_F(TaxpayerForms, LeavingTheNumberBoxTestsCuitAndCuilButNotCdi) {
+    struct Case {
+        int typeIndex;  // -1 none chosen, 0 CUIT, 1 CUIL, 2 CDI
+        bool refused;
+    };
+    for (const Case& c : {Case{-1, true}, Case{0, true}, Case{1, true}, Case{2, false}}) {
+        tdb.dialogs().clear();
+        Soon<WDATOSCONTRIB>([&](WDATOSCONTRIB& e) {
+            Find<QComboBox>(e, "cmbGXVPadrontipo")->setCurrentIndex(c.typeIndex);
+            auto* number = Find<QLineEdit>(e, "edtGXVPadroncuitcont");
+            number->setText("20123456781");
+            MoveFocus(number, Find<QLineEdit>(e, "edtGXVPadronnomcont"));
+            EXPECT_EQ(tdb.dialogs().texts().size(), c.refused ? 1u : 0u) << c.typeIndex;
+            EXPECT_EQ(number->text(), c.refused ? "0" : "20123456781") << c.typeIndex;
+            Find<QPushButton>(e, "Btn_cancel")->click();
+        });
+        int padron = 3;
+        int mode = 1;
+        WDATOSCONTRIB::GXObjDsp(padron, mode);
+    }
+}
+
+TEST_F(TaxpayerForms, DeleteModeShowsTheTaxpayerAndDeletesWithoutQuestion) {
+    AddThree();
+    test::AddAgentRow(tdb.db(), "S-2", "AGENTE DOS");
+    tdb.exec("UPDATE PADRON SET PadronCuitCont = 200000000000000 WHERE PadronNro = 2");
+    Soon<WDATOSCONTRIB>([](WDATOSCONTRIB& e) {
+        EXPECT_EQ(Find<QLineEdit>(e, "edtGXVTitulo")->text(), "ELIMINA DATOS");
+        EXPECT_EQ(Find<QLineEdit>(e, "edtGXVPadronnomcont")->text(), "ALVAREZ ROSA");
+        EXPECT_EQ(Find<QComboBox>(e, "dynGXVMaeagente")->currentText(), "AGENTE DOS");
+        e.GXDspMnu("Grabar");
+    });
+    int padron = 2;
+    int mode = 3;
+    WDATOSCONTRIB::GXObjDsp(padron, mode);
+    EXPECT_TRUE(tdb.dialogs().texts().empty());
+    EXPECT_EQ(Stored(2).padronNomCont, "<none>");
+}
+
+}  // namespace
+}  // namespace tarvi::registries
