@@ -1,0 +1,110 @@
+// The agents list WAGENTES and the agent deletion form WELIMINAAGENTE.
+#include "RegistryFormTest.h"
+
+#include "registries/ui/StatementsPanelLink.h"
+#include "registries/ui/WAGENTES.h"
+#include "registries/ui/WDATOS.h"
+#include "registries/ui/WELIMINAAGENTE.h"
+#include "shell/Grid.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace tarvi::registries {
+namespace {
+
+class AgentsList : public test::RegistryFormTest {
+protected:
+    AgentsList() {
+        test::AddAgentRow(tdb.db(), "S-2", "GOMEZ ANA");
+        test::AddAgentRow(tdb.db(), "S-1", "PEREZ JUAN");
+        test::AddAgentRow(tdb.db(), "S-3", "GOMEZ LUIS");
+        WAGENTES::GXObjDsp();
+        list = qobject_cast<WAGENTES*>(shell::FormBase::loaded(WAGENTES::kName));
+    }
+    ~AgentsList() override { SetStatementsPanelEntry(nullptr); }
+    QPushButton* Button(const char* name) { return Find<QPushButton>(*list, name); }
+
+    WAGENTES* list = nullptr;
+};
+
+TEST_F(AgentsList, OpensWithoutWaitingInAgentNumberOrderAndFiltersByContains) {
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->count(), 3);
+    EXPECT_EQ(list->grid()->activeText("MaeAgente"), "S-1");
+    auto* filter = Find<QLineEdit>(*list, "edtGXVMaenombre");
+    filter->setFocus();
+    filter->setText("MEZ");
+    EXPECT_EQ(list->count(), 3);  // a changed filter waits for the next refresh
+    Button("Btn_actualizar")->click();
+    EXPECT_EQ(list->count(), 2);
+    EXPECT_EQ(list->grid()->activeText("MaeAgente"), "S-2");
+}
+
+TEST_F(AgentsList, WorkWithoutTheStatementsSubsystemSaysNotAvailable) {
+    Button("Btn_trabajar")->click();
+    EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{"Opcion no disponible"});
+    EXPECT_FALSE(list->isUnloaded());
+}
+
+TEST_F(AgentsList, WorkOpensTheStatementsOfTheRowAgentAndDoesNotReload) {
+    int seenMode = -1;
+    std::string seenAgent;
+    SetStatementsPanelEntry([&](int& mode, std::string& agent) {
+        seenMode = mode;
+        seenAgent = agent;
+        test::AddAgentRow(tdb.db(), "S-4", "NUEVO");
+    });
+    list->grid()->setActiveRow(1);
+    Button("Btn_trabajar")->click();
+    EXPECT_EQ(seenMode, 0);
+    EXPECT_EQ(seenAgent, "S-2");
+    EXPECT_EQ(list->count(), 3);
+    EXPECT_EQ(list->grid()->activeText("MaeAgente"), "S-2");
+    Button("Btn_actualizar")->click();
+    EXPECT_EQ(list->count(), 4);
+}
+
+TEST_F(AgentsList, ModifyOpensTheEditorOnTheRowAndTheListReloadsAfterwards) {
+    list->grid()->setActiveRow(2);
+    Soon<WDATOS>([&](WDATOS& f) {
+        EXPECT_EQ(f.agent().maeAgente, "S-3");
+        EXPECT_EQ(f.agent().maeNombre, "GOMEZ LUIS");
+        test::AddAgentRow(tdb.db(), "S-9", "OTRO");
+        Find<QPushButton>(f, "Btn_cancel")->click();
+    });
+    Button("Btn_modificar")->click();
+    EXPECT_EQ(list->count(), 4);
+}
+
+TEST_F(AgentsList, DeletionFormCancelDeletesNothingAndBorrarDeletesTheRowAgent) {
+    list->grid()->setActiveRow(0);
+    Soon<WELIMINAAGENTE>([](WELIMINAAGENTE& f) {
+        EXPECT_EQ(Find<QLineEdit>(f, "edtGXVMaeagente")->text(), "S-1");
+        EXPECT_EQ(Find<QLineEdit>(f, "edtGXVMaenombre")->text(), "PEREZ JUAN");
+        f.Gx_Enter_exec();  // Enter only shows the values again
+        Find<QPushButton>(f, "Btn_cancel")->click();
+    });
+    Button("Btn_eliminar")->click();
+    EXPECT_TRUE(tdb.dialogs().texts().empty());
+    EXPECT_EQ(list->count(), 3);
+
+    Soon<WELIMINAAGENTE>([](WELIMINAAGENTE& f) { Find<QPushButton>(f, "Btn_borrar")->click(); });
+    Button("Btn_eliminar")->click();
+    EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{"Eliminado!"});
+    EXPECT_EQ(list->count(), 2);
+    EXPECT_EQ(test::CountAgentRows(tdb.db(), "MAESTRO", "IMAESTRO", "S-1"), 0);
+}
+
+TEST_F(AgentsList, OnAnEmptyListDeleteRefusesTheEmptyAgent) {
+    tdb.exec("DELETE FROM MAESTRO");
+    Button("Btn_actualizar")->click();
+    EXPECT_EQ(list->count(), 0);
+    Soon<WELIMINAAGENTE>([](WELIMINAAGENTE& f) { f.GXDspMnu("Borra"); });
+    Button("Btn_eliminar")->click();
+    ASSERT_EQ(tdb.dialogs().texts().size(), 1u);
+    EXPECT_NE(tdb.dialogs().texts()[0], "Eliminado!");
+}
+
+}  // namespace
+}  // namespace tarvi::registries
