@@ -6,6 +6,7 @@
 #include "shell/StdMenu.h"
 
 #include <QEvent>
+#include <QPointer>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -64,6 +65,8 @@ TVENAGENTE::TVENAGENTE()
     // The description is shown and written back as stored; it takes no focus and has no check.
     addField("VenDesc", edtGXA167_);
     setButtons(grabo_, cancel_);
+    // Pressing the confirm button (also by Enter or a click()) reads the date before the checks.
+    connect(grabo_, &QPushButton::pressed, this, [this] { noteDateText(); });
 }
 
 void TVENAGENTE::GXObjDsp(int& year, int& month, int& dayGroup) {
@@ -79,6 +82,7 @@ void TVENAGENTE::GXObjDsp(int& year, int& month, int& dayGroup) {
 
 void TVENAGENTE::gx_Init_all() {
     year_ = month_ = dayGroup_ = 0;
+    dateError_ = false;
     reportedDate_.reset();
 }
 
@@ -101,24 +105,27 @@ void TVENAGENTE::transactionStart() {
     setKey({db::Value{std::int64_t{year_}}, db::Value{std::int64_t{month_}}, db::Value{std::int64_t{dayGroup_}}});
 }
 
+void TVENAGENTE::noteDateText() { dateError_ = !edtGXA165_->isValidText(); }
+
 bool TVENAGENTE::checkRule(int field) {
-    if (field != kFieldDate || edtGXA165_->isValidText())
+    if (field != kFieldDate || !dateError_)
         return true;
     // The box complains itself when the focus leaves it; a confirm from the menu while the
     // focus stays in it is reported here.
     if (reportedDate_ != edtGXA165_->text())
         dialogs().message("Fecha inválida", BoxIcon::None, shortName().toStdString());
-    reportedDate_ = edtGXA165_->text();
     return false;
 }
 
 bool TVENAGENTE::eventFilter(QObject* watched, QEvent* event) {
     if (watched == edtGXA165_) {
-        if (event->type() == QEvent::FocusOut && edtGXA165_->isEnabled() && !edtGXA165_->calendar() &&
-            !edtGXA165_->isValidText())
-            reportedDate_ = edtGXA165_->text();
-        else if (event->type() == QEvent::FocusIn)
+        if (event->type() == QEvent::FocusOut) {
+            noteDateText();
+            if (dateError_ && edtGXA165_->isEnabled() && !edtGXA165_->calendar())
+                reportedDate_ = edtGXA165_->text();
+        } else if (event->type() == QEvent::FocusIn) {
             reportedDate_.reset();
+        }
     }
     return TransactionForm::eventFilter(watched, event);
 }
@@ -128,7 +135,13 @@ void TVENAGENTE::GXMoveMnu(int code) {
         runEvent([this] { selectThroughPrompt(); });
         return;
     }
+    if (code == shell::kMoveConfirm || code == shell::kMoveDelete)
+        noteDateText();
+    QPointer<TVENAGENTE> self(this);
     TransactionForm::GXMoveMnu(code);
+    // A delete answered No goes back to updating the row: say so at once.
+    if (self && !isUnloaded() && code == shell::kMoveDelete)
+        ctx().status.setPanel(1, ModeWord(mode()));
 }
 
 void TVENAGENTE::selectThroughPrompt() {

@@ -37,6 +37,7 @@ protected:
 
 private:
     void selectThroughPrompt();
+    void noteDateText();
 
     shell::NumberBox* edtGXA163_;  // VenAno
     shell::NumberBox* edtGXA164_;  // VenMes
@@ -48,6 +49,9 @@ private:
     int year_ = 0;
     int month_ = 0;
     int dayGroup_ = 0;
+    // Whether the date box held an unreadable text when it was last read. The box shows the
+    // read value again (empty) before the date's check runs, so the check cannot look at it.
+    bool dateError_ = false;
     // The unreadable date text already complained about, so one mistake gives one message.
     std::optional<QString> reportedDate_;
 };
