@@ -330,6 +330,9 @@ bool Database::begin() {
     if (depth_ > 0 && sqlite3_get_autocommit(db_))
         depth_ = 0;  // the engine ended the transaction itself (after an I/O error)
     if (depth_ == 0) {
+        // Pending reads hold a shared lock: waiting for the write lock with it could keep the
+        // workstation that holds the write lock from committing, each waiting for the other.
+        beforeWrite({});
         if (!run("BEGIN IMMEDIATE"))
             return false;
     } else if (!run("SAVEPOINT sp" + std::to_string(depth_ + 1))) {

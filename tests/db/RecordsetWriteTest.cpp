@@ -131,20 +131,58 @@ TEST_F(RecordsetWrite, LockedByAnotherWorkstation) {
     other->rollback();
 }
 
+TEST_F(RecordsetWrite, WaitingForTheLockLetsTheOtherWorkstationCommit) {
+    exec("CREATE TABLE OTHER (Nro INTEGER)");
+    exec("CREATE UNIQUE INDEX IOTHER ON OTHER (Nro)");
+    exec("INSERT INTO OTHER VALUES (1)");
+    auto other = openSecond();
+    other->setBusyTimeout(0);
+    ASSERT_TRUE(other->begin());
+    ASSERT_TRUE(other->exec("INSERT INTO PEOPLE (Nro) VALUES (99)"));
+
+    Recordset walk(db(), "PEOPLE");  // a walk half done: its pending read holds a shared lock
+    ASSERT_TRUE(walk.moveFirst());
+    ASSERT_TRUE(walk.moveNext());
+    Recordset rs(db(), "OTHER", {}, Recordset::Mode::ReadWrite);
+    ASSERT_TRUE(rs.moveFirst());
+    bool committed = false;
+    db().setEventPump([&] { committed = committed || other->commit(); });
+    bool retried = false;
+    EXPECT_EQ(LockForEdit(rs, &retried, 4), WriteResult::Done);
+    EXPECT_TRUE(retried);
+    EXPECT_TRUE(committed);
+    rs.cancelUpdate();
+    EXPECT_EQ(walk.integer("Nro"), 20);
+    std::vector<int> rest;
+    while (walk.moveNext())
+        rest.push_back(static_cast<int>(walk.integer("Nro")));
+    EXPECT_EQ(rest, (std::vector<int>{30, 40, 50, 60, 99}));
+}
+
 TEST_F(RecordsetWrite, DeletingDuringAWalkGoesOnWithTheNextRow) {
+    exec("CREATE TABLE OTHER (Nro INTEGER)");
+    exec("CREATE UNIQUE INDEX IOTHER ON OTHER (Nro)");
+    exec("INSERT INTO OTHER VALUES (1), (2)");
     Recordset rs(db(), "PEOPLE", {}, Recordset::Mode::ReadWrite);
+    Recordset reader(db(), "OTHER");  // a pending read must not hold the deletes back
     std::vector<int> seen;
     for (bool ok = rs.moveFirst(); ok; ok = rs.moveNext()) {
         seen.push_back(static_cast<int>(rs.integer("Nro")));
         if (rs.integer("Nro") % 20 == 0) {
-            ASSERT_EQ(LockForEdit(rs), WriteResult::Done);
+            if (rs.integer("Nro") == 20) {
+                ASSERT_EQ(LockForEdit(rs), WriteResult::Done);  // locked first, or not
+            }
+            ASSERT_TRUE(reader.moveFirst());
             ASSERT_EQ(rs.remove(), WriteResult::Done);
             EXPECT_FALSE(rs.eof());
+            EXPECT_EQ(db().transactionDepth(), 0);
         }
     }
     EXPECT_EQ(seen, (std::vector<int>{10, 20, 30, 40, 50, 60}));
-    EXPECT_EQ(numbers(), (std::vector<int>{10, 30, 50}));
-    EXPECT_EQ(db().transactionDepth(), 0);
+    auto other = openSecond();
+    std::vector<std::vector<Value>> rows;
+    ASSERT_TRUE(other->query("SELECT group_concat(Nro, ',') FROM (SELECT Nro FROM PEOPLE ORDER BY Nro)", {}, rows));
+    EXPECT_EQ(std::get<std::string>(rows[0][0]), "10,30,50");  // on disk for the others
 }
 
 TEST_F(RecordsetWrite, ChangingKeysDuringAWalkNeitherRevisitsNorSkips) {
