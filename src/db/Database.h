@@ -89,7 +89,9 @@ public:
     // Forget cached descriptions after the schema changed.
     void invalidateSchema();
 
-    // Transactions nest: the outermost begins an immediate write transaction, inner ones are savepoints.
+    // Transactions nest: the outermost begins an immediate write transaction (waiting up to the
+    // busy timeout; false when the file stayed busy), inner ones are savepoints. commit() and
+    // rollback() end the innermost; a failed commit leaves it open for rollback().
     bool begin();
     bool commit();
     void rollback();
@@ -111,7 +113,8 @@ public:
     // disturb a pending read and the next move re-positions from the row's key.
     void beforeWrite(std::string_view table = {});
     // Lets every open recordset give up the read lock its pending statement holds on the file,
-    // so other workstations can commit. Their current rows stay readable.
+    // so other workstations can commit (a form that keeps recordsets open calls it after
+    // loading; taking the write lock does it too). Their current rows stay readable.
     void releaseReadLocks() { beforeWrite({}); }
 
     // Prepared statements kept for the life of the connection, by SQL text, for statements

@@ -1,5 +1,8 @@
 // Table recordsets on a named index, in the manner the procedures and forms use them:
 // seek a key or key prefix, walk while the key matches, add, edit, update, delete.
+// A walk sees the rows written meanwhile (through any recordset of the connection) in their
+// index places: rows added ahead are reached, a deleted row is passed, and a row whose key a
+// write changed is read once. A recordset must not outlive its Database.
 #pragma once
 
 #include "common/Date.h"
@@ -67,9 +70,11 @@ public:
 
     // Starts a new row; every field starts at its type's empty value (0, "", EmptyDate).
     WriteResult addNew();
-    // Puts the current row into edit mode: takes the write lock of the file.
-    // FailNow reports Locked at once when another connection holds it;
-    // Wait waits up to the connection's busy timeout.
+    // Puts the current row into edit mode: takes the write lock of the file (a transaction
+    // that update(), cancelUpdate() or remove() ends; inside a Transaction the lock is already
+    // held) and reads the row again. FailNow reports Locked at once when another connection
+    // holds the lock; Wait waits up to the connection's busy timeout. NoCurrentRecord without
+    // a current row or when the row was deleted meanwhile.
     WriteResult edit(LockWait wait = LockWait::Wait);
     // Values as stored (Currency in ten-thousandths); converted to the field's type.
     // Null sets the type's empty value.
@@ -80,19 +85,25 @@ public:
     void setMoney(std::string_view field, Money v);
     void setDate(std::string_view field, Date v);
     void setReal(std::string_view field, double v);
-    // Writes the row being added or edited. Duplicate for a key already taken.
-    // After an insert the new row is current.
+    // Writes the row being added or edited (texts as given, never cut); outside a Transaction
+    // the row is its own transaction. Duplicate for a key already taken, Locked for a busy file;
+    // on any failure nothing is written and the edit ends. The written row is current (reads,
+    // edit, remove act on it) while a walk goes on from where it stood.
     WriteResult update();
+    // Drops the pending changes and gives up the lock edit() took.
     void cancelUpdate();
     bool editing() const { return editMode_ != EditMode::None; }
-    // Deletes the current row; the position stays just before the next row (moveNext reaches it).
+    // Deletes the current row (in the lock of a preceding edit, if any); the position stays just
+    // before the next row (moveNext reaches it).
     WriteResult remove();
 
     // The error text of the last failed operation.
     const std::string& lastError() const { return lastError_; }
 
     // Keeps a copy of the current row and lets go of the pending statement (and with it the
-    // read lock on the file); the next move re-positions from the row's key.
+    // read lock on the file, which keeps other workstations from committing); the next move
+    // re-positions from the row's key. A walk that ends releases it by itself;
+    // Database::releaseReadLocks() does this for every open recordset.
     void releaseReadLock();
 
 private:
