@@ -1,8 +1,10 @@
 #include "registries/ui/RegistryWidgets.h"
 
 #include "common/Format.h"
+#include "shell/Pictures.h"
 
 #include <QFrame>
+#include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
 
@@ -24,6 +26,25 @@ QLabel* MakeLabel(const QString& text, QWidget* parent) {
     f.setBold(true);
     label->setFont(f);
     return label;
+}
+
+BackgroundPicture::BackgroundPicture(QWidget* form) : QLabel(form) {
+    setObjectName(QStringLiteral("imgFondo"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    lower();
+    form->installEventFilter(this);
+}
+
+void BackgroundPicture::load() {
+    shell::SetPicture(this, QStringLiteral(".\\fondotarvi.JPG"), true);
+    setGeometry(parentWidget()->rect());
+    lower();
+}
+
+bool BackgroundPicture::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        setGeometry(parentWidget()->rect());
+    return QLabel::eventFilter(watched, event);
 }
 
 shell::GridColumn Column(const std::string& field, const QString& heading, shell::GridColumn::Kind kind,

@@ -24,6 +24,18 @@ QFrame* MakePanel(QWidget* parent);
 // A label for a box.
 QLabel* MakeLabel(const QString& text, QWidget* parent);
 
+// The form's background picture (".\fondotarvi.JPG"), stretched under every control and kept
+// at the form's size; a missing file leaves the background empty.
+class BackgroundPicture : public QLabel {
+    Q_OBJECT
+public:
+    explicit BackgroundPicture(QWidget* form);
+    void load();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
 // A grid column; the width is given in twips, as designed.
 shell::GridColumn Column(const std::string& field, const QString& heading, shell::GridColumn::Kind kind,
                          const std::string& picture = {}, int widthTwips = 0);

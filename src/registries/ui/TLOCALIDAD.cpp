@@ -23,6 +23,7 @@ TLOCALIDAD::TLOCALIDAD()
     : TransactionForm(QString::fromLatin1(kName), QStringLiteral("Localidad"), "LOCALIDAD", ModePolicy::Fixed) {
     setWindowTitle(QStringLiteral("Localidad"));
     setDesignedSize(6330, 2460);
+    background_ = new BackgroundPicture(this);
 
     auto* panel = MakePanel(this);
     edtGXA35_ = new shell::NumberBox(QStringLiteral("edtGXA35"), 2, 0, "#0;-0", panel);
@@ -83,6 +84,7 @@ void TLOCALIDAD::GXObjDsp(std::string& frGx_mode, int& frAV7Loccod) {
 }
 
 void TLOCALIDAD::loadPictures() {
+    background_->load();
     shell::SetButtonPicture(confirm_, QStringLiteral(".\\Grabar.jpg"));
     shell::SetButtonPicture(cancel_, QStringLiteral(".\\Cancelar2.jpg"));
 }

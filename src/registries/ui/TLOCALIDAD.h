@@ -17,6 +17,8 @@ class TextBox;
 
 namespace tarvi::registries {
 
+class BackgroundPicture;
+
 class TLOCALIDAD : public shell::TransactionForm {
     Q_OBJECT
 public:
@@ -44,6 +46,7 @@ private:
     shell::TextBox* edtGXA38_ = nullptr;    // LocPos
     QPushButton* confirm_ = nullptr;
     QPushButton* cancel_ = nullptr;
+    BackgroundPicture* background_ = nullptr;
 };
 
 }  // namespace tarvi::registries

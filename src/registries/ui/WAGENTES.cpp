@@ -28,6 +28,7 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text) 
 WAGENTES::WAGENTES() : FormBase(QString::fromLatin1(kName), QStringLiteral("Agentes")) {
     setWindowTitle(QStringLiteral("Agentes de Percepción"));
     setDesignedSize(10005, 4740);
+    background_ = new BackgroundPicture(this);
 
     edtGXVMaenombre_ = new shell::UpperBox(QStringLiteral("edtGXVMaenombre"), this);
     edtGXVMaenombre_->setMaxLength(40);
@@ -86,6 +87,7 @@ void WAGENTES::gx_Init_all() {
 }
 
 void WAGENTES::loadPictures() {
+    background_->load();
     shell::SetButtonPicture(Btn_nuevo_, QStringLiteral(".\\Nuevo1.bmp"));
     shell::SetButtonPicture(Btn_modificar_, QStringLiteral(".\\Modificar2.jpg"));
     shell::SetButtonPicture(Btn_eliminar_, QStringLiteral(".\\Borrar2.bmp"));

@@ -19,6 +19,8 @@ class TextBox;
 
 namespace tarvi::registries {
 
+class BackgroundPicture;
+
 class WAGENTES : public shell::FormBase {
     Q_OBJECT
 public:
@@ -66,6 +68,7 @@ private:
     QPushButton* Btn_trabajar_ = nullptr;
     QPushButton* Btn_actualizar_ = nullptr;
     QPushButton* Btn_cancelar_ = nullptr;
+    BackgroundPicture* background_ = nullptr;
 };
 
 }  // namespace tarvi::registries

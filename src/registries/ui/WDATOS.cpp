@@ -48,6 +48,7 @@ QLabel* Heading(const QString& text, QWidget* parent) {
 WDATOS::WDATOS() : FormBase(QString::fromLatin1(kName), QStringLiteral("Datos")) {
     setWindowTitle(QStringLiteral("Datos del Agente"));
     setDesignedSize(10380, 6855);
+    background_ = new BackgroundPicture(this);
     buildScreen();
 }
 
@@ -290,6 +291,7 @@ void WDATOS::loadCombos() {
 }
 
 void WDATOS::loadPictures() {
+    background_->load();
     shell::SetButtonPicture(Grabo_, QStringLiteral(".\\Grabar.jpg"));
     shell::SetButtonPicture(Btn_refresh_, QStringLiteral(".\\Refrescar1.jpg"));
     shell::SetButtonPicture(Btn_cancel_, QStringLiteral(".\\Cancelar2.jpg"));

@@ -20,6 +20,8 @@ class TextBox;
 
 namespace tarvi::registries {
 
+class BackgroundPicture;
+
 class CuitBox;
 class ReadOnlyCombo;
 
@@ -113,6 +115,7 @@ private:
     QPushButton* gxBtn41_ = nullptr;
     QPushButton* Grabo_ = nullptr;
     QPushButton* Btn_refresh_ = nullptr;
+    BackgroundPicture* background_ = nullptr;
 };
 
 }  // namespace tarvi::registries

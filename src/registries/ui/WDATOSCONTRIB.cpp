@@ -22,6 +22,7 @@ namespace tarvi::registries {
 WDATOSCONTRIB::WDATOSCONTRIB() : FormBase(QString::fromLatin1(kName), QStringLiteral("Contrib")) {
     setWindowTitle(QStringLiteral("Datos del Contribuyente"));
     setDesignedSize(10440, 3390);
+    background_ = new BackgroundPicture(this);
 
     edtGXVTitulo_ = new shell::TextBox(QStringLiteral("edtGXVTitulo"), this);
     edtGXVTitulo_->setReadOnly(true);
@@ -124,6 +125,7 @@ void WDATOSCONTRIB::loadCombos() {
 }
 
 void WDATOSCONTRIB::loadPictures() {
+    background_->load();
     shell::SetButtonPicture(Grabo_, QStringLiteral(".\\Grabar.jpg"));
     shell::SetButtonPicture(Btn_cancel_, QStringLiteral(".\\Cancelar2.jpg"));
 }

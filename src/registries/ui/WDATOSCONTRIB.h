@@ -20,6 +20,8 @@ class TextBox;
 
 namespace tarvi::registries {
 
+class BackgroundPicture;
+
 class WDATOSCONTRIB : public shell::FormBase {
     Q_OBJECT
 public:
@@ -64,6 +66,7 @@ private:
     shell::NumberBox* edtGXVPadroncuitcont_ = nullptr;
     QPushButton* Grabo_ = nullptr;
     QPushButton* Btn_cancel_ = nullptr;
+    BackgroundPicture* background_ = nullptr;
 };
 
 }  // namespace tarvi::registries

@@ -16,6 +16,7 @@ namespace tarvi::registries {
 WELIMINAAGENTE::WELIMINAAGENTE() : FormBase(QString::fromLatin1(kName), QStringLiteral("Elimina")) {
     setWindowTitle(QStringLiteral("Elimina Agente"));
     setDesignedSize(8955, 2580);
+    background_ = new BackgroundPicture(this);
 
     auto* small = MakePanel(this);
     edtGXVMaeagente_ = new shell::UpperBox(QStringLiteral("edtGXVMaeagente"), small);
@@ -89,6 +90,7 @@ bool WELIMINAAGENTE::ownCommand(const QString& id) {
 }
 
 void WELIMINAAGENTE::loadPictures() {
+    background_->load();
     shell::SetButtonPicture(Btn_borrar_, QStringLiteral(".\\Grabar.jpg"));
     shell::SetButtonPicture(Btn_cancel_, QStringLiteral(".\\Cancelar2.jpg"));
 }

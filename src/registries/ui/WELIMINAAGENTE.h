@@ -16,6 +16,8 @@ class TextBox;
 
 namespace tarvi::registries {
 
+class BackgroundPicture;
+
 class CuitBox;
 
 class WELIMINAAGENTE : public shell::FormBase {
@@ -48,6 +50,7 @@ private:
     CuitBox* edtGXVMaecuit_ = nullptr;
     QPushButton* Btn_borrar_ = nullptr;
     QPushButton* Btn_cancel_ = nullptr;
+    BackgroundPicture* background_ = nullptr;
 };
 
 }  // namespace tarvi::registries

@@ -37,6 +37,7 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, 
 WLOCALIDAD::WLOCALIDAD() : FormBase(QString::fromLatin1(kName), QStringLiteral("Localidad")) {
     setWindowTitle(QStringLiteral("Localidad"));
     setDesignedSize(8685, 5625);
+    background_ = new BackgroundPicture(this);
 
     edtGXVLocdes2_ = new shell::UpperBox(QStringLiteral("edtGXVLocdes2"), this);
     edtGXVLocdes2_->setMaxLength(30);
@@ -139,6 +140,7 @@ void WLOCALIDAD::gx_Init_all() {
 }
 
 void WLOCALIDAD::loadPictures() {
+    background_->load();
     shell::SetButtonPicture(Seleci_, QStringLiteral(".\\Seleccionar.jpg"));
     shell::SetButtonPicture(Btn_nuevo_, QStringLiteral(".\\Nuevo1.bmp"));
     shell::SetButtonPicture(Btn_modificar_, QStringLiteral(".\\Modificar2.jpg"));

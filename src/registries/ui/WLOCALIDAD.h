@@ -17,6 +17,8 @@ class TextBox;
 
 namespace tarvi::registries {
 
+class BackgroundPicture;
+
 class WLOCALIDAD : public shell::FormBase {
     Q_OBJECT
 public:
@@ -73,6 +75,7 @@ private:
     QPushButton* Btn_modificar_ = nullptr;
     QPushButton* Btn_refresh_ = nullptr;
     QPushButton* Btn_cancel_ = nullptr;
+    BackgroundPicture* background_ = nullptr;
 };
 
 }  // namespace tarvi::registries

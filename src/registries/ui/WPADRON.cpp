@@ -27,6 +27,7 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text) 
 WPADRON::WPADRON() : FormBase(QString::fromLatin1(kName), QStringLiteral("Padron")) {
     setWindowTitle(QStringLiteral("Padron de Contribuyentes"));
     setDesignedSize(10005, 6030);
+    background_ = new BackgroundPicture(this);
 
     edtGXVMaenombre_ = new shell::UpperBox(QStringLiteral("edtGXVMaenombre"), this);
     edtGXVMaenombre_->setMaxLength(40);
@@ -116,6 +117,7 @@ void WPADRON::gx_Init_all() {
 }
 
 void WPADRON::loadPictures() {
+    background_->load();
     shell::SetButtonPicture(Btn_nuevo_, QStringLiteral(".\\Nuevo1.bmp"));
     shell::SetButtonPicture(Btn_modificar_, QStringLiteral(".\\Modificar2.jpg"));
     shell::SetButtonPicture(Btn_eliminar_, QStringLiteral(".\\Borrar2.bmp"));

@@ -19,6 +19,8 @@ class TextBox;
 
 namespace tarvi::registries {
 
+class BackgroundPicture;
+
 class WPADRON : public shell::FormBase {
     Q_OBJECT
 public:
@@ -68,6 +70,7 @@ private:
     QPushButton* Btn_eliminar_ = nullptr;
     QPushButton* Btn_seleccionar_ = nullptr;
     QPushButton* Btn_cancelar_ = nullptr;
+    BackgroundPicture* background_ = nullptr;
 };
 
 }  // namespace tarvi::registries
