@@ -2,12 +2,12 @@
 
 #include "common/Format.h"
 #include "db/Recordset.h"
+#include "registries/RowWrite.h"
 
 namespace tarvi::registries {
 
 using db::Recordset;
 using db::Value;
-using db::WriteResult;
 
 namespace {
 
@@ -16,17 +16,6 @@ constexpr const char* kIndex = "IMAESTRO";
 constexpr const char* kGroup = "RS";
 
 Value key(const AgentRecord& agent) { return Value{TrimRight(agent.maeAgente)}; }
-
-RecordOutcome fromWrite(WriteResult r) {
-    switch (r) {
-    case WriteResult::Done: return RecordOutcome::Done;
-    case WriteResult::Duplicate: return RecordOutcome::Duplicate;
-    case WriteResult::Locked: return RecordOutcome::Locked;
-    case WriteResult::NoCurrentRecord: return RecordOutcome::NotFound;
-    case WriteResult::Failed: return RecordOutcome::Failed;
-    }
-    return RecordOutcome::Failed;
-}
 
 // The fields both the insert and the update write from the editor's values.
 void setEditable(Recordset& rs, const AgentRecord& a) {
@@ -91,42 +80,16 @@ void readInto(const Recordset& rs, AgentRecord& a) {
 }
 
 RecordOutcome insertAgent(Context& ctx, const AgentRecord& agent) {
-    Recordset rs(ctx.db, kTable, kIndex, Recordset::Mode::ReadWrite);
-    if (!rs.isOpen())
-        return RecordOutcome::Failed;
-    db::Transaction tx(ctx.db);
-    if (!tx.ok())
-        return RecordOutcome::Locked;
-    if (WriteResult r = rs.addNew(); r != WriteResult::Done)
-        return fromWrite(r);
-    rs.setText("MaeAgente", TrimRight(agent.maeAgente));
-    setEditable(rs, agent);
-    rs.setInt("MaeDia", DayGroupFromCuit(agent.maeCuit));
-    if (WriteResult r = rs.update(); r != WriteResult::Done) {
-        rs.cancelUpdate();
-        return fromWrite(r);
-    }
-    return tx.commit() ? RecordOutcome::Done : RecordOutcome::Failed;
+    return InsertRow(ctx, kTable, kIndex, [&](Recordset& rs) {
+        rs.setText("MaeAgente", TrimRight(agent.maeAgente));
+        setEditable(rs, agent);
+        rs.setInt("MaeDia", DayGroupFromCuit(agent.maeCuit));
+    });
 }
 
 RecordOutcome updateAgent(Context& ctx, const AgentRecord& agent) {
-    Recordset rs(ctx.db, kTable, kIndex, Recordset::Mode::ReadWrite);
-    if (!rs.isOpen())
-        return RecordOutcome::Failed;
-    db::Transaction tx(ctx.db);
-    if (!tx.ok())
-        return RecordOutcome::Locked;
-    if (!rs.seek("=", {key(agent)}))
-        return RecordOutcome::NotFound;
-    if (WriteResult r = db::LockForEdit(rs); r != WriteResult::Done)
-        return fromWrite(r);
     // The agent number and the day group keep their stored values, also when the CUIT changed.
-    setEditable(rs, agent);
-    if (WriteResult r = rs.update(); r != WriteResult::Done) {
-        rs.cancelUpdate();
-        return fromWrite(r);
-    }
-    return tx.commit() ? RecordOutcome::Done : RecordOutcome::Failed;
+    return UpdateRow(ctx, kTable, kIndex, {key(agent)}, [&](Recordset& rs) { setEditable(rs, agent); });
 }
 
 RecordOutcome readAgent(Context& ctx, AgentRecord& agent) {

@@ -1,6 +1,7 @@
 #include "registries/TaxpayerRecords.h"
 
 #include "db/Recordset.h"
+#include "registries/RowWrite.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -10,23 +11,11 @@ namespace tarvi::registries {
 
 using db::Recordset;
 using db::Value;
-using db::WriteResult;
 
 namespace {
 
 constexpr const char* kTable = "PADRON";
 constexpr const char* kIndex = "IPADRON";
-
-RecordOutcome fromWrite(WriteResult r) {
-    switch (r) {
-    case WriteResult::Done: return RecordOutcome::Done;
-    case WriteResult::Duplicate: return RecordOutcome::Duplicate;
-    case WriteResult::Locked: return RecordOutcome::Locked;
-    case WriteResult::NoCurrentRecord: return RecordOutcome::NotFound;
-    case WriteResult::Failed: return RecordOutcome::Failed;
-    }
-    return RecordOutcome::Failed;
-}
 
 bool find(Recordset& rs, int number) {
     return rs.seek("=", {Value{static_cast<std::int64_t>(number)}});
@@ -39,55 +28,21 @@ void setHandled(Recordset& rs, const TaxpayerRecord& t) {
     rs.setInt("PadronTipo", t.padronTipo);
 }
 
+std::vector<Value> key(int number) { return {Value{static_cast<std::int64_t>(number)}}; }
+
 RecordOutcome insertTaxpayer(Context& ctx, const TaxpayerRecord& t) {
-    Recordset rs(ctx.db, kTable, kIndex, Recordset::Mode::ReadWrite);
-    if (!rs.isOpen())
-        return RecordOutcome::Failed;
-    db::Transaction tx(ctx.db);
-    if (!tx.ok())
-        return RecordOutcome::Locked;
-    if (WriteResult r = rs.addNew(); r != WriteResult::Done)
-        return fromWrite(r);
-    rs.setInt("PadronNro", t.padronNro);
-    setHandled(rs, t);
-    if (WriteResult r = rs.update(); r != WriteResult::Done) {
-        rs.cancelUpdate();
-        return fromWrite(r);
-    }
-    return tx.commit() ? RecordOutcome::Done : RecordOutcome::Failed;
+    return InsertRow(ctx, kTable, kIndex, [&](Recordset& rs) {
+        rs.setInt("PadronNro", t.padronNro);
+        setHandled(rs, t);
+    });
 }
 
 RecordOutcome updateTaxpayer(Context& ctx, const TaxpayerRecord& t) {
-    Recordset rs(ctx.db, kTable, kIndex, Recordset::Mode::ReadWrite);
-    if (!rs.isOpen())
-        return RecordOutcome::Failed;
-    db::Transaction tx(ctx.db);
-    if (!tx.ok())
-        return RecordOutcome::Locked;
-    if (!find(rs, t.padronNro))
-        return RecordOutcome::NotFound;
-    if (WriteResult r = db::LockForEdit(rs); r != WriteResult::Done)
-        return fromWrite(r);
-    setHandled(rs, t);
-    if (WriteResult r = rs.update(); r != WriteResult::Done) {
-        rs.cancelUpdate();
-        return fromWrite(r);
-    }
-    return tx.commit() ? RecordOutcome::Done : RecordOutcome::Failed;
+    return UpdateRow(ctx, kTable, kIndex, key(t.padronNro), [&](Recordset& rs) { setHandled(rs, t); });
 }
 
 RecordOutcome deleteTaxpayer(Context& ctx, const TaxpayerRecord& t) {
-    Recordset rs(ctx.db, kTable, kIndex, Recordset::Mode::ReadWrite);
-    if (!rs.isOpen())
-        return RecordOutcome::Failed;
-    db::Transaction tx(ctx.db);
-    if (!tx.ok())
-        return RecordOutcome::Locked;
-    if (!find(rs, t.padronNro))
-        return RecordOutcome::NotFound;
-    if (WriteResult r = rs.remove(); r != WriteResult::Done)
-        return fromWrite(r);
-    return tx.commit() ? RecordOutcome::Done : RecordOutcome::Failed;
+    return DeleteRow(ctx, kTable, kIndex, key(t.padronNro));
 }
 
 RecordOutcome readTaxpayer(Context& ctx, TaxpayerRecord& t) {

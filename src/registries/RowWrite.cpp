@@ -1,0 +1,67 @@
+#include "registries/RowWrite.h"
+
+namespace tarvi::registries {
+
+using db::Recordset;
+using db::WriteResult;
+
+RecordOutcome OutcomeOf(WriteResult result) {
+    switch (result) {
+    case WriteResult::Done: return RecordOutcome::Done;
+    case WriteResult::Duplicate: return RecordOutcome::Duplicate;
+    case WriteResult::Locked: return RecordOutcome::Locked;
+    case WriteResult::NoCurrentRecord: return RecordOutcome::NotFound;
+    case WriteResult::Failed: return RecordOutcome::Failed;
+    }
+    return RecordOutcome::Failed;
+}
+
+namespace {
+
+// Opens the table, takes the transaction, positions (or not) and runs `write`; the outcome is
+// Done only once the commit succeeded.
+template <typename Write>
+RecordOutcome inTransaction(Context& ctx, const char* table, const char* index, const std::vector<db::Value>* key,
+                            Write write) {
+    Recordset rs(ctx.db, table, index, Recordset::Mode::ReadWrite);
+    if (!rs.isOpen())
+        return RecordOutcome::Failed;
+    db::Transaction tx(ctx.db);
+    if (!tx.ok())
+        return RecordOutcome::Locked;
+    if (key && !rs.seek("=", *key))
+        return RecordOutcome::NotFound;
+    if (WriteResult r = write(rs); r != WriteResult::Done) {
+        if (rs.editing())
+            rs.cancelUpdate();
+        return OutcomeOf(r);
+    }
+    return tx.commit() ? RecordOutcome::Done : RecordOutcome::Failed;
+}
+
+}  // namespace
+
+RecordOutcome InsertRow(Context& ctx, const char* table, const char* index, const RowFiller& fill) {
+    return inTransaction(ctx, table, index, nullptr, [&](Recordset& rs) {
+        if (WriteResult r = rs.addNew(); r != WriteResult::Done)
+            return r;
+        fill(rs);
+        return rs.update();
+    });
+}
+
+RecordOutcome UpdateRow(Context& ctx, const char* table, const char* index, const std::vector<db::Value>& key,
+                        const RowFiller& fill) {
+    return inTransaction(ctx, table, index, &key, [&](Recordset& rs) {
+        if (WriteResult r = db::LockForEdit(rs); r != WriteResult::Done)
+            return r;
+        fill(rs);
+        return rs.update();
+    });
+}
+
+RecordOutcome DeleteRow(Context& ctx, const char* table, const char* index, const std::vector<db::Value>& key) {
+    return inTransaction(ctx, table, index, &key, [](Recordset& rs) { return rs.remove(); });
+}
+
+}  // namespace tarvi::registries
