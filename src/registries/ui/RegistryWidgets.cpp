@@ -1,5 +1,7 @@
 #include "registries/ui/RegistryWidgets.h"
 
+#include <QPushButton>
+
 #include "common/Format.h"
 #include "shell/Pictures.h"
 
@@ -108,6 +110,18 @@ void SelectComboCode(QComboBox* combo, qlonglong code) {
 
 qlonglong ComboCode(const QComboBox* combo) {
     return combo->currentIndex() < 0 ? 0 : combo->currentData().toLongLong();
+}
+
+}  // namespace tarvi::registries
+
+namespace tarvi::registries {
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, const QString& tip) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    if (!tip.isEmpty())
+        b->setToolTip(tip);
+    return b;
 }
 
 }  // namespace tarvi::registries

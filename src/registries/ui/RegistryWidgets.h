@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 
 #include "common/Money.h"
 #include "shell/Boxes.h"
@@ -23,6 +24,8 @@ inline QColor PanelColour() { return QColor(150, 180, 211); }
 QFrame* MakePanel(QWidget* parent);
 // A label for a box.
 QLabel* MakeLabel(const QString& text, QWidget* parent);
+// A command button named as the form's control (tests find it by that name).
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, const QString& tip = {});
 
 // The form's background picture (".\fondotarvi.JPG"), stretched under every control and kept
 // at the form's size; a missing file leaves the background empty.

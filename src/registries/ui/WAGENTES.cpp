@@ -17,14 +17,6 @@
 
 namespace tarvi::registries {
 
-namespace {
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
-}  // namespace
-
 WAGENTES::WAGENTES() : FormBase(QString::fromLatin1(kName), QStringLiteral("Agentes")) {
     setWindowTitle(QStringLiteral("Agentes de Percepción"));
     setDesignedSize(10005, 4740);

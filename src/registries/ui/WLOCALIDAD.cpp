@@ -25,13 +25,6 @@ std::vector<std::pair<std::int64_t, QString>> ProvinceCodes() {
         codes.emplace_back(p.code, QString::fromUtf8(p.name));
     return codes;
 }
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, const QString& tip) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setToolTip(tip);
-    return b;
-}
 }  // namespace
 
 WLOCALIDAD::WLOCALIDAD() : FormBase(QString::fromLatin1(kName), QStringLiteral("Localidad")) {

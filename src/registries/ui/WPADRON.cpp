@@ -16,14 +16,6 @@
 
 namespace tarvi::registries {
 
-namespace {
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
-}  // namespace
-
 WPADRON::WPADRON() : FormBase(QString::fromLatin1(kName), QStringLiteral("Padron")) {
     setWindowTitle(QStringLiteral("Padron de Contribuyentes"));
     setDesignedSize(10005, 6030);
