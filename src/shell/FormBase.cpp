@@ -130,6 +130,7 @@ void FormBase::finishEntry() {
         open_ = true;
         unload();
     }
+    goIdle();
 }
 
 bool FormBase::waitUntilUnloaded() {
@@ -263,9 +264,16 @@ void FormBase::refresh() {
     }
     waiting_ = savedWaiting;
     inRefresh_ = false;
+    goIdle();
 }
 
 // ---- events ----------------------------------------------------------------------------
+
+// An idle form holds no read position on the file: another workstation may commit meanwhile.
+void FormBase::goIdle() {
+    if (AppEnv::exists())
+        AppEnv::current().db().releaseReadLocks();
+}
 
 void FormBase::afterEvent() {
     if (closeAsked_ && !unloaded_ && !waiting_)
@@ -281,6 +289,7 @@ bool FormBase::runEvent(const std::function<void()>& body) {
     if (!self)
         return true;
     eventRunning_ = false;
+    goIdle();
     afterEvent();
     return true;
 }
@@ -306,6 +315,7 @@ void FormBase::callForm(const std::function<void()>& call, bool keepPosition) {
 // ---- keys ------------------------------------------------------------------------------
 
 void FormBase::installKeyFilter() {
+    installEventFilter(this);
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
 }
@@ -338,9 +348,13 @@ bool FormBase::formKey(QKeyEvent* event) {
 
 bool FormBase::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && !unloaded_) {
+        // A key a control ignores travels on to its parents: the form looks at it once.
+        static const QEvent* lastSeen = nullptr;
         auto* w = qobject_cast<QWidget*>(watched);
-        if (w && (w == this || isAncestorOf(w)))
+        if (w && (w == this || isAncestorOf(w)) && event != lastSeen) {
+            lastSeen = event;
             return formKey(static_cast<QKeyEvent*>(event));
+        }
     }
     if (event->type() == QEvent::FocusOut) {
         for (auto& f : filters_) {

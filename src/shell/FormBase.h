@@ -187,6 +187,7 @@ private:
     void takeOverFilters();
     void installKeyFilter();
     void afterEvent();
+    static void goIdle();
 
     QString name_;
     QString shortName_;

@@ -73,6 +73,8 @@ void Frame::routeCommand(const QString& id) {
         }
         if (!done && dialogs)
             dialogs->message("Opcion no disponible", BoxIcon::None);
+        if (AppEnv::exists())
+            AppEnv::current().db().releaseReadLocks();
     } catch (const std::exception& e) {
         if (dialogs)
             dialogs->message(e.what(), BoxIcon::Critical);

@@ -35,6 +35,21 @@ using GridValue = std::variant<std::monostate, std::int64_t, Money, Date, std::s
 
 struct GridColumn {
     enum class Kind { Text, Integer, Money, Date, Double, Coded };
+    GridColumn() = default;
+    GridColumn(std::string fieldName, QString headingText, Kind columnKind = Kind::Text,
+               std::string displayPicture = {}, int widthPixels = 0)
+        : field(std::move(fieldName)), heading(std::move(headingText)), kind(columnKind),
+          picture(std::move(displayPicture)), width(widthPixels) {}
+    // A coded column: the texts shown for its codes.
+    GridColumn& withCodes(std::vector<std::pair<std::int64_t, QString>> codeTexts) {
+        kind = Kind::Coded;
+        codes = std::move(codeTexts);
+        return *this;
+    }
+    GridColumn& upperCase() {
+        upper = true;
+        return *this;
+    }
     std::string field;          // the base field it shows (also its key for lookups)
     QString heading;
     Kind kind = Kind::Text;

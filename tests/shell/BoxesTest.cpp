@@ -1,0 +1,119 @@
+// The boxes: Enter moves on, numeric keys, upper case, "Fecha inválida", the pop-ups.
+#include "ShellFixture.h"
+
+#include "shell/Boxes.h"
+
+#include <QCalendarWidget>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace tarvi::test {
+namespace {
+
+class BoxForm : public shell::FormBase {
+public:
+    static constexpr const char* kName = "WBOXES";
+    BoxForm() : FormBase(kName, "NuevaOpera") {
+        auto* l = new QVBoxLayout(this);
+        date = new shell::DateBox("edtFecha", this);
+        number = new shell::NumberBox("edtImporte", 8, 2, "#####0.00", this);
+        upper = new shell::UpperBox("edtNombre", this);
+        l->addWidget(date);
+        l->addWidget(number);
+        l->addWidget(upper);
+    }
+    shell::DateBox* date;
+    shell::NumberBox* number;
+    shell::UpperBox* upper;
+};
+
+using Boxes = ShellTest;
+
+TEST_F(Boxes, InvalidDateSaysSoAndKeepsTheFocus) {
+    auto* f = shell::OpenForm<BoxForm>();
+    QApplication::setActiveWindow(&frame);
+    f->date->setFocus();
+    f->date->setText("31/02/2024");
+    f->number->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(tdb.dialogs().shown().size(), 1u);
+    EXPECT_EQ(tdb.dialogs().shown()[0].text, "Fecha inválida");
+    EXPECT_EQ(tdb.dialogs().shown()[0].caption, "NuevaOpera");
+    EXPECT_EQ(tdb.dialogs().shown()[0].icon, BoxIcon::None);
+    EXPECT_TRUE(f->date->hasFocus());
+    EXPECT_EQ(f->date->value(), EmptyDate);
+
+    tdb.dialogs().clear();
+    f->date->setText("5/3/24");
+    f->number->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(tdb.dialogs().shown().empty());
+    EXPECT_EQ(f->date->text(), "05/03/2024");
+    EXPECT_EQ(f->date->value(), Date(2024, 3, 5));
+}
+
+TEST_F(Boxes, EnterMovesToTheNextBox) {
+    auto* f = shell::OpenForm<BoxForm>();
+    QApplication::setActiveWindow(&frame);
+    f->number->setFocus();
+    QTest::keyClick(f->number, Qt::Key_Return);
+    EXPECT_TRUE(f->upper->hasFocus());
+}
+
+TEST_F(Boxes, NumberBoxTakesOnlyNumberKeysAndUpperBoxUpperCases) {
+    auto* f = shell::OpenForm<BoxForm>();
+    QApplication::setActiveWindow(&frame);
+    f->number->setFocus();
+    f->number->clear();
+    QTest::keyClicks(f->number, "12a3.5x");
+    EXPECT_EQ(f->number->text(), "123.5");
+    EXPECT_EQ(f->number->value(), Money::fromRaw(1235000));
+    f->upper->setFocus();
+    QTest::keyClicks(f->upper, "calle b");
+    EXPECT_EQ(f->upper->text(), "CALLE B");
+}
+
+TEST_F(Boxes, RightButtonOpensCalendarAndCalculator) {
+    auto* f = shell::OpenForm<BoxForm>();
+    f->date->setValue(Date(2024, 3, 5));
+    f->date->openCalendar();
+    ASSERT_NE(f->date->calendar(), nullptr);
+    EXPECT_FALSE(f->date->isEnabled());
+    EXPECT_EQ(f->date->calendar()->selectedDate(), QDate(2024, 3, 5));
+    emit f->date->calendar()->clicked(QDate(2024, 4, 9));
+    QApplication::processEvents();
+    EXPECT_EQ(f->date->value(), Date(2024, 4, 9));
+    EXPECT_TRUE(f->date->isEnabled());
+
+    f->number->setText("10");
+    f->number->openCalculator();
+    auto* line = f->number->calculator()->findChild<QLineEdit*>("calculatorLine");
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text(), "010");
+    line->setText("010*3+0,5");
+    emit line->returnPressed();
+    QApplication::processEvents();
+    EXPECT_EQ(f->number->value(), Money::fromRaw(305000));
+    EXPECT_TRUE(f->number->isEnabled());
+}
+
+TEST(Expression, Evaluates) {
+    struct Case {
+        const char* text;
+        bool ok;
+        double value;
+    };
+    const Case cases[] = {{"1+2*3", true, 7}, {"(1+2)*3", true, 9}, {"10/4", true, 2.5},
+                          {"-3+1", true, -2}, {"2,5*2", true, 5},   {"1/0", false, 0},
+                          {"1+", false, 0},   {"abc", false, 0},    {"(1", false, 0}};
+    for (const auto& c : cases) {
+        double v = 0;
+        EXPECT_EQ(shell::EvaluateExpression(c.text, v), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tarvi::test

@@ -1,0 +1,188 @@
+// The grid of the list panels: typed rows, heading re-sorts, keep position, cell styles,
+// reload through the recordset layer with a contains filter.
+#include "ShellFixture.h"
+
+#include "common/Format.h"
+#include "common/LikePattern.h"
+#include "db/Recordset.h"
+#include "shell/Grid.h"
+
+#include <QAbstractItemModelTester>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTest>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace tarvi::test {
+namespace {
+
+using shell::GridColumn;
+using shell::GridValue;
+
+std::vector<GridColumn> Columns() {
+    return {{"Nro", "Número", GridColumn::Kind::Integer, "###0"},
+            {"Nom", "Nombre", GridColumn::Kind::Text},
+            {"Fec", "Fecha", GridColumn::Kind::Date},
+            {"Imp", "Importe", GridColumn::Kind::Money, "#####0.00"}};
+}
+
+void Fill(shell::GridModel& m) {
+    m.beginReload();
+    m.appendRow({std::int64_t{3}, std::string("CARLOS"), Date(2024, 1, 5), Money::fromUnits(10)});
+    m.appendRow({std::int64_t{1}, std::string("ANA"), Date(2023, 6, 1), Money::fromUnits(30)});
+    m.appendRow({std::int64_t{2}, std::string("BETO"), Date(2025, 2, 2), Money::fromUnits(20)});
+    m.endReload();
+}
+
+std::vector<std::string> Names(const shell::GridModel& m) {
+    std::vector<std::string> out;
+    for (int r = 0; r < m.rowCount(); ++r)
+        out.push_back(m.text(r, "Nom"));
+    return out;
+}
+
+TEST(GridModel, PassesTheModelTesterAndShowsTypedValuesWithPictures) {
+    shell::GridModel m;
+    QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    m.setColumns(Columns());
+    Fill(m);
+    m.sortByColumn(1);
+    m.setCellStyle(0, 1, "RED", "WHT0");
+    EXPECT_EQ(m.displayText(0, 0).trimmed(), "1");
+    EXPECT_EQ(m.displayText(0, 2), "01/06/2023");
+    EXPECT_EQ(m.money(0, "Imp"), Money::fromUnits(30));
+    EXPECT_EQ(m.date(0, "Fec"), Date(2023, 6, 1));
+    EXPECT_EQ(m.data(m.index(0, 1), Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 0));
+}
+
+TEST(GridModel, HeadingSortsAscendingThenDescendingPerColumn) {
+    shell::GridModel m;
+    m.setColumns(Columns());
+    Fill(m);
+    m.sortByColumn(1);
+    EXPECT_EQ(Names(m), (std::vector<std::string>{"ANA", "BETO", "CARLOS"}));
+    m.sortByColumn(1);
+    EXPECT_EQ(Names(m), (std::vector<std::string>{"CARLOS", "BETO", "ANA"}));
+    // Another column starts ascending, by its typed value (money, not text).
+    m.sortByColumn(3);
+    EXPECT_EQ(Names(m), (std::vector<std::string>{"CARLOS", "BETO", "ANA"}));
+    m.sortByColumn(2);
+    EXPECT_EQ(Names(m), (std::vector<std::string>{"ANA", "CARLOS", "BETO"}));
+    // The first column keeps its own direction: its next click is ascending again.
+    m.sortByColumn(1);
+    EXPECT_EQ(Names(m), (std::vector<std::string>{"ANA", "BETO", "CARLOS"}));
+    for (int r = 0; r < m.rowCount(); ++r)
+        EXPECT_EQ(m.line(r), r) << "lines follow the display order";
+}
+
+TEST(GridModel, HeadingClickOnEmptyGridDoesNothing) {
+    shell::GridModel m;
+    m.setColumns(Columns());
+    m.sortByColumn(0);
+    EXPECT_EQ(m.rowCount(), 0);
+    Fill(m);
+    m.sortByColumn(0);
+    EXPECT_EQ(m.integer(0, "Nro"), 1) << "the empty click did not use up the ascending turn";
+}
+
+TEST(GridModel, LastStyleSetOnACellWins) {
+    shell::GridModel m;
+    m.setColumns(Columns());
+    Fill(m);
+    m.setRowStyle(1, "BLUE", "WHT0");
+    m.setCellStyle(1, 2, "RED", "YELLOW");
+    EXPECT_EQ(m.cellStyle(1, 2), "REDYELLOW");
+    EXPECT_EQ(m.cellStyle(1, 0), "BLUEWHT0");
+    EXPECT_EQ(m.cellStyle(0, 0), "");
+}
+
+// A list panel over LOCALIDAD with a name filter.
+class Localities : public shell::FormBase {
+public:
+    static constexpr const char* kName = "WLOCTEST";
+    Localities() : FormBase(kName) {
+        auto* layout = new QVBoxLayout(this);
+        filterBox = new QLineEdit(this);
+        layout->addWidget(filterBox);
+        grid = new shell::Grid("grdLocalidad", this);
+        grid->setColumns({{"LocCod", "Código", GridColumn::Kind::Integer, "###0"}, {"LocDes", "Localidad"}});
+        layout->addWidget(grid);
+        addGrid(grid);
+        addFilterBox(filterBox, &filter);
+        setDesignedSize(9000, 9000);
+    }
+    std::string filter;
+    QLineEdit* filterBox;
+    shell::Grid* grid;
+    int loads = 0;
+
+protected:
+    void reloadGrids() override {
+        ++loads;
+        LikeContainsPattern pattern(filter);
+        auto& m = grid->model();
+        m.beginReload();
+        db::Recordset rs(db(), "LOCALIDAD", "ILOC1");
+        for (bool ok = rs.moveFirst(); ok && !rs.eof(); ok = rs.moveNext()) {
+            const std::string name = TrimRight(rs.text("LocDes"));
+            if (pattern.matches(name))
+                m.appendRow({rs.integer("LocCod"), name});
+        }
+        m.endReload();
+    }
+};
+
+using GridPanel = ShellTest;
+
+TEST_F(GridPanel, ReloadAppliesTheContainsFilterAndKeepsPosition) {
+    for (int i = 1; i <= 60; ++i)
+        tdb.exec("INSERT INTO LOCALIDAD (LocCod, LocProv, LocDes, LocPos) VALUES (" + std::to_string(i) +
+                 ", 1, 'LOCALIDAD " + std::string(i < 10 ? "0" : "") + std::to_string(i) + "', '')");
+    auto* form = shell::OpenForm<Localities>();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->grid->model().rowCount(), 60);
+    // Row of line 40 active, three rows under the top of the view.
+    form->grid->setActiveRow(40);
+    form->grid->verticalScrollBar()->setValue(37);
+    const auto before = form->grid->position();
+    EXPECT_EQ(before.line, 40);
+    // A new row at the top shifts everything; the same line comes back at the same place.
+    tdb.exec("INSERT INTO LOCALIDAD VALUES (61, 1, 'A PRIMERA', '')");
+    form->askRefresh(true);
+    form->refresh();
+    EXPECT_EQ(form->grid->model().rowCount(), 61);
+    EXPECT_EQ(form->grid->activeRow(), 40);
+    EXPECT_EQ(form->grid->position().offset, before.offset);
+    EXPECT_EQ(form->grid->activeText("LocDes"), "LOCALIDAD 40");
+
+    // The filter box taken over by the refresh: contains-match, trimmed.
+    form->filterBox->setFocus();
+    form->filterBox->setText("  DAD 1 ");
+    form->refresh();
+    EXPECT_EQ(form->filter, "DAD 1");
+    EXPECT_EQ(form->grid->model().rowCount(), 10);  // 10..19
+    form->filterBox->setText("ZZZ");
+    form->refresh();
+    EXPECT_EQ(form->grid->model().rowCount(), 0);
+    EXPECT_EQ(form->grid->activeRow(), -1);
+    EXPECT_EQ(form->grid->activeInteger("LocCod"), 0);
+}
+
+TEST_F(GridPanel, F5ReloadsAndHeadingClickSortsTheView) {
+    tdb.exec("INSERT INTO LOCALIDAD VALUES (1, 1, 'BETA', '')");
+    tdb.exec("INSERT INTO LOCALIDAD VALUES (2, 1, 'ALFA', '')");
+    auto* form = shell::OpenForm<Localities>();
+    const int loads = form->loads;
+    form->grid->setFocus();
+    QTest::keyClick(form->grid, Qt::Key_F5);
+    EXPECT_EQ(form->loads, loads + 1);
+    EXPECT_EQ(form->grid->model().text(0, "LocDes"), "ALFA");
+    form->grid->horizontalHeader()->sectionClicked(0);
+    EXPECT_EQ(form->grid->model().integer(0, "LocCod"), 1);
+    form->grid->horizontalHeader()->sectionClicked(0);
+    EXPECT_EQ(form->grid->model().integer(0, "LocCod"), 2);
+}
+
+}  // namespace
+}  // namespace tarvi::test

@@ -1,0 +1,139 @@
+// The main object UTARVI, the application menu, the form directory and the About forms.
+#include "ShellFixture.h"
+
+#include "shell/About.h"
+#include "shell/Boxes.h"
+#include "shell/app/FormDirectory.h"
+#include "shell/app/Utarvi.h"
+
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolBar>
+
+namespace tarvi::test {
+namespace {
+
+using MainObject = ShellTest;
+
+TEST_F(MainObject, StartRunsPinicioAndShowsTheVersion) {
+    shell::UTARVI::GXObjDsp();
+    auto* u = static_cast<shell::UTARVI*>(shell::FormBase::loaded("UTARVI"));
+    ASSERT_NE(u, nullptr);
+    EXPECT_TRUE(u->isOpen());
+    EXPECT_EQ(u->findChild<QLineEdit*>("edtGXVVs")->text(), "1.12");
+    EXPECT_EQ(env.openObjects(), 1);
+    // A second entry returns at once.
+    shell::UTARVI::GXObjDsp();
+    EXPECT_EQ(env.openObjects(), 1);
+}
+
+TEST_F(MainObject, AcercaWithoutVersionRowsShowsZeroAndNoDate) {
+    tdb.exec("DELETE FROM SISTEMA WHERE SistemaNro > 0");
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        auto* a = shell::FormBase::loaded("WACERCA");
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->findChild<QLineEdit*>("edtGXVVs")->text(), "0.0");
+        EXPECT_EQ(a->findChild<QLineEdit*>("edtGXVSistemafecact")->text(), "");
+        // A second entry while it is open does nothing.
+        shell::WACERCA::GXObjDsp();
+        EXPECT_EQ(env.openObjects(), 1);
+        ran = true;
+        QTest::keyClick(a, Qt::Key_Escape);
+    });
+    shell::WACERCA::GXObjDsp();
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(shell::FormBase::loaded("WACERCA"), nullptr);
+}
+
+TEST_F(MainObject, ApplicationMenuHasEveryEntry) {
+    shell::UTARVI::GXObjDsp();
+    auto& m = frame.menus();
+    EXPECT_EQ(m.built(), "BMNUBAR");
+    EXPECT_EQ(m.itemCount(), 18);
+    const std::vector<std::pair<int, const char*>> ids = {
+        {2, "Padron"}, {3, "Gx_exit"}, {4, "Id_consultas"}, {5, "Id_contribuyentes"},
+        {6, "Id_nomenclador_de_actividades"}, {7, "Id_mantenimiento"}, {8, "Id_tabla_de_vencimientos"},
+        {9, "Id_tabla_de_das_no_laborables"}, {10, "Id_localidades"}, {11, "Id_salvar_datos_del_sistema"},
+        {12, "Id_restaurar_datos_del_sistema"}, {13, "Gx_help"}, {14, "Acerca"}, {15, "Id_manual_del_usuario"}};
+    EXPECT_EQ(m.numbers().size(), ids.size()) << "the own items of UTARVI never appear";
+    for (const auto& [n, id] : ids) {
+        ASSERT_NE(m.action(n), nullptr) << n;
+        EXPECT_EQ(m.action(n)->data().toString(), id) << n;
+    }
+    EXPECT_EQ(m.action(9)->text(), "Tabla de Días No Laborables");
+    EXPECT_NE(frame.tools().actionByKey("Id_contribuyentes"), nullptr);
+    EXPECT_NE(frame.tools().actionByKey("Gx_about"), nullptr);
+    EXPECT_TRUE(frame.toolbar().isHidden());
+}
+
+TEST_F(MainObject, UnbuiltFormsReportTheyAreNotAvailable) {
+    shell::UTARVI::GXObjDsp();
+    for (const char* name : {"WDECLARACIONMENSUAL"}) {
+        if (shell::IsAvailable(name))
+            GTEST_SKIP() << name << " is built";
+    }
+    frame.routeCommand("Declara");
+    ASSERT_FALSE(tdb.dialogs().texts().empty());
+    EXPECT_EQ(tdb.dialogs().texts().back(), "Opcion no disponible");
+    EXPECT_NE(shell::FormBase::loaded("UTARVI"), nullptr);
+}
+
+TEST_F(MainObject, EscPressesSalirWhichEndsTheProgramWhenNothingElseIsOpen) {
+    shell::UTARVI::GXObjDsp();
+    auto* u = shell::FormBase::loaded("UTARVI");
+    QApplication::setActiveWindow(&frame);
+    u->findChild<QPushButton*>("gxBtn4")->setFocus();
+    QTest::keyClick(u->findChild<QPushButton*>("gxBtn4"), Qt::Key_Escape);
+    EXPECT_EQ(shell::FormBase::loaded("UTARVI"), nullptr);
+    EXPECT_TRUE(env.lastObjectClosed());
+}
+
+TEST_F(MainObject, SalirOfTheMenuClosesTheFrameWithEveryForm) {
+    shell::UTARVI::GXObjDsp();
+    bool unloaded = false;
+    frame.setOnUnload([&] { unloaded = true; });
+    frame.menus().actionById("Gx_exit")->trigger();
+    EXPECT_TRUE(unloaded);
+    EXPECT_TRUE(shell::FormBase::allLoaded().empty());
+}
+
+TEST_F(MainObject, ManualIsOpenedFromTheProgramFolderOrReportedMissing) {
+    shell::UTARVI::GXObjDsp();
+    frame.routeCommand("Id_manual_del_usuario");
+    ASSERT_FALSE(tdb.dialogs().shown().empty());
+    EXPECT_NE(tdb.dialogs().shown().back().text.find("MANUAL.pdf"), std::string::npos);
+}
+
+TEST_F(MainObject, AcercaShowsVersionWithOneDecimalAndTheDate) {
+    shell::UTARVI::GXObjDsp();
+    tdb.exec("UPDATE SISTEMA SET SistemaFecAct = '2024-03-15' WHERE SistemaNro > 0");
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        auto* a = shell::FormBase::loaded("WACERCA");
+        ASSERT_NE(a, nullptr);
+        EXPECT_FALSE(shell::FormBase::loaded("UTARVI")->isEnabled());
+        EXPECT_EQ(a->findChild<QLineEdit*>("edtGXVVs")->text(), "1.1");
+        EXPECT_EQ(a->findChild<QLineEdit*>("edtGXVSistemafecact")->text(), "15/03/2024");
+        ran = true;
+        a->findChild<QPushButton*>("gxBtn18")->click();
+    });
+    frame.routeCommand("Acerca");
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(shell::FormBase::loaded("UTARVI")->isEnabled());
+}
+
+TEST_F(MainObject, StandardAboutBoxIsNotCounted) {
+    auto* box = shell::WGXABOUT::GXObjDsp();
+    EXPECT_EQ(env.openObjects(), 0);
+    EXPECT_EQ(box->findChild<QLabel*>("lblTitle")->text(), "TARVI * ORVELDA *");
+    box->findChild<QPushButton*>("cmdSysInfo")->click();
+    EXPECT_EQ(tdb.dialogs().texts().back(), "Información del Sistema no disponible");
+    box->close();
+}
+
+}  // namespace
+}  // namespace tarvi::test
