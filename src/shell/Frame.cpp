@@ -32,7 +32,7 @@ Frame::Frame(QWidget* parent) : QMainWindow(parent) {
     tools_ = std::make_unique<ToolbarManager>(*toolbar_, route);
 
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
-        static QPointer<FormBase> previous;
+        QPointer<FormBase>& previous = lastActive_;
         FormBase* form = sub ? qobject_cast<FormBase*>(sub->widget()) : nullptr;
         if (!form || form == previous)
             return;

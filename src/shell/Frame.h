@@ -8,6 +8,7 @@
 #include "shell/StatusPanels.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <memory>
 
@@ -41,9 +42,6 @@ public:
     // the plain box "Opcion no disponible". An exception thrown by a command is shown.
     void routeCommand(const QString& id);
 
-    // Hook for the application menu (BMNUBAR): the program's MainForm handles ids the active
-    // form should see through UTARVI. Default: nothing.
-
     // Adds a form's window to the MDI area (a child window without the system buttons the
     // form does not want); returns the sub-window.
     QMdiSubWindow* addForm(FormBase* form);
@@ -64,6 +62,7 @@ private:
     std::unique_ptr<ToolbarManager> tools_;
     bool closing_ = false;
     std::function<void()> onUnload_;
+    QPointer<FormBase> lastActive_;  // the form last told it was activated
 };
 
 }  // namespace tarvi::shell
