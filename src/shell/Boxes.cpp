@@ -1,5 +1,7 @@
 #include "shell/Boxes.h"
 
+#include <algorithm>
+
 #include "common/Format.h"
 #include "shell/AppEnv.h"
 #include "shell/FormBase.h"
@@ -115,6 +117,23 @@ void TextBox::focusInEvent(QFocusEvent* event) {
 
 // ---- UpperBox ----------------------------------------------------------------------------
 
+int TextBox::shownCharacters() const { return maxLength(); }
+
+QSize TextBox::sizeHint() const {
+    QSize hint = QLineEdit::sizeHint();
+    const int chars = std::clamp(shownCharacters(), 2, 40);
+    const int wanted = fontMetrics().horizontalAdvance(QLatin1Char('0')) * (chars + 1) + 12;
+    hint.setWidth(std::min(hint.width() * 2, wanted));
+    return hint;
+}
+
+QSize TextBox::minimumSizeHint() const {
+    QSize hint = QLineEdit::minimumSizeHint();
+    const int chars = std::clamp(shownCharacters(), 2, 16);
+    hint.setWidth(fontMetrics().horizontalAdvance(QLatin1Char('0')) * (chars + 1) + 12);
+    return hint;
+}
+
 UpperBox::UpperBox(const QString& objectName, QWidget* parent) : TextBox(objectName, parent) {
     connect(this, &QLineEdit::textEdited, this, [this](const QString& t) {
         const QString up = t.toUpper();
@@ -131,6 +150,13 @@ UpperBox::UpperBox(const QString& objectName, QWidget* parent) : TextBox(objectN
 NumberBox::NumberBox(const QString& objectName, int digits, int decimals, std::string picture, QWidget* parent)
     : TextBox(objectName, parent), digits_(digits), decimals_(decimals), picture_(std::move(picture)) {
     setAlignment(Qt::AlignRight);
+}
+
+int NumberBox::shownCharacters() const {
+    // The picture shows signs, separators and the CUIT's dashes besides the digits.
+    return std::max<int>(digits_ + (decimals_ > 0 ? 2 : 1), static_cast<int>(picture_.find(';') == std::string::npos
+                                                                               ? picture_.size()
+                                                                               : picture_.find(';')));
 }
 
 Money NumberBox::value() const {

@@ -31,10 +31,16 @@ public:
     explicit TextBox(const QString& objectName, QWidget* parent = nullptr);
     std::string value() const { return text().toStdString(); }
     void setValue(const std::string& v) { setText(QString::fromStdString(v)); }
+    // Wide enough for the characters the box accepts (at most 40), so layouts never squeeze
+    // a number or a CUIT out of sight.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    // Characters the box is sized for; the maximum length unless a subclass knows better.
+    virtual int shownCharacters() const;
 };
 
 class UpperBox : public TextBox {
@@ -63,6 +69,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    int shownCharacters() const override;
 
 private:
     int digits_;

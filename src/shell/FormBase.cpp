@@ -104,7 +104,8 @@ void FormBase::beginEntry(bool waits) {
     if (!iconName().isEmpty())
         setWindowIcon(LoadIcon(iconName()));
     sub_ = f.addForm(this);
-    sub_->resize(designed_ + QSize(8, 30));
+    // The designed size, grown where this platform's fonts need more room than the original's.
+    sub_->resize(designed_.expandedTo(sizeHint()) + QSize(8, 30));
     const QSize area = f.mdiArea().viewport()->size();
     sub_->move(std::max(0, (area.width() - sub_->width()) / 2), std::max(0, (area.height() - sub_->height()) / 2));
     if (countsAsObject()) {

@@ -2,6 +2,7 @@
 
 #include "common/Format.h"
 #include "common/Ini.h"
+#include "common/ui/ReportPreview.h"
 #include "db/DataFile.h"
 #include "shell/AppEnv.h"
 #include "shell/Documents.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -42,13 +44,28 @@ void CloseDatabase() {
 }
 
 // The end of the run: the data file closed, every form hidden, the event loop left.
-void EndProgram() {
+// With `waitForPreviews` a report preview still open keeps the program alive, checked every
+// 800 ms, until the person closes it; the frame's own unload does not wait.
+void EndProgram(bool waitForPreviews) {
     if (!g_program || g_program->ended)
         return;
     g_program->ended = true;
     for (QWidget* w : QApplication::topLevelWidgets())
-        w->hide();
-    QApplication::exit(0);
+        if (!w->inherits("QPrintPreviewDialog"))
+            w->hide();
+    if (!waitForPreviews || !ReportPreviewIsOpen()) {
+        CloseReportPreviews();
+        QApplication::exit(0);
+        return;
+    }
+    auto* poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll] {
+        if (ReportPreviewIsOpen())
+            return;
+        poll->stop();
+        QApplication::exit(0);
+    });
+    poll->start(800);
 }
 
 }  // namespace
@@ -114,6 +131,8 @@ int RunProgram(int argc, char** argv) {
         return 1;
     }
     program.db = std::move(opened.db);
+    // A procedure waiting on a record another workstation holds keeps the windows alive.
+    program.db->setEventPump([] { QCoreApplication::processEvents(); });
 
     auto* frame = new shell::MainForm;
     frame->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -121,11 +140,11 @@ int RunProgram(int argc, char** argv) {
     program.env = std::make_unique<shell::AppEnv>(*program.db, *program.dialogs, *frame);
     program.env->setOnLastObjectClosed([] {
         CloseDatabase();
-        EndProgram();
+        EndProgram(true);
     });
     frame->setOnUnload([] {
         CloseDatabase();
-        EndProgram();
+        EndProgram(false);
     });
     SaveRestoreHooksForProgram().closeDatabase = [] { CloseDatabase(); };
     SaveRestoreHooksForProgram().endProgram = [] {
@@ -140,7 +159,8 @@ int RunProgram(int argc, char** argv) {
     program.env->GXObjCount(-1);
 
     int rc = 0;
-    if (!program.ended)
+    // An end reached during the main object's start still waits for an open preview.
+    if (!program.ended || ReportPreviewIsOpen())
         rc = QApplication::exec();
     // Forms first (they may still hold recordsets), then the services, then the data file.
     for (auto* f : shell::FormBase::allLoaded())
