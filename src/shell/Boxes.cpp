@@ -112,7 +112,11 @@ void TextBox::keyPressEvent(QKeyEvent* event) {
 
 void TextBox::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
-    QTimer::singleShot(0, this, [this] { if (hasFocus()) selectAll(); });
+    // At once, so keys typed right after Enter replace the text; a click would clear the
+    // selection with its own press, so then it is selected again once the click is done.
+    selectAll();
+    if (event->reason() == Qt::MouseFocusReason)
+        QTimer::singleShot(0, this, [this] { if (hasFocus()) selectAll(); });
 }
 
 // ---- UpperBox ----------------------------------------------------------------------------
