@@ -137,8 +137,9 @@ void GXStdToolbar(Frame& frame) {
 bool GXStdAction(Frame& frame, const QString& id) {
     for (const auto& [moveId, code] : kMoves) {
         if (id == QLatin1String(moveId)) {
+            // A move runs as an event of the form, so a close it asks for happens after it.
             if (FormBase* form = frame.activeForm())
-                form->GXMoveMnu(code);
+                form->runEvent([form, code = code] { form->GXMoveMnu(code); });
             return true;
         }
     }

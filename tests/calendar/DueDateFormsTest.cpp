@@ -397,7 +397,8 @@ TEST(Prompt, UnreadableDateFilterComplainsAndCountsAsEmpty) {
         TypeAndLeave(Child<QLineEdit>(p, "edtGXVC165"), QStringLiteral("31/13/2024"));
         Click(p, "BtnRenovar");
         rows = Child<shell::Grid>(p, "ctrS16gs")->model().rowCount();
-        p->GXMoveMnu(shell::kMoveConfirm);  // the focused row as listed: the first
+        // The menu's confirm, delivered as the frame does: the focused row as listed, the first.
+        p->runEvent([p] { p->GXMoveMnu(shell::kMoveConfirm); });
     }, [&] { WGX00J0::GXObjDsp(y, m, d); });
     ASSERT_FALSE(h.dialogs().shown().empty());
     EXPECT_EQ(h.dialogs().shown()[0].text, "Fecha inválida");

@@ -146,8 +146,6 @@ void WGX00J0::chooseFocusedRow() {
         year_ = month_ = dayGroup_ = 0;
     }
     askClose();
-    if (!eventRunning())
-        requestClose();  // from the menu's confirm, outside any event of the form
 }
 
 void WGX00J0::confirmChoice() {
