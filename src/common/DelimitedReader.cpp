@@ -153,12 +153,8 @@ FieldStatus DelimitedRecord::date(std::size_t index, YearMonthDay& out, const st
 }
 
 Date ImportedDate(const YearMonthDay& p) {
-    if (p.day < 1 || p.day > 31 || p.month < 1 || p.month > 12) return EmptyDate;
-    if (p.month == 2 && p.day > 29) return EmptyDate;
-    if ((p.month == 4 || p.month == 6 || p.month == 9 || p.month == 11) && p.day > 30) return EmptyDate;
     const int year = pivotYear(p.year);
-    if (year < 1 || year > 9999) return EmptyDate;
-    if (p.month == 2 && p.day == 29 && !Date::isValid(year, 2, 29)) return Date(year, 3, 1);
+    if (year < 1 || year > 9999 || !Date::isValid(year, p.month, p.day)) return EmptyDate;
     return Date(year, p.month, p.day);
 }
 

@@ -73,10 +73,9 @@ private:
     std::vector<std::string> fields_;
 };
 
-// The date an import stores for a date field: day outside 1-31, month outside 1-12, a day
-// above 29 in February or above 30 in April, June, September, November give EmptyDate;
-// a year from 0 to 39 is 2000-2039, from 40 to 99 1940-1999; 29 February of a common year
-// becomes 1 March.
+// The date an import stores for a date field: a year from 0 to 39 is 2000-2039, from 40 to 99
+// 1940-1999; a day, month or year that forms no calendar date (31/04, 29/02 of a common year)
+// gives EmptyDate, so the import skips the line instead of storing another date.
 Date ImportedDate(const YearMonthDay& parts);
 
 class DelimitedReader {

@@ -155,8 +155,8 @@ TEST(ImportedDate, FollowsTheImportRules) {
     struct Case { YearMonthDay parts; Date expected; };
     const Case cases[] = {
         {{2024, 4, 11}, Date(2024, 4, 11)}, {{24, 4, 11}, Date(2024, 4, 11)},  {{39, 1, 1}, Date(2039, 1, 1)},
-        {{40, 1, 1}, Date(1940, 1, 1)},     {{0, 1, 1}, Date(2000, 1, 1)},     {{2023, 2, 29}, Date(2023, 3, 1)},
-        {{2024, 2, 30}, tarvi::EmptyDate},  {{2024, 6, 31}, tarvi::EmptyDate}, {{2024, 13, 1}, tarvi::EmptyDate},
+        {{40, 1, 1}, Date(1940, 1, 1)},     {{0, 1, 1}, Date(2000, 1, 1)},     {{2023, 2, 29}, tarvi::EmptyDate},
+        {{2024, 2, 29}, Date(2024, 2, 29)}, {{2024, 2, 30}, tarvi::EmptyDate},  {{2024, 6, 31}, tarvi::EmptyDate}, {{2024, 13, 1}, tarvi::EmptyDate},
         {{2024, 1, 32}, tarvi::EmptyDate},  {{2024, 0, 1}, tarvi::EmptyDate},  {{2024, 1, 0}, tarvi::EmptyDate},
     };
     for (const auto& c : cases)
