@@ -131,6 +131,8 @@ TEST_F(NomenclatorFormsTest, FiltersNarrowTheList) {
         {"-5", "", "", {}},
         {"", "INMUEBLES", "", {19, 44}},
         {"", "VENTA", "", {19}},                    // a word in the middle
+        {"", " VENTA", "", {}},                     // leading blanks are part of the filter
+        {"", "VENTA   ", "", {19}},                 // trailing ones are not
         {"", "DO_ACION", "", {44}},                 // "_" one character
         {"", "COMPRA%INMUEBLES", "", {19}},         // "%" any run
         {"", "CESION", "", {}},                     // stored in lower case
@@ -154,6 +156,17 @@ TEST_F(NomenclatorFormsTest, FiltersNarrowTheList) {
             EXPECT_EQ(listedCodes(f), c.expected) << c.code.toStdString() << " / " << c.conceptText.toStdString();
             EXPECT_EQ(f.foundCount(), static_cast<int>(c.expected.size()));
         }
+        // Enter rebuilds when only the leading blanks changed.
+        setFilter(f, "edtGXVOperanro", QString());
+        setFilter(f, "edtGXVOperaconcepto", QStringLiteral("VENTA"));
+        QTest::mouseClick(child<QPushButton>(f, "Btn_bactividad"), Qt::LeftButton);
+        EXPECT_EQ(listedCodes(f), (std::vector<int>{19}));
+        auto* conceptBox = child<QLineEdit>(f, "edtGXVOperaconcepto");
+        conceptBox->setText(QStringLiteral(" VENTA"));
+        conceptBox->setFocus();
+        QTest::keyClick(conceptBox, Qt::Key_Return);
+        EXPECT_EQ(listedCodes(f), std::vector<int>{});
+        EXPECT_EQ(boxText(f, "edtGXVOperaconcepto"), QStringLiteral(" VENTA"));
         // An emptied list clears the detail.
         setFilter(f, "edtGXVOperanro", QStringLiteral("1234"));
         QTest::mouseClick(child<QPushButton>(f, "Btn_bactividad"), Qt::LeftButton);

@@ -193,8 +193,6 @@ void WCONSULTANOMENCLADOR::buildWidgets() {
 
     setEscapeButton(btnCancel_);
     addFilterBox(edtCode_, &codeFilter_);
-    addFilterBox(edtConcept_, &conceptFilter_);
-    addFilterBox(edtDescrip_, &descripFilter_);
     // The code filter is shown again by its picture when the box is left.
     connect(edtCode_, &QLineEdit::editingFinished, this, [this] { edtCode_->setIntValue(edtCode_->intValue()); });
     grid_->installEventFilter(this);
@@ -231,10 +229,13 @@ void WCONSULTANOMENCLADOR::startEvent() {
 // Every rebuild walks OPERA afresh in concept order (an empty table is an empty list), so a
 // list rebuilt after an import shows the new rows.
 void WCONSULTANOMENCLADOR::reloadGrids() {
+    readTextFilters();  // already rebuilding: a change needs no mark
     found_ = 0;
     const std::int64_t code = ParseNumberText(codeFilter_, 4, 0).value.units();
-    const LikeContainsPattern conceptMatch(TrimRight(conceptFilter_));
-    const LikeContainsPattern descripMatch(TrimRight(descripFilter_));
+    // "%" ahead of the filter keeps its leading blanks in the pattern: " DE" finds "COMPRA DE"
+    // but not "DEUDA".
+    const LikeContainsPattern conceptMatch(conceptFilter_.empty() ? std::string() : "%" + conceptFilter_);
+    const LikeContainsPattern descripMatch(descripFilter_.empty() ? std::string() : "%" + descripFilter_);
     shell::GridModel& model = grid_->model();
     model.beginReload();
     db::Recordset opera(db(), "OPERA", "IOPER1");
@@ -295,11 +296,42 @@ void WCONSULTANOMENCLADOR::showDetail() {
     }
 }
 
+// The text filters are held with their leading blanks, which the common filter boxes would
+// trim: a box's text, trailing blanks removed, is taken over here; a change marks the list for
+// rebuilding.
+bool WCONSULTANOMENCLADOR::readTextFilters() {
+    bool changed = false;
+    for (auto [box, held] : {std::pair{edtConcept_, &conceptFilter_}, std::pair{edtDescrip_, &descripFilter_}}) {
+        const std::string text = TrimRight(box->text().toStdString());
+        if (text != *held) {
+            *held = text;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+void WCONSULTANOMENCLADOR::takeOverTextFilters() {
+    if (readTextFilters()) {
+        setFilterChanged();
+        askRefresh();
+    }
+}
+
+void WCONSULTANOMENCLADOR::Gx_Enter_exec() {
+    takeOverTextFilters();
+    FormBase::Gx_Enter_exec();
+}
+
 bool WCONSULTANOMENCLADOR::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut && (watched == edtConcept_ || watched == edtDescrip_) && !isUnloaded())
+        takeOverTextFilters();
     const bool handled = FormBase::eventFilter(watched, event);
     // The grid getting the focus applies a filter changed meanwhile.
-    if (watched == grid_ && event->type() == QEvent::FocusIn && isOpen() && !eventRunning())
+    if (watched == grid_ && event->type() == QEvent::FocusIn && isOpen() && !eventRunning()) {
+        takeOverTextFilters();
         refresh();
+    }
     return handled;
 }
 

@@ -43,6 +43,7 @@ protected:
     void reloadGrids() override;
     void resetRowVariables() override;
     void display() override;
+    void Gx_Enter_exec() override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -56,12 +57,15 @@ private:
     void importNomenclator();
     void printNomenclator();
     void rebuild();
+    bool readTextFilters();
+    void takeOverTextFilters();
     void bringToFront();
 
     // Parameters.
     int opcion_ = 0;
     int operan_ = 0;
-    // Filters as last taken over (the code as typed; 0 or blank: no code filter).
+    // Filters as last taken over (the code as typed, 0 or blank: no code filter; the texts with
+    // their leading blanks and without trailing ones).
     std::string codeFilter_;
     std::string conceptFilter_;
     std::string descripFilter_;
