@@ -19,7 +19,7 @@ std::unique_ptr<ReportCanvas> ScriptedReports::startDocument(ReportDestination d
         return nullptr;
     }
     auto recorder = std::make_unique<ReportRecorder>(setup);
-    recorder->onEnd([this, destination](const ReportDocument& doc) { finished_.push_back({destination, doc}); });
+    recorder->onEnd([this, destination](const ReportDocument& doc) { finished_.push_back({destination, doc, busy_}); });
     return recorder;
 }
 

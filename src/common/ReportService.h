@@ -27,6 +27,21 @@ public:
                                                         const ReportPageSetup& setup) = 0;
     // The decimal separator of numbers on reports: the system's, never a fixed ".".
     virtual char decimalSeparator() const = 0;
+    // The hourglass pointer while a report reads and draws (true), and the pointer of the
+    // program's start again (false). Use ReportBusyPointer.
+    virtual void setBusy(bool busy) = 0;
+};
+
+// The hourglass for the life of the guard, the normal pointer again on every way out.
+class ReportBusyPointer {
+public:
+    explicit ReportBusyPointer(ReportService& service) : service_(service) { service_.setBusy(true); }
+    ~ReportBusyPointer() { service_.setBusy(false); }
+    ReportBusyPointer(const ReportBusyPointer&) = delete;
+    ReportBusyPointer& operator=(const ReportBusyPointer&) = delete;
+
+private:
+    ReportService& service_;
 };
 
 // Test double: destinations answered beforehand, every finished document kept.
@@ -37,6 +52,7 @@ public:
     bool chooseDestination(const std::string& caption, ReportDestination& chosen) override;
     std::unique_ptr<ReportCanvas> startDocument(ReportDestination destination, const ReportPageSetup& setup) override;
     char decimalSeparator() const override { return separator_; }
+    void setBusy(bool busy) override { busy_ = busy; busyChanges_.push_back(busy); }
 
     // The next question gets this destination; with nothing queued the question is cancelled.
     void nextDestination(ReportDestination destination) { answers_.push_back(destination); }
@@ -49,12 +65,17 @@ public:
     struct Finished {
         ReportDestination destination;
         ReportDocument document;
+        bool busyAtEnd = false;  // the hourglass was showing when the document ended
     };
     const std::vector<Finished>& finished() const { return finished_; }
     int started() const { return started_; }
+    // Every setBusy, in order.
+    const std::vector<bool>& busyChanges() const { return busyChanges_; }
 
 private:
     char separator_;
+    bool busy_ = false;
+    std::vector<bool> busyChanges_;
     bool failNext_ = false;
     int started_ = 0;
     std::deque<ReportDestination> answers_;

@@ -199,6 +199,9 @@ void RNOMENCLA(Context& ctx, ReportService& reports) {
     std::unique_ptr<ReportCanvas> canvas = reports.startDocument(destination, setup);
     if (!canvas)
         return;
+    // The hourglass only once the document is set up: the file name for "Archivo" is asked
+    // with the normal pointer.
+    ReportBusyPointer hourglass(reports);
 
     NomenclatorPrinter printer(*canvas, reports.decimalSeparator(), ctx.today());
     printer.columnHeader();

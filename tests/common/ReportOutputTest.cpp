@@ -4,6 +4,7 @@
 #include "common/ReportPdf.h"
 #include "common/ui/ReportDestinationDialog.h"
 #include "common/ui/ReportPreview.h"
+#include "common/ui/ReportServiceUi.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -114,4 +115,40 @@ TEST(ReportPreviewTest, StaysOpenAfterTheCallAndIsReportedUntilClosed) {
     CloseReportPreviews();
     QApplication::processEvents();
     EXPECT_FALSE(ReportPreviewIsOpen());
+}
+
+// The end of the program hides every window but the previews and waits while one is open:
+// a preview whose parent window was hidden is still open.
+TEST(ReportPreviewTest, ThroughTheScreenDestinationOutlivesItsHiddenParent) {
+    QWidget frame;
+    frame.show();
+    ScriptedDialogs dialogs;
+    WidgetReportService service(&frame, dialogs, {}, ',');
+    std::unique_ptr<ReportCanvas> canvas = service.startDocument(ReportDestination::Screen, ReportPageSetup{});
+    ASSERT_NE(canvas, nullptr);
+    canvas->newPage();
+    canvas->drawText("Hoja 1", {0, 0, 200, 15}, ReportAlign::Left);
+    canvas->endPage();
+    EXPECT_FALSE(ReportPreviewIsOpen());
+    canvas->endDocument();
+    frame.hide();
+    QApplication::processEvents();
+    EXPECT_TRUE(ReportPreviewIsOpen());
+    CloseReportPreviews();
+    QApplication::processEvents();
+    EXPECT_FALSE(ReportPreviewIsOpen());
+}
+
+TEST(WidgetReportServiceTest, BusyShowsTheHourglassUntilSetBack) {
+    ScriptedDialogs dialogs;
+    WidgetReportService service(nullptr, dialogs, {}, ',');
+    ASSERT_EQ(QApplication::overrideCursor(), nullptr);
+    {
+        ReportBusyPointer hourglass(service);
+        ASSERT_NE(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    service.setBusy(false);  // nothing to set back: no harm
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }

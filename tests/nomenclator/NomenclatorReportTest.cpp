@@ -54,6 +54,7 @@ TEST_F(NomenclatorReportTest, CancellingTheDestinationPrintsNothing) {
     EXPECT_EQ(reports.captions(), (std::vector<std::string>{"Nomenclador"}));
     EXPECT_EQ(reports.started(), 0);
     EXPECT_TRUE(reports.finished().empty());
+    EXPECT_TRUE(reports.busyChanges().empty());
 }
 
 TEST_F(NomenclatorReportTest, ADocumentThatCannotBeSetUpEndsWithoutOutput) {
@@ -63,6 +64,14 @@ TEST_F(NomenclatorReportTest, ADocumentThatCannotBeSetUpEndsWithoutOutput) {
     RNOMENCLA(tdb.ctx(), reports);
     EXPECT_EQ(reports.started(), 1);
     EXPECT_TRUE(reports.finished().empty());
+    EXPECT_TRUE(reports.busyChanges().empty());
+}
+
+TEST_F(NomenclatorReportTest, DrawsUnderTheHourglassAndEndsWithTheNormalPointer) {
+    InsertNomenclatorRow(tdb.db(), SampleRow(1, "UNO"));
+    print();
+    EXPECT_TRUE(reports.finished().back().busyAtEnd);
+    EXPECT_EQ(reports.busyChanges(), (std::vector<bool>{true, false}));
 }
 
 TEST_F(NomenclatorReportTest, BlocksBreakPagesAtTheBottomLimit) {

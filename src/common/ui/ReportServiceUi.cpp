@@ -4,6 +4,7 @@
 #include "common/ui/ReportDestinationDialog.h"
 #include "common/ui/ReportPreview.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QLocale>
@@ -39,6 +40,13 @@ char SystemDecimalSeparator() {
 WidgetReportService::WidgetReportService(QWidget* parent, Dialogs& dialogs, ReportPictureResolver pictures,
                                          char decimalSeparator)
     : parent_(parent), dialogs_(dialogs), pictures_(std::move(pictures)), separator_(decimalSeparator) {}
+
+void WidgetReportService::setBusy(bool busy) {
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else if (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
 
 bool WidgetReportService::chooseDestination(const std::string& caption, ReportDestination& chosen) {
     ReportDestinationDialog dialog(QString::fromStdString(caption), parent_);

@@ -22,6 +22,7 @@ public:
     bool chooseDestination(const std::string& caption, ReportDestination& chosen) override;
     std::unique_ptr<ReportCanvas> startDocument(ReportDestination destination, const ReportPageSetup& setup) override;
     char decimalSeparator() const override { return separator_; }
+    void setBusy(bool busy) override;
 
 private:
     QWidget* parent_;
