@@ -7,6 +7,8 @@
 #include "shell/StdMenu.h"
 
 #include <QAbstractItemModelTester>
+#include <QCalendarWidget>
+#include <QMouseEvent>
 
 namespace tarvi::test {
 namespace {
@@ -120,6 +122,24 @@ TEST_F(DueDatesPanel, ModifyOpensTheTransactionOnTheSelectedRow) {
     EXPECT_EQ(dues->model().displayText(1, 0), QStringLiteral("19/04/2024"));
 }
 
+TEST_F(DueDatesPanel, ModifyKeepsTheSelectedAgentAndItsGroup) {
+    agents->setActiveRow(2);  // group 8 since the opening
+    dues->setActiveRow(1);    // March 2024, group 8
+    WhileWaiting(TVENAGENTE::kName, [](shell::FormBase* t) {
+        auto* date = Child<shell::DateBox>(t, "edtGXA165");
+        SendFocus(date, QEvent::FocusIn);
+        EXPECT_EQ(date->text(), QStringLiteral("11/04/2024"));
+        date->setText(QStringLiteral("15/04/2024"));
+        Click(t, "Grabo");
+    }, [&] { h.frame.routeCommand(QString::fromLatin1(WVENCIMIENTOS::kModifyCommand)); });
+    EXPECT_EQ(agents->activeRow(), 2);
+    EXPECT_EQ(static_cast<WVENCIMIENTOS*>(form)->dayGroup(), 8);
+    EXPECT_EQ(GridTexts(dues), (Rows{{"11/01/2024", "DICIEMBRE 2023", "2023", "12", "8"},
+                                     {"15/04/2024", "MARZO 2024", "2024", "3", "8"}}));
+    EXPECT_EQ(dues->activeRow(), 1);
+    EXPECT_EQ(count->text(), QStringLiteral("2"));
+}
+
 TEST_F(DueDatesPanel, ModifyOnAnEmptyListDoesNothing) {
     agents->setActiveRow(1);
     ASSERT_EQ(dues->model().rowCount(), 0);
@@ -224,6 +244,21 @@ TEST_F(DueDateTransaction, ImpossibleDateIsRefusedAndEmptyDateAccepted) {
         f->GXMoveMnu(shell::kMoveConfirm);
     });
     EXPECT_EQ(Stored(h.tdb, 2024, 3, 8).due, EmptyDate.toIso());
+}
+
+TEST_F(DueDateTransaction, CalendarPutsTheChosenDateIntoTheBox) {
+    open(2024, 3, 8, [this](shell::FormBase* f) {
+        enterDate(f);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), dateBox(f)->mapToGlobal(QPointF(2, 2)),
+                          Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(dateBox(f), &press);
+        QCalendarWidget* calendar = dateBox(f)->calendar();
+        ASSERT_NE(calendar, nullptr);
+        emit calendar->clicked(QDate(2024, 4, 22));
+        EXPECT_EQ(dateBox(f)->text(), QStringLiteral("22/04/2024"));
+        Click(f, "Grabo");
+    });
+    EXPECT_EQ(Stored(h.tdb, 2024, 3, 8).due, "2024-04-22");
 }
 
 TEST_F(DueDateTransaction, DeleteAnsweredNoKeepsTheRowThenYesDeletes) {
@@ -332,6 +367,9 @@ struct PromptCase {
     const char* desc;
     std::vector<std::string> keys;  // "year/month/group" of the listed rows, in order
 };
+
+// Test names and failure reports show the case by its name.
+void PrintTo(const PromptCase& c, std::ostream* os) { *os << c.name; }
 
 class PromptFilters : public ::testing::TestWithParam<PromptCase> {};
 

@@ -58,6 +58,8 @@ TEST_F(HolidaysPanel, FiltersByMonthAndYear) {
         {"", "2024", {{"01/05/2024", "DIA DEL TRABAJADOR"}, {"25/12/2024", "NAVIDAD"}}},
         {"12", "2024", {{"25/12/2024", "NAVIDAD"}}},
         {"13", "2024", {}},
+        // A row without a date has no month: a month filter of 1 does not list it.
+        {"1", "", {}},
     };
     for (const auto& c : cases) {
         filter(c.month, c.year);

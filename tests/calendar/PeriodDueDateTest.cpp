@@ -16,6 +16,9 @@ struct PeriodCase {
     const char* expectedMessage;  // "" for none
 };
 
+// Test names and failure reports show the case by its name.
+void PrintTo(const PeriodCase& c, std::ostream* os) { *os << c.name; }
+
 class PTRAEVENCTable : public ::testing::TestWithParam<PeriodCase> {};
 
 TEST_P(PTRAEVENCTable, FindsTheDueDateOfTheAgentsGroup) {

@@ -14,6 +14,9 @@ struct WorkingDayCase {
     Date expected;
 };
 
+// Test names and failure reports show the case by its name.
+void PrintTo(const WorkingDayCase& c, std::ostream* os) { *os << c.name; }
+
 class PVENFINALTable : public ::testing::TestWithParam<WorkingDayCase> {};
 
 TEST_P(PVENFINALTable, AddsWorkingDays) {
@@ -69,6 +72,9 @@ struct DueCase {
     Date expectedDue;
     long expectedLate;
 };
+
+// Test names and failure reports show the case by its name.
+void PrintTo(const DueCase& c, std::ostream* os) { *os << c.name; }
 
 class PCALCULAVENCTable : public ::testing::TestWithParam<DueCase> {};
 

@@ -1,5 +1,6 @@
 #include "calendar/ui/TVENAGENTE.h"
 
+#include "calendar/ui/FormParts.h"
 #include "calendar/ui/WGX00J0.h"
 #include "shell/Boxes.h"
 #include "shell/Pictures.h"
@@ -8,8 +9,10 @@
 #include <QEvent>
 #include <QPointer>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace tarvi::calendar {
 
@@ -23,40 +26,46 @@ TVENAGENTE::TVENAGENTE()
     setWindowTitle(QStringLiteral("Vencimiento de Presentaciones"));
     setDesignedSize(5145, 2880);
 
-    edtGXA163_ = new shell::NumberBox(QStringLiteral("edtGXA163"), 4, 0, "###0;-##0", this);
-    edtGXA164_ = new shell::NumberBox(QStringLiteral("edtGXA164"), 2, 0, "#0;-0", this);
-    edtGXA166_ = new shell::NumberBox(QStringLiteral("edtGXA166"), 2, 0, "#0;-0", this);
-    edtGXA165_ = new shell::DateBox(QStringLiteral("edtGXA165"), this);
-    edtGXA167_ = new shell::TextBox(QStringLiteral("edtGXA167"), this);
+    background_ = new BackgroundPicture(this, QStringLiteral(".\\Tarvi3.jpg"));
+    auto* fields = MakePanel(this, QColor(150, 180, 211), Qt::black);
+    auto* side = MakePanel(this, QColor(195, 195, 195), QColor(64, 64, 64));
+
+    edtGXA163_ = new shell::NumberBox(QStringLiteral("edtGXA163"), 4, 0, "###0;-##0", fields);
+    edtGXA164_ = new shell::NumberBox(QStringLiteral("edtGXA164"), 2, 0, "#0;-0", fields);
+    edtGXA166_ = new shell::NumberBox(QStringLiteral("edtGXA166"), 2, 0, "#0;-0", fields);
+    edtGXA165_ = new shell::DateBox(QStringLiteral("edtGXA165"), fields);
+    edtGXA167_ = new shell::TextBox(QStringLiteral("edtGXA167"), fields);
     edtGXA167_->setReadOnly(true);
     edtGXA167_->setFocusPolicy(Qt::NoFocus);
     edtGXA167_->setMaxLength(20);
     for (auto* box : {edtGXA163_, edtGXA164_, edtGXA166_})
-        box->setAlignment(Qt::AlignRight);
-    grabo_ = new QPushButton(QStringLiteral("Grabar"), this);
-    grabo_->setObjectName(QStringLiteral("Grabo"));
-    cancel_ = new QPushButton(QStringLiteral("Cancelar"), this);
-    cancel_->setObjectName(QStringLiteral("Cancelar"));
+        box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    for (QWidget* box : std::initializer_list<QWidget*>{edtGXA163_, edtGXA164_, edtGXA166_, edtGXA165_, edtGXA167_})
+        box->setFont(BoxFont());
+    grabo_ = MakeButton(side, "Grabo", QStringLiteral("Grabar"));
+    cancel_ = MakeButton(side, "Cancelar", QStringLiteral("Cancelar"));
 
-    auto* layout = new QGridLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Periodo"), this), 0, 0);
+    auto* grid = new QGridLayout(fields);
+    grid->addWidget(MakeLabel(QStringLiteral("Periodo"), fields), 0, 0);
     auto* period = new QHBoxLayout;
     period->addWidget(edtGXA164_);
-    period->addWidget(new QLabel(QStringLiteral("/"), this));
+    period->addWidget(MakeLabel(QStringLiteral("/"), fields));
     period->addWidget(edtGXA163_);
     period->addStretch();
-    layout->addLayout(period, 0, 1);
-    layout->addWidget(new QLabel(QStringLiteral("Descripción"), this), 1, 0);
-    layout->addWidget(edtGXA167_, 1, 1);
-    layout->addWidget(new QLabel(QStringLiteral("Dia Present."), this), 2, 0);
-    layout->addWidget(edtGXA166_, 2, 1);
-    layout->addWidget(new QLabel(QStringLiteral("Fecha Venc."), this), 3, 0);
-    layout->addWidget(edtGXA165_, 3, 1);
-    auto* buttons = new QVBoxLayout;
+    grid->addLayout(period, 0, 1);
+    grid->addWidget(MakeLabel(QStringLiteral("Descripción"), fields), 1, 0);
+    grid->addWidget(edtGXA167_, 1, 1);
+    grid->addWidget(MakeLabel(QStringLiteral("Dia Present."), fields), 2, 0);
+    grid->addWidget(edtGXA166_, 2, 1);
+    grid->addWidget(MakeLabel(QStringLiteral("Fecha Venc."), fields), 3, 0);
+    grid->addWidget(edtGXA165_, 3, 1);
+    auto* buttons = new QVBoxLayout(side);
     buttons->addWidget(grabo_);
     buttons->addWidget(cancel_);
     buttons->addStretch();
-    layout->addLayout(buttons, 0, 2, 4, 1);
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(fields, 1);
+    layout->addWidget(side);
 
     addField("VenAno", edtGXA163_, true);
     addField("VenMes", edtGXA164_, true);
@@ -65,50 +74,27 @@ TVENAGENTE::TVENAGENTE()
     // The description is shown and written back as stored; it takes no focus and has no check.
     addField("VenDesc", edtGXA167_);
     setButtons(grabo_, cancel_);
-    // Pressing the confirm button (also by Enter or a click()) reads the date before the checks.
-    connect(grabo_, &QPushButton::pressed, this, [this] { noteDateText(); });
 }
 
 void TVENAGENTE::GXObjDsp(int& year, int& month, int& dayGroup) {
     shell::WaitingEntry<TVENAGENTE> f;
     if (!f)
         return;
-    f->year_ = year;
-    f->month_ = month;
-    f->dayGroup_ = dayGroup;
+    f->setKey({db::Value{std::int64_t{year}}, db::Value{std::int64_t{month}}, db::Value{std::int64_t{dayGroup}}});
     f.run();
     // The key goes back as it came: the form edits one row and moves only on its own.
 }
 
-void TVENAGENTE::gx_Init_all() {
-    year_ = month_ = dayGroup_ = 0;
-    dateError_ = false;
-    reportedDate_.reset();
-}
+void TVENAGENTE::gx_Init_all() { reportedDate_.reset(); }
 
 void TVENAGENTE::loadPictures() {
+    background_->load();
     shell::SetButtonPicture(grabo_, QStringLiteral(".\\Grabar.jpg"));
     shell::SetButtonPicture(cancel_, QStringLiteral(".\\Cancelar2.jpg"));
 }
 
-void TVENAGENTE::transactionStart() {
-    // The first row of the table stays on screen until the date box takes the focus and the
-    // key check loads the row of the caller's key; an empty table starts out inserting.
-    db::Recordset* rs = table();
-    if (rs && rs->isOpen() && !rs->eof()) {
-        setFieldValue(kFieldDate, rs->value("VenFecha"));
-        setFieldValue(5, rs->value("VenDesc"));
-    } else {
-        setEntryMode("INS");
-        ctx().status.setPanel(1, ModeWord("INS"));
-    }
-    setKey({db::Value{std::int64_t{year_}}, db::Value{std::int64_t{month_}}, db::Value{std::int64_t{dayGroup_}}});
-}
-
-void TVENAGENTE::noteDateText() { dateError_ = !edtGXA165_->isValidText(); }
-
 bool TVENAGENTE::checkRule(int field) {
-    if (field != kFieldDate || !dateError_)
+    if (field != kFieldDate || !dateError())
         return true;
     // The box complains itself when the focus leaves it; a confirm from the menu while the
     // focus stays in it is reported here.
@@ -120,8 +106,7 @@ bool TVENAGENTE::checkRule(int field) {
 bool TVENAGENTE::eventFilter(QObject* watched, QEvent* event) {
     if (watched == edtGXA165_) {
         if (event->type() == QEvent::FocusOut) {
-            noteDateText();
-            if (dateError_ && edtGXA165_->isEnabled() && !edtGXA165_->calendar())
+            if (!edtGXA165_->isValidText() && edtGXA165_->isEnabled() && !edtGXA165_->calendar())
                 reportedDate_ = edtGXA165_->text();
         } else if (event->type() == QEvent::FocusIn) {
             reportedDate_.reset();
@@ -135,13 +120,7 @@ void TVENAGENTE::GXMoveMnu(int code) {
         runEvent([this] { selectThroughPrompt(); });
         return;
     }
-    if (code == shell::kMoveConfirm || code == shell::kMoveDelete)
-        noteDateText();
-    QPointer<TVENAGENTE> self(this);
     TransactionForm::GXMoveMnu(code);
-    // A delete answered No goes back to updating the row: say so at once.
-    if (self && !isUnloaded() && code == shell::kMoveDelete)
-        ctx().status.setPanel(1, ModeWord(mode()));
 }
 
 void TVENAGENTE::selectThroughPrompt() {

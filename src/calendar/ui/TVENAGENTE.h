@@ -17,6 +17,8 @@ class TextBox;
 
 namespace tarvi::calendar {
 
+class BackgroundPicture;
+
 class TVENAGENTE : public shell::TransactionForm {
     Q_OBJECT
 public:
@@ -31,27 +33,20 @@ public:
 protected:
     void gx_Init_all() override;
     void loadPictures() override;
-    void transactionStart() override;
     bool checkRule(int field) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void selectThroughPrompt();
-    void noteDateText();
 
     shell::NumberBox* edtGXA163_;  // VenAno
     shell::NumberBox* edtGXA164_;  // VenMes
     shell::NumberBox* edtGXA166_;  // VenDia
     shell::DateBox* edtGXA165_;    // VenFecha
     shell::TextBox* edtGXA167_;    // VenDesc
+    BackgroundPicture* background_;
     QPushButton* grabo_;
     QPushButton* cancel_;
-    int year_ = 0;
-    int month_ = 0;
-    int dayGroup_ = 0;
-    // Whether the date box held an unreadable text when it was last read. The box shows the
-    // read value again (empty) before the date's check runs, so the check cannot look at it.
-    bool dateError_ = false;
     // The unreadable date text already complained about, so one mistake gives one message.
     std::optional<QString> reportedDate_;
 };

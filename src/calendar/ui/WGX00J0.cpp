@@ -2,6 +2,7 @@
 
 #include "calendar/ui/Columns.h"
 #include "calendar/ui/FilterValues.h"
+#include "calendar/ui/FormParts.h"
 #include "common/Format.h"
 #include "common/LikePattern.h"
 #include "db/Recordset.h"
@@ -30,7 +31,9 @@ WGX00J0::WGX00J0() : FormBase(QString::fromLatin1(kName), QStringLiteral("Gx00J0
     edtGXVC167_ = new shell::TextBox(QStringLiteral("edtGXVC167"), this);
     edtGXVC167_->setMaxLength(20);
     for (auto* box : {edtGXVC163_, edtGXVC164_, edtGXVC166_})
-        box->setAlignment(Qt::AlignRight);
+        box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    for (QWidget* box : std::initializer_list<QWidget*>{edtGXVC163_, edtGXVC164_, edtGXVC166_, edtGXVC165_, edtGXVC167_})
+        box->setFont(BoxFont());
 
     ctrS16gs_ = new shell::Grid(QStringLiteral("ctrS16gs"), this);
     ctrS16gs_->setColumns({Column("VenAno", QStringLiteral("Año"), GridColumn::Kind::Integer, "###0;-##0", 36),
@@ -39,15 +42,10 @@ WGX00J0::WGX00J0() : FormBase(QString::fromLatin1(kName), QStringLiteral("Gx00J0
                            Column("VenFecha", QStringLiteral("Fecha"), GridColumn::Kind::Date, "", 78),
                            Column("VenDesc", QStringLiteral("Descripción"), GridColumn::Kind::Text, "", 148)});
 
-    auto makeButton = [this](const char* name, const char* text) {
-        auto* b = new QPushButton(QString::fromUtf8(text), this);
-        b->setObjectName(QString::fromLatin1(name));
-        return b;
-    };
-    btnConfirmar_ = makeButton("BtnConfirmar", "Confirmar");
-    btnCerrar_ = makeButton("BtnCerrar", "Cerrar");
-    btnRenovar_ = makeButton("BtnRenovar", "Renovar");
-    btnAyuda_ = makeButton("BtnAyuda", "Ayuda");
+    btnConfirmar_ = MakeButton(this, "BtnConfirmar", QStringLiteral("Confirmar"));
+    btnCerrar_ = MakeButton(this, "BtnCerrar", QStringLiteral("Cerrar"));
+    btnRenovar_ = MakeButton(this, "BtnRenovar", QStringLiteral("Renovar"));
+    btnAyuda_ = MakeButton(this, "BtnAyuda", QStringLiteral("Ayuda"));
 
     auto* layout = new QGridLayout(this);
     auto* filters = new QGridLayout;
@@ -58,7 +56,7 @@ WGX00J0::WGX00J0() : FormBase(QString::fromLatin1(kName), QStringLiteral("Gx00J0
                                                      {"Descripción", edtGXVC167_}};
     int r = 0;
     for (const auto& [label, box] : rows) {
-        filters->addWidget(new QLabel(QString::fromUtf8(label), this), r, 0);
+        filters->addWidget(MakeLabel(QString::fromUtf8(label), this), r, 0);
         filters->addWidget(box, r++, 1);
     }
     layout->addLayout(filters, 0, 0);

@@ -4,44 +4,33 @@
 // does not wait.
 #pragma once
 
-#include "shell/FormBase.h"
-
-class QPushButton;
-
-namespace tarvi::shell {
-class Grid;
-class NumberBox;
-}  // namespace tarvi::shell
+#include "calendar/ui/MonthYearPanel.h"
 
 namespace tarvi::calendar {
 
-class WVENCIMIENTOS : public shell::FormBase {
+class WVENCIMIENTOS : public MonthYearPanel {
     Q_OBJECT
 public:
     static constexpr const char* kName = "WVENCIMIENTOS";
-    static constexpr const char* kImportCommand = "Id_actualizar";
     static constexpr const char* kModifyCommand = "Id_modificar";
 
     WVENCIMIENTOS();
     // Shows the panel and returns at once; nothing when it is already open.
     static void GXObjDsp();
 
-    // The import ("Actualizar") and the change of the selected due date ("Modificar").
-    void importDueDates();
+    // The change of the selected due date ("Modificar"); nothing on an empty list.
     void modifyDueDate();
 
     int dayGroup() const { return dayGroup_; }
 
 protected:
-    shell::MenuKind menuKind() const override { return shell::MenuKind::Standard; }
     std::vector<std::pair<QString, QString>> ownMenuItems() const override;
     bool ownCommand(const QString& id) override;
     void gx_Init_all() override;
     void loadPictures() override;
     void startEvent() override;
+    void runImport() override;
     void reloadGrids() override;
-    void display() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void reloadAgents();
@@ -49,18 +38,9 @@ private:
     void agentRowChanged();
 
     shell::Grid* ctrS23gs_;
-    shell::NumberBox* edtGXVXmes_;
-    shell::NumberBox* edtGXVXano_;
     shell::Grid* ctrS8gs_;
-    shell::NumberBox* edtGXVXson_;
     QPushButton* btnModificar_;
-    QPushButton* btnActualizar_;
-    QPushButton* btnRefresh_;
-    QPushButton* btnCancel_;
-    std::string monthFilter_;
-    std::string yearFilter_;
     int dayGroup_ = 0;
-    int count_ = 0;
     bool reloadingAgents_ = false;
 };
 

@@ -1,0 +1,57 @@
+#include "calendar/ui/FormParts.h"
+
+#include "shell/Pictures.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QPushButton>
+
+namespace tarvi::calendar {
+
+BackgroundPicture::BackgroundPicture(QWidget* form, QString picture)
+    : QLabel(form), picture_(std::move(picture)) {
+    setObjectName(QStringLiteral("imgFondo"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    lower();
+    form->installEventFilter(this);
+}
+
+void BackgroundPicture::load() {
+    shell::SetPicture(this, picture_, true);
+    setGeometry(parentWidget()->rect());
+    lower();
+}
+
+bool BackgroundPicture::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        setGeometry(parentWidget()->rect());
+    return QLabel::eventFilter(watched, event);
+}
+
+QFrame* MakePanel(QWidget* parent, QColor fill, QColor border) {
+    auto* panel = new QFrame(parent);
+    panel->setObjectName(QStringLiteral("panel"));
+    // Scoped to the frame itself, so the boxes on it keep their own look.
+    panel->setStyleSheet(QStringLiteral("QFrame#panel { background-color: %1; border: 1px solid %2; }")
+                             .arg(fill.name(), border.name()));
+    return panel;
+}
+
+QLabel* MakeLabel(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSizeF(8.25);
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+QFont BoxFont() { return QFont(QStringLiteral("Courier New"), 9); }
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    return button;
+}
+
+}  // namespace tarvi::calendar
