@@ -5,6 +5,7 @@
 #include "db/Recordset.h"
 #include "nomenclator/NomenclatorImport.h"
 #include "nomenclator/ui/NomenclatorGrid.h"
+#include "nomenclator/ui/NomenclatorLooks.h"
 #include "nomenclator/ui/NomenclatorPrint.h"
 #include "nomenclator/ui/WVERTODOS.h"
 #include "shell/Boxes.h"
@@ -25,34 +26,6 @@
 namespace tarvi {
 
 namespace {
-
-const QString kBandStyle = QStringLiteral("background-color: rgb(150, 180, 211);");
-const QString kGreyStyle = QStringLiteral("background-color: rgb(192, 192, 192);");
-
-QFont boxFont() {
-    return QFont(QStringLiteral("Courier New"), 9);
-}
-
-QLabel* caption(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSizeF(8.25);
-    f.setBold(true);
-    label->setFont(f);
-    return label;
-}
-
-QLabel* heading(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    QFont f(QStringLiteral("Tahoma"));
-    f.setPointSizeF(9.75);
-    f.setBold(true);
-    label->setFont(f);
-    label->setAlignment(Qt::AlignCenter);
-    label->setAutoFillBackground(true);
-    label->setStyleSheet(kGreyStyle);
-    return label;
-}
 
 QPushButton* pictureButton(const QString& name, const QString& picture, const QString& tip, QWidget* parent) {
     auto* b = new QPushButton(parent);
@@ -100,12 +73,12 @@ void WCONSULTANOMENCLADOR::buildWidgets() {
     auto* main = new QVBoxLayout;
     outer->addLayout(main, 1);
 
-    main->addWidget(heading(QStringLiteral("B U S Q U E D A"), this));
+    main->addWidget(NomenclatorHeading(QStringLiteral("B U S Q U E D A"), this));
 
     // Search block.
     auto* search = new QWidget(this);
     search->setAutoFillBackground(true);
-    search->setStyleSheet(kBandStyle);
+    search->setStyleSheet(kNomenclatorBlueBand);
     auto* sl = new QGridLayout(search);
     edtCode_ = new shell::NumberBox(QStringLiteral("edtGXVOperanro"), 4, 0, "###0;-##0", search);
     edtCode_->setAlignment(Qt::AlignRight);
@@ -115,12 +88,12 @@ void WCONSULTANOMENCLADOR::buildWidgets() {
     edtDescrip_ = new shell::UpperBox(QStringLiteral("edtGXVOperadescrip"), search);
     edtDescrip_->setMaxLength(static_cast<int>(kDescripWidth));
     for (QLineEdit* box : std::initializer_list<QLineEdit*>{edtCode_, edtConcept_, edtDescrip_})
-        box->setFont(boxFont());
-    sl->addWidget(caption(QStringLiteral("Código"), search), 0, 0);
+        box->setFont(NomenclatorBoxFont());
+    sl->addWidget(NomenclatorCaption(QStringLiteral("Código"), search), 0, 0);
     sl->addWidget(edtCode_, 0, 1);
-    sl->addWidget(caption(QStringLiteral("Concepto"), search), 1, 0);
+    sl->addWidget(NomenclatorCaption(QStringLiteral("Concepto"), search), 1, 0);
     sl->addWidget(edtConcept_, 1, 1);
-    sl->addWidget(caption(QStringLiteral("Descripción"), search), 2, 0);
+    sl->addWidget(NomenclatorCaption(QStringLiteral("Descripción"), search), 2, 0);
     sl->addWidget(edtDescrip_, 2, 1);
     auto* line = new QFrame(search);
     line->setFrameShape(QFrame::VLine);
@@ -128,11 +101,11 @@ void WCONSULTANOMENCLADOR::buildWidgets() {
     sl->addWidget(line, 0, 2, 3, 1);
     btnSearch_ = pictureButton(QStringLiteral("Btn_bactividad"), QStringLiteral(".\\Buscar4.jpg"), QStringLiteral("Buscar"), search);
     sl->addWidget(btnSearch_, 0, 3, 2, 1);
-    sl->addWidget(caption(QStringLiteral("Encontrados"), search), 0, 4);
+    sl->addWidget(NomenclatorCaption(QStringLiteral("Encontrados"), search), 0, 4);
     edtFound_ = new shell::NumberBox(QStringLiteral("edtGXVXson"), 5, 0, "###0;-##0", search);
     edtFound_->setReadOnly(true);
     edtFound_->setAlignment(Qt::AlignRight);
-    edtFound_->setFont(boxFont());
+    edtFound_->setFont(NomenclatorBoxFont());
     sl->addWidget(edtFound_, 1, 4);
     main->addWidget(search);
 
@@ -150,10 +123,10 @@ void WCONSULTANOMENCLADOR::buildWidgets() {
     auto addBox = [&](const std::string& name, const QString& label, int row, int col, int span, bool right) {
         auto* box = new shell::TextBox(QString::fromStdString(name), detail);
         box->setReadOnly(true);
-        box->setFont(boxFont());
+        box->setFont(NomenclatorBoxFont());
         if (right)
             box->setAlignment(Qt::AlignRight);
-        dl->addWidget(caption(label, detail), row, col);
+        dl->addWidget(NomenclatorCaption(label, detail), row, col);
         dl->addWidget(box, row, col + 1, 1, span);
         detail_[name] = box;
         return box;
@@ -177,7 +150,7 @@ void WCONSULTANOMENCLADOR::buildWidgets() {
     // Command buttons down the right edge.
     auto* side = new QWidget(this);
     side->setAutoFillBackground(true);
-    side->setStyleSheet(kGreyStyle);
+    side->setStyleSheet(kNomenclatorGreyBand);
     auto* bl = new QVBoxLayout(side);
     btnPick_ = pictureButton(QStringLiteral("Btn_seleccionar"), QStringLiteral(".\\Seleccionar.jpg"),
                              QStringLiteral("Seleccionar Operación"), side);

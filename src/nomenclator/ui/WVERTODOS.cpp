@@ -3,6 +3,7 @@
 #include "common/Format.h"
 #include "db/Recordset.h"
 #include "nomenclator/ui/NomenclatorGrid.h"
+#include "nomenclator/ui/NomenclatorLooks.h"
 #include "shell/Boxes.h"
 #include "shell/Pictures.h"
 #include "shell/StdMenu.h"
@@ -40,15 +41,6 @@ constexpr ValueRow kRows[] = {
     {"Año 2023", 2023, "edtGXA236", "edtGXA238", "edtGXA237"},
 };
 
-QLabel* caption(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSizeF(8.25);
-    f.setBold(true);
-    label->setFont(f);
-    return label;
-}
-
 }  // namespace
 
 WVERTODOS::WVERTODOS() : FormBase(QString::fromLatin1(kName), QStringLiteral("Ver todos")) {
@@ -59,20 +51,13 @@ WVERTODOS::WVERTODOS() : FormBase(QString::fromLatin1(kName), QStringLiteral("Ve
     background_->lower();
     auto* layout = new QVBoxLayout(this);
 
-    auto* title = new QLabel(QStringLiteral("N O M E N C L A D O R"), this);
-    QFont tf(QStringLiteral("Tahoma"));
-    tf.setPointSizeF(9.75);
-    tf.setBold(true);
-    title->setFont(tf);
-    title->setAlignment(Qt::AlignCenter);
-    title->setAutoFillBackground(true);
-    title->setStyleSheet(QStringLiteral("background-color: rgb(192, 192, 192);"));
+    auto* title = NomenclatorHeading(QStringLiteral("N O M E N C L A D O R"), this);
     layout->addWidget(title);
 
     auto makeBox = [this](const char* name, int maxChars, bool right, QWidget* parent) {
         auto* b = new shell::TextBox(QString::fromLatin1(name), parent);
         b->setReadOnly(true);
-        b->setFont(QFont(QStringLiteral("Courier New"), 9));
+        b->setFont(NomenclatorBoxFont());
         if (maxChars > 0)
             b->setMaxLength(maxChars);
         if (right)
@@ -83,26 +68,26 @@ WVERTODOS::WVERTODOS() : FormBase(QString::fromLatin1(kName), QStringLiteral("Ve
 
     auto* band = new QWidget(this);
     band->setAutoFillBackground(true);
-    band->setStyleSheet(QStringLiteral("background-color: rgb(150, 180, 211);"));
+    band->setStyleSheet(kNomenclatorBlueBand);
     auto* bl = new QGridLayout(band);
-    bl->addWidget(caption(QStringLiteral("Código"), band), 0, 0);
+    bl->addWidget(NomenclatorCaption(QStringLiteral("Código"), band), 0, 0);
     bl->addWidget(makeBox("edtGXA82", 5, true, band), 0, 1);
-    bl->addWidget(caption(QStringLiteral("Concepto"), band), 1, 0);
+    bl->addWidget(NomenclatorCaption(QStringLiteral("Concepto"), band), 1, 0);
     bl->addWidget(makeBox("edtGXA83", static_cast<int>(kConceptoWidth), false, band), 1, 1);
-    bl->addWidget(caption(QStringLiteral("Descripción"), band), 2, 0);
+    bl->addWidget(NomenclatorCaption(QStringLiteral("Descripción"), band), 2, 0);
     bl->addWidget(makeBox("edtGXA84", static_cast<int>(kDescripWidth), false, band), 2, 1);
     layout->addWidget(band);
 
     auto* values = new QWidget(this);
     auto* vl = new QGridLayout(values);
-    vl->addWidget(caption(QStringLiteral("Alicuotas"), values), 0, 1);
-    vl->addWidget(caption(QStringLiteral("Importe Fijo"), values), 0, 2);
-    vl->addWidget(caption(QStringLiteral("Mínimo"), values), 0, 3);
+    vl->addWidget(NomenclatorCaption(QStringLiteral("Alicuotas"), values), 0, 1);
+    vl->addWidget(NomenclatorCaption(QStringLiteral("Importe Fijo"), values), 0, 2);
+    vl->addWidget(NomenclatorCaption(QStringLiteral("Mínimo"), values), 0, 3);
     int row = 1;
     for (const ValueRow& r : kRows) {
         const bool wideRate = r.year == 0 || r.year >= 2023;
         const int amountChars = r.year >= 2019 ? 10 : 7;
-        vl->addWidget(caption(QString::fromUtf8(r.label), values), row, 0);
+        vl->addWidget(NomenclatorCaption(QString::fromUtf8(r.label), values), row, 0);
         vl->addWidget(makeBox(r.rateBox, wideRate ? 6 : 5, true, values), row, 1);
         vl->addWidget(makeBox(r.fixedBox, amountChars, true, values), row, 2);
         vl->addWidget(makeBox(r.minimumBox, amountChars, true, values), row, 3);
@@ -112,7 +97,7 @@ WVERTODOS::WVERTODOS() : FormBase(QString::fromLatin1(kName), QStringLiteral("Ve
 
     auto* bottom = new QWidget(this);
     bottom->setAutoFillBackground(true);
-    bottom->setStyleSheet(QStringLiteral("background-color: rgb(192, 192, 192);"));
+    bottom->setStyleSheet(kNomenclatorGreyBand);
     auto* bottomLayout = new QHBoxLayout(bottom);
     btnCancel_ = new QPushButton(QStringLiteral("Cancelar"), bottom);
     btnCancel_->setObjectName(QStringLiteral("Btn_cancel"));
