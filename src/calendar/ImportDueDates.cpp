@@ -55,9 +55,7 @@ int PIMPORTAVENC(Context& ctx) {
         return 1;
 
     std::vector<DueDateLine> lines;
-    std::vector<int> skipped;
-    for (const auto& problem : file->problems)
-        skipped.push_back(problem.line);
+    std::vector<int> skipped = std::move(file->skippedLines);
     for (const auto& record : file->records) {
         auto line = checkLine(record);
         if (!line) {
@@ -68,21 +66,13 @@ int PIMPORTAVENC(Context& ctx) {
         lines.push_back(std::move(*line));
     }
 
-    db::Transaction tx(ctx.db);
-    bool written = tx.ok();
-    if (written) {
-        db::Recordset dues(ctx.db, "VENAGENTE", "IVENAGENTE", db::Recordset::Mode::ReadWrite);
-        written = dues.isOpen();
-        for (std::size_t i = 0; written && i < lines.size(); ++i)
-            written = writeLine(dues, lines[i]);
-    }
-    if (!written || !tx.commit()) {
-        tx.rollback();
-        ctx.dialogs.message(kMsgImportError, BoxIcon::Information);
-        return 1;
-    }
-    ReportFinished(ctx, std::move(skipped));
-    return 0;
+    const bool written = WriteAndReport(ctx, "VENAGENTE", "IVENAGENTE", [&](db::Recordset& dues) {
+        for (const auto& line : lines)
+            if (!writeLine(dues, line))
+                return false;
+        return true;
+    }, std::move(skipped));
+    return written ? 0 : 1;
 }
 
 }  // namespace tarvi

@@ -49,9 +49,7 @@ void PIMPORTAFERIADOS(Context& ctx) {
         return;
 
     std::vector<HolidayLine> lines;
-    std::vector<int> skipped;
-    for (const auto& problem : file->problems)
-        skipped.push_back(problem.line);
+    std::vector<int> skipped = std::move(file->skippedLines);
     {
         db::Recordset holidays(ctx.db, "FERIADO", "IFERIADO", db::Recordset::Mode::ReadOnly);
         EventPacer pacer(ctx);
@@ -69,30 +67,21 @@ void PIMPORTAFERIADOS(Context& ctx) {
         }
     }
 
-    db::Transaction tx(ctx.db);
-    bool written = tx.ok();
-    if (written) {
-        db::Recordset holidays(ctx.db, "FERIADO", "IFERIADO", db::Recordset::Mode::ReadWrite);
-        written = holidays.isOpen();
-        for (std::size_t i = 0; written && i < lines.size(); ++i) {
+    WriteAndReport(ctx, "FERIADO", "IFERIADO", [&](db::Recordset& holidays) {
+        for (const auto& line : lines) {
             // Looked up again under the write lock: another workstation, or an earlier line
             // of the same file, may have added the date since the check.
-            if (isStored(holidays, lines[i].date))
+            if (isStored(holidays, line.date))
                 continue;
-            written = holidays.addNew() == db::WriteResult::Done;
-            if (!written)
-                break;
-            holidays.setDate("FeriadoFecha", lines[i].date);
-            holidays.setText("FeriadoDesc", lines[i].description);
-            written = holidays.update() == db::WriteResult::Done;
+            if (holidays.addNew() != db::WriteResult::Done)
+                return false;
+            holidays.setDate("FeriadoFecha", line.date);
+            holidays.setText("FeriadoDesc", line.description);
+            if (holidays.update() != db::WriteResult::Done)
+                return false;
         }
-    }
-    if (!written || !tx.commit()) {
-        tx.rollback();
-        ctx.dialogs.message(kMsgImportError, BoxIcon::Information);
-        return;
-    }
-    ReportFinished(ctx, std::move(skipped));
+        return true;
+    }, std::move(skipped));
 }
 
 }  // namespace tarvi

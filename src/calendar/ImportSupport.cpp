@@ -12,7 +12,7 @@ namespace {
 constexpr std::size_t kMaxListedLines = 40;
 }  // namespace
 
-std::optional<DelimitedFile> ChooseAndReadFile(Context& ctx, const std::string& title) {
+std::optional<ImportFile> ChooseAndReadFile(Context& ctx, const std::string& title) {
     std::string chosen;
     if (!ctx.dialogs.chooseFile(title, kInitialFolder, kExtension, chosen)) {
         ctx.dialogs.message(kMsgCancelled, BoxIcon::Information);
@@ -30,7 +30,10 @@ std::optional<DelimitedFile> ChooseAndReadFile(Context& ctx, const std::string& 
         ctx.dialogs.message(kMsgImportError, BoxIcon::Information);
         return std::nullopt;
     }
-    return file;
+    ImportFile result{std::move(file.records), {}};
+    for (const auto& problem : file.problems)
+        result.skippedLines.push_back(problem.line);
+    return result;
 }
 
 std::optional<int> WholeNumberField(const DelimitedRecord& record, std::size_t index, int low,
@@ -72,13 +75,26 @@ std::string SkippedLinesText(const std::vector<int>& sortedLines) {
     return text;
 }
 
-void ReportFinished(Context& ctx, std::vector<int> skippedLines) {
+bool WriteAndReport(Context& ctx, const std::string& table, const std::string& index,
+                    const std::function<bool(db::Recordset&)>& write, std::vector<int> skippedLines) {
+    db::Transaction tx(ctx.db);
+    bool written = tx.ok();
+    if (written) {
+        db::Recordset rs(ctx.db, table, index, db::Recordset::Mode::ReadWrite);
+        written = rs.isOpen() && write(rs);
+    }
+    if (!written || !tx.commit()) {
+        tx.rollback();
+        ctx.dialogs.message(kMsgImportError, BoxIcon::Information);
+        return false;
+    }
     ctx.dialogs.message(kMsgFinished, BoxIcon::Information);
     if (skippedLines.empty())
-        return;
+        return true;
     std::sort(skippedLines.begin(), skippedLines.end());
     skippedLines.erase(std::unique(skippedLines.begin(), skippedLines.end()), skippedLines.end());
     ctx.dialogs.message(SkippedLinesText(skippedLines), BoxIcon::Information);
+    return true;
 }
 
 }  // namespace tarvi::calendar_import

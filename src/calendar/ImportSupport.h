@@ -1,11 +1,14 @@
 // What the due-date and non-working-day imports share: asking for the file, reading it whole
-// before anything is written, checking the fields of a line, and the closing messages.
+// before anything is written, checking the fields of a line, writing the good lines in one
+// transaction, and the closing messages.
 #pragma once
 
 #include "common/Date.h"
 #include "common/DelimitedReader.h"
 #include "db/Context.h"
+#include "db/Recordset.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,10 +24,22 @@ inline constexpr const char* kMsgOpenError = "Error de Apertura";
 inline constexpr const char* kMsgImportError = "Error de Importación";
 inline constexpr const char* kMsgFinished = "Proceso Terminado";
 
+// A file read whole: its records, and the numbers of the lines already found unusable.
+struct ImportFile {
+    std::vector<DelimitedRecord> records;
+    std::vector<int> skippedLines;
+};
+
 // Asks for the file and reads all of it. On a cancel, an open failure or a read failure the
-// message is shown here and nothing comes back; lines the reader could not split are left in
-// `file.problems` for the caller to count as skipped.
-std::optional<DelimitedFile> ChooseAndReadFile(Context& ctx, const std::string& title);
+// message is shown here and nothing comes back; lines the reader could not split come back
+// as skipped.
+std::optional<ImportFile> ChooseAndReadFile(Context& ctx, const std::string& title);
+
+// Opens `table` on `index` for writing and runs `write` on it, all in one transaction. When
+// anything fails nothing stays written, "Error de Importación" is shown and false comes back;
+// otherwise "Proceso Terminado" and, when there are any, the skipped lines.
+bool WriteAndReport(Context& ctx, const std::string& table, const std::string& index,
+                    const std::function<bool(db::Recordset&)>& write, std::vector<int> skippedLines);
 
 // A whole number field within [low, high]; nothing for a blank, missing, fractional or
 // out-of-range field.
@@ -38,9 +53,6 @@ std::optional<Date> DateField(const DelimitedRecord& record, std::size_t index);
 
 // A text field cut to `maxChars`; a blank or missing field is an empty text.
 std::string TextField(const DelimitedRecord& record, std::size_t index, std::size_t maxChars);
-
-// "Proceso Terminado", then, when lines were skipped, a second message with their numbers.
-void ReportFinished(Context& ctx, std::vector<int> skippedLines);
 
 // The text of that second message.
 std::string SkippedLinesText(const std::vector<int>& sortedLines);
