@@ -55,8 +55,9 @@ bool deleteByWalk(Context& ctx, const char* table, const char* index, const std:
             }
             ++count;
         }
+        // No pending window messages run here: the walk holds the write transaction, and a
+        // form acting meanwhile would write into it and lose its write to our rollback.
         rs.moveNext();
-        ctx.pumpEvents();
     }
     return true;
 }

@@ -81,6 +81,15 @@ TEST(AgentDeletion, RemovesExactlyThatAgentsRowsInOneGo) {
     EXPECT_EQ(CountAgentRows(t.db(), "PADRON", "IPADRON", "S-1"), 1);
 }
 
+TEST(AgentDeletion, LetsNoWindowMessageRunWhileItsTransactionIsOpen) {
+    test::TestDatabase t;
+    AddHistory(t.db(), "S-1", 1);
+    int pumps = 0;
+    t.ctx().pumpEvents = [&pumps] { ++pumps; };
+    EXPECT_EQ(PBORRAAGENTE(t.ctx(), "S-1").status, AgentDeletion::Status::Done);
+    EXPECT_EQ(pumps, 0);
+}
+
 TEST(AgentDeletion, TrailingBlanksMatchTheStoredAgent) {
     test::TestDatabase t;
     AddHistory(t.db(), "S-1", 1);

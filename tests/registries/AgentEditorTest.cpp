@@ -3,6 +3,10 @@
 
 #include "registries/AgentWriter.h"
 #include "registries/ui/WDATOS.h"
+#include "registries/ui/WLOCALIDAD.h"
+#include "shell/Grid.h"
+
+#include <QComboBox>
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -148,23 +152,38 @@ TEST_F(AgentEditor, ModifyLoadsTheAgentLocksItsNumberingAndKeepsTheDayGroup) {
     EXPECT_EQ(StoredInt("S-200", "MaeDia"), 9);
 }
 
-TEST_F(AgentEditor, ProtocolYearChecksOnSave) {
+TEST_F(AgentEditor, SaveChecksOnAFilledAgent) {
+    const std::string yearA = "Ingrese Año Escritura A. Debe ser mayor o igual a 2013";
     struct Case {
-        const char* number;
-        const char* year;
-        std::vector<std::string> messages;
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> edits;
+        std::vector<std::string> messages;  // empty: stored, "Grabado"
     };
     const Case cases[] = {
-        {"0", "2013", {}},
-        {"0", "2012", {"Ingrese Nro Escritura A", "Ingrese Año Escritura A. Debe ser mayor o igual a 2013"}},
-        {"7", "2012", {"Ingrese Año Escritura A. Debe ser mayor o igual a 2013"}},
+        {"deed A number 0 from 2013", {{"edtGXVMaeescnro", "0"}, {"edtGXVMaeescano", "2013"}}, {}},
+        {"deed A number 0 in 2012",
+         {{"edtGXVMaeescnro", "0"}, {"edtGXVMaeescano", "2012"}},
+         {"Ingrese Nro Escritura A", yearA}},
+        {"deed A number 7 in 2012", {{"edtGXVMaeescnro", "7"}, {"edtGXVMaeescano", "2012"}}, {yearA}},
+        {"deed B number 0 from 2013", {{"edtGXVMaeescbnro", "0"}, {"edtGXVMaeescbano", "2013"}}, {}},
+        {"inscription 5", {{"edtGXVMaerec", "5"}}, {}},
+        {"inscription 6", {{"edtGXVMaerec", "6"}}, {"Nro de Registro Incorrecto"}},
+        {"adscripto without titular",
+         {{"edtGXVMaetit_ads", "A"}},
+         {"Ingrese Nombre del Titular", "Ingrese CUIT del Titular", "Ingrese Nro Agente del Titular"}},
+        {"adscripto with titular",
+         {{"edtGXVMaetit_ads", "A"},
+          {"edtGXVMaetnom", "Titular Uno"},
+          {"edtGXVMaetcuit", "20987654318"},
+          {"edtGXVMaetagente", "S-1"}},
+         {}},
     };
     for (const Case& c : cases) {
         tdb.dialogs().clear();
         Soon<WDATOS>([&](WDATOS& f) {
             FillValidAgent(f, "S-300");
-            Set(f, "edtGXVMaeescnro", c.number);
-            Set(f, "edtGXVMaeescano", c.year);
+            for (const auto& [box, text] : c.edits)
+                Set(f, box, text);
             Find<QPushButton>(f, "Grabo")->click();
             if (!f.isUnloaded() && !f.closeAsked())
                 Find<QPushButton>(f, "Btn_cancel")->click();
@@ -173,8 +192,61 @@ TEST_F(AgentEditor, ProtocolYearChecksOnSave) {
         std::vector<std::string> expected = c.messages;
         if (expected.empty())
             expected = {"Grabado"};
-        EXPECT_EQ(tdb.dialogs().texts(), expected) << c.number << " " << c.year;
+        EXPECT_EQ(tdb.dialogs().texts(), expected) << c.what;
+        EXPECT_EQ(StoredText("S-300", "MaeNombre") == "PEREZ JUAN", c.messages.empty()) << c.what;
         tdb.exec("DELETE FROM MAESTRO");
+    }
+}
+
+TEST_F(AgentEditor, APostalCodeNotFoundOpensTheLocalitiesPromptAndTakesItsRow) {
+    test::AddLocality(tdb.db(), 9, 3, "ALDEA", "7000");  // listed first, by name
+    bool ran = false;
+    Soon<WDATOS>([&](WDATOS& f) {
+        Set(f, "edtGXVLocpos", "9999");
+        Box(f, "edtGXVLocpos")->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        tdb.dialogs().clear();  // the agent number box just left
+        Soon<WLOCALIDAD>([](WLOCALIDAD& prompt) { Find<QPushButton>(prompt, "Btn_cancel")->click(); });
+        Box(f, "edtGXVMaetel")->setFocus(Qt::TabFocusReason);  // leaving the box opens the prompt
+        QApplication::processEvents();
+        EXPECT_EQ(f.agent().locCod, 9);
+        EXPECT_EQ(Box(f, "edtGXVLocpos")->text(), "7000");
+        EXPECT_EQ(Box(f, "edtGXVLocprov")->text(), "3");
+        EXPECT_EQ(Find<QComboBox>(f, "dynGXVLoccod")->currentText(), "ALDEA");
+
+        // The search button opens it at any time; the row chosen there comes back.
+        Soon<WLOCALIDAD>([](WLOCALIDAD& prompt) {
+            prompt.grid()->setActiveRow(1);  // CIUDAD
+            Find<QPushButton>(prompt, "Seleci")->click();
+        });
+        Find<QPushButton>(f, "gxBtn41")->click();
+        EXPECT_EQ(f.agent().locCod, 5);
+        EXPECT_EQ(Box(f, "edtGXVLocpos")->text(), "4600");
+
+        // A postal code that is found opens nothing.
+        Set(f, "edtGXVLocpos", "7000");
+        MoveFocus(Box(f, "edtGXVLocpos"), Box(f, "edtGXVMaetel"));
+        EXPECT_EQ(f.agent().locCod, 9);
+        ran = true;
+        Find<QPushButton>(f, "Btn_cancel")->click();
+    });
+    Open("", 1);
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(tdb.dialogs().texts().empty());
+}
+
+TEST_F(AgentEditor, ModifyOfAnAgentWithoutItsLocalityDoesNotTakeAnother) {
+    // A blank postal code would match every locality: the agent keeps what it has.
+    test::AddAgentRow(tdb.db(), "S-400", "SIN LOCALIDAD", 0);
+    test::AddAgentRow(tdb.db(), "S-401", "LOCALIDAD BORRADA", 3);
+    for (const auto& [agent, code] : {std::pair<const char*, int>{"S-400", 0}, {"S-401", 3}}) {
+        Soon<WDATOS>([&, code = code](WDATOS& f) {
+            EXPECT_EQ(f.agent().locCod, code);
+            EXPECT_EQ(Box(f, "edtGXVLocpos")->text(), "");
+            EXPECT_EQ(Find<QComboBox>(f, "dynGXVLoccod")->currentIndex(), -1);
+            Find<QPushButton>(f, "Btn_cancel")->click();
+        });
+        Open(agent, 2);
     }
 }
 
@@ -208,6 +280,22 @@ TEST_F(AgentEditor, LeavingBoxesRunsTheirChecks) {
         MoveFocus(Box(f, "edtGXVMaetit_ads"), Box(f, "edtGXVMaenombre"));
         EXPECT_EQ(Box(f, "edtGXVTitulo")->text().toStdString(), WDATOS::kTitleTitular);
         EXPECT_EQ(Box(f, "edtGXVMaetipo")->text(), "T");
+
+        // Protocol years up to 2012 are pointed out on leaving; the value stays.
+        for (const auto& [box, message] :
+             {std::pair<const char*, const char*>{"edtGXVMaeescano",
+                                                  "Ingrese Año Escritura A. Debe ser mayor o igual a 2013"},
+              {"edtGXVMaeescbano", "Ingrese Año Escritura B. Debe ser mayor o igual a 2013"}}) {
+            tdb.dialogs().clear();
+            Set(f, box, "2012");
+            MoveFocus(Box(f, box), Box(f, "edtGXVMaenombre"));
+            EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{message}) << box;
+            EXPECT_EQ(Box(f, box)->text(), "2012") << box;
+            tdb.dialogs().clear();
+            Set(f, box, "2013");
+            MoveFocus(Box(f, box), Box(f, "edtGXVMaenombre"));
+            EXPECT_TRUE(tdb.dialogs().texts().empty()) << box;
+        }
 
         // Street left empty.
         tdb.dialogs().clear();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace tarvi::registries {
 namespace {
 
@@ -9,6 +11,8 @@ struct CuitCase {
     std::int64_t number;
     CuitVerdict verdict;
 };
+
+void PrintTo(const CuitCase& c, std::ostream* os) { *os << c.number; }
 
 class CuitCheck : public ::testing::TestWithParam<CuitCase> {};
 

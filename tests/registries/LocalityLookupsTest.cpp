@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace tarvi::registries {
 namespace {
 
@@ -40,6 +42,8 @@ struct PostalCase {
     bool found;
     int code;  // expected code, or the untouched 77 when not found
 };
+
+void PrintTo(const PostalCase& c, std::ostream* os) { *os << '"' << c.looked << '"'; }
 
 class PostalLookup : public ::testing::TestWithParam<PostalCase> {};
 
@@ -103,6 +107,8 @@ struct StoredPostalCase {
     const char* tested;
     bool exists;
 };
+
+void PrintTo(const StoredPostalCase& c, std::ostream* os) { *os << '"' << c.tested << '"'; }
 
 class PostalStored : public ::testing::TestWithParam<StoredPostalCase> {};
 

@@ -53,10 +53,8 @@ TLOCALIDAD::TLOCALIDAD()
     grid->addWidget(MakeLabel(QStringLiteral("Cód. Postal"), panel), 3, 0);
     grid->addWidget(edtGXA38_, 3, 1);
 
-    confirm_ = new QPushButton(QStringLiteral("Grabar"), this);
-    confirm_->setObjectName(QStringLiteral("Btn_confirm"));
-    cancel_ = new QPushButton(QStringLiteral("Cancelar"), this);
-    cancel_->setObjectName(QStringLiteral("Btn_cancel"));
+    confirm_ = MakeButton(this, "Btn_confirm", QStringLiteral("Grabar"));
+    cancel_ = MakeButton(this, "Btn_cancel", QStringLiteral("Cancelar"));
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(confirm_);
     buttons->addWidget(cancel_);

@@ -164,9 +164,7 @@ void WDATOS::buildScreen() {
     g2->addWidget(MakeLabel(QStringLiteral("Cód. Postal"), otherPanel), 3, 0);
     auto* postal = new QHBoxLayout;
     postal->addWidget(edtGXVLocpos_);
-    gxBtn41_ = new QPushButton(otherPanel);
-    gxBtn41_->setObjectName(QStringLiteral("gxBtn41"));
-    gxBtn41_->setText(QStringLiteral("..."));
+    gxBtn41_ = MakeButton(otherPanel, "gxBtn41", QStringLiteral("..."));
     postal->addWidget(gxBtn41_);
     g2->addLayout(postal, 3, 1);
     g2->addWidget(MakeLabel(QStringLiteral("Prov."), otherPanel), 3, 2);
@@ -207,18 +205,9 @@ void WDATOS::buildScreen() {
     g4->addWidget(edtGXVMaeconsnro_, 5, 1);
     g4->addWidget(edtGXVMaeconsano_, 5, 2);
 
-    auto makeButton = [this](const char* name, const QString& tip) {
-        auto* b = new QPushButton(this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setToolTip(tip);
-        return b;
-    };
-    Grabo_ = makeButton("Grabo", QStringLiteral("Grabar"));
-    Grabo_->setText(QStringLiteral("Grabar"));
-    Btn_refresh_ = makeButton("Btn_refresh", QStringLiteral("Actualizar pantalla"));
-    Btn_refresh_->setText(QStringLiteral("Actualizar"));
-    Btn_cancel_ = makeButton("Btn_cancel", QStringLiteral("Cancelar"));
-    Btn_cancel_->setText(QStringLiteral("Cancelar"));
+    Grabo_ = MakeButton(this, "Grabo", QStringLiteral("Grabar"), QStringLiteral("Grabar"));
+    Btn_refresh_ = MakeButton(this, "Btn_refresh", QStringLiteral("Actualizar"), QStringLiteral("Actualizar pantalla"));
+    Btn_cancel_ = MakeButton(this, "Btn_cancel", QStringLiteral("Cancelar"), QStringLiteral("Cancelar"));
     setEscapeButton(Btn_cancel_);
 
     auto* left = new QVBoxLayout;
@@ -303,11 +292,11 @@ void WDATOS::startEvent() {
     if (frAV34Xdatos_ == static_cast<int>(AgentMode::Update)) {
         PGRABAMAE(ctx(), static_cast<int>(AgentMode::Read), rec_);
         PTRAEPOSTAL(ctx(), rec_.locCod, locPos_);
-        LocalityMatch m{rec_.locCod, locDes_, locProv_};
-        postalFound_ = PPOSTALTRAE(ctx(), locPos_, m) ? 1 : 0;
-        rec_.locCod = m.locCod;
-        locDes_ = m.locDes;
-        locProv_ = m.locProv;
+        // A blank postal code (an agent without a locality, or whose locality is gone) would
+        // match every locality and quietly give the agent the last one: it is looked up only
+        // when there is something to look for, as on leaving the box.
+        if (!Trim(locPos_).empty())
+            lookUpPostalCode();
         // The agent number and the numbering already in use are not changed here.
         for (shell::TextBox* box : {edtGXVMaeagente_, static_cast<shell::TextBox*>(edtGXVMaeescnro_),
                                     static_cast<shell::TextBox*>(edtGXVMaeescano_),
@@ -434,8 +423,8 @@ void WDATOS::leaveBox(int box) {
             say("Ingrese Domicilio!");
         break;
     case 15:
-        if (!Trim(locPos_).empty())
-            lookUpPostalCode();
+        if (!Trim(locPos_).empty() && !lookUpPostalCode())
+            openLocalityPrompt();
         break;
     case 26:
         if (rec_.maeEscAno <= 2012)
@@ -464,16 +453,15 @@ void WDATOS::applyRoleRule() {
     }
 }
 
-void WDATOS::lookUpPostalCode() {
+bool WDATOS::lookUpPostalCode() {
     LocalityMatch m{rec_.locCod, locDes_, locProv_};
     postalFound_ = PPOSTALTRAE(ctx(), locPos_, m) ? 1 : 0;
     if (postalFound_) {
         rec_.locCod = m.locCod;
         locDes_ = m.locDes;
         locProv_ = m.locProv;
-        return;
     }
-    openLocalityPrompt();
+    return postalFound_ != 0;
 }
 
 void WDATOS::openLocalityPrompt() {

@@ -62,7 +62,8 @@ private:
     // The check of a box being left (1-based box number).
     void leaveBox(int box);
     void applyRoleRule();
-    void lookUpPostalCode();
+    // The locality of the postal code; code, name and province stay as they are when none.
+    bool lookUpPostalCode();
     void openLocalityPrompt();
     bool runSaveChecks();
     void say(const std::string& text);

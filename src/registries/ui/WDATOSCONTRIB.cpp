@@ -61,10 +61,8 @@ WDATOSCONTRIB::WDATOSCONTRIB() : FormBase(QString::fromLatin1(kName), QStringLit
     g->addWidget(MakeLabel(QStringLiteral("Nro"), panel), 4, 0);
     g->addWidget(edtGXVPadroncuitcont_, 4, 1);
 
-    Grabo_ = new QPushButton(QStringLiteral("Grabar"), this);
-    Grabo_->setObjectName(QStringLiteral("Grabo"));
-    Btn_cancel_ = new QPushButton(QStringLiteral("Cancelar"), this);
-    Btn_cancel_->setObjectName(QStringLiteral("Btn_cancel"));
+    Grabo_ = MakeButton(this, "Grabo", QStringLiteral("Grabar"));
+    Btn_cancel_ = MakeButton(this, "Btn_cancel", QStringLiteral("Cancelar"));
     setEscapeButton(Btn_cancel_);
 
     auto* left = new QVBoxLayout;

@@ -42,10 +42,8 @@ WELIMINAAGENTE::WELIMINAAGENTE() : FormBase(QString::fromLatin1(kName), QStringL
     warning->setWordWrap(true);
     warning->setStyleSheet(QStringLiteral("color: red; font-weight: bold; background: rgb(224,224,224);"));
 
-    Btn_borrar_ = new QPushButton(QStringLiteral("Eliminar"), this);
-    Btn_borrar_->setObjectName(QStringLiteral("Btn_borrar"));
-    Btn_cancel_ = new QPushButton(QStringLiteral("Cancelar"), this);
-    Btn_cancel_->setObjectName(QStringLiteral("Btn_cancel"));
+    Btn_borrar_ = MakeButton(this, "Btn_borrar", QStringLiteral("Eliminar"));
+    Btn_cancel_ = MakeButton(this, "Btn_cancel", QStringLiteral("Cancelar"));
     setEscapeButton(Btn_cancel_);
 
     auto* left = new QVBoxLayout;
