@@ -47,7 +47,7 @@ bool ImportNomenclatorFile(Context& ctx, const std::string& path) {
         ctx.dialogs.message("Error de Apertura");
         return false;
     case NomenclatorFile::Status::ReadFailed:
-        ctx.dialogs.message(std::string("Error de Importación\n") + kNothingChanged);
+        ctx.dialogs.message("Error de Importación");
         return false;
     case NomenclatorFile::Status::NoLines:
         ctx.dialogs.message(std::string("El archivo no tiene líneas de nomenclador.\n") + kNothingChanged);

@@ -11,9 +11,10 @@ inline constexpr int kLastOfficialCode = 9000;
 
 // Asks for the file, reads and checks all of it, and only then, in one transaction, deletes
 // every code up to 9000 and writes each line (a code met again overwrites: the last line wins).
-// Messages: "Cancela" (no file chosen), "Error de Apertura" (file not readable), the line that
-// is wrong (nothing changed), "Error de Importación" (the data file refused the write; nothing
-// changed), "Actualizado!" after the commit.
+// Messages: "Cancela" (no file chosen), "Error de Apertura" (file not found or not readable),
+// "Error de Importación" (the file opened but could not be read to its end), the line that is
+// wrong, or "Error de Importación" with a second line when the data file refused the write
+// (nothing changed in these), "Actualizado!" after the commit.
 void PIMPORTANOMEN(Context& ctx);
 
 // The same without the file question (the benchmark and the form's tests start here).
