@@ -261,6 +261,19 @@ TEST_F(DueDateTransaction, CalendarPutsTheChosenDateIntoTheBox) {
     EXPECT_EQ(Stored(h.tdb, 2024, 3, 8).due, "2024-04-22");
 }
 
+TEST_F(DueDateTransaction, RowChangedByAnotherUserIsNotOverwritten) {
+    open(2024, 3, 8, [this](shell::FormBase* f) {
+        enterDate(f);
+        h.tdb.exec("UPDATE VENAGENTE SET VenFecha = '2024-04-16' WHERE VenAno = 2024 AND VenMes = 3 AND VenDia = 8");
+        dateBox(f)->setText(QStringLiteral("18/04/2024"));
+        f->GXMoveMnu(shell::kMoveConfirm);
+        EXPECT_EQ(h.dialogs().texts(), Texts{"VENAGENTE fue modificada."});
+        EXPECT_EQ(Stored(h.tdb, 2024, 3, 8).due, "2024-04-16");
+        Click(f, "Cancelar");
+    });
+    EXPECT_EQ(Stored(h.tdb, 2024, 3, 8).due, "2024-04-16");
+}
+
 TEST_F(DueDateTransaction, DeleteAnsweredNoKeepsTheRowThenYesDeletes) {
     open(2024, 3, 8, [this](shell::FormBase* f) {
         enterDate(f);
