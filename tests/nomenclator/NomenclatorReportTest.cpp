@@ -114,6 +114,15 @@ TEST_F(NomenclatorReportTest, ColumnHeaderOnlyOnTheFirstPageAndFooterOnEvery) {
     }
 }
 
+TEST_F(NomenclatorReportTest, FooterIsTheDescriptionOfTheLastVersionRowAboveZero) {
+    tdb.exec("DELETE FROM SISTEMA");
+    tdb.exec("INSERT INTO SISTEMA (SistemaNro, SistemaDescrip) VALUES (0, 'CERO'), (2, 'DOS'), (7, 'SIETE')");
+    const ReportDocument& doc = print();
+    const ReportOp* footer = textAt(doc.pages[0], {8, 1009, 367, 1021});
+    ASSERT_NE(footer, nullptr);
+    EXPECT_EQ(footer->text, "SIETE");
+}
+
 TEST_F(NomenclatorReportTest, AnEmptyNomenclatorPrintsOnePageWithHeaders) {
     tdb.exec("DELETE FROM SISTEMA");
     const ReportDocument& doc = print();
@@ -125,16 +134,24 @@ TEST_F(NomenclatorReportTest, AnEmptyNomenclatorPrintsOnePageWithHeaders) {
     EXPECT_EQ(footer->text, "");
 }
 
+TEST(NomenclatorPageBottomTest, NeverBelowTheLimitOf1005) {
+    const std::pair<int, int> cases[] = {{1000, 955}, {1049, 1004}, {1050, 1005}, {1122, 1005}};
+    for (const auto& [height, bottom] : cases)
+        EXPECT_EQ(NomenclatorPageBottom(height), bottom) << height;
+}
+
 TEST_F(NomenclatorReportTest, CodesInConceptOrderSkippingCodesBelowOne) {
     InsertNomenclatorRow(tdb.db(), SampleRow(3, "ZETA"));
     InsertNomenclatorRow(tdb.db(), SampleRow(8, "ALFA"));
+    InsertNomenclatorRow(tdb.db(), SampleRow(9500, "LOCAL"));
     InsertNomenclatorRow(tdb.db(), SampleRow(0, "CERO"));
     InsertNomenclatorRow(tdb.db(), SampleRow(-2, "NEGATIVO"));
     const ReportDocument& doc = print();
     ASSERT_EQ(doc.pages.size(), 1u);
-    EXPECT_EQ(blockTops(doc.pages[0]).size(), 2u);
+    EXPECT_EQ(blockTops(doc.pages[0]).size(), 3u);
     EXPECT_EQ(textAt(doc.pages[0], {34, 230, 273, 243})->text, "ALFA");
-    EXPECT_EQ(textAt(doc.pages[0], {34, 487, 273, 500})->text, "ZETA");
+    EXPECT_EQ(textAt(doc.pages[0], {34, 487, 273, 500})->text, "LOCAL");
+    EXPECT_EQ(textAt(doc.pages[0], {34, 744, 273, 757})->text, "ZETA");
     EXPECT_EQ(doc.pages[0].findText("CERO"), nullptr);
     EXPECT_EQ(doc.pages[0].findText("NEGATIVO"), nullptr);
 }
