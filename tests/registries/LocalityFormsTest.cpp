@@ -111,19 +111,34 @@ TEST_F(LocalityForms, TheFilterListsNamesContainingItAndMaintenanceHidesSelect) 
     EXPECT_EQ(p.code, 7);
 }
 
-TEST_F(LocalityForms, NewProposesTheNextCodeToTheTransaction) {
+TEST_F(LocalityForms, NewAndModifyOpenTheTransactionThenShowTheListFromItsFirstRow) {
     AddThree();
     Prompt p;
     Soon<WLOCALIDAD>([&](WLOCALIDAD& f) {
-        Soon<TLOCALIDAD>([](TLOCALIDAD& t) {
-            EXPECT_EQ(t.fieldInteger(1), 8);
-            EXPECT_EQ(t.entryMode(), "INS");
-            Find<QPushButton>(t, "Btn_cancel")->click();
-        });
-        Find<QPushButton>(f, "Btn_nuevo")->click();
+        struct Case {
+            const char* button;
+            int row;          // the row the cursor is on before
+            const char* mode;
+            int code;         // the code handed to the transaction
+        };
+        // By name: BETA (2), GAMMA (7), OMEGA (1). A new code is the highest plus 1, whatever
+        // row the cursor is on.
+        for (const Case& c : {Case{"Btn_nuevo", 2, "INS", 8}, Case{"Btn_modificar", 1, "UPD", 7}}) {
+            f.grid()->setActiveRow(c.row);
+            Soon<TLOCALIDAD>([&](TLOCALIDAD& t) {
+                EXPECT_EQ(t.fieldInteger(1), c.code) << c.button;
+                EXPECT_EQ(t.entryMode(), c.mode) << c.button;
+                Find<QPushButton>(t, "Btn_cancel")->click();
+            });
+            Find<QPushButton>(f, c.button)->click();
+            EXPECT_EQ(f.grid()->activeRow(), 0) << c.button;
+        }
         Find<QPushButton>(f, "Btn_cancel")->click();
     });
     p.open();
+    // The results describe the first row of the list reloaded after the transaction.
+    EXPECT_EQ(p.code, 2);
+    EXPECT_EQ(p.name, "BETA");
 }
 
 class LocalityTransaction : public LocalityForms {
@@ -159,6 +174,56 @@ TEST_F(LocalityTransaction, APostalCodeHeldByAnotherLocalityIsRefusedUntilChange
     TLOCALIDAD::GXObjDsp(mode, code);
     EXPECT_TRUE(ran);
     EXPECT_EQ(StoredPostal(8), "4700");
+}
+
+TEST_F(LocalityTransaction, ASecondBlankPostalCodeIsRefused) {
+    test::AddLocality(tdb.db(), 1, 1, "SIN CODIGO", "   ");
+    bool ran = false;
+    Soon<TLOCALIDAD>([&](TLOCALIDAD& t) {
+        Enter(Find<QLineEdit>(t, "edtGXA37"), "OTRA");
+        Find<QPushButton>(t, "Btn_confirm")->click();
+        EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{TLOCALIDAD::kPostalTaken});
+        EXPECT_FALSE(t.isUnloaded());
+        ran = true;
+        Find<QPushButton>(t, "Btn_cancel")->click();
+    });
+    std::string mode = "INS";
+    int code = 2;
+    TLOCALIDAD::GXObjDsp(mode, code);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(StoredPostal(2), "<none>");
+}
+
+TEST_F(LocalityTransaction, CodeBoxIsTheCallersAndProvinceBoxShowsOnlyListedCodes) {
+    struct Case {
+        int code;
+        int province;
+        int shownIndex;  // -1: no entry
+    };
+    const Case cases[] = {{1, 0, -1}, {2, 24, -1}, {3, 2, 1}, {4, 23, 22}};
+    for (const Case& c : cases)
+        test::AddLocality(tdb.db(), c.code, c.province, "L" + std::to_string(c.code), std::to_string(c.code));
+    for (const Case& c : cases) {
+        Soon<TLOCALIDAD>([&](TLOCALIDAD& t) {
+            auto* code = Find<QLineEdit>(t, "edtGXA35");
+            EXPECT_FALSE(code->isEnabled()) << c.code;
+            EXPECT_EQ(code->text().toInt(), c.code);
+            auto* province = Find<QComboBox>(t, "cmbGXA36");
+            Enter(province, {});  // the key check reads the row
+            EXPECT_EQ(province->currentIndex(), c.shownIndex) << c.code;
+            // Choosing an entry stores its code.
+            province->setCurrentIndex(4);
+            Find<QPushButton>(t, "Btn_confirm")->click();
+        });
+        std::string mode = "UPD";
+        int code = c.code;
+        TLOCALIDAD::GXObjDsp(mode, code);
+        EXPECT_EQ(code, c.code);
+        db::Recordset rs(tdb.db(), "LOCALIDAD", "ILOCALIDAD");
+        ASSERT_TRUE(rs.seek("=", {db::Value{static_cast<std::int64_t>(c.code)}}));
+        EXPECT_EQ(rs.integer("LocProv"), 5) << c.code;
+    }
+    EXPECT_TRUE(tdb.dialogs().texts().empty());
 }
 
 TEST_F(LocalityTransaction, AnUnchangedPostalCodePassesAndAnotherOnesIsRefused) {

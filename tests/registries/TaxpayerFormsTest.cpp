@@ -95,6 +95,33 @@ TEST_F(TaxpayerForms, NewOpensTheEditorWithTheNextNumberAndTheListReloads) {
     EXPECT_EQ(Stored(8).padronTipo, kIdCdi);
 }
 
+TEST_F(TaxpayerForms, ModifyKeepsTheLineNewAndDeleteShowTheFirstRow) {
+    AddThree();
+    int number = 0;
+    int mode = 0;
+    Soon<WPADRON>([&](WPADRON& f) {
+        struct Case {
+            const char* button;
+            int editorNumber;  // the row's number, or the next one for a new taxpayer
+            int editorMode;
+            int rowAfter;
+        };
+        // By name: ALVAREZ (2), MARTINEZ (7), ZAPATA (1); the cursor on ZAPATA each time.
+        for (const Case& c : {Case{"Btn_modificar", 1, 2, 2}, Case{"Btn_nuevo", 8, 1, 0},
+                              Case{"Btn_eliminar", 1, 3, 0}}) {
+            f.grid()->setActiveRow(2);
+            Soon<WDATOSCONTRIB>([&](WDATOSCONTRIB& e) {
+                EXPECT_EQ(e.taxpayer().padronNro, c.editorNumber) << c.button;
+                Find<QPushButton>(e, "Btn_cancel")->click();
+            });
+            Find<QPushButton>(f, c.button)->click();
+            EXPECT_EQ(f.grid()->activeRow(), c.rowAfter) << c.button;
+        }
+        Find<QPushButton>(f, "Btn_cancelar")->click();
+    });
+    WPADRON::GXObjDsp(number, mode);
+}
+
 TEST_F(TaxpayerForms, EditorStaysOpenAfterRefusedChecksAndRetestsTheCheckDigitAtSave) {
     bool ran = false;
     Soon<WDATOSCONTRIB>([&](WDATOSCONTRIB& e) {

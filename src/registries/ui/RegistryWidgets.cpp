@@ -3,6 +3,8 @@
 #include <QPushButton>
 
 #include "common/Format.h"
+#include "common/LikePattern.h"
+#include "db/Recordset.h"
 #include "shell/Pictures.h"
 
 #include <QFrame>
@@ -58,6 +60,25 @@ shell::GridColumn Column(const std::string& field, const QString& heading, shell
     c.picture = picture;
     c.width = widthTwips / 15;
     return c;
+}
+
+int LoadNameFilteredList(db::Database& db, shell::GridModel& model, const char* table, const char* index,
+                         const char* nameField, const std::string& filter, const ListRow& row) {
+    int count = 0;
+    model.beginReload();
+    const LikeContainsPattern pattern(filter);
+    db::Recordset rs(db, table, index);
+    if (rs.isOpen()) {
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+            const std::string name = TrimRight(rs.text(nameField));
+            if (!pattern.matches(name))
+                continue;
+            ++count;
+            model.appendRow(row(rs, name));
+        }
+    }
+    model.endReload();
+    return count;
 }
 
 Money CuitFromText(const std::string& text) {

@@ -12,9 +12,16 @@
 #include "shell/Boxes.h"
 #include "shell/GridModel.h"
 
+#include <functional>
 #include <string>
+#include <vector>
 
 class QFrame;
+
+namespace tarvi::db {
+class Database;
+class Recordset;
+}  // namespace tarvi::db
 
 namespace tarvi::registries {
 
@@ -42,6 +49,13 @@ protected:
 // A grid column; the width is given in twips, as designed.
 shell::GridColumn Column(const std::string& field, const QString& heading, shell::GridColumn::Kind kind,
                          const std::string& picture = {}, int widthTwips = 0);
+
+// Fills a list panel's grid: walks `table` in `index` order and appends, as `row` builds it,
+// every row whose `nameField` (trailing blanks removed, passed to `row` as `name`) matches
+// the contains-pattern of `filter`. Returns how many rows were listed.
+using ListRow = std::function<std::vector<shell::GridValue>(const db::Recordset& rs, const std::string& name)>;
+int LoadNameFilteredList(db::Database& db, shell::GridModel& model, const char* table, const char* index,
+                         const char* nameField, const std::string& filter, const ListRow& row);
 
 // The CUIT typed as "20-12345678-6" or "20123456786": the dashes only separate the digits.
 Money CuitFromText(const std::string& text);

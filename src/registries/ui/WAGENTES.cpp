@@ -1,7 +1,6 @@
 #include "registries/ui/WAGENTES.h"
 
 #include "common/Format.h"
-#include "common/LikePattern.h"
 #include "db/Recordset.h"
 #include "registries/ui/RegistryWidgets.h"
 #include "registries/ui/StatementsPanelLink.h"
@@ -106,20 +105,11 @@ void WAGENTES::beforeLoad() {
 void WAGENTES::reloadGrids() {
     if (keepListOnce_)
         return;
-    auto& model = ctrS15gs_->model();
-    model.beginReload();
-    const LikeContainsPattern pattern("%" + filter_);
-    db::Recordset rs(db(), "MAESTRO", "IMAESTRO");
-    if (rs.isOpen()) {
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-            const std::string name = TrimRight(rs.text("MaeNombre"));
-            if (!pattern.matches(name))
-                continue;
-            ++count_;
-            model.appendRow({rs.text("MaeAgente"), rs.text("MaeNombre"), rs.money("MaeCuit"), rs.text("MaeTit_ads")});
-        }
-    }
-    model.endReload();
+    count_ = LoadNameFilteredList(db(), ctrS15gs_->model(), "MAESTRO", "IMAESTRO", "MaeNombre", "%" + filter_,
+                                  [](const db::Recordset& rs, const std::string&) -> std::vector<shell::GridValue> {
+                                      return {rs.text("MaeAgente"), rs.text("MaeNombre"), rs.money("MaeCuit"),
+                                              rs.text("MaeTit_ads")};
+                                  });
     edtGXVCantidad_->setIntValue(count_);
 }
 

@@ -1,7 +1,6 @@
 #include "registries/ui/WLOCALIDAD.h"
 
 #include "common/Format.h"
-#include "common/LikePattern.h"
 #include "db/Recordset.h"
 #include "registries/LocalityLookups.h"
 #include "registries/Provinces.h"
@@ -150,20 +149,10 @@ void WLOCALIDAD::startEvent() {
 void WLOCALIDAD::beforeLoad() { count_ = 0; }
 
 void WLOCALIDAD::reloadGrids() {
-    auto& model = ctrS14gs_->model();
-    model.beginReload();
-    db::Recordset rs(db(), "LOCALIDAD", "ILOC1");
-    const LikeContainsPattern pattern(filter_);
-    if (rs.isOpen()) {
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-            const std::string name = TrimRight(rs.text("LocDes"));
-            if (!pattern.matches(name))
-                continue;
-            ++count_;
-            model.appendRow({rs.integer("LocCod"), rs.integer("LocProv"), name, rs.text("LocPos")});
-        }
-    }
-    model.endReload();
+    count_ = LoadNameFilteredList(db(), ctrS14gs_->model(), "LOCALIDAD", "ILOC1", "LocDes", filter_,
+                                  [](const db::Recordset& rs, const std::string& name) -> std::vector<shell::GridValue> {
+                                      return {rs.integer("LocCod"), rs.integer("LocProv"), name, rs.text("LocPos")};
+                                  });
     edtGXVCantidad_->setIntValue(count_);
 }
 

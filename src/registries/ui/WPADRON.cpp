@@ -1,7 +1,6 @@
 #include "registries/ui/WPADRON.h"
 
 #include "common/Format.h"
-#include "common/LikePattern.h"
 #include "db/Recordset.h"
 #include "registries/TaxpayerRecords.h"
 #include "registries/ui/RegistryWidgets.h"
@@ -131,20 +130,11 @@ void WPADRON::startEvent() {
 void WPADRON::beforeLoad() { count_ = 0; }
 
 void WPADRON::reloadGrids() {
-    auto& model = ctrS6gs_->model();
-    model.beginReload();
-    const LikeContainsPattern pattern(filter_);
-    db::Recordset rs(db(), "PADRON", "IPADRONUS1");
-    if (rs.isOpen()) {
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-            const std::string name = TrimRight(rs.text("PadronNomCont"));
-            if (!pattern.matches(name))
-                continue;
-            ++count_;
-            model.appendRow({rs.integer("PadronNro"), name, rs.money("PadronCuitCont"), rs.integer("PadronTipo")});
-        }
-    }
-    model.endReload();
+    count_ = LoadNameFilteredList(db(), ctrS6gs_->model(), "PADRON", "IPADRONUS1", "PadronNomCont", filter_,
+                                  [](const db::Recordset& rs, const std::string& name) -> std::vector<shell::GridValue> {
+                                      return {rs.integer("PadronNro"), name, rs.money("PadronCuitCont"),
+                                              rs.integer("PadronTipo")};
+                                  });
     edtGXVCantidad_->setIntValue(count_);
 }
 
