@@ -71,14 +71,16 @@ std::unique_ptr<ReportCanvas> WidgetReportService::startDocument(ReportDestinati
             dialogs_.message("No hay una impresora instalada");
             return nullptr;
         }
+        Dialogs* dialogs = &dialogs_;
         ReportPictureResolver pictures = pictures_;
-        recorder->onEnd([pictures](const ReportDocument& doc) {
+        recorder->onEnd([dialogs, pictures](const ReportDocument& doc) {
             QPrinter printer(QPrinter::HighResolution);
             printer.setFullPage(true);
             printer.setDocName(QString::fromStdString(doc.setup.documentName));
             printer.setCopyCount(doc.setup.copies);
             ApplyReportPaper(printer, doc.setup);
-            ReportPainter(pictures).paintDocument(printer, doc);
+            if (!ReportPainter(pictures).paintDocument(printer, doc))
+                dialogs->message("No se pudo imprimir " + doc.setup.documentName);
         });
         return recorder;
     }
