@@ -10,6 +10,7 @@
 #include <QFrame>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 
 namespace tarvi::registries {
@@ -97,6 +98,14 @@ CuitBox::CuitBox(const QString& objectName, QWidget* parent)
     : shell::NumberBox(objectName, 11, 0, "##-########-0;-#-########-0", parent) {
     setMaxLength(13);
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+void CuitBox::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton && !calculator()) {
+        const Money number = cuit();
+        setText(number.isZero() ? QString() : QString::number(number.units()));
+    }
+    shell::NumberBox::mousePressEvent(event);
 }
 
 ReadOnlyCombo::ReadOnlyCombo(const QString& objectName, QWidget* parent) : QComboBox(parent) {

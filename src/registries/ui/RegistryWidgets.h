@@ -67,6 +67,11 @@ public:
     explicit CuitBox(const QString& objectName, QWidget* parent = nullptr);
     Money cuit() const { return CuitFromText(text().toStdString()); }
     void setCuit(Money v) { setValue(v); }
+
+protected:
+    // The calculator reads the box's text as an expression: it gets the digits without the
+    // dashes, which it would otherwise take for subtractions.
+    void mousePressEvent(QMouseEvent* event) override;
 };
 
 // A drop-down list the program positions: it takes the focus, the user cannot change it.
