@@ -20,44 +20,33 @@ AgentDeletion::Status statusOf(WriteResult r) {
     return r == WriteResult::Locked ? AgentDeletion::Status::Locked : AgentDeletion::Status::Failed;
 }
 
-// Deletes the rows whose index begins with the agent. Returns false on the first failed delete.
-bool deleteByPrefix(Context& ctx, const char* table, const char* index, const std::string& agent,
-                    int& count, Failure& failure) {
+// How the agent's rows of a table are reached.
+enum class Reach {
+    ByPrefix,  // the index begins with the agent: seek it and walk while it matches
+    Walk,      // the index begins with something else: walk the whole table
+};
+
+// Deletes the agent's rows of one table. Returns false on the first failed delete.
+bool deleteAgentRows(Context& ctx, const char* table, const char* index, Reach reach, const std::string& agent,
+                     int& count, Failure& failure) {
     Recordset rs(ctx.db, table, index, Recordset::Mode::ReadWrite);
     if (!rs.isOpen())
         return true;  // a table an old file does not have holds nothing of the agent
     const std::vector<Value> key{Value{agent}};
-    if (!rs.seek("=", key))
+    if (reach == Reach::ByPrefix ? !rs.seek("=", key) : !rs.moveFirst())
         return true;
-    while (!rs.eof() && rs.keyMatches(key)) {
+    // No pending window messages run here: the walk holds the write transaction, and a form
+    // acting meanwhile would write into it and lose its write to our rollback.
+    for (; !rs.eof(); rs.moveNext()) {
+        if (reach == Reach::ByPrefix && !rs.keyMatches(key))
+            break;  // past the agent's rows
+        if (reach == Reach::Walk && TrimRight(rs.text("MaeAgente")) != agent)
+            continue;
         if (WriteResult r = rs.remove(); r != WriteResult::Done) {
             failure = {statusOf(r), rs.lastError()};
             return false;
         }
         ++count;
-        rs.moveNext();
-    }
-    return true;
-}
-
-// Parcel tables are keyed by group number first, so the whole table is walked.
-bool deleteByWalk(Context& ctx, const char* table, const char* index, const std::string& agent,
-                  int& count, Failure& failure) {
-    Recordset rs(ctx.db, table, index, Recordset::Mode::ReadWrite);
-    if (!rs.isOpen())
-        return true;
-    rs.moveFirst();
-    while (!rs.eof()) {
-        if (TrimRight(rs.text("MaeAgente")) == agent) {
-            if (WriteResult r = rs.remove(); r != WriteResult::Done) {
-                failure = {statusOf(r), rs.lastError()};
-                return false;
-            }
-            ++count;
-        }
-        // No pending window messages run here: the walk holds the write transaction, and a
-        // form acting meanwhile would write into it and lose its write to our rollback.
-        rs.moveNext();
     }
     return true;
 }
@@ -96,13 +85,16 @@ AgentDeletion run(Context& ctx, const std::string& agent) {
     Failure failure{AgentDeletion::Status::Failed, {}};
     // The lines are reached through their deed index, which begins with the agent, instead of
     // walking the whole table by line number.
-    const bool ok = deleteByPrefix(ctx, "CONSTANCIA", "ICONSTANCIA", agent, out.certificates, failure) &&
-                    deleteByPrefix(ctx, "DECLARA", "IDECLARA", agent, out.statements, failure) &&
-                    deleteByPrefix(ctx, "PERCABE", "IPERCABE", agent, out.deeds, failure) &&
-                    deleteByPrefix(ctx, "PERDETA", "IPERDETA1", agent, out.lines, failure) &&
-                    deleteByWalk(ctx, "PERPADRON", "IPERPADRON", agent, out.parcelGroups, failure) &&
-                    deleteByWalk(ctx, "PERPADRON1", "IPERPADRON11", agent, out.parcels, failure) &&
-                    deleteByPrefix(ctx, "MAESTRO", "IMAESTRO", agent, out.agents, failure);
+    const auto del = [&](const char* table, const char* index, Reach reach, int& count) {
+        return deleteAgentRows(ctx, table, index, reach, agent, count, failure);
+    };
+    const bool ok = del("CONSTANCIA", "ICONSTANCIA", Reach::ByPrefix, out.certificates) &&
+                    del("DECLARA", "IDECLARA", Reach::ByPrefix, out.statements) &&
+                    del("PERCABE", "IPERCABE", Reach::ByPrefix, out.deeds) &&
+                    del("PERDETA", "IPERDETA1", Reach::ByPrefix, out.lines) &&
+                    del("PERPADRON", "IPERPADRON", Reach::Walk, out.parcelGroups) &&
+                    del("PERPADRON1", "IPERPADRON11", Reach::Walk, out.parcels) &&
+                    del("MAESTRO", "IMAESTRO", Reach::ByPrefix, out.agents);
     if (!ok) {
         out = AgentDeletion{};
         out.status = failure.status;

@@ -114,24 +114,12 @@ TEST_F(AgentEditor, ADuplicateAgentIsNotReportedAsSavedAndTheValuesStay) {
 }
 
 TEST_F(AgentEditor, ModifyLoadsTheAgentLocksItsNumberingAndKeepsTheDayGroup) {
-    AgentRecord a;
-    a.maeAgente = "S-200";
+    // An adscripto, whose counterpart is its titular.
+    AgentRecord a = test::SampleAgent("S-200", 20123456786);
     a.maeNombre = "GOMEZ ANA";
-    a.maeCuit = Money::fromUnits(20123456786);
     a.maeTitAds = "A";
-    a.maeNroReg = 4;
-    a.maeLet = "CD";
-    a.maeRec = 5;
-    a.maeReg = 10;
-    a.maeFecIni = Date(2014, 1, 2);
-    a.maeCalle = "MITRE";
-    a.maeTel = "1";
+    a.maeTipo = "";
     a.locCod = 5;
-    a.maeTNom = "Titular Uno";
-    a.maeTCuit = Money::fromUnits(20987654318);
-    a.maeTAgente = "S-1";
-    a.maeEscAno = 2013;
-    a.maeEscBAno = 2013;
     ASSERT_EQ(PGRABAMAE(tdb.ctx(), 1, a), RecordOutcome::Done);  // day group 9
     Soon<WDATOS>([&](WDATOS& f) {
         EXPECT_EQ(f.counterpartTitle(), WDATOS::kTitleTitular);

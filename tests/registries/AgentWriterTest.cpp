@@ -8,35 +8,7 @@
 namespace tarvi::registries {
 namespace {
 
-AgentRecord SampleAgent(const std::string& number, std::int64_t cuit) {
-    AgentRecord a;
-    a.maeAgente = number;
-    a.maeNombre = "PEREZ JUAN";
-    a.maeCuit = Money::fromUnits(cuit);
-    a.maeTitAds = "T";
-    a.maeTipo = "A";
-    a.maeNroReg = 12;
-    a.maeLet = "AB";
-    a.maeRec = 3;
-    a.maeReg = 123456;
-    a.maeFecIni = Date(2013, 5, 2);
-    a.maeCalle = "SAN MARTIN";
-    a.maePuerta = 1234;
-    a.maeTel = "4221100";
-    a.maeMail = "a@b.c";
-    a.locCod = 7;
-    a.maeEscAno = 2013;
-    a.maeEscNro = 88;
-    a.maeEscBAno = 2014;
-    a.maeEscBNro = 9;
-    a.maeConsAno = 2013;
-    a.maeConsNro = 44;
-    a.maeBolPago = 5;
-    a.maeTNom = "Garcia Ana";
-    a.maeTCuit = Money::fromUnits(27123456780);
-    a.maeTAgente = "S-2";
-    return a;
-}
+using test::SampleAgent;
 
 int Stored(test::TestDatabase& t, const std::string& agent, const char* field) {
     db::Recordset rs(t.db(), "MAESTRO", "IMAESTRO");

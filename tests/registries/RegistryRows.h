@@ -4,6 +4,7 @@
 #include "common/Money.h"
 #include "db/Database.h"
 #include "db/Recordset.h"
+#include "registries/AgentRecord.h"
 
 #include <gtest/gtest.h>
 #include <cstdint>
@@ -48,6 +49,37 @@ inline void AddAgentRow(db::Database& db, const std::string& agent, const std::s
                         int locality = 0) {
     AddRow(db, "MAESTRO", "IMAESTRO",
            {{"MaeAgente", V(agent)}, {"MaeNombre", V(name)}, {"LocCod", V(locality)}});
+}
+
+// A titular agent whose every field holds an accepted value.
+inline registries::AgentRecord SampleAgent(const std::string& number, std::int64_t cuit) {
+    registries::AgentRecord a;
+    a.maeAgente = number;
+    a.maeNombre = "PEREZ JUAN";
+    a.maeCuit = Money::fromUnits(cuit);
+    a.maeTitAds = "T";
+    a.maeTipo = "A";
+    a.maeNroReg = 12;
+    a.maeLet = "AB";
+    a.maeRec = 3;
+    a.maeReg = 123456;
+    a.maeFecIni = Date(2013, 5, 2);
+    a.maeCalle = "SAN MARTIN";
+    a.maePuerta = 1234;
+    a.maeTel = "4221100";
+    a.maeMail = "a@b.c";
+    a.locCod = 7;
+    a.maeEscAno = 2013;
+    a.maeEscNro = 88;
+    a.maeEscBAno = 2014;
+    a.maeEscBNro = 9;
+    a.maeConsAno = 2013;
+    a.maeConsNro = 44;
+    a.maeBolPago = 5;
+    a.maeTNom = "Garcia Ana";
+    a.maeTCuit = Money::fromUnits(27123456780);
+    a.maeTAgente = "S-2";
+    return a;
 }
 
 // Rows of a table whose MaeAgente (trailing blanks removed) is `agent`.
