@@ -153,6 +153,7 @@ protected:
 
 TEST_F(LocalityTransaction, APostalCodeHeldByAnotherLocalityIsRefusedUntilChanged) {
     AddThree();
+    test::AddLocality(tdb.db(), 3, 1, "SIN CODIGO", "   ");
     bool ran = false;
     Soon<TLOCALIDAD>([&](TLOCALIDAD& t) {
         auto* province = Find<QComboBox>(t, "cmbGXA36");
@@ -165,6 +166,11 @@ TEST_F(LocalityTransaction, APostalCodeHeldByAnotherLocalityIsRefusedUntilChange
         EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{TLOCALIDAD::kPostalTaken});
         EXPECT_EQ(tdb.dialogs().shown().back().icon, BoxIcon::Warning);
         EXPECT_FALSE(t.isUnloaded());
+        // An empty postal code is refused too while some locality has a blank one.
+        tdb.dialogs().clear();
+        Find<QLineEdit>(t, "edtGXA38")->setText("");
+        Find<QPushButton>(t, "Btn_confirm")->click();
+        EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{TLOCALIDAD::kPostalTaken});
         ran = true;
         Find<QLineEdit>(t, "edtGXA38")->setText("4700");
         Find<QPushButton>(t, "Btn_confirm")->click();
@@ -174,24 +180,6 @@ TEST_F(LocalityTransaction, APostalCodeHeldByAnotherLocalityIsRefusedUntilChange
     TLOCALIDAD::GXObjDsp(mode, code);
     EXPECT_TRUE(ran);
     EXPECT_EQ(StoredPostal(8), "4700");
-}
-
-TEST_F(LocalityTransaction, ASecondBlankPostalCodeIsRefused) {
-    test::AddLocality(tdb.db(), 1, 1, "SIN CODIGO", "   ");
-    bool ran = false;
-    Soon<TLOCALIDAD>([&](TLOCALIDAD& t) {
-        Enter(Find<QLineEdit>(t, "edtGXA37"), "OTRA");
-        Find<QPushButton>(t, "Btn_confirm")->click();
-        EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{TLOCALIDAD::kPostalTaken});
-        EXPECT_FALSE(t.isUnloaded());
-        ran = true;
-        Find<QPushButton>(t, "Btn_cancel")->click();
-    });
-    std::string mode = "INS";
-    int code = 2;
-    TLOCALIDAD::GXObjDsp(mode, code);
-    EXPECT_TRUE(ran);
-    EXPECT_EQ(StoredPostal(2), "<none>");
 }
 
 TEST_F(LocalityTransaction, CodeBoxIsTheCallersAndProvinceBoxShowsOnlyListedCodes) {
