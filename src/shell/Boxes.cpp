@@ -205,8 +205,9 @@ void NumberBox::openCalculator() {
     line->setObjectName(QStringLiteral("calculatorLine"));
     line->setText(QStringLiteral("0") + text().trimmed());
     layout->addWidget(line);
+    // The box stays enabled: a pop-up window is a child of its box and a disabled box would
+    // disable it too. While it is open the pop-up holds the keyboard and the mouse.
     popup_ = popup;
-    setEnabled(false);
     QPointer<NumberBox> self(this);
     connect(line, &QLineEdit::returnPressed, popup, [self, popup, line] {
         double r = 0;
@@ -217,10 +218,8 @@ void NumberBox::openCalculator() {
         popup->close();
     });
     connect(popup, &QObject::destroyed, this, [self] {
-        if (self) {
-            self->setEnabled(true);
+        if (self)
             self->setFocus();
-        }
     });
     popup->show();
     line->setFocus();
@@ -278,7 +277,6 @@ void DateBox::openCalendar() {
     layout->addWidget(cal);
     popup_ = popup;
     calendar_ = cal;
-    setEnabled(false);
     QPointer<DateBox> self(this);
     auto choose = [self, popup](QDate d) {
         if (self)
@@ -288,10 +286,8 @@ void DateBox::openCalendar() {
     connect(cal, &QCalendarWidget::activated, popup, choose);
     connect(cal, &QCalendarWidget::clicked, popup, choose);
     connect(popup, &QObject::destroyed, this, [self] {
-        if (self) {
-            self->setEnabled(true);
+        if (self)
             self->setFocus();
-        }
     });
     popup->show();
 }

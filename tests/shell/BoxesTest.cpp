@@ -78,7 +78,8 @@ TEST_F(Boxes, RightButtonOpensCalendarAndCalculator) {
     f->date->setValue(Date(2024, 3, 5));
     f->date->openCalendar();
     ASSERT_NE(f->date->calendar(), nullptr);
-    EXPECT_FALSE(f->date->isEnabled());
+    // The pop-up must take clicks and keys: nothing on the way to it is disabled.
+    EXPECT_TRUE(f->date->calendar()->isEnabled());
     EXPECT_EQ(f->date->calendar()->selectedDate(), QDate(2024, 3, 5));
     emit f->date->calendar()->clicked(QDate(2024, 4, 9));
     QApplication::processEvents();
@@ -89,6 +90,7 @@ TEST_F(Boxes, RightButtonOpensCalendarAndCalculator) {
     f->number->openCalculator();
     auto* line = f->number->calculator()->findChild<QLineEdit*>("calculatorLine");
     ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->isEnabled());
     EXPECT_EQ(line->text(), "010");
     line->setText("010*3+0,5");
     emit line->returnPressed();
