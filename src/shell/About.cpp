@@ -55,9 +55,16 @@ private:
 WACERCA::WACERCA() : FormBase(QString::fromLatin1(kName), QStringLiteral("Acerca")) {
     setWindowTitle(QStringLiteral("Acerca de ..."));
     setDesignedSize(8520, 6405);
+    AddBackgroundPicture(this, QStringLiteral("bmp2"));
     auto* grid = new QGridLayout(this);
     auto* bmp21 = MakeLabel("bmp21", {}, this);
+    // The shield stands on a filled dark-blue box.
     auto* bmp14 = MakeLabel("bmp14", {}, this);
+    bmp14->setAlignment(Qt::AlignCenter);
+    bmp14->setAutoFillBackground(true);
+    QPalette blue = bmp14->palette();
+    blue.setColor(QPalette::Window, QColor(0, 0, 128));
+    bmp14->setPalette(blue);
     auto* lbl5 = MakeLabel("lbl5", "TARVI", this);
     QFont f = lbl5->font();
     f.setBold(true);
@@ -120,6 +127,11 @@ void WACERCA::loadPictures() {
     SetPicture(findChild<QLabel*>(QStringLiteral("bmp21")), QStringLiteral(".\\logotesalda10.jpg"));
     SetPicture(findChild<QLabel*>(QStringLiteral("bmp14")), QStringLiteral(".\\TSLD-ESCUDO.BMP"));
     SetPicture(findChild<QLabel*>(QStringLiteral("bmp4")), QStringLiteral(".\\Acerca.jpg"));
+    SetPicture(findChild<QLabel*>(QStringLiteral("bmp2")), QStringLiteral(".\\Tarvi3.jpg"));
+    // A picture button has no caption; without its picture the caption keeps it usable.
+    auto* close = findChild<QPushButton*>(QStringLiteral("gxBtn18"));
+    if (!close->icon().isNull())
+        close->setText({});
 }
 
 void WACERCA::startEvent() {

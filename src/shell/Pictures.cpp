@@ -4,11 +4,33 @@
 #include "common/Ini.h"
 
 #include <QAbstractButton>
+#include <QEvent>
 #include <QLabel>
 
 namespace tarvi::shell {
 
 namespace {
+// The background label: keeps the form's whole area and stays below the controls.
+class BackgroundLabel : public QLabel {
+public:
+    explicit BackgroundLabel(QWidget* form) : QLabel(form) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setScaledContents(true);
+        setGeometry(form->rect());
+        lower();
+        form->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == parentWidget() && event->type() == QEvent::Resize) {
+            setGeometry(parentWidget()->rect());
+            lower();
+        }
+        return QLabel::eventFilter(watched, event);
+    }
+};
+
 std::string& GraphFolder() {
     static std::string folder;
     return folder;
@@ -56,6 +78,12 @@ void SetButtonPicture(QAbstractButton* button, const QString& name) {
         return;
     button->setIcon(icon);
     button->setIconSize(button->size() * 3 / 4);
+}
+
+QLabel* AddBackgroundPicture(QWidget* form, const QString& objectName) {
+    auto* label = new BackgroundLabel(form);
+    label->setObjectName(objectName);
+    return label;
 }
 
 }  // namespace tarvi::shell

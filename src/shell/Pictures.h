@@ -23,5 +23,8 @@ QIcon LoadIcon(const QString& name);
 void SetPicture(QLabel* label, const QString& name, bool stretch = true);
 // The picture as the button's icon; the button keeps its text when missing.
 void SetButtonPicture(QAbstractButton* button, const QString& name);
+// A picture label under every other control of `form`, stretched over the whole form and
+// following it when the window is resized (load its picture with SetPicture).
+QLabel* AddBackgroundPicture(QWidget* form, const QString& objectName);
 
 }  // namespace tarvi::shell

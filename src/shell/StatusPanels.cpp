@@ -21,8 +21,11 @@ StatusPanels::StatusPanels(QWidget* parent) : QStatusBar(parent) {
 void StatusPanels::setPanel(int panel, const std::string& text) {
     if (panel < 1 || panel > 3)
         return;
-    panels_[panel - 1]->setText(QString::fromStdString(text));
+    const QString shown = QString::fromStdString(text);
+    panels_[panel - 1]->setText(shown);
+    // Drawn at once: the text may be cleared again before the event loop next paints.
     panels_[panel - 1]->repaint();
+    emit panelWritten(panel, shown);
 }
 
 QString StatusPanels::panelText(int panel) const {
@@ -34,6 +37,7 @@ QString StatusPanels::panelText(int panel) const {
 void StatusPanels::clearPanels() {
     for (auto* p : panels_)
         p->clear();
+    emit panelsCleared();
 }
 
 }  // namespace tarvi::shell

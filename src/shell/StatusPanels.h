@@ -21,6 +21,12 @@ public:
     QString panelText(int panel) const;
     void clearPanels();
 
+signals:
+    // Every text written and every clearing, in order: what a person could have seen, for
+    // texts that last only as long as a form takes to close ("Done").
+    void panelWritten(int panel, const QString& text);
+    void panelsCleared();
+
 private:
     QLabel* panels_[3] = {};
 };

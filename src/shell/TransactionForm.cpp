@@ -139,6 +139,7 @@ void TransactionForm::readBox(int field) {
         f.value = type == db::FieldType::Currency ? db::Value{nb->value().raw()} : db::Value{nb->intValue()};
     } else if (auto* dbx = qobject_cast<DateBox*>(f.box)) {
         f.value = dbx->value().toIso();
+        dateError_ = !dbx->isValidText();
     } else if (auto* combo = qobject_cast<QComboBox*>(f.box)) {
         f.value = combo->currentIndex() < 0 ? std::int64_t{0} : combo->currentData().toLongLong();
     } else if (auto* line = qobject_cast<QLineEdit*>(f.box)) {
@@ -240,7 +241,10 @@ bool TransactionForm::checkField(int field) {
     const db::Value storedValue = field - 1 < static_cast<int>(stored_.size()) ? stored_[field - 1] : db::Value{};
     if (Normal(type, f.value) != Normal(type, storedValue))
         changed_ = true;
-    showField(field);
+    // A date box holding no date keeps what was typed, so the person can mend it.
+    auto* dateBox = qobject_cast<DateBox*>(f.box);
+    if (!dateBox || dateBox->isValidText())
+        showField(field);
     bool ok = field == keyCount() ? keyCheck() : checkRule(field);
     if (!ok) {
         if (f.box->isEnabled())
@@ -316,23 +320,25 @@ void TransactionForm::openTables() {
 void TransactionForm::startEvent() {
     exit_ = false;
     changed_ = false;
-    if (policy_ == ModePolicy::FollowsKey)
+    dateError_ = false;
+    // The key the caller gave; the first-row move below must not replace it.
+    std::vector<db::Value> entryKey;
+    for (const auto& f : fields_)
+        if (f.key)
+            entryKey.push_back(f.value);
+    if (policy_ == ModePolicy::FollowsKey) {
         savedMode_ = "UPD";
-    if (policy_ == ModePolicy::FollowsKey && rs_ && rs_->isOpen()) {
-        rs_->moveFirst();
-        readStored();
-        if (storedFound_) {
-            std::vector<db::Value> key;
-            for (size_t i = 0; i < fields_.size(); ++i)
-                if (fields_[i].key)
-                    fields_[i].value = stored_[i];
-        }
+        // The first row of the table is shown (an empty table starts out inserting) until the
+        // key check loads the row of the key.
+        move(kMoveFirst);
     }
     old_.clear();
     mode_ = savedMode_;
     showMode();
     nextCheck_ = 1;
     transactionStart();
+    // Key setup: the key boxes take no typing and show the caller's key.
+    setKey(entryKey);
     for (int i = 1; i <= fieldCount(); ++i)
         if (fields_[i - 1].key) {
             fields_[i - 1].box->setEnabled(false);
@@ -426,15 +432,22 @@ void TransactionForm::onUnload() {
 
 // ---- confirm and write -----------------------------------------------------------------
 
-bool TransactionForm::confirm() {
+bool TransactionForm::confirm() { return confirmIn({}); }
+
+bool TransactionForm::confirmIn(const std::string& forcedMode) {
     if (inConfirm_)
         return false;
     struct Guard {
         bool& b;
         ~Guard() { b = false; }
     } guard{inConfirm_ = true};
-    if (!chain(nextCheck_, fieldCount()))
+    // A delete checks only the key (so the row deleted is the one shown), not the other fields:
+    // a half-typed value must not stand in the way of removing the row.
+    const int last = forcedMode == "DLT" ? keyCount() : fieldCount();
+    if (!chain(nextCheck_, last))
         return false;
+    if (!forcedMode.empty())
+        mode_ = forcedMode;
     showMode();
     if (mode_ == "DLT") {
         savedMode_ = "DLT";
@@ -450,6 +463,7 @@ bool TransactionForm::confirm() {
                 askClose();
             } else {
                 mode_ = savedMode_ = "UPD";
+                showMode();
                 loadFromStored();
                 showAll();
                 focusFirstEditable();
@@ -582,8 +596,7 @@ void TransactionForm::GXMoveMnu(int code) {
         confirm();
     } else if (policy_ == ModePolicy::FollowsKey) {
         if (code == kMoveDelete) {
-            mode_ = "DLT";
-            confirm();
+            confirmIn("DLT");
         } else if (code != kMoveRefresh) {
             move(code);
         }

@@ -65,6 +65,9 @@ public:
     int fieldCount() const { return static_cast<int>(fields_.size()); }
     int keyCount() const;
     bool exitFlag() const { return exit_; }
+    // Whether the last date box read held a text that is not a date (the form's date-error
+    // flag: the date field's check reports it). A blank box is no error.
+    bool dateError() const { return dateError_; }
 
     // The confirm (button, Enter on it, "Confir&mar"): true when it reached the write.
     bool confirm();
@@ -84,8 +87,9 @@ protected:
     // Field declaration, in order; key fields first.
     void addField(const std::string& column, QWidget* box, bool key = false);
     void setButtons(QAbstractButton* confirmButton, QAbstractButton* cancelButton);
-    // The field's rule, after the base has read and re-shown it. On failure: show the message
-    // and return false (the base puts the focus back into the box).
+    // The field's rule, after the base has read the box and shown the value again (a date box
+    // holding no date keeps the typed text, and dateError() says so). On failure: show the
+    // message and return false (the base puts the focus back into the box).
     virtual bool checkRule(int /*field*/) { return true; }
     // Reference checks of a delete, in order; a refusal shows its warning and returns false.
     virtual bool referenceChecks() { return true; }
@@ -109,6 +113,9 @@ private:
         bool key = false;
         db::Value value;
     };
+    // The confirm in `forcedMode` ("DLT" for the delete command) or, when empty, in the mode
+    // the checks leave.
+    bool confirmIn(const std::string& forcedMode);
     void readBox(int field);
     void showField(int field);
     void showAll();
@@ -140,6 +147,7 @@ private:
     int focused_ = 0;
     bool rowInEdit_ = false;
     bool exit_ = false;
+    bool dateError_ = false;
     bool inChain_ = false;
     bool anyBoxFocused_ = false;
     bool inConfirm_ = false;

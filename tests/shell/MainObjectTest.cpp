@@ -6,6 +6,7 @@
 #include "shell/app/FormDirectory.h"
 #include "shell/app/Utarvi.h"
 
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
@@ -28,6 +29,19 @@ TEST_F(MainObject, StartRunsPinicioAndShowsTheVersion) {
     // A second entry returns at once.
     shell::UTARVI::GXObjDsp();
     EXPECT_EQ(env.openObjects(), 1);
+}
+
+TEST_F(MainObject, BackgroundPictureCoversTheWholeFormWhenResized) {
+    shell::UTARVI::GXObjDsp();
+    auto* u = shell::FormBase::loaded("UTARVI");
+    ASSERT_NE(u, nullptr);
+    auto* bmp2 = u->findChild<QLabel*>("bmp2");
+    ASSERT_NE(bmp2, nullptr);
+    for (const QSize size : {QSize(900, 650), QSize(500, 400)}) {
+        u->subWindow()->resize(size);
+        QApplication::processEvents();
+        EXPECT_EQ(bmp2->geometry(), u->rect()) << size.width();
+    }
 }
 
 TEST_F(MainObject, AcercaWithoutVersionRowsShowsZeroAndNoDate) {

@@ -2,13 +2,36 @@
 #include "ShellFixture.h"
 
 #include "shell/Boxes.h"
+#include "shell/StdMenu.h"
 #include "shell/TransactionForm.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tarvi::test {
 namespace {
+
+// Enters a transaction form: `before` sets the entry values, `during` runs inside its wait,
+// `after` reads the values the closed form writes back.
+template <class T>
+void Enter(const std::function<void(T&)>& before, const std::function<void(T&)>& during,
+           const std::function<void(T&)>& after = {}) {
+    shell::WaitingEntry<T> f;
+    if (!f)
+        return;
+    before(*f.form());
+    QTimer::singleShot(0, [form = QPointer<T>(f.form()), during] {
+        if (form)
+            during(*form);
+        // A test that failed half-way must not leave the wait running.
+        if (form && !form->isUnloaded())
+            form->closeForFrame();
+    });
+    if (f.run() && after)
+        after(*f.form());
+}
 
 class TLoc : public shell::TransactionForm {
 public:
@@ -29,19 +52,16 @@ public:
     }
     // Runs `during` inside the form's wait, then returns the mode and code written back.
     static void Run(std::string& mode, std::int64_t& loc, const std::function<void(TLoc&)>& during) {
-        shell::WaitingEntry<TLoc> f;
-        if (!f)
-            return;
-        f->setEntryMode(mode);
-        f->setKey({db::Value{loc}});
-        QTimer::singleShot(0, [form = QPointer<TLoc>(f.form()), during] {
-            if (form)
-                during(*form);
-        });
-        if (!f.run())
-            return;
-        mode = f->entryMode();
-        loc = f->fieldInteger(1);
+        Enter<TLoc>(
+            [&](TLoc& f) {
+                f.setEntryMode(mode);
+                f.setKey({db::Value{loc}});
+            },
+            during,
+            [&](TLoc& f) {
+                mode = f.entryMode();
+                loc = f.fieldInteger(1);
+            });
     }
     shell::NumberBox* code;
     shell::UpperBox* name;
@@ -64,6 +84,17 @@ protected:
     Transaction() {
         tdb.exec("INSERT INTO LOCALIDAD (LocCod, LocProv, LocDes, LocPos) VALUES (1, 1, 'ALFA', '3000')");
         QApplication::setActiveWindow(&frame);
+        // What the status bar was given, in order ("2:Done"; "-" for a clearing).
+        QObject::connect(&frame.statusPanels(), &shell::StatusPanels::panelWritten,
+                         [this](int panel, const QString& text) {
+                             statusLog.push_back(std::to_string(panel) + ":" + text.toStdString());
+                         });
+        QObject::connect(&frame.statusPanels(), &shell::StatusPanels::panelsCleared,
+                         [this] { statusLog.push_back("-"); });
+    }
+    std::vector<std::string> statusLog;
+    bool logged(const std::string& entry) const {
+        return std::find(statusLog.begin(), statusLog.end(), entry) != statusLog.end();
     }
     std::string storedName() {
         std::vector<std::vector<db::Value>> rows;
@@ -110,11 +141,42 @@ TEST_F(Transaction, UpdateWritesShowsDoneAndCloses) {
     std::int64_t loc = 1;
     TLoc::Run(mode, loc, [&](TLoc& f) {
         Edit(f, "NUEVO NOMBRE");
+        statusLog.clear();
         f.confirmButton->click();
     });
     EXPECT_EQ(storedName(), "NUEVO NOMBRE");
     EXPECT_EQ(loc, 1);
     EXPECT_TRUE(shell::FormBase::allLoaded().empty());
+    // "Done" is drawn once the write is committed, then the closing form empties the panels.
+    const auto done = std::find(statusLog.begin(), statusLog.end(), "2:Done");
+    ASSERT_NE(done, statusLog.end());
+    EXPECT_NE(std::find(done, statusLog.end(), "-"), statusLog.end());
+    EXPECT_EQ(frame.statusPanels().panelText(2), "");
+}
+
+TEST_F(Transaction, AFailedWriteKeepsTheFormAndTheValuesWithoutDone) {
+    std::string mode = "INS";
+    std::int64_t loc = 2;
+    tdb.db().setBusyTimeout(50);
+    TLoc::Run(mode, loc, [&](TLoc& f) {
+        Edit(f, "NUEVA");
+        auto second = tdb.openSecond();
+        ASSERT_TRUE(second->exec("BEGIN IMMEDIATE"));
+        tdb.dialogs().clear();
+        f.confirmButton->click();
+        ASSERT_TRUE(second->exec("ROLLBACK"));
+        EXPECT_FALSE(tdb.dialogs().texts().empty()) << "the failure is reported";
+        EXPECT_FALSE(f.isUnloaded());
+        EXPECT_EQ(f.name->text(), "NUEVA");
+        EXPECT_FALSE(logged("2:Done"));
+        // Once the file is free the same confirm writes.
+        f.confirmButton->click();
+    });
+    EXPECT_TRUE(logged("2:Done"));
+    std::vector<std::vector<db::Value>> rows;
+    ASSERT_TRUE(tdb.db().query("SELECT LocDes FROM LOCALIDAD WHERE LocCod = 2", {}, rows));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(std::get<std::string>(rows[0][0]), "NUEVA");
 }
 
 TEST_F(Transaction, LockedRowSaysReservedAndALaterConfirmWrites) {
@@ -177,6 +239,141 @@ TEST_F(Transaction, DisplayModeShowsTheRowReadOnlyAndAMissingRowCloses) {
     loc = 7;
     TLoc::Run(mode, loc, [](TLoc&) {});
     EXPECT_EQ(tdb.dialogs().texts().back(), "No se encontro el registro");
+}
+
+// A transaction whose mode follows the key, over VENAGENTE: three key fields, a date, a text.
+class TVen : public shell::TransactionForm {
+public:
+    static constexpr const char* kName = "TVENTEST";
+    TVen() : TransactionForm(kName, "VenAgente", "VENAGENTE", ModePolicy::FollowsKey) {
+        auto* l = new QVBoxLayout(this);
+        year = new shell::NumberBox("edtAno", 4, 0, "###0", this);
+        month = new shell::NumberBox("edtMes", 2, 0, "#0", this);
+        group = new shell::NumberBox("edtDia", 2, 0, "#0", this);
+        date = new shell::DateBox("edtFecha", this);
+        desc = new shell::TextBox("edtDesc", this);
+        confirmButton = new QPushButton("Grabar", this);
+        cancelButton = new QPushButton("Cancelar", this);
+        for (QWidget* w : std::initializer_list<QWidget*>{year, month, group, date, desc, confirmButton, cancelButton})
+            l->addWidget(w);
+        addField("VenAno", year, true);
+        addField("VenMes", month, true);
+        addField("VenDia", group, true);
+        addField("VenFecha", date);
+        addField("VenDesc", desc);
+        setButtons(confirmButton, cancelButton);
+    }
+    static void Run(int y, int m, int d, const std::function<void(TVen&)>& during) {
+        Enter<TVen>([&](TVen& f) { f.setKey({db::Value{std::int64_t{y}}, db::Value{std::int64_t{m}}, db::Value{std::int64_t{d}}}); },
+                    during);
+    }
+    std::string key() const {
+        return (year->text() + "/" + month->text() + "/" + group->text()).toStdString();
+    }
+    void enterDate() {
+        date->setFocus();
+        QApplication::processEvents();
+    }
+    shell::NumberBox *year, *month, *group;
+    shell::DateBox* date;
+    shell::TextBox* desc;
+    QPushButton *confirmButton, *cancelButton;
+    // What the date's check saw.
+    std::vector<std::pair<bool, QString>> dateChecks;
+
+protected:
+    bool checkRule(int field) override {
+        if (field != 4)
+            return true;
+        dateChecks.emplace_back(dateError(), date->text());
+        if (dateError()) {
+            dialogs().message("Fecha inválida", BoxIcon::None, shortName().toStdString());
+            return false;
+        }
+        return true;
+    }
+};
+
+class FollowsKey : public Transaction {
+protected:
+    FollowsKey() {
+        tdb.exec("INSERT INTO VENAGENTE VALUES (2024, 1, 8, '2024-02-12', 'ENERO')");
+        tdb.exec("INSERT INTO VENAGENTE VALUES (2024, 3, 8, '2024-04-11', 'MARZO')");
+        tdb.exec("INSERT INTO VENAGENTE VALUES (2024, 5, 8, '2024-06-11', 'MAYO')");
+    }
+    bool stored(int y, int m, int d) {
+        std::vector<std::vector<db::Value>> rows;
+        EXPECT_TRUE(tdb.db().query("SELECT VenFecha FROM VENAGENTE WHERE VenAno = ? AND VenMes = ? AND VenDia = ?",
+                                   {std::int64_t{y}, std::int64_t{m}, std::int64_t{d}}, rows));
+        return !rows.empty();
+    }
+};
+
+TEST_F(FollowsKey, StartShowsTheFirstRowUnderTheCallersKeyUntilTheKeyCheck) {
+    bool ran = false;
+    TVen::Run(2024, 3, 8, [&](TVen& f) {
+        EXPECT_EQ(f.key(), "2024/3/8") << "the caller's key, not the first row's";
+        EXPECT_FALSE(f.year->isEnabled());
+        f.enterDate();
+        EXPECT_EQ(f.date->text(), "11/04/2024");
+        EXPECT_EQ(f.desc->text(), "MARZO");
+        EXPECT_EQ(frame.statusPanels().panelText(1), "Actualiza");
+        ran = true;
+        f.cancelButton->click();
+    });
+    EXPECT_TRUE(ran);
+}
+
+TEST_F(FollowsKey, AnUnreadableDateReachesTheCheckAndStaysInTheBox) {
+    TVen::Run(2024, 3, 8, [&](TVen& f) {
+        f.enterDate();
+        f.date->setText("31/02/2024");
+        tdb.dialogs().clear();
+        f.GXMoveMnu(shell::kMoveConfirm);
+        ASSERT_FALSE(f.dateChecks.empty());
+        EXPECT_EQ(f.dateChecks.back(), std::make_pair(true, QString("31/02/2024")));
+        EXPECT_EQ(f.date->text(), "31/02/2024") << "kept for the person to mend";
+        EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{"Fecha inválida"});
+        EXPECT_FALSE(f.isUnloaded());
+        // Emptied, the box reads as no date and passes.
+        f.date->setText("");
+        f.GXMoveMnu(shell::kMoveConfirm);
+        EXPECT_FALSE(f.dateChecks.back().first);
+    });
+    std::vector<std::vector<db::Value>> rows;
+    ASSERT_TRUE(tdb.db().query("SELECT VenFecha FROM VENAGENTE WHERE VenAno = 2024 AND VenMes = 3", {}, rows));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(Date::fromIso(std::get<std::string>(rows[0][0])), EmptyDate);
+}
+
+TEST_F(FollowsKey, DeleteAnsweredNoSaysActualizaAgain) {
+    TVen::Run(2024, 3, 8, [&](TVen& f) {
+        f.enterDate();
+        tdb.dialogs().nextAnswer(false);
+        f.GXMoveMnu(shell::kMoveDelete);
+        EXPECT_EQ(tdb.dialogs().texts().back(), "¿Realmente desea eliminar estos datos? ");
+        EXPECT_TRUE(logged("1:Elimina"));
+        EXPECT_EQ(frame.statusPanels().panelText(1), "Actualiza");
+        EXPECT_EQ(f.mode(), "UPD");
+        f.cancelButton->click();
+    });
+    EXPECT_TRUE(stored(2024, 3, 8));
+}
+
+TEST_F(FollowsKey, DeleteAfterAMoveDeletesTheRowReachedAndNothingElse) {
+    TVen::Run(2024, 3, 8, [&](TVen& f) {
+        f.enterDate();
+        f.GXMoveMnu(shell::kMoveNext);
+        EXPECT_EQ(f.key(), "2024/5/8");
+        // A half-typed date does not stand in the way of the delete.
+        f.date->setText("99/99");
+        tdb.dialogs().nextAnswer(true);
+        f.GXMoveMnu(shell::kMoveDelete);
+        EXPECT_EQ(tdb.dialogs().texts().back(), "¿Realmente desea eliminar estos datos? ");
+    });
+    EXPECT_FALSE(stored(2024, 5, 8));
+    EXPECT_TRUE(stored(2024, 3, 8));
+    EXPECT_TRUE(stored(2024, 1, 8));
 }
 
 }  // namespace

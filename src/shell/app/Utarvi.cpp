@@ -35,9 +35,7 @@ UTARVI::UTARVI() : FormBase(QString::fromLatin1(kName), QStringLiteral("Tarvi"))
     setWindowTitle(QString::fromUtf8(kAppTitle));
     setDesignedSize(9555, 6855);
     // The background picture lies under everything; the layout sits on top of it.
-    bmp2_ = Label("bmp2", {}, this);
-    bmp2_->setScaledContents(true);
-    bmp2_->lower();
+    bmp2_ = AddBackgroundPicture(this, QStringLiteral("bmp2"));
 
     auto* grid = new QGridLayout(this);
     bmp14_ = Label("bmp14", {}, this);
@@ -140,7 +138,6 @@ void UTARVI::readVersion() {
 }
 
 void UTARVI::display() {
-    bmp2_->setGeometry(rect());
     edtGXVVs_->setText(QString::fromStdString(FormatPicture(version_, "0.00;-.00")).trimmed());
 }
 
