@@ -227,14 +227,16 @@ bool FormBase::GXDspMnu(const QString& id) {
 
 void FormBase::takeOverFilters() {
     QWidget* focus = QApplication::focusWidget();
-    for (auto& f : filters_) {
-        if (f.box != focus)
-            continue;
-        const std::string text = TrimText(f.box->text());
-        if (text != *f.held) {
-            filterChanged_ = refreshAsked_ = keepPosition_ = true;
-            *f.held = text;
-        }
+    for (auto& f : filters_)
+        if (f.box == focus)
+            takeOverFilter(f);
+}
+
+void FormBase::takeOverFilter(Filter& f) {
+    const std::string text = TrimText(f.box->text());
+    if (text != *f.held) {
+        filterChanged_ = refreshAsked_ = keepPosition_ = true;
+        *f.held = text;
     }
 }
 
@@ -358,15 +360,9 @@ bool FormBase::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     if (event->type() == QEvent::FocusOut) {
-        for (auto& f : filters_) {
-            if (f.box != watched)
-                continue;
-            const std::string text = TrimText(f.box->text());
-            if (text != *f.held) {
-                filterChanged_ = refreshAsked_ = keepPosition_ = true;
-                *f.held = text;
-            }
-        }
+        for (auto& f : filters_)
+            if (f.box == watched)
+                takeOverFilter(f);
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -185,6 +185,8 @@ private:
     void startRoutine();
     void unload();
     void takeOverFilters();
+    struct Filter;
+    void takeOverFilter(Filter& f);
     void installKeyFilter();
     void afterEvent();
     static void goIdle();

@@ -29,6 +29,27 @@ void MenuBarManager::setBuilt(const QString& name, int itemTotal, int itemCount)
     itemCount_ = itemCount;
 }
 
+void MenuBarManager::build(const char* name, int itemTotal, int ownItems, const MenuEntryDef* entries,
+                           size_t count) {
+    if (built_ == QLatin1String(name)) {
+        removeOwnItems();
+        setItemCount(ownItems + itemTotal);
+        return;
+    }
+    if (!built_.isEmpty())
+        clear();
+    setBuilt(QString::fromLatin1(name), itemTotal, ownItems + itemTotal);
+    for (size_t i = 0; i < count; ++i) {
+        const MenuEntryDef& e = entries[i];
+        const QString caption = QString::fromUtf8(e.caption);
+        const QString id = QString::fromLatin1(e.id);
+        if (e.parent == 0)
+            addPopup(e.number, 0, caption, id);
+        else
+            addItem(e.number, e.parent, caption, id, QString::fromLatin1(e.shortcut), e.checked);
+    }
+}
+
 QWidget* MenuBarManager::parentWidget(int parent) const {
     if (parent == 0)
         return &bar_;

@@ -19,6 +19,16 @@ class QToolBar;
 
 namespace tarvi::shell {
 
+// One entry of a menu table: parent 0 makes a top-level popup.
+struct MenuEntryDef {
+    int number;
+    int parent;
+    const char* caption;  // UTF-8
+    const char* id;
+    const char* shortcut = "";
+    bool checked = false;
+};
+
 struct MenuItemState {
     QString caption;
     bool enabled = true;
@@ -34,6 +44,13 @@ public:
     const QString& built() const { return built_; }
     void clear();
     void setBuilt(const QString& name, int itemTotal, int itemCount);
+    // Builds the menu `name` from its table in order, clearing another menu built before; when
+    // `name` is built already only the previous form's own items go. Item count n + itemTotal.
+    template <size_t N>
+    void build(const char* name, int itemTotal, int ownItems, const MenuEntryDef (&entries)[N]) {
+        build(name, itemTotal, ownItems, entries, N);
+    }
+    void build(const char* name, int itemTotal, int ownItems, const MenuEntryDef* entries, size_t count);
     int itemTotal() const { return itemTotal_; }
     int itemCount() const { return itemCount_; }
     void setItemCount(int n) { itemCount_ = n; }

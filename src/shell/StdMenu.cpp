@@ -18,22 +18,14 @@ namespace tarvi::shell {
 
 namespace {
 
-struct StdEntry {
-    int number;
-    int parent;
-    const char* caption;
-    const char* id;
-    const char* shortcut;
-};
-
 // Popups first, then the items, in this order.
-const StdEntry kStdEntries[] = {
-    {1, 0, "&Archivo", "Gx_file", ""},
-    {4, 0, "&Editar", "Gx_edit", ""},
-    {11, 0, "&Ver", "Gx_view", ""},
-    {12, 0, "A&cciones", "Gx_actions", ""},
-    {24, 0, "Ven&tana", "Gx_window", ""},
-    {27, 0, "A&yuda", "Gx_help", ""},
+const MenuEntryDef kStdEntries[] = {
+    {1, 0, "&Archivo", "Gx_file"},
+    {4, 0, "&Editar", "Gx_edit"},
+    {11, 0, "&Ver", "Gx_view"},
+    {12, 0, "A&cciones", "Gx_actions"},
+    {24, 0, "Ven&tana", "Gx_window"},
+    {27, 0, "A&yuda", "Gx_help"},
     {2, 1, "C&errar", "Gx_close", ""},
     {3, 1, "Sa&lir", "Gx_exit", ""},
     {5, 4, "Cor&tar", "Gx_cut", "Ctrl+X"},
@@ -48,7 +40,7 @@ const StdEntry kStdEntries[] = {
     {16, 11, "&Ultimo", "Gx_last", ""},
     {17, 11, "-", "Gx_sep", ""},
     {18, 11, "Barra de Botones", "Gx_toolbar", ""},
-    {19, 11, "Barra de Estado", "Gx_statusbar", ""},
+    {19, 11, "Barra de Estado", "Gx_statusbar", "", true},
     {20, 12, "Confir&mar", "Gx_confirm", ""},
     {21, 12, "Seleccionar", "Gx_select", ""},
     {22, 12, "Renovar", "Gx_refresh", ""},
@@ -100,24 +92,7 @@ const std::pair<const char*, int> kMoves[] = {
 }  // namespace
 
 void GXStdMenu(Frame& frame, int ownItems) {
-    MenuBarManager& m = frame.menus();
-    if (m.built() == QLatin1String(kStdMenuName)) {
-        m.removeOwnItems();
-        m.setItemCount(ownItems + kStdItemTotal);
-        return;
-    }
-    if (!m.built().isEmpty())
-        m.clear();
-    m.setBuilt(QString::fromLatin1(kStdMenuName), kStdItemTotal, ownItems + kStdItemTotal);
-    for (const auto& e : kStdEntries) {
-        const QString caption = QString::fromUtf8(e.caption);
-        const QString id = QString::fromLatin1(e.id);
-        if (e.parent == 0)
-            m.addPopup(e.number, 0, caption, id);
-        else
-            m.addItem(e.number, e.parent, caption, id, QString::fromLatin1(e.shortcut),
-                      id == QLatin1String("Gx_statusbar"));
-    }
+    frame.menus().build(kStdMenuName, kStdItemTotal, ownItems, kStdEntries);
 }
 
 void GXStdToolbar(Frame& frame) {

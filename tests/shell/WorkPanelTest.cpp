@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QAction>
 
 namespace tarvi::test {
 namespace {
@@ -94,6 +95,17 @@ class Other : public FormBase {
 public:
     static constexpr const char* kName = "WOTHER";
     Other() : FormBase(kName) {}
+};
+
+// A list form with the standard menu and one own item, that does not wait.
+class Lister : public FormBase {
+public:
+    static constexpr const char* kName = "WLISTER";
+    Lister() : FormBase(kName) {}
+
+protected:
+    MenuKind menuKind() const override { return MenuKind::Standard; }
+    std::vector<std::pair<QString, QString>> ownMenuItems() const override { return {{"Tres", "Own_three"}}; }
 };
 
 using WorkPanel = ShellTest;
@@ -231,6 +243,29 @@ TEST_F(WorkPanel, StandardMenuWithOwnItemsUnderAcciones) {
     });
     Picker::GXObjDsp(v);
     EXPECT_EQ(FormBase::loaded("WPICKER"), nullptr);
+}
+
+TEST_F(WorkPanel, SwitchingBetweenMenuFormsReplacesOnlyTheAccionesItems) {
+    Lister* lister = shell::OpenForm<Lister>();
+    auto& menus = frame.menus();
+    QAction* close = menus.actionById("Gx_close");
+    frame.routeCommand("Gx_toolbar");  // a check mark the standard menu keeps
+    int v = 0;
+    Soon([&] {
+        EXPECT_EQ(menus.actionById("Gx_close"), close) << "the standard entries are not rebuilt";
+        EXPECT_TRUE(menus.isChecked("Gx_toolbar"));
+        EXPECT_EQ(menus.actionById("Own_three"), nullptr);
+        ASSERT_NE(menus.action(34), nullptr);
+        EXPECT_EQ(menus.action(34)->text(), "Dos");
+        FormBase::loaded("WPICKER")->requestClose();
+    });
+    lister->callForm([&] { Picker::GXObjDsp(v); });
+    // Back on the list: its own item again, the picker's gone.
+    EXPECT_EQ(menus.actionById("Gx_close"), close);
+    EXPECT_EQ(menus.itemCount(), 33);
+    ASSERT_NE(menus.action(33), nullptr);
+    EXPECT_EQ(menus.action(33)->text(), "Tres");
+    EXPECT_EQ(menus.action(34), nullptr);
 }
 
 TEST_F(WorkPanel, ClipboardCommandsOnlyOnTextBoxes) {

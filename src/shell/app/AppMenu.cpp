@@ -5,14 +5,7 @@
 namespace tarvi::shell {
 
 namespace {
-struct AppEntry {
-    int number;
-    int parent;
-    const char* caption;
-    const char* id;
-};
-
-const AppEntry kAppEntries[] = {
+const MenuEntryDef kAppEntries[] = {
     {2, 0, "&Archivo", "Padron"},
     {3, 2, "&Salir", "Gx_exit"},
     {4, 0, "Cons&ultas", "Id_consultas"},
@@ -31,24 +24,7 @@ const AppEntry kAppEntries[] = {
 }  // namespace
 
 void AppMenuBar(Frame& frame, int ownItems) {
-    MenuBarManager& m = frame.menus();
-    if (m.built() == QLatin1String(kAppMenuName)) {
-        m.removeOwnItems();
-        m.setItemCount(ownItems + kAppItemTotal);
-        return;
-    }
-    if (!m.built().isEmpty())
-        m.clear();
-    m.setBuilt(QString::fromLatin1(kAppMenuName), kAppItemTotal, ownItems + kAppItemTotal);
-    for (const auto& e : kAppEntries) {
-        const QString caption = QString::fromUtf8(e.caption);
-        const QString id = QString::fromLatin1(e.id);
-        const bool popup = e.parent == 0;
-        if (popup)
-            m.addPopup(e.number, 0, caption, id);
-        else
-            m.addItem(e.number, e.parent, caption, id);
-    }
+    frame.menus().build(kAppMenuName, kAppItemTotal, ownItems, kAppEntries);
 }
 
 void AppToolbar(Frame& frame) {
