@@ -1,5 +1,7 @@
 #include "shell/Pictures.h"
 
+#include "shell/FormParts.h"
+
 #include "common/ImagePath.h"
 #include "common/Ini.h"
 
@@ -10,27 +12,6 @@
 namespace tarvi::shell {
 
 namespace {
-// The background label: keeps the form's whole area and stays below the controls.
-class BackgroundLabel : public QLabel {
-public:
-    explicit BackgroundLabel(QWidget* form) : QLabel(form) {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setScaledContents(true);
-        setGeometry(form->rect());
-        lower();
-        form->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == parentWidget() && event->type() == QEvent::Resize) {
-            setGeometry(parentWidget()->rect());
-            lower();
-        }
-        return QLabel::eventFilter(watched, event);
-    }
-};
-
 std::string& GraphFolder() {
     static std::string folder;
     return folder;
@@ -81,8 +62,8 @@ void SetButtonPicture(QAbstractButton* button, const QString& name) {
 }
 
 QLabel* AddBackgroundPicture(QWidget* form, const QString& objectName) {
-    auto* label = new BackgroundLabel(form);
-    label->setObjectName(objectName);
+    auto* label = new BackgroundPicture(form, {}, objectName);
+    label->setGeometry(form->rect());
     return label;
 }
 

@@ -1,7 +1,7 @@
 #include "calendar/ui/MonthYearPanel.h"
 
 #include "calendar/ui/FilterValues.h"
-#include "calendar/ui/FormParts.h"
+#include "shell/FormParts.h"
 #include "shell/Boxes.h"
 #include "shell/Grid.h"
 #include "shell/Pictures.h"
@@ -16,6 +16,9 @@
 #include <QVBoxLayout>
 
 namespace tarvi::calendar {
+
+using shell::BackgroundPicture;
+using shell::MakeButton;
 
 MonthYearPanel::MonthYearPanel(const char* name, const QString& shortName, const QString& caption,
                                QString importTooltip)

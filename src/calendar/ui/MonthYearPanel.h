@@ -12,13 +12,16 @@ class QPushButton;
 class QVBoxLayout;
 
 namespace tarvi::shell {
+class BackgroundPicture;
+}  // namespace tarvi::shell
+
+namespace tarvi::shell {
 class Grid;
 class NumberBox;
 }  // namespace tarvi::shell
 
 namespace tarvi::calendar {
 
-class BackgroundPicture;
 
 class MonthYearPanel : public shell::FormBase {
     Q_OBJECT
@@ -68,7 +71,7 @@ private:
     QPushButton* btnActualizar_;
     QPushButton* btnRefresh_;
     QPushButton* btnCancel_;
-    BackgroundPicture* background_;
+    shell::BackgroundPicture* background_;
     QString importTooltip_;
     std::vector<shell::Grid*> watched_;
     std::string monthText_;

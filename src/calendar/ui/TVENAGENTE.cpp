@@ -1,6 +1,6 @@
 #include "calendar/ui/TVENAGENTE.h"
 
-#include "calendar/ui/FormParts.h"
+#include "shell/FormParts.h"
 #include "calendar/ui/WGX00J0.h"
 #include "shell/Boxes.h"
 #include "shell/Pictures.h"
@@ -15,6 +15,12 @@
 #include <QVBoxLayout>
 
 namespace tarvi::calendar {
+
+using shell::BackgroundPicture;
+using shell::BoxFont;
+using shell::MakeButton;
+using shell::MakeLabel;
+using shell::MakePanel;
 
 namespace {
 constexpr int kFieldDate = 4;

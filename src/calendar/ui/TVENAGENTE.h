@@ -10,6 +10,10 @@
 class QPushButton;
 
 namespace tarvi::shell {
+class BackgroundPicture;
+}  // namespace tarvi::shell
+
+namespace tarvi::shell {
 class DateBox;
 class NumberBox;
 class TextBox;
@@ -17,7 +21,6 @@ class TextBox;
 
 namespace tarvi::calendar {
 
-class BackgroundPicture;
 
 class TVENAGENTE : public shell::TransactionForm {
     Q_OBJECT
@@ -44,7 +47,7 @@ private:
     shell::NumberBox* edtGXA166_;  // VenDia
     shell::DateBox* edtGXA165_;    // VenFecha
     shell::TextBox* edtGXA167_;    // VenDesc
-    BackgroundPicture* background_;
+    shell::BackgroundPicture* background_;
     QPushButton* grabo_;
     QPushButton* cancel_;
     // The unreadable date text already complained about, so one mistake gives one message.

@@ -2,7 +2,7 @@
 
 #include "calendar/ui/Columns.h"
 #include "calendar/ui/FilterValues.h"
-#include "calendar/ui/FormParts.h"
+#include "shell/FormParts.h"
 #include "common/Format.h"
 #include "common/LikePattern.h"
 #include "db/Recordset.h"
@@ -17,6 +17,10 @@
 #include <QPushButton>
 
 namespace tarvi::calendar {
+
+using shell::BoxFont;
+using shell::MakeButton;
+using shell::MakeLabel;
 
 using shell::GridColumn;
 

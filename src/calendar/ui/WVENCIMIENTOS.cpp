@@ -3,7 +3,7 @@
 #include "calendar/DayGroups.h"
 #include "calendar/ImportDueDates.h"
 #include "calendar/ui/Columns.h"
-#include "calendar/ui/FormParts.h"
+#include "shell/FormParts.h"
 #include "calendar/ui/TVENAGENTE.h"
 #include "common/Format.h"
 #include "db/Recordset.h"
@@ -20,6 +20,8 @@
 #include <QVBoxLayout>
 
 namespace tarvi::calendar {
+
+using shell::MakeButton;
 
 using shell::GridColumn;
 

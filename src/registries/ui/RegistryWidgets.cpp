@@ -15,43 +15,6 @@
 
 namespace tarvi::registries {
 
-QFrame* MakePanel(QWidget* parent) {
-    auto* panel = new QFrame(parent);
-    panel->setFrameShape(QFrame::StyledPanel);
-    panel->setAutoFillBackground(true);
-    QPalette pal = panel->palette();
-    pal.setColor(QPalette::Window, PanelColour());
-    panel->setPalette(pal);
-    return panel;
-}
-
-QLabel* MakeLabel(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    QFont f = label->font();
-    f.setBold(true);
-    label->setFont(f);
-    return label;
-}
-
-BackgroundPicture::BackgroundPicture(QWidget* form) : QLabel(form) {
-    setObjectName(QStringLiteral("imgFondo"));
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    lower();
-    form->installEventFilter(this);
-}
-
-void BackgroundPicture::load() {
-    shell::SetPicture(this, QStringLiteral(".\\fondotarvi.JPG"), true);
-    setGeometry(parentWidget()->rect());
-    lower();
-}
-
-bool BackgroundPicture::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == parentWidget() && event->type() == QEvent::Resize)
-        setGeometry(parentWidget()->rect());
-    return QLabel::eventFilter(watched, event);
-}
-
 shell::GridColumn Column(const std::string& field, const QString& heading, shell::GridColumn::Kind kind,
                          const std::string& picture, int widthTwips) {
     shell::GridColumn c;
@@ -140,18 +103,6 @@ void SelectComboCode(QComboBox* combo, qlonglong code) {
 
 qlonglong ComboCode(const QComboBox* combo) {
     return combo->currentIndex() < 0 ? 0 : combo->currentData().toLongLong();
-}
-
-}  // namespace tarvi::registries
-
-namespace tarvi::registries {
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, const QString& tip) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    if (!tip.isEmpty())
-        b->setToolTip(tip);
-    return b;
 }
 
 }  // namespace tarvi::registries

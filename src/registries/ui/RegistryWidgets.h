@@ -10,6 +10,7 @@
 
 #include "common/Money.h"
 #include "shell/Boxes.h"
+#include "shell/FormParts.h"
 #include "shell/GridModel.h"
 
 #include <functional>
@@ -25,26 +26,11 @@ class Recordset;
 
 namespace tarvi::registries {
 
-// The colour of the forms' panels (red 150, green 180, blue 211).
-inline QColor PanelColour() { return QColor(150, 180, 211); }
-// A framed panel painted in the panel colour.
-QFrame* MakePanel(QWidget* parent);
-// A label for a box.
-QLabel* MakeLabel(const QString& text, QWidget* parent);
-// A command button named as the form's control (tests find it by that name).
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, const QString& tip = {});
-
-// The form's background picture (".\fondotarvi.JPG"), stretched under every control and kept
-// at the form's size; a missing file leaves the background empty.
-class BackgroundPicture : public QLabel {
-    Q_OBJECT
-public:
-    explicit BackgroundPicture(QWidget* form);
-    void load();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-};
+using shell::BackgroundPicture;
+using shell::MakeButton;
+using shell::MakeLabel;
+using shell::MakePanel;
+using shell::PanelColour;
 
 // A grid column; the width is given in twips, as designed.
 shell::GridColumn Column(const std::string& field, const QString& heading, shell::GridColumn::Kind kind,

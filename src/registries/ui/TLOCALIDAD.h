@@ -11,13 +11,16 @@ class QComboBox;
 class QPushButton;
 
 namespace tarvi::shell {
+class BackgroundPicture;
+}  // namespace tarvi::shell
+
+namespace tarvi::shell {
 class NumberBox;
 class TextBox;
 }  // namespace tarvi::shell
 
 namespace tarvi::registries {
 
-class BackgroundPicture;
 
 class TLOCALIDAD : public shell::TransactionForm {
     Q_OBJECT
@@ -46,7 +49,7 @@ private:
     shell::TextBox* edtGXA38_ = nullptr;    // LocPos
     QPushButton* confirm_ = nullptr;
     QPushButton* cancel_ = nullptr;
-    BackgroundPicture* background_ = nullptr;
+    shell::BackgroundPicture* background_ = nullptr;
 };
 
 }  // namespace tarvi::registries

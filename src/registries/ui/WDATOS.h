@@ -13,6 +13,10 @@
 class QPushButton;
 
 namespace tarvi::shell {
+class BackgroundPicture;
+}  // namespace tarvi::shell
+
+namespace tarvi::shell {
 class DateBox;
 class NumberBox;
 class TextBox;
@@ -20,7 +24,6 @@ class TextBox;
 
 namespace tarvi::registries {
 
-class BackgroundPicture;
 
 class CuitBox;
 class ReadOnlyCombo;
@@ -116,7 +119,7 @@ private:
     QPushButton* gxBtn41_ = nullptr;
     QPushButton* Grabo_ = nullptr;
     QPushButton* Btn_refresh_ = nullptr;
-    BackgroundPicture* background_ = nullptr;
+    shell::BackgroundPicture* background_ = nullptr;
 };
 
 }  // namespace tarvi::registries

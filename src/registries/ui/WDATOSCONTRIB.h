@@ -14,13 +14,16 @@ class QComboBox;
 class QPushButton;
 
 namespace tarvi::shell {
+class BackgroundPicture;
+}  // namespace tarvi::shell
+
+namespace tarvi::shell {
 class NumberBox;
 class TextBox;
 }  // namespace tarvi::shell
 
 namespace tarvi::registries {
 
-class BackgroundPicture;
 
 class WDATOSCONTRIB : public shell::FormBase {
     Q_OBJECT
@@ -66,7 +69,7 @@ private:
     shell::NumberBox* edtGXVPadroncuitcont_ = nullptr;
     QPushButton* Grabo_ = nullptr;
     QPushButton* Btn_cancel_ = nullptr;
-    BackgroundPicture* background_ = nullptr;
+    shell::BackgroundPicture* background_ = nullptr;
 };
 
 }  // namespace tarvi::registries

@@ -11,12 +11,15 @@
 class QPushButton;
 
 namespace tarvi::shell {
+class BackgroundPicture;
+}  // namespace tarvi::shell
+
+namespace tarvi::shell {
 class TextBox;
 }
 
 namespace tarvi::registries {
 
-class BackgroundPicture;
 
 class CuitBox;
 
@@ -50,7 +53,7 @@ private:
     CuitBox* edtGXVMaecuit_ = nullptr;
     QPushButton* Btn_borrar_ = nullptr;
     QPushButton* Btn_cancel_ = nullptr;
-    BackgroundPicture* background_ = nullptr;
+    shell::BackgroundPicture* background_ = nullptr;
 };
 
 }  // namespace tarvi::registries

@@ -10,6 +10,10 @@
 class QPushButton;
 
 namespace tarvi::shell {
+class BackgroundPicture;
+}  // namespace tarvi::shell
+
+namespace tarvi::shell {
 class Grid;
 class NumberBox;
 class TextBox;
@@ -17,7 +21,6 @@ class TextBox;
 
 namespace tarvi::registries {
 
-class BackgroundPicture;
 
 class WLOCALIDAD : public shell::FormBase {
     Q_OBJECT
@@ -75,7 +78,7 @@ private:
     QPushButton* Btn_modificar_ = nullptr;
     QPushButton* Btn_refresh_ = nullptr;
     QPushButton* Btn_cancel_ = nullptr;
-    BackgroundPicture* background_ = nullptr;
+    shell::BackgroundPicture* background_ = nullptr;
 };
 
 }  // namespace tarvi::registries

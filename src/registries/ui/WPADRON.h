@@ -12,6 +12,10 @@
 class QPushButton;
 
 namespace tarvi::shell {
+class BackgroundPicture;
+}  // namespace tarvi::shell
+
+namespace tarvi::shell {
 class Grid;
 class NumberBox;
 class TextBox;
@@ -19,7 +23,6 @@ class TextBox;
 
 namespace tarvi::registries {
 
-class BackgroundPicture;
 
 class WPADRON : public shell::FormBase {
     Q_OBJECT
@@ -70,7 +73,7 @@ private:
     QPushButton* Btn_eliminar_ = nullptr;
     QPushButton* Btn_seleccionar_ = nullptr;
     QPushButton* Btn_cancelar_ = nullptr;
-    BackgroundPicture* background_ = nullptr;
+    shell::BackgroundPicture* background_ = nullptr;
 };
 
 }  // namespace tarvi::registries

@@ -1,4 +1,4 @@
-#include "calendar/ui/FormParts.h"
+#include "shell/FormParts.h"
 
 #include "shell/Pictures.h"
 
@@ -6,11 +6,11 @@
 #include <QFrame>
 #include <QPushButton>
 
-namespace tarvi::calendar {
+namespace tarvi::shell {
 
-BackgroundPicture::BackgroundPicture(QWidget* form, QString picture)
+BackgroundPicture::BackgroundPicture(QWidget* form, QString picture, const QString& objectName)
     : QLabel(form), picture_(std::move(picture)) {
-    setObjectName(QStringLiteral("imgFondo"));
+    setObjectName(objectName);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     lower();
     form->installEventFilter(this);
@@ -23,8 +23,10 @@ void BackgroundPicture::load() {
 }
 
 bool BackgroundPicture::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == parentWidget() && event->type() == QEvent::Resize)
+    if (watched == parentWidget() && event->type() == QEvent::Resize) {
         setGeometry(parentWidget()->rect());
+        lower();
+    }
     return QLabel::eventFilter(watched, event);
 }
 
@@ -48,10 +50,12 @@ QLabel* MakeLabel(const QString& text, QWidget* parent) {
 
 QFont BoxFont() { return QFont(QStringLiteral("Courier New"), 9); }
 
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text) {
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, const QString& tip) {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(QString::fromLatin1(name));
+    if (!tip.isEmpty())
+        button->setToolTip(tip);
     return button;
 }
 
-}  // namespace tarvi::calendar
+}  // namespace tarvi::shell

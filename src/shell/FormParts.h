@@ -1,0 +1,41 @@
+// Pieces every form shares: the background picture, the framed panels the fields stand on,
+// the label and box fonts, and named command buttons.
+#pragma once
+
+#include <QColor>
+#include <QLabel>
+#include <QString>
+
+class QFrame;
+class QPushButton;
+
+namespace tarvi::shell {
+
+// A picture stretched under every control of the form and kept at the form's size; a missing
+// file leaves the background empty.
+class BackgroundPicture : public QLabel {
+public:
+    explicit BackgroundPicture(QWidget* form, QString picture = QStringLiteral(".\\fondotarvi.JPG"),
+                               const QString& objectName = QStringLiteral("imgFondo"));
+    // Loads the picture (a missing file leaves it empty) and puts it under every control.
+    void load();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QString picture_;
+};
+
+// The colour of the panels behind the fields (red 150, green 180, blue 211).
+inline QColor PanelColour() { return QColor(150, 180, 211); }
+// A panel filled with `fill` inside a one-pixel `border`.
+QFrame* MakePanel(QWidget* parent, QColor fill = PanelColour(), QColor border = Qt::black);
+// A label in the forms' bold label font.
+QLabel* MakeLabel(const QString& text, QWidget* parent);
+// The fixed-pitch font of the entry boxes.
+QFont BoxFont();
+// A command button named as the form's control (tests find it by that name).
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, const QString& tip = {});
+
+}  // namespace tarvi::shell
