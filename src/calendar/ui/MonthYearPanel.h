@@ -13,15 +13,11 @@ class QVBoxLayout;
 
 namespace tarvi::shell {
 class BackgroundPicture;
-}  // namespace tarvi::shell
-
-namespace tarvi::shell {
 class Grid;
 class NumberBox;
 }  // namespace tarvi::shell
 
 namespace tarvi::calendar {
-
 
 class MonthYearPanel : public shell::FormBase {
     Q_OBJECT

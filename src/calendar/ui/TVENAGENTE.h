@@ -11,16 +11,12 @@ class QPushButton;
 
 namespace tarvi::shell {
 class BackgroundPicture;
-}  // namespace tarvi::shell
-
-namespace tarvi::shell {
 class DateBox;
 class NumberBox;
 class TextBox;
 }  // namespace tarvi::shell
 
 namespace tarvi::calendar {
-
 
 class TVENAGENTE : public shell::TransactionForm {
     Q_OBJECT

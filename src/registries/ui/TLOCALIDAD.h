@@ -12,15 +12,11 @@ class QPushButton;
 
 namespace tarvi::shell {
 class BackgroundPicture;
-}  // namespace tarvi::shell
-
-namespace tarvi::shell {
 class NumberBox;
 class TextBox;
 }  // namespace tarvi::shell
 
 namespace tarvi::registries {
-
 
 class TLOCALIDAD : public shell::TransactionForm {
     Q_OBJECT

@@ -14,16 +14,12 @@ class QPushButton;
 
 namespace tarvi::shell {
 class BackgroundPicture;
-}  // namespace tarvi::shell
-
-namespace tarvi::shell {
 class DateBox;
 class NumberBox;
 class TextBox;
 }  // namespace tarvi::shell
 
 namespace tarvi::registries {
-
 
 class CuitBox;
 class ReadOnlyCombo;

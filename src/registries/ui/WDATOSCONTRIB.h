@@ -15,15 +15,11 @@ class QPushButton;
 
 namespace tarvi::shell {
 class BackgroundPicture;
-}  // namespace tarvi::shell
-
-namespace tarvi::shell {
 class NumberBox;
 class TextBox;
 }  // namespace tarvi::shell
 
 namespace tarvi::registries {
-
 
 class WDATOSCONTRIB : public shell::FormBase {
     Q_OBJECT

@@ -20,7 +20,6 @@ class TextBox;
 
 namespace tarvi::registries {
 
-
 class CuitBox;
 
 class WELIMINAAGENTE : public shell::FormBase {

@@ -13,16 +13,12 @@ class QPushButton;
 
 namespace tarvi::shell {
 class BackgroundPicture;
-}  // namespace tarvi::shell
-
-namespace tarvi::shell {
 class Grid;
 class NumberBox;
 class TextBox;
 }  // namespace tarvi::shell
 
 namespace tarvi::registries {
-
 
 class WPADRON : public shell::FormBase {
     Q_OBJECT
