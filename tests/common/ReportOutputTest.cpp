@@ -3,6 +3,7 @@
 #include "common/ReportPainter.h"
 #include "common/ReportPdf.h"
 #include "common/ui/ReportDestinationDialog.h"
+#include "common/ui/PreviewWait.h"
 #include "common/ui/ReportPreview.h"
 #include "common/ui/ReportServiceUi.h"
 
@@ -115,6 +116,22 @@ TEST(ReportPreviewTest, StaysOpenAfterTheCallAndIsReportedUntilClosed) {
     CloseReportPreviews();
     QApplication::processEvents();
     EXPECT_FALSE(ReportPreviewIsOpen());
+}
+
+TEST(ReportPreviewTest, TheEndWaitsUntilTheLastPreviewCloses) {
+    int ended = 0;
+    WhenNoReportPreviewOpen([&] { ++ended; }, 10);
+    EXPECT_EQ(ended, 1);  // nothing open: at once
+
+    OpenReportPreview(pagesOfText(1));
+    QApplication::processEvents();
+    WhenNoReportPreviewOpen([&] { ++ended; }, 10);
+    QTest::qWait(50);
+    EXPECT_EQ(ended, 1);  // still waiting while the preview is open
+    CloseReportPreviews();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ended == 2; }, 2000));
+    QTest::qWait(50);
+    EXPECT_EQ(ended, 2);  // and only once
 }
 
 // The end of the program hides every window but the previews and waits while one is open:

@@ -2,6 +2,7 @@
 
 #include "common/Format.h"
 #include "common/Ini.h"
+#include "common/ui/PreviewWait.h"
 #include "common/ui/ReportPreview.h"
 #include "db/DataFile.h"
 #include "shell/AppEnv.h"
@@ -17,7 +18,6 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
-#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -53,19 +53,9 @@ void EndProgram(bool waitForPreviews) {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (!w->inherits("QPrintPreviewDialog"))
             w->hide();
-    if (!waitForPreviews || !ReportPreviewIsOpen()) {
+    if (!waitForPreviews)
         CloseReportPreviews();
-        QApplication::exit(0);
-        return;
-    }
-    auto* poll = new QTimer(qApp);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll] {
-        if (ReportPreviewIsOpen())
-            return;
-        poll->stop();
-        QApplication::exit(0);
-    });
-    poll->start(800);
+    WhenNoReportPreviewOpen([] { QApplication::exit(0); });
 }
 
 }  // namespace
