@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TempFiles.h"
+
 #include <QTemporaryDir>
 
 #include <fstream>
@@ -16,15 +18,7 @@ using tarvi::YearMonthDay;
 
 namespace {
 
-class DelimitedReaderTest : public ::testing::Test {
-protected:
-    std::string write(const std::string& name, const std::string& bytes) {
-        const std::string path = dir_.filePath(QString::fromStdString(name)).toStdString();
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
-    }
-    QTemporaryDir dir_;
-};
+class DelimitedReaderTest : public tarvi::test::TempFilesTest {};
 
 TEST_F(DelimitedReaderTest, ReadsTheDueDateFixtureInWindows1252WithCrLf) {
     const DelimitedFile file = tarvi::ReadDelimitedFile(TARVI_FIXTURES "/common/vencimientos_cp1252_crlf.txt", ';');

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TempFiles.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -9,15 +11,7 @@
 
 namespace {
 
-class IniTest : public ::testing::Test {
-protected:
-    std::string write(const std::string& name, const std::string& bytes) {
-        const std::string path = dir_.filePath(QString::fromStdString(name)).toStdString();
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
-    }
-    QTemporaryDir dir_;
-};
+class IniTest : public tarvi::test::TempFilesTest {};
 
 TEST_F(IniTest, ReadsFoldersOfSectionGXFiles) {
     const std::string ini = write("TARVI.INI",
