@@ -29,11 +29,17 @@ QString FormShortName(const QWidget* w) {
 
 QDate ToQDate(Date d) { return d.isEmpty() ? QDate::currentDate() : QDate(d.year(), d.month(), d.day()); }
 
-// A small pop-up window under the box, closed by a click elsewhere.
+// A small pop-up window under the box, closed by a click elsewhere; the box has the focus
+// again once it is gone.
 QWidget* MakePopup(QWidget* box) {
     auto* popup = new QWidget(box, Qt::Popup);
     popup->setAttribute(Qt::WA_DeleteOnClose);
     popup->move(box->mapToGlobal(QPoint(0, box->height())));
+    QPointer<QWidget> owner(box);
+    QObject::connect(popup, &QObject::destroyed, box, [owner] {
+        if (owner)
+            owner->setFocus();
+    });
     return popup;
 }
 
@@ -217,10 +223,6 @@ void NumberBox::openCalculator() {
         }
         popup->close();
     });
-    connect(popup, &QObject::destroyed, this, [self] {
-        if (self)
-            self->setFocus();
-    });
     popup->show();
     line->setFocus();
 }
@@ -285,10 +287,6 @@ void DateBox::openCalendar() {
     };
     connect(cal, &QCalendarWidget::activated, popup, choose);
     connect(cal, &QCalendarWidget::clicked, popup, choose);
-    connect(popup, &QObject::destroyed, this, [self] {
-        if (self)
-            self->setFocus();
-    });
     popup->show();
 }
 
