@@ -1,15 +1,10 @@
-// What a registry write really did, so a form never reports a write that did not happen.
+// The registries speak of their writes in the data layer's outcomes.
 #pragma once
+
+#include "db/Outcome.h"
 
 namespace tarvi::registries {
 
-enum class RecordOutcome {
-    Done,       // written (or, for a read, found)
-    NotFound,   // the key is not stored
-    Duplicate,  // an insert met a key already stored; the stored row is unchanged
-    Locked,     // another workstation holds the file or the row
-    Failed,     // any other error of the data file
-    NoAction,   // a mode the procedure does not know
-};
+using db::RecordOutcome;
 
 }  // namespace tarvi::registries

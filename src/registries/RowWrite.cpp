@@ -5,16 +5,7 @@ namespace tarvi::registries {
 using db::Recordset;
 using db::WriteResult;
 
-RecordOutcome OutcomeOf(WriteResult result) {
-    switch (result) {
-    case WriteResult::Done: return RecordOutcome::Done;
-    case WriteResult::Duplicate: return RecordOutcome::Duplicate;
-    case WriteResult::Locked: return RecordOutcome::Locked;
-    case WriteResult::NoCurrentRecord: return RecordOutcome::NotFound;
-    case WriteResult::Failed: return RecordOutcome::Failed;
-    }
-    return RecordOutcome::Failed;
-}
+using db::OutcomeOf;
 
 namespace {
 

@@ -10,8 +10,6 @@
 
 namespace tarvi::registries {
 
-RecordOutcome OutcomeOf(db::WriteResult result);
-
 using RowFiller = std::function<void(db::Recordset&)>;
 
 // Adds a row whose fields `fill` sets; Duplicate when the key is taken.

@@ -24,7 +24,7 @@ protected:
         TaxpayerRecord t;
         t.padronNro = number;
         t.padronNomCont = "<none>";
-        PGRABAPADRON(tdb.ctx(), static_cast<int>(TaxpayerMode::Read), t);
+        (void)PGRABAPADRON(tdb.ctx(), static_cast<int>(TaxpayerMode::Read), t);
         return t;
     }
 };

@@ -290,7 +290,7 @@ void WDATOS::loadPictures() {
 void WDATOS::startEvent() {
     rec_.maeAgente = ToUpper(frAV40Maeage_);
     if (frAV34Xdatos_ == static_cast<int>(AgentMode::Update)) {
-        PGRABAMAE(ctx(), static_cast<int>(AgentMode::Read), rec_);
+        (void)PGRABAMAE(ctx(), static_cast<int>(AgentMode::Read), rec_);
         PTRAEPOSTAL(ctx(), rec_.locCod, locPos_);
         // A blank postal code (an agent without a locality, or whose locality is gone) would
         // match every locality and quietly give the agent the last one: it is looked up only

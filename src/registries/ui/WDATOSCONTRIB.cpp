@@ -137,7 +137,7 @@ void WDATOSCONTRIB::startEvent() {
     default: break;
     }
     if (frAV27Xtipo_ == 2 || frAV27Xtipo_ == 3)
-        PGRABAPADRON(ctx(), static_cast<int>(TaxpayerMode::Read), rec_);
+        (void)PGRABAPADRON(ctx(), static_cast<int>(TaxpayerMode::Read), rec_);
     display();
 }
 

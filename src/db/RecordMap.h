@@ -1,0 +1,123 @@
+// A table's record map: its typed record and the one list of its columns (field name, member,
+// key part). Procedures read and write whole rows through it, so a field name is written once
+// for the whole program and the schema test checks every map against its table.
+#pragma once
+
+#include "common/Date.h"
+#include "common/Money.h"
+#include "db/Recordset.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace tarvi::db {
+
+template <class R>
+struct MappedField {
+    using Member = std::variant<std::string R::*, int R::*, std::int64_t R::*, Money R::*, Date R::*>;
+    const char* name;
+    Member member;
+    int keyPart = -1;  // position in the table's key index, -1 when not a key field
+};
+
+template <class R>
+class RecordMap {
+public:
+    RecordMap(const char* table, const char* keyIndex, std::vector<MappedField<R>> fields)
+        : table_(table), keyIndex_(keyIndex), fields_(std::move(fields)) {}
+
+    const char* table() const { return table_; }
+    const char* keyIndex() const { return keyIndex_; }
+    const std::vector<MappedField<R>>& fields() const { return fields_; }
+
+    // The current row (or edit buffer) of `rs` into a record. Texts keep their stored blanks.
+    R read(const Recordset& rs) const {
+        R r{};
+        readInto(rs, r);
+        return r;
+    }
+    void readInto(const Recordset& rs, R& r) const {
+        for (const auto& f : fields_) {
+            std::visit(
+                [&](auto m) {
+                    using T = std::remove_reference_t<decltype(r.*m)>;
+                    if constexpr (std::is_same_v<T, std::string>)
+                        r.*m = rs.text(f.name);
+                    else if constexpr (std::is_same_v<T, int>)
+                        r.*m = static_cast<int>(rs.integer(f.name));
+                    else if constexpr (std::is_same_v<T, std::int64_t>)
+                        r.*m = rs.integer(f.name);  // a Currency column gives whole units (a CUIT)
+                    else if constexpr (std::is_same_v<T, Money>)
+                        r.*m = rs.money(f.name);
+                    else
+                        r.*m = rs.date(f.name);
+                },
+                f.member);
+        }
+    }
+    // Every mapped field of the row being added or edited in `rs` from the record.
+    void write(const R& r, Recordset& rs) const {
+        for (const auto& f : fields_)
+            writeField(r, f, rs);
+    }
+    // Only the named fields (the others keep what the row holds).
+    void writeOnly(const R& r, Recordset& rs, std::initializer_list<std::string_view> names) const {
+        for (const auto& f : fields_)
+            for (std::string_view n : names)
+                if (n == f.name)
+                    writeField(r, f, rs);
+    }
+    // The record's key in the key index's field order, as seek() takes it.
+    std::vector<Value> key(const R& r) const {
+        std::vector<std::pair<int, Value>> parts;
+        for (const auto& f : fields_)
+            if (f.keyPart >= 0)
+                parts.emplace_back(f.keyPart, valueOf(r, f));
+        std::sort(parts.begin(), parts.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<Value> out;
+        for (auto& p : parts)
+            out.push_back(std::move(p.second));
+        return out;
+    }
+
+private:
+    static Value valueOf(const R& r, const MappedField<R>& f) {
+        return std::visit(
+            [&](auto m) -> Value {
+                using T = std::remove_cvref_t<decltype(r.*m)>;
+                if constexpr (std::is_same_v<T, std::string>)
+                    return Value{r.*m};
+                else if constexpr (std::is_same_v<T, int> || std::is_same_v<T, std::int64_t>)
+                    return Value{static_cast<std::int64_t>(r.*m)};
+                else if constexpr (std::is_same_v<T, Money>)
+                    return MoneyValue(r.*m);
+                else
+                    return DateValue(r.*m);
+            },
+            f.member);
+    }
+    static void writeField(const R& r, const MappedField<R>& f, Recordset& rs) {
+        std::visit(
+            [&](auto m) {
+                using T = std::remove_cvref_t<decltype(r.*m)>;
+                if constexpr (std::is_same_v<T, std::string>)
+                    rs.setText(f.name, r.*m);
+                else if constexpr (std::is_same_v<T, int> || std::is_same_v<T, std::int64_t>)
+                    rs.setInt(f.name, static_cast<std::int64_t>(r.*m));  // a Currency column gets units
+                else if constexpr (std::is_same_v<T, Money>)
+                    rs.setMoney(f.name, r.*m);
+                else
+                    rs.setDate(f.name, r.*m);
+            },
+            f.member);
+    }
+
+    const char* table_;
+    const char* keyIndex_;
+    std::vector<MappedField<R>> fields_;
+};
+
+}  // namespace tarvi::db
