@@ -1,7 +1,7 @@
 // The agents list WAGENTES and the agent deletion form WELIMINAAGENTE.
 #include "RegistryFormTest.h"
 
-#include "registries/ui/StatementsPanelLink.h"
+#include "shell/Entries.h"
 #include "registries/ui/WAGENTES.h"
 #include "registries/ui/WDATOS.h"
 #include "registries/ui/WELIMINAAGENTE.h"
@@ -22,7 +22,7 @@ protected:
         WAGENTES::GXObjDsp();
         list = qobject_cast<WAGENTES*>(shell::FormBase::loaded(WAGENTES::kName));
     }
-    ~AgentsList() override { SetStatementsPanelEntry(nullptr); }
+    ~AgentsList() override { shell::entries::WDECLARACIONMENSUAL.clear(); }
     QPushButton* Button(const char* name) { return Find<QPushButton>(*list, name); }
 
     WAGENTES* list = nullptr;
@@ -50,10 +50,11 @@ TEST_F(AgentsList, WorkWithoutTheStatementsSubsystemSaysNotAvailable) {
 TEST_F(AgentsList, WorkOpensTheStatementsOfTheRowAgentAndDoesNotReload) {
     int seenMode = -1;
     std::string seenAgent;
-    SetStatementsPanelEntry([&](int& mode, std::string& agent) {
+    shell::entries::WDECLARACIONMENSUAL.fill([&](int& mode, std::string& agent) {
         seenMode = mode;
         seenAgent = agent;
         test::AddAgentRow(tdb.db(), "S-4", "NUEVO");
+        return true;
     });
     list->grid()->setActiveRow(1);
     Button("Btn_trabajar")->click();

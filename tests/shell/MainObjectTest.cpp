@@ -3,6 +3,7 @@
 
 #include "shell/About.h"
 #include "shell/Boxes.h"
+#include "shell/Entries.h"
 #include "shell/app/FormDirectory.h"
 #include "shell/app/Utarvi.h"
 
@@ -86,10 +87,7 @@ TEST_F(MainObject, ApplicationMenuHasEveryEntry) {
 
 TEST_F(MainObject, UnbuiltFormsReportTheyAreNotAvailable) {
     shell::UTARVI::GXObjDsp();
-    for (const char* name : {"WDECLARACIONMENSUAL"}) {
-        if (shell::IsAvailable(name))
-            GTEST_SKIP() << name << " is built";
-    }
+    shell::entries::WDECLARACIONMENSUAL.clear();
     frame.routeCommand("Declara");
     ASSERT_FALSE(tdb.dialogs().texts().empty());
     EXPECT_EQ(tdb.dialogs().texts().back(), "Opcion no disponible");

@@ -3,7 +3,7 @@
 #include "common/Format.h"
 #include "db/Recordset.h"
 #include "registries/ui/RegistryWidgets.h"
-#include "registries/ui/StatementsPanelLink.h"
+#include "shell/Entries.h"
 #include "registries/ui/WDATOS.h"
 #include "registries/ui/WELIMINAAGENTE.h"
 #include "shell/Boxes.h"
@@ -170,7 +170,7 @@ void WAGENTES::workWithStatements() {
     callForm([this] {
         int mode = 0;
         std::string agent = rowAgente_;
-        OpenStatementsPanel(dialogs(), mode, agent);
+        shell::entries::WDECLARACIONMENSUAL(dialogs(), mode, agent);
     }, false);
     keepListOnce_ = false;
     // The row under the cursor is drawn again from the row variables.

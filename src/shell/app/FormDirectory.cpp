@@ -8,6 +8,7 @@
 #include "registries/ui/WPADRON.h"
 #include "shell/About.h"
 #include "shell/AppEnv.h"
+#include "shell/Entries.h"
 #include "shell/app/Utarvi.h"
 #include "calendar/DayGroups.h"
 #include "calendar/ImportHolidays.h"
@@ -39,7 +40,7 @@ const std::map<std::string, Opener>& Directory() {
         {"WCONSULTANOMENCLADOR", [] { int opcion = 1, code = 0; WCONSULTANOMENCLADOR::GXObjDsp(opcion, code); }},
         {"PIMPORTANOMEN", [] { PIMPORTANOMEN(AppContext()); }},
         {"RNOMENCLA", [] { RunRNOMENCLA(); }},
-        {"WDECLARACIONMENSUAL", nullptr},
+        {"WDECLARACIONMENSUAL", [] { int mode = 1; std::string agent; entries::WDECLARACIONMENSUAL(AppEnv::current().dialogs(), mode, agent); }},
     };
     return directory;
 }

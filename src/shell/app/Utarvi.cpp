@@ -6,6 +6,7 @@
 #include "shell/AppEnv.h"
 #include "shell/Boxes.h"
 #include "shell/Documents.h"
+#include "shell/Entries.h"
 #include "shell/Frame.h"
 #include "shell/Pictures.h"
 #include "shell/StdMenu.h"
@@ -152,7 +153,11 @@ void UTARVI::openAgents() {
 }
 
 void UTARVI::openStatements() {
-    callForm([] { OpenObject("WDECLARACIONMENSUAL"); }, false);
+    callForm([this] {
+        int mode = 1;
+        std::string agent;
+        entries::WDECLARACIONMENSUAL(dialogs(), mode, agent);
+    }, false);
     display();
 }
 
