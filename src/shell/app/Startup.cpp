@@ -10,6 +10,7 @@
 #include "shell/FormBase.h"
 #include "shell/Pictures.h"
 #include "shell/QtDialogs.h"
+#include "shell/app/FillEntries.h"
 #include "shell/app/FormDirectory.h"
 #include "shell/app/MainForm.h"
 #include "shell/app/SaveRestore.h"
@@ -142,6 +143,7 @@ int RunProgram(int argc, char** argv) {
         std::fflush(nullptr);
         std::_Exit(0);
     };
+    shell::FillEntries();
     frame->showMaximized();
 
     program.env->GXObjCount(+1);

@@ -1,0 +1,10 @@
+#include "shell/app/FillEntries.h"
+
+// One line per subsystem that provides entries.
+
+namespace tarvi::shell {
+
+void FillEntries() {
+}
+
+}  // namespace tarvi::shell

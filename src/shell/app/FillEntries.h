@@ -1,0 +1,9 @@
+// Fills the typed entries (shell/Entries.h) with the forms, reports and procedures of the
+// subsystems that provide them. Run once at start-up, before the main object opens.
+#pragma once
+
+namespace tarvi::shell {
+
+void FillEntries();
+
+}  // namespace tarvi::shell
