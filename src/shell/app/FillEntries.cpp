@@ -1,10 +1,15 @@
 #include "shell/app/FillEntries.h"
 
+#include "deeds/ui/DeedsEntries.h"
+#include "statements/ui/StatementsEntries.h"
+
 // One line per subsystem that provides entries.
 
 namespace tarvi::shell {
 
 void FillEntries() {
+    statements::FillStatementsEntries();
+    deeds::FillDeedsEntries();
 }
 
 }  // namespace tarvi::shell
