@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/Date.h"
+#include "common/Format.h"
 #include "common/Keys.h"
 #include "db/DeedRecords.h"
 #include "db/Recordset.h"
@@ -51,6 +52,8 @@ inline db::DeclaraRecord Statement(const std::string& agent, int year, int month
     d.decSec = sequence;
     d.decPresentada = presented;
     d.decMontoDepositar = toDeposit;
+    d.decPeriodo = PeriodText(year, month, sequence);
+    d.decPeriNro = static_cast<int>(PeriodNumber(year, month, sequence));
     return d;
 }
 

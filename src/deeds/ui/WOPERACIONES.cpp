@@ -11,6 +11,7 @@
 #include "shell/Pictures.h"
 #include "statements/StatementTotals.h"
 #include "statements/ui/OutcomeMessages.h"
+#include "statements/ui/PanelPieces.h"
 #include "statements/ui/StoredStatement.h"
 
 #include <QComboBox>
@@ -49,7 +50,7 @@ std::vector<shell::GridColumn> DeedColumns() {
         Col("PCabEsAno", "Año", Kind::Integer, "###0;-##0", 600),
         Col("PCabEsBis", "Bis", Kind::Integer, "##0;-#0", 450),
         Col("PCabEsSec", "Sec", Kind::Integer, "0", 400),
-        Col("PCabFecha", "Fecha", Kind::Date, "", 1100),
+        Col("PCabFecha", "Fecha", Kind::Date, "", 1400),
         Col("PCabPadNro", "Padron Nro", Kind::Integer, "###0;-##0"),
         Col("PCabCantOper", "Cant Oper", Kind::Integer, "###0;-##0", 700),
         Col("PCabTotalSel", "Total Sellado", Kind::Money, "###########0.00;-##########0.00", 1300),
@@ -58,8 +59,8 @@ std::vector<shell::GridColumn> DeedColumns() {
         Col("PCabNroCons", "Nro Cons", Kind::Integer, "#####0;-####0", 900),
         Col("PCabAnoCons", "Año Cons", Kind::Integer, "###0;-##0", 700),
         Col("PCabBoleta", "Boleta", Kind::Integer, "#####0;-####0", 900),
-        Col("PCabBolFPago", "Fecha Pago", Kind::Date, "", 1100),
-        Col("PCabFecGraba", "Fecha Graba", Kind::Date, "", 1100),
+        Col("PCabBolFPago", "Fecha Pago", Kind::Date, "", 1400),
+        Col("PCabFecGraba", "Fecha Graba", Kind::Date, "", 1400),
         Col("PCabMes", "Mes", Kind::Integer, "#0;-0", 450),
         Col("PCabAno", "Año", Kind::Integer, "###0;-##0", 600),
         Col("PCabImpreso", "Impreso", Kind::Integer, "0", 700),
@@ -108,7 +109,7 @@ WOPERACIONES::WOPERACIONES() : FormBase(QString::fromLatin1(kName), QStringLiter
     dynGXVMaeagente_ = new QComboBox(this);
     dynGXVMaeagente_->setObjectName(QStringLiteral("dynGXVMaeagente"));
     dynGXVMaeagente_->setMinimumWidth(320);
-    auto* periodFrame = shell::MakePanel(this, Qt::transparent, Qt::black);
+    auto* periodFrame = statements::FramedBand(this);
     edtGXVPeriodo_ = new shell::TextBox(QStringLiteral("edtGXVPeriodo"), periodFrame);
     edtGXVPeriodo_->setMaxLength(9);
     edtGXVPeriodo_->setReadOnly(true);
@@ -123,6 +124,7 @@ WOPERACIONES::WOPERACIONES() : FormBase(QString::fromLatin1(kName), QStringLiter
 
     ctrS10gs_ = new shell::Grid(QStringLiteral("ctrS10gs"), this);
     ctrS10gs_->setColumns(DeedColumns());
+    statements::FitHeadings(ctrS10gs_);
     for (int c : kHidden)
         ctrS10gs_->setColumnHidden(c, true);
 
@@ -231,11 +233,13 @@ void WOPERACIONES::loadCombos() {
 
 void WOPERACIONES::loadPictures() {
     background_->load();
-    shell::SetButtonPicture(Btn_nuevaop_, QStringLiteral(".\\Nuevo1.bmp"));
-    shell::SetButtonPicture(Btn_modifica_, QStringLiteral(".\\Modificar2.jpg"));
-    shell::SetButtonPicture(Btn_emision_, QStringLiteral(".\\Imprimir1.bmp"));
-    shell::SetButtonPicture(Btn_pago_, QStringLiteral(".\\Pago.jpg"));
-    shell::SetButtonPicture(Btn_cancel_, QStringLiteral(".\\Cancelar2.jpg"));
+    statements::SetPictureOrCaption(Btn_nuevaop_, QStringLiteral(".\\Nuevo1.bmp"), QStringLiteral("Nueva Escritura"));
+    statements::SetPictureOrCaption(Btn_modifica_, QStringLiteral(".\\Modificar2.jpg"),
+                                    QStringLiteral("Modifica Escritura"));
+    statements::SetPictureOrCaption(Btn_emision_, QStringLiteral(".\\Imprimir1.bmp"),
+                                    QStringLiteral("Imprime Constancia"));
+    statements::SetPictureOrCaption(Btn_pago_, QStringLiteral(".\\Pago.jpg"), QStringLiteral("Boleta de Pago"));
+    statements::SetPictureOrCaption(Btn_cancel_, QStringLiteral(".\\Cancelar2.jpg"), QStringLiteral("Cancelar"));
 }
 
 void WOPERACIONES::startEvent() {

@@ -12,6 +12,7 @@
 #include "statements/StatementTotals.h"
 #include "statements/StatementUpkeep.h"
 #include "statements/ui/OutcomeMessages.h"
+#include "statements/ui/PanelPieces.h"
 #include "statements/ui/StoredStatement.h"
 #include "statements/ui/WNUEVADECLA.h"
 
@@ -83,7 +84,7 @@ WDECLARACIONMENSUAL::WDECLARACIONMENSUAL() : FormBase(QString::fromLatin1(kName)
     bmp2_ = new shell::BackgroundPicture(this, QStringLiteral(".\\fondotarvi.JPG"), QStringLiteral("bmp2"));
 
     // Top band: the agent, its number, the year filter.
-    auto* agentBand = shell::MakePanel(this, Qt::transparent, Qt::black);
+    auto* agentBand = FramedBand(this);
     dynGXVMaeagente_ = new QComboBox(agentBand);
     dynGXVMaeagente_->setObjectName(QStringLiteral("dynGXVMaeagente"));
     dynGXVMaeagente_->setEditable(false);
@@ -112,6 +113,7 @@ WDECLARACIONMENSUAL::WDECLARACIONMENSUAL() : FormBase(QString::fromLatin1(kName)
     auto* gridPanel = shell::MakePanel(this, shell::PanelColour(), QColor(64, 64, 64));
     ctrS17gs_ = new shell::Grid(QStringLiteral("ctrS17gs"), gridPanel);
     ctrS17gs_->setColumns(StatementColumns());
+    FitHeadings(ctrS17gs_);
     for (int c : {kAgente, kAno, kMes, kSec, kMontoPagado, kConsAnuladas})
         ctrS17gs_->setColumnHidden(c, true);
     ctrS17gs_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -222,12 +224,12 @@ void WDECLARACIONMENSUAL::loadCombos() {
 
 void WDECLARACIONMENSUAL::loadPictures() {
     bmp2_->load();
-    shell::SetButtonPicture(Btn_nuevo_, QStringLiteral(".\\Nuevo1.bmp"));
-    shell::SetButtonPicture(Btn_modificar_, QStringLiteral(".\\Modificar2.jpg"));
-    shell::SetButtonPicture(Btn_borrar_, QStringLiteral(".\\Borrar2.bmp"));
-    shell::SetButtonPicture(Btn_emision_, QStringLiteral(".\\Imprimir1.bmp"));
-    shell::SetButtonPicture(Btn_genera_, QStringLiteral(".\\GenerarArchivo.jpg"));
-    shell::SetButtonPicture(Btn_cancel_, QStringLiteral(".\\Cancelar2.jpg"));
+    SetPictureOrCaption(Btn_nuevo_, QStringLiteral(".\\Nuevo1.bmp"), QStringLiteral("Nueva DDJJ"));
+    SetPictureOrCaption(Btn_modificar_, QStringLiteral(".\\Modificar2.jpg"), QStringLiteral("Trabajar con DDJJ"));
+    SetPictureOrCaption(Btn_borrar_, QStringLiteral(".\\Borrar2.bmp"), QStringLiteral("Eliminar DDJJ"));
+    SetPictureOrCaption(Btn_emision_, QStringLiteral(".\\Imprimir1.bmp"), QStringLiteral("Listado de Escrituras"));
+    SetPictureOrCaption(Btn_genera_, QStringLiteral(".\\GenerarArchivo.jpg"), QStringLiteral("Genera DDJJ"));
+    SetPictureOrCaption(Btn_cancel_, QStringLiteral(".\\Cancelar2.jpg"), QStringLiteral("Cancelar"));
 }
 
 void WDECLARACIONMENSUAL::startEvent() {

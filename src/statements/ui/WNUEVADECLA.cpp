@@ -9,6 +9,7 @@
 #include "statements/Periods.h"
 #include "statements/Rectification.h"
 #include "statements/ui/OutcomeMessages.h"
+#include "statements/ui/PanelPieces.h"
 
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -117,8 +118,8 @@ void WNUEVADECLA::gx_Init_all() {
 
 void WNUEVADECLA::loadPictures() {
     background_->load();
-    shell::SetButtonPicture(Grabo_, QStringLiteral(".\\Grabar.jpg"));
-    shell::SetButtonPicture(Btn_cancel_, QStringLiteral(".\\Cancelar2.jpg"));
+    SetPictureOrCaption(Grabo_, QStringLiteral(".\\Grabar.jpg"), QStringLiteral("Grabar"));
+    SetPictureOrCaption(Btn_cancel_, QStringLiteral(".\\Cancelar2.jpg"), QStringLiteral("Cancelar"));
 }
 
 void WNUEVADECLA::startEvent() {
