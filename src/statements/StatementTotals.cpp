@@ -6,7 +6,7 @@
 #include "statements/KeyValues.h"
 
 #include <algorithm>
-#include <tuple>
+#include <utility>
 
 namespace tarvi::statements {
 
@@ -17,8 +17,8 @@ using db::WriteResult;
 
 namespace {
 
-// The place of a deed in IPERCABE (protocol letter first), for the first and last deed number.
-using IndexPlace = std::tuple<std::string, std::int64_t, std::int64_t, std::int64_t, std::int64_t>;
+// The leading fields of a deed's place in IPERCABE (protocol letter first).
+using Head = std::pair<std::string, std::int64_t>;
 
 struct Totals {
     int cantEsc = 0;
@@ -30,9 +30,7 @@ struct Totals {
     int consAnuladas = 0;
     int nroConsP = 0;
     int nroConsU = 0;
-    int escNroP = 0;
-    int escNroU = 0;
-    IndexPlace first, last;
+    Head first, last;  // of the first and last deed
 };
 
 bool certificateAnnulled(Recordset& certs, const std::string& agent, std::int64_t year, std::int64_t number) {
@@ -67,17 +65,36 @@ void addDeed(Totals& t, const Recordset& deed, Recordset& certs, const std::stri
     else
         t.totalPercibido += total;
 
-    IndexPlace place{TrimRight(deed.text("PCabEsPro")), deed.integer("PCabEsNro"), deed.integer("PCabEsAno"),
-                     deed.integer("PCabEsBis"), deed.integer("PCabEsSec")};
-    const int number = static_cast<int>(deed.integer("PCabEsNro"));
-    if (t.cantEsc == 1 || place < t.first) {
-        t.first = place;
-        t.escNroP = number;
-    }
-    if (t.cantEsc == 1 || t.last < place) {
-        t.last = std::move(place);
-        t.escNroU = number;
-    }
+    // Deeds sharing protocol and number share the number too: year, bis and sequence, the rest
+    // of the index order, cannot change the first or last number.
+    Head head{TrimRight(deed.text("PCabEsPro")), deed.integer("PCabEsNro")};
+    if (t.cantEsc == 1 || head < t.first)
+        t.first = head;
+    if (t.cantEsc == 1 || t.last < head)
+        t.last = std::move(head);
+}
+
+const std::initializer_list<std::string_view> kTotalsFields = {
+    "DecCantEsc",     "DecCantEscAnu", "DecCantPagosAdelan", "DecConsEmitidas", "DecEscNroP",
+    "DecEscNroU",     "DecMontoDepositar", "DecMontoPagado", "DecNroConsP",     "DecNroConsU",
+    "DecPagosAdelan", "DecTotalPercibido", "DecConsAnuladas"};
+
+bool sameTotals(const db::DeclaraRecord& a, const db::DeclaraRecord& b) {
+    return a.decCantEsc == b.decCantEsc && a.decCantEscAnu == b.decCantEscAnu &&
+           a.decCantPagosAdelan == b.decCantPagosAdelan && a.decConsEmitidas == b.decConsEmitidas &&
+           a.decEscNroP == b.decEscNroP && a.decEscNroU == b.decEscNroU &&
+           a.decMontoDepositar == b.decMontoDepositar && a.decMontoPagado == b.decMontoPagado &&
+           a.decNroConsP == b.decNroConsP && a.decNroConsU == b.decNroConsU &&
+           a.decPagosAdelan == b.decPagosAdelan && a.decTotalPercibido == b.decTotalPercibido &&
+           a.decConsAnuladas == b.decConsAnuladas;
+}
+
+// A new statement leaves the totals unset; the first recomputation writes them as numbers.
+bool anyUnset(const Recordset& statement) {
+    for (std::string_view f : kTotalsFields)
+        if (statement.isNull(f))
+            return true;
+    return false;
 }
 
 }  // namespace
@@ -106,17 +123,16 @@ RecordOutcome PACTUALDECLARA(Context& ctx, const StatementKey& keyIn) {
         for (; !deeds.eof() && deeds.keyMatches(values); deeds.moveNext())
             addDeed(t, deeds, certs, key.agent);
     if (t.cantEsc > 0)
-        ctx.status.setPanel(3, "Nro:" + FormatFixed(std::int64_t{t.escNroU}, 6, 0));
+        ctx.status.setPanel(3, "Nro:" + FormatFixed(t.last.second, 6, 0));
 
-    if (const WriteResult r = statement.edit(); r != WriteResult::Done)
-        return db::OutcomeOf(r);
-    db::DeclaraRecord d;
+    db::DeclaraRecord d = db::DeclaraMap().read(statement);
+    const db::DeclaraRecord was = d;
     d.decCantEsc = t.cantEsc;
     d.decCantEscAnu = t.cantEscAnu;
     d.decCantPagosAdelan = t.cantPagosAdelan;
     d.decConsEmitidas = t.consEmitidas;
-    d.decEscNroP = t.escNroP;
-    d.decEscNroU = t.escNroU;
+    d.decEscNroP = static_cast<int>(t.first.second);
+    d.decEscNroU = static_cast<int>(t.last.second);
     d.decMontoDepositar = t.totalPercibido - t.pagosAdelan;
     d.decMontoPagado = Money{};
     d.decNroConsP = t.nroConsP;
@@ -124,10 +140,13 @@ RecordOutcome PACTUALDECLARA(Context& ctx, const StatementKey& keyIn) {
     d.decPagosAdelan = t.pagosAdelan;
     d.decTotalPercibido = t.totalPercibido;
     d.decConsAnuladas = t.consAnuladas;
-    db::DeclaraMap().writeOnly(d, statement,
-                               {"DecCantEsc", "DecCantEscAnu", "DecCantPagosAdelan", "DecConsEmitidas", "DecEscNroP",
-                                "DecEscNroU", "DecMontoDepositar", "DecMontoPagado", "DecNroConsP", "DecNroConsU",
-                                "DecPagosAdelan", "DecTotalPercibido", "DecConsAnuladas"});
+    // The deed register recomputes at every close, mostly without a change: a row that already
+    // holds these values (none of them unset) is not written again.
+    if (sameTotals(d, was) && !anyUnset(statement))
+        return tx.commit() ? RecordOutcome::Done : RecordOutcome::Failed;
+    if (const WriteResult r = statement.edit(); r != WriteResult::Done)
+        return db::OutcomeOf(r);
+    db::DeclaraMap().writeOnly(d, statement, kTotalsFields);
     if (const WriteResult r = statement.update(); r != WriteResult::Done)
         return db::OutcomeOf(r);
     return tx.commit() ? RecordOutcome::Done : RecordOutcome::Failed;
