@@ -211,10 +211,6 @@ BENCHMARK(BM_PELIMINAESCRITURA_Small)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PELIMINADETALLE_Big)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PELIMINADETALLE_Small)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
-
-BENCHMARK_MAIN();
-namespace {
 // The same with a changed row every time, so the write and its commit are paid.
 void BM_PACTUALDECLARA_Changed(benchmark::State& state) {
     File& f = bigFile();
@@ -227,4 +223,7 @@ void BM_PACTUALDECLARA_Changed(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PACTUALDECLARA_Changed)->Unit(benchmark::kMillisecond);
+
 }  // namespace
+
+BENCHMARK_MAIN();
