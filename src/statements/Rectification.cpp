@@ -6,6 +6,8 @@
 #include "db/StatementRecords.h"
 #include "statements/KeyValues.h"
 
+#include <algorithm>
+#include <tuple>
 #include <vector>
 
 namespace tarvi::statements {
@@ -77,6 +79,12 @@ Rectification PGENERARECTIF(Context& ctx, const StatementKey& keyIn, Date dueDat
         for (; !sourceDeeds.eof() && sourceDeeds.keyMatches(sourceKey); sourceDeeds.moveNext())
             sources.push_back(db::PercabeMap().read(sourceDeeds));
     sourceDeeds.releaseReadLock();
+    // Copied in the deed index's order, so a clash names the deed the deed walk meets first.
+    std::sort(sources.begin(), sources.end(), [](const db::PercabeRecord& a, const db::PercabeRecord& b) {
+        const DeedKey ka = DeedKeyOf(a), kb = DeedKeyOf(b);
+        return std::tie(ka.protocol, ka.number, ka.year, ka.bis, ka.sequence) <
+               std::tie(kb.protocol, kb.number, kb.year, kb.bis, kb.sequence);
+    });
 
     for (db::PercabeRecord deed : sources) {
         const DeedKey sourceKeyOfDeed = DeedKeyOf(deed);
