@@ -27,6 +27,17 @@ inline std::vector<db::Value> DeedValues(const DeedKey& k) {
             db::Value{std::int64_t{k.sequence}}};
 }
 
+// A number before the deed key (IPERDETA: PDetNro; IPERPADRON, IPERPADRON11: PPadNro).
+inline std::vector<db::Value> NumberAndDeedValues(std::int64_t first, const DeedKey& k) {
+    return {db::Value{first},
+            db::Value{k.agent},
+            db::Value{k.protocol},
+            db::Value{static_cast<std::int64_t>(k.number)},
+            db::Value{std::int64_t{k.year}},
+            db::Value{std::int64_t{k.bis}},
+            db::Value{std::int64_t{k.sequence}}};
+}
+
 // The key's texts without their trailing blanks, as the stored keys compare.
 inline DeedKey Trimmed(DeedKey k) {
     k.agent = TrimRight(k.agent);
