@@ -15,10 +15,12 @@
 #include "support/TestDatabase.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -95,6 +97,14 @@ inline void MoveFocus(QWidget* from, QWidget* to) {
     QApplication::processEvents();
     to->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
+}
+
+// A key pressed on a widget. Each event lives until the test program ends, so no two events
+// share an address (the forms look at an event travelling up their controls once, by address).
+inline void PressKey(QWidget* w, Qt::Key key) {
+    static std::vector<std::unique_ptr<QKeyEvent>> events;
+    events.push_back(std::make_unique<QKeyEvent>(QEvent::KeyPress, key, Qt::NoModifier));
+    QApplication::sendEvent(w, events.back().get());
 }
 
 // The frame and services of one form test, with a guard that closes every form left waiting.

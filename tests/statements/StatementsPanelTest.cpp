@@ -98,12 +98,12 @@ TEST_F(StatementsPanel, YearFilterTakesEffectAtTheRefreshPointsOnly) {
         Find<QCheckBox>(f, "chkGXVXfiltro")->setChecked(true);
         year->setText("2024");
         EXPECT_EQ(Periods(f).size(), 4u) << "nothing reloads while typing";
-        QTest::keyClick(year, Qt::Key_F5);
+        test::PressKey(year, Qt::Key_F5);
         EXPECT_EQ(Periods(f), (std::vector<std::string>{"2024/01-0", "2024/01-1", "2024/02-0"}));
         EXPECT_EQ(f.totgenera(), 3);
         EXPECT_EQ(f.decmontodepositar(), Cents(1000));
         year->setText("0");
-        QTest::keyClick(year, Qt::Key_Return);
+        test::PressKey(year, Qt::Key_Return);
         EXPECT_TRUE(Periods(f).empty()) << "no statement of year 0";
         Find<QCheckBox>(f, "chkGXVXfiltro")->setChecked(false);
         f.grid()->setFocus(Qt::TabFocusReason);
@@ -161,6 +161,11 @@ TEST_F(StatementsPanel, ClickOnPTurnsTheFlagOverAndKeepsTheLine) {
         EXPECT_EQ(Presented(2024, 1, 0), 0);
         EXPECT_EQ(f.xpres(), 1);
         EXPECT_TRUE(tdb.dialogs().texts().empty()) << "no question";
+        // The keyboard ticks the cell in the list only.
+        f.grid()->setCurrentIndex(f.grid()->model().index(0, W::kP));
+        test::PressKey(f.grid(), Qt::Key_Space);
+        EXPECT_EQ(Check(f, 0), Qt::Checked);
+        EXPECT_EQ(Presented(2023, 12, 0), 0);
     });
 }
 
@@ -207,7 +212,7 @@ TEST_F(StatementsPanel, PositionKeptOrLostAfterEachCommand) {
         EXPECT_EQ(Periods(f).size(), 3u);
         EXPECT_EQ(f.grid()->activeRow(), 0);
         f.grid()->setActiveRow(2);
-        QTest::keyClick(f.grid(), Qt::Key_F5);
+        test::PressKey(f.grid(), Qt::Key_F5);
         EXPECT_EQ(f.grid()->activeRow(), 0);
     });
     ASSERT_EQ(opened.size(), 1u);

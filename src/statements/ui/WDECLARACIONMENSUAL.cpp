@@ -23,6 +23,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -175,10 +176,7 @@ WDECLARACIONMENSUAL::WDECLARACIONMENSUAL() : FormBase(QString::fromLatin1(kName)
         if (index >= 0 && !isLoading())
             agent_ = dynGXVMaeagente_->itemData(index).toString().toStdString();
     });
-    connect(ctrS17gs_, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
-        if (index.column() == kP)
-            runEvent([this] { togglePresented(); });
-    });
+    ctrS17gs_->viewport()->installEventFilter(this);
     onClick(Btn_nuevo_, [this] { newStatement(); });
     onClick(Btn_modificar_, [this] { workWithStatement(); });
     onClick(Btn_borrar_, [this] { deleteStatement(); });
@@ -356,6 +354,16 @@ bool WDECLARACIONMENSUAL::eventFilter(QObject* watched, QEvent* event) {
             takeOverYearAndFilter();
         else if (userLeft && watched == dynGXVMaeagente_)
             runEvent([this] { leaveAgent(); });
+    } else if (event->type() == QEvent::MouseButtonRelease && watched == ctrS17gs_->viewport() && !isUnloaded()) {
+        // A click in a "P" cell turns the stored flag over (the reload shows it); the cell's
+        // own check box is left to the keyboard, whose input stays in the list.
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const QModelIndex index = ctrS17gs_->indexAt(mouse->position().toPoint());
+        if (mouse->button() == Qt::LeftButton && index.isValid() && index.column() == kP) {
+            ctrS17gs_->setCurrentIndex(index);
+            runEvent([this] { togglePresented(); });
+            return true;
+        }
     } else if (event->type() == QEvent::FocusIn && watched == ctrS17gs_ && !isUnloaded() && !isLoading()) {
         runEvent([this] {
             takeOverYearAndFilter();
