@@ -1,6 +1,8 @@
 // Load of the operations grid of a 50-line deed against a raw SELECT of the deed's lines by
 // their deed index, with 18 000 and 180 000 lines in PERDETA: at most three SELECTs, and flat
 // in the table's size.
+#include "common/Dialogs.h"
+#include "db/Pinicio.h"
 #include "db/Schema.h"
 #include "deed_entry/ui/OperationsGrid.h"
 
@@ -8,6 +10,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 
@@ -25,6 +29,12 @@ struct DataFile {
         auto opened = db::Database::open(dir.filePath("GX_DATA.MDB").toStdString(), db::DatabasePassword(), true);
         db = std::move(opened.db);
         db::CreateShippedSchema(*db);
+        // The current schema: the start-up upgrade adds the sequence and later fields.
+        ScriptedDialogs dialogs;
+        NullStatus status;
+        Context ctx{*db, dialogs, status};
+        PINICIO(ctx);
+        db->invalidateSchema();
         db->exec("BEGIN");
         std::vector<std::vector<db::Value>> none;
         db->query("INSERT INTO PERCABE (MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCabEsSec, DecAno, "
@@ -43,6 +53,12 @@ struct DataFile {
                       none);
         }
         db->exec("COMMIT");
+        std::vector<std::vector<db::Value>> count;
+        db->query("SELECT count(*) FROM PERDETA", {}, count);
+        if (count.empty() || std::get<std::int64_t>(count[0][0]) != lines) {
+            std::fprintf(stderr, "the benchmark data were not written: %s\n", db->lastError().c_str());
+            std::exit(1);
+        }
     }
 };
 

@@ -2,6 +2,7 @@
 // headers, against a raw SELECT of the same rows in deed-key order. The reload should cost at
 // most three SELECTs.
 #include "common/Dialogs.h"
+#include "db/Pinicio.h"
 #include "db/Schema.h"
 #include "deeds/ui/WOPERACIONES.h"
 #include "shell/AppEnv.h"
@@ -12,6 +13,8 @@
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -29,6 +32,12 @@ struct DataFile {
         auto opened = db::Database::open(dir.filePath("GX_DATA.MDB").toStdString(), db::DatabasePassword(), true);
         db = std::move(opened.db);
         db::CreateShippedSchema(*db);
+        // The current schema: the start-up upgrade adds the sequence and later fields.
+        ScriptedDialogs dialogs;
+        NullStatus status;
+        Context ctx{*db, dialogs, status};
+        PINICIO(ctx);
+        db->invalidateSchema();
         db->exec("BEGIN");
         std::vector<std::vector<db::Value>> none;
         db->query("INSERT INTO DECLARA (MaeAgente, DecAno, DecMes, DecSec) VALUES ('A-1', 2024, 3, 0)", {}, none);
@@ -37,15 +46,22 @@ struct DataFile {
             const bool ours = i % (kHeaders / kStatementDeeds) == 0;
             const std::int64_t month = ours ? 3 : 1 + i % 12;
             const std::int64_t year = ours ? 2024 : 2000 + i % 20;
-            db->query("INSERT INTO PERCABE (MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCabEsSec, "
+            if (!db->query("INSERT INTO PERCABE (MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCabEsSec, "
                       "DecAno, DecMes, DecSec, PCabTotalSel, PCabPadNom, PCabBoleta, PCabAnula) "
                       "VALUES ('A-1', ?, ?, 2024, 0, 0, ?, ?, 0, ?, 'PAGADOR DE LA ESCRITURA', ?, ?)",
                       {db::Value{std::string(i % 3 ? "A" : "B")}, db::Value{std::int64_t{kHeaders - i}},
                        db::Value{year}, db::Value{month}, db::Value{std::int64_t{i} * 10000},
                        db::Value{std::int64_t{i % 7}}, db::Value{std::string(i % 11 ? "" : "S")}},
-                      none);
+                      none))
+                std::fprintf(stderr, "%s\n", db->lastError().c_str());
         }
         db->exec("COMMIT");
+        std::vector<std::vector<db::Value>> count;
+        db->query("SELECT count(*) FROM PERCABE WHERE DecMes = 3 AND DecAno = 2024", {}, count);
+        if (count.empty() || std::get<std::int64_t>(count[0][0]) != kStatementDeeds) {
+            std::fprintf(stderr, "the benchmark data were not written: %s\n", db->lastError().c_str());
+            std::exit(1);
+        }
     }
 };
 
