@@ -123,7 +123,7 @@ Sum plainSelects(db::Database& database, bool lines) {
     sqlite3* h = database.handle();
     sqlite3_stmt* deeds = prepare(
         h, "SELECT PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCabEsSec, PCabFecha, PCabTotalSel, PCabBoleta, "
-           "PCabBolFPago FROM PERCABE WHERE MaeAgente = ?1 AND DecAno = ?2 AND DecMes = ?3 AND DecSec = ?4 "
+           "PCabBolFPago FROM PERCABE INDEXED BY IPERCABE1 WHERE MaeAgente = ?1 AND DecAno = ?2 AND DecMes = ?3 AND DecSec = ?4 "
            "ORDER BY PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCabEsSec");
     sqlite3_stmt* detail = prepare(
         h, "SELECT PDetOperaDesc, PDetImpSel, PDetBImp, PDetAlic, PDetPercibe FROM PERDETA WHERE MaeAgente = ?1 AND "
@@ -166,21 +166,78 @@ Sum plainSelects(db::Database& database, bool lines) {
 
 using ReportFn = void (*)(Context&, ReportService&, const StatementKey&);
 
+// Records the report and keeps only what the benchmark reads back: the pages, or the whole
+// document when asked (the test double's copy of every finished document is not measured).
+class RecordingReports : public ReportService {
+public:
+    explicit RecordingReports(ReportDocument* keep) : keep_(keep) {}
+    bool chooseDestination(const std::string&, ReportDestination& chosen) override {
+        chosen = ReportDestination::Screen;
+        return true;
+    }
+    std::unique_ptr<ReportCanvas> startDocument(ReportDestination, const ReportPageSetup& setup) override {
+        auto recorder = std::make_unique<ReportRecorder>(setup);
+        recorder->onEnd([this](const ReportDocument& doc) {
+            pages = doc.pages.size();
+            if (keep_)
+                *keep_ = doc;
+        });
+        return recorder;
+    }
+    char decimalSeparator() const override { return ','; }
+    void setBusy(bool) override {}
+    std::size_t pages = 0;
+
+private:
+    ReportDocument* keep_;
+};
+
+// A canvas that keeps nothing: the report's own reading and composing, without the recording.
+class NullCanvas : public ReportCanvas {
+public:
+    int pageWidth() const override { return setup_.pageWidth(); }
+    int pageHeight() const override { return setup_.pageHeight(); }
+    void newPage() override { ++pages; }
+    void setAttributes(const ReportTextAttributes&) override {}
+    void drawText(const std::string&, ReportBox, ReportAlign) override {}
+    void drawRect(ReportBox, int, ReportColor, bool, ReportColor) override {}
+    void drawLine(int, int, int, int, int, ReportColor) override {}
+    void drawPicture(const std::string&, ReportBox) override {}
+    void endPage() override {}
+    void endDocument() override {}
+    std::size_t pages = 0;
+
+private:
+    ReportPageSetup setup_;
+};
+
+class NullReports : public RecordingReports {
+public:
+    NullReports() : RecordingReports(nullptr) {}
+    std::unique_ptr<ReportCanvas> startDocument(ReportDestination, const ReportPageSetup&) override {
+        return std::make_unique<NullCanvas>();
+    }
+};
+
+double readOnlySeconds(ReportFn report) {
+    NullReports reports;
+    const auto t0 = Clock::now();
+    report(*file().ctx, reports, kKey);
+    return secondsSince(t0);
+}
+
 // Runs a report to the recording back end; the document's page count.
 std::size_t record(ReportFn report, ReportDocument* keep = nullptr) {
-    ScriptedReports reports(',');
-    reports.nextDestination(ReportDestination::Screen);
+    RecordingReports reports(keep);
     report(*file().ctx, reports, kKey);
-    if (reports.finished().size() != 1)
+    if (reports.pages == 0)
         throw std::runtime_error("the report ended without output");
-    if (keep)
-        *keep = reports.finished()[0].document;
-    return reports.finished()[0].document.pages.size();
+    return reports.pages;
 }
 
 void compare(benchmark::State& state, ReportFn report, bool lines) {
     db::Database& database = *file().db;
-    double reportTotal = 0, selectTotal = 0;
+    double reportTotal = 0, selectTotal = 0, readTotal = 0;
     std::size_t pages = 0;
     long long rows = 0;
     for (auto _ : state) {
@@ -190,6 +247,7 @@ void compare(benchmark::State& state, ReportFn report, bool lines) {
         t0 = Clock::now();
         rows = plainSelects(database, lines).rows;
         selectTotal += secondsSince(t0);
+        readTotal += readOnlySeconds(report);
         reportTotal += reportSeconds;
         state.SetIterationTime(reportSeconds);
     }
@@ -197,6 +255,7 @@ void compare(benchmark::State& state, ReportFn report, bool lines) {
     state.counters["report_ms"] = reportTotal / n * 1e3;
     state.counters["select_ms"] = selectTotal / n * 1e3;
     state.counters["ratio"] = reportTotal / selectTotal;
+    state.counters["unrecorded_ms"] = readTotal / n * 1e3;  // the same report drawing into nothing
     state.counters["pages"] = static_cast<double>(pages);
     state.counters["rows"] = static_cast<double>(rows);
 }

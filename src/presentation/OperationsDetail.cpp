@@ -190,25 +190,37 @@ void AnnulledHeading(ReportPen& p) {
     p.text("Escrituras Desistidas", 297, 4, 432, 22);
 }
 
-void OperationLine(DetailPrinter& f, ReportPen& p, const db::PercabeRecord& deed, const db::PerdetaRecord& line,
+// The deed's texts, composed once for all its lines.
+struct DeedTexts {
+    std::string deed;
+    std::string date;
+};
+
+DeedTexts TextsOf(const db::PercabeRecord& deed) {
+    return {DeedText(deed), FormatDateText(deed.pCabFecha, "dd/mm/yyyy")};
+}
+
+void OperationLine(DetailPrinter& f, ReportPen& p, const DeedTexts& deed, const db::PerdetaRecord& line,
                    const std::string& operationText) {
+    static const ReportTextAttributes small = Calibri(7);
+    static const ReportTextAttributes normal = Calibri(8);
     p.rect(0, 0, kRight, 26);
-    p.font(Calibri(7));
+    p.font(small);
     p.text(operationText, 165, 7, 464, 17);
-    p.font(Calibri(8));
-    p.text(FormatDateText(deed.pCabFecha, "dd/mm/yyyy"), 104, 7, 159, 19);
+    p.font(normal);
+    p.text(deed.date, 104, 7, 159, 19);
     p.right(f.money(line.pDetImpSel, kAmount), 666, 7, 725, 19);
     p.right(f.money(line.pDetBImp, "###########0.00;-##########0.00"), 531, 7, 620, 19);
     p.right(f.money(line.pDetAlic, "0.000;-.000"), 631, 7, 660, 19);
-    p.text(DeedText(deed), 8, 7, 97, 19);
+    p.text(deed.deed, 8, 7, 97, 19);
     p.text(line.pDetPercibe, 496, 7, 505, 19);
 }
 
-void DeedLine(ReportPen& p, const db::PercabeRecord& deed) {
+void DeedLine(ReportPen& p, const DeedTexts& deed) {
     p.rect(0, 0, kRight, 26);
     p.font(Calibri(8));
-    p.text(DeedText(deed), 8, 7, 97, 19);
-    p.text(FormatDateText(deed.pCabFecha, "dd/mm/yyyy"), 104, 7, 159, 19);
+    p.text(deed.deed, 8, 7, 97, 19);
+    p.text(deed.date, 104, 7, 159, 19);
 }
 
 void TotalsBlock(DetailPrinter& f, ReportPen& p, std::int64_t operations) {
@@ -228,6 +240,7 @@ public:
         const std::vector<db::Value> key = {db::Value{deed.maeAgente},           db::Value{deed.pCabEsPro},
                                             db::Value{std::int64_t{deed.pCabEsNro}}, db::Value{std::int64_t{deed.pCabEsAno}},
                                             db::Value{std::int64_t{deed.pCabEsBis}}, db::Value{std::int64_t{deed.pCabEsSec}}};
+        const DeedTexts texts = TextsOf(deed);
         bool any = false;
         for (bool more = t_.perdeta.seek("=", key); more && t_.perdeta.keyMatches(key); more = t_.perdeta.moveNext()) {
             const db::PerdetaRecord line = db::PerdetaMap().read(t_.perdeta);
@@ -237,7 +250,7 @@ public:
                     grantors = GrantorCount(line.pDetImpSel, *fixed);
             const std::string text = OperationText(line.pDetOperaDesc, grantors);
             ++operations_;
-            f_.block(kDetailLineHeight, [&](ReportPen& p) { OperationLine(f_, p, deed, line, text); });
+            f_.block(kDetailLineHeight, [&](ReportPen& p) { OperationLine(f_, p, texts, line, text); });
             any = true;
             pump();
         }
@@ -304,7 +317,7 @@ std::string PrintDetail(Context& ctx, ReportService& reports, DetailTables& t, R
             annulledHeading = true;
         }
         if (!run.printLines(deed))
-            f.block(kDetailLineHeight, [&](ReportPen& p) { DeedLine(p, deed); });
+            f.block(kDetailLineHeight, [&](ReportPen& p) { DeedLine(p, TextsOf(deed)); });
     }
     f.block(kDetailTotalsHeight, [&](ReportPen& p) { TotalsBlock(f, p, run.operations()); });
     f.closeLastPage();
