@@ -82,6 +82,24 @@ TEST_P(PresentationJobTest, ATableThatCannotBeReadIsToldAndNothingIsPrinted) {
     EXPECT_TRUE(reports.busyChanges().empty() || !reports.busyChanges().back());
 }
 
+TEST_P(PresentationJobTest, AReadStoppedByAnErrorEndsTheJobWithoutOutput) {
+    addTwoPageStatement();
+    reports.nextDestination(ReportDestination::Screen);
+    run();  // every table known to the connection: the reads themselves fail below
+    ASSERT_EQ(reports.finished().size(), 1u);
+    std::unique_ptr<db::Database> other = tdb.openSecond();
+    ASSERT_TRUE(other->exec("BEGIN EXCLUSIVE"));
+    tdb.db().setBusyTimeout(20);
+    reports.nextDestination(ReportDestination::Screen);
+    run();
+    other->exec("ROLLBACK");
+    EXPECT_EQ(reports.finished().size(), 1u);
+    EXPECT_EQ(reports.started(), 2);
+    ASSERT_EQ(tdb.dialogs().texts().size(), 1u);
+    EXPECT_NE(tdb.dialogs().texts()[0].find("locked"), std::string::npos) << tdb.dialogs().texts()[0];
+    EXPECT_FALSE(reports.busyChanges().back());
+}
+
 TEST_P(PresentationJobTest, DrawsUnderTheHourglassAndWritesAPdfOfItsPages) {
     addTwoPageStatement();
     reports.nextDestination(ReportDestination::File);
