@@ -10,8 +10,14 @@
 //   - clicking a list: the click...() method with the chosen code;
 //   - boxes with no rule of their own (Base de Calculo, resolution number, "Mas de") only store
 //     their value with the set...() methods;
+//   - after leaveCode, when its parcelsStep is set and parcelsListWanted(), open the parcel list
+//     with values().parcelsTotal and lastCodeFound().baseImp, and hand what it returns to
+//     parcelsTotal();
 //   - Grabo: save(codeInBox); when it is not refused and asksPerceived, open the perceived-or-not
 //     dialog; with answer 1 (or no dialog) take lineToStore(...) and hand it to PGRABADETALLE.
+// The other-jurisdiction panel builds it with PanelVariant::OtherJurisdiction, runs its own
+// notary gate and real-estate check before leaveCode, and passes its Notary to save() and
+// lineToStore().
 // Each call returns ScreenEffects: the panel applies them in this order: controls shown or
 // hidden, locked or unlocked, captions, then shows every value of values() again, then the
 // status text, the messages in order (information boxes with the application title), the beep,
