@@ -66,7 +66,7 @@ const SequenceCase kCases[] = {
     {"rate above the minimum", k2024, {Code(30), Base("60000")}, "60000", "600", "600", "Imp. Calculado"},
     {"code 7 years factor", k2024, {Code(7), Valuation("1000"), Years(25)}, "3000", "30", "30"},
     {"code 7 years left twice", k2024, {Code(7), Valuation("1000"), Years(25), Years(25)}, "3000", "30", "30"},
-    {"code 7 above 100 years", k2024, {Code(7), Valuation("1000"), Years(101)}, "0", "0", "0"},
+    {"code 7 above 100 years", k2024, {Code(7), Valuation("1000"), Years(101)}, "0", "5", "5", "Importe Mínimo"},
     {"code 9 years", k2024, {Code(9), Valuation("1000"), Years(4)}, "4000", "40", "40"},
     {"code 9 years left twice", k2024, {Code(9), Valuation("1000"), Years(4), Years(4)}, "4000", "40", "40"},
     {"code 140 from 2016 without valuation", Date(2016, 3, 1), {Code(140), Years(5)}, "0", "600", "600"},

@@ -52,7 +52,7 @@ inline void InsertFixtureNomenclator(db::Database& database) {
     const CodeSpec codes[] = {
         {1, 1, "0.01", "0", "0"},                     // valuation code
         {2, 1, "0.01", "0", "0", 1, "50"},            // valuation code, real estate at 50 per cent
-        {7, 1, "0.01", "0", "0"},                     // years factor
+        {7, 1, "0.01", "5", "0"},                     // years factor, with a minimum
         {8, 1, "0.02", "0", "0"},                     // base typed
         {9, 1, "0.01", "0", "0"},                     // years
         {12, 1, "0.01", "500", "0"},                  // valuation code with a minimum
