@@ -1,6 +1,7 @@
 // A small nomenclator and a calculator over it, shared by the operation tests.
 #pragma once
 
+#include "common/Format.h"
 #include "db/Recordset.h"
 #include "nomenclator/NomenclatorRow.h"
 #include "operations/PerceptionCalculator.h"
@@ -8,7 +9,13 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
 #include <string>
+
+namespace tarvi {
+// Amounts in failure messages as text.
+inline void PrintTo(const Money& m, std::ostream* os) { *os << Trim(FormatFixed(m, 24, 4)); }
+}  // namespace tarvi
 
 namespace tarvi::test {
 
