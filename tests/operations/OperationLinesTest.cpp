@@ -85,6 +85,18 @@ TEST(OperationLinesTest, TwoWorkstationsDrawDistinctNumbers) {
     EXPECT_EQ(numbers, (std::vector<int>{1, 2, 3, 4, 5, 6}));
 }
 
+TEST(OperationLinesTest, BusyFileIsReportedWithoutANumber) {
+    TestDatabase tdb;
+    auto second = tdb.openSecond();
+    ASSERT_TRUE(second->begin());  // another workstation holds the file
+    tdb.db().setBusyTimeout(100);
+    const LineWritten w = PGRABADETALLE(tdb.ctx(), Line(kDeed));
+    EXPECT_EQ(w.outcome, db::RecordOutcome::Locked);
+    EXPECT_EQ(w.number, 0);
+    second->rollback();
+    EXPECT_EQ(Draw(tdb.ctx(), Line(kDeed)), 1);
+}
+
 TEST(OperationLinesTest, FailedInsertIsReportedWithoutANumber) {
     TestDatabase tdb;
     tdb.exec("CREATE TRIGGER refuse BEFORE INSERT ON PERDETA BEGIN SELECT RAISE(ABORT, 'refused'); END");
