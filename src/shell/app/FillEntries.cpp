@@ -1,6 +1,7 @@
 #include "shell/app/FillEntries.h"
 
 #include "deeds/ui/DeedsEntries.h"
+#include "presentation/ui/PresentationEntries.h"
 #include "statements/ui/StatementsEntries.h"
 
 // One line per subsystem that provides entries.
@@ -10,6 +11,7 @@ namespace tarvi::shell {
 void FillEntries() {
     statements::FillStatementsEntries();
     deeds::FillDeedsEntries();
+    presentation::FillPresentationEntries();
 }
 
 }  // namespace tarvi::shell
