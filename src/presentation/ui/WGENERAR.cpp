@@ -19,8 +19,9 @@ namespace {
 // Twips of the designed layout to pixels.
 QRect Twips(int left, int top, int width, int height) { return QRect(left / 15, top / 15, width / 15, height / 15); }
 
-QPushButton* PictureButton(QWidget* parent, const char* name, const QString& tip, QRect at) {
-    QPushButton* b = shell::MakeButton(parent, name, tip, tip);
+// A square picture button; without its picture it shows a short caption.
+QPushButton* PictureButton(QWidget* parent, const char* name, const QString& caption, const QString& tip, QRect at) {
+    QPushButton* b = shell::MakeButton(parent, name, caption, tip);
     b->setGeometry(at);
     b->setIconSize(at.size() - QSize(6, 6));
     return b;
@@ -38,10 +39,12 @@ WGENERAR::WGENERAR() : FormBase(QString::fromLatin1(kName), QStringLiteral("Pres
 
     QFrame* rect3 = shell::MakePanel(this, QColor(195, 195, 195), QColor(64, 64, 64));
     rect3->setGeometry(Twips(930, 225, 3120, 930));
-    Btn_refresh4_ = PictureButton(this, "Btn_refresh4", QStringLiteral("Genera Archivo"), Twips(1095, 390, 645, 645));
-    Btn_refresh3_ =
-        PictureButton(this, "Btn_refresh3", QStringLiteral("Imprime Formulario"), Twips(2175, 375, 645, 645));
-    Btn_cancel_ = PictureButton(this, "Btn_cancel", QStringLiteral("Cancelar"), Twips(3240, 375, 645, 645));
+    Btn_refresh4_ = PictureButton(this, "Btn_refresh4", QStringLiteral("Archivo"), QStringLiteral("Genera Archivo"),
+                                  Twips(1095, 390, 645, 645));
+    Btn_refresh3_ = PictureButton(this, "Btn_refresh3", QStringLiteral("Imprimir"),
+                                  QStringLiteral("Imprime Formulario"), Twips(2175, 375, 645, 645));
+    Btn_cancel_ = PictureButton(this, "Btn_cancel", QStringLiteral("Salir"), QStringLiteral("Cancelar"),
+                                Twips(3240, 375, 645, 645));
     setEscapeButton(Btn_cancel_);
 
     onClick(Btn_refresh4_, [this] { U11V152(); });
