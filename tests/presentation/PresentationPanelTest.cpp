@@ -1,6 +1,6 @@
 // WGENERAR, the presentation panel, driven through its buttons and menu commands.
-#include "PresentationFixture.h"
-#include "presentation/ui/PanelEntries.h"
+#include "SubmissionFixture.h"
+#include "presentation/ui/PresentationEntries.h"
 #include "presentation/ui/WGENERAR.h"
 #include "shell/AppEnv.h"
 #include "shell/Entries.h"
@@ -40,6 +40,7 @@ protected:
         watchdog.stop();
         shell::entries::RDDJJ.clear();
         shell::entries::WGENERAR.clear();
+        shell::entries::RDETALLE.clear();
         for (auto* f : shell::FormBase::allLoaded())
             f->closeForFrame();
         QApplication::processEvents();
@@ -141,7 +142,7 @@ TEST_F(PresentationPanelTest, RefusalKeepsThePanelOpenAndCancelClosesIt) {
 }
 
 TEST_F(PresentationPanelTest, TheEntryOpensThePanelAndTheMenuFileCancelledClosesIt) {
-    presentation::FillPresentationPanelEntries();
+    presentation::FillPresentationEntries();
     StatementKey key = kMarch;
     Money amount = Money::fromUnits(3);
     Soon([](WGENERAR& f) { EXPECT_TRUE(f.GXDspMnu(QStringLiteral("Archivo"))); });  // no folder queued

@@ -1,6 +1,6 @@
 // PGENERAARCHIVO over a small statement: the lines staged, the file written into a temporary
 // folder and read back as bytes, and the refusals that leave everything as it was.
-#include "PresentationFixture.h"
+#include "SubmissionFixture.h"
 #include "presentation/SubmissionFile.h"
 #include "presentation/SubmissionWriter.h"
 
