@@ -157,7 +157,7 @@ long long SelectCertificate(db::Database& db) {
     long long rows = 0;
     sqlite3_stmt* deeds = nullptr;
     sqlite3_prepare_v2(db.handle(),
-                       "SELECT * FROM PERCABE WHERE MaeAgente = 'A-1' AND PCabAnoCons = ?1 AND PCabNroCons = ?2 AND "
+                       "SELECT MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCabEsSec, * FROM PERCABE WHERE MaeAgente = 'A-1' AND PCabAnoCons = ?1 AND PCabNroCons = ?2 AND "
                        "PCabEsSec = 0 ORDER BY PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCabEsSec",
                        -1, &deeds, nullptr);
     sqlite3_bind_int64(deeds, 1, 2000 + kTarget % 25);
@@ -194,8 +194,10 @@ void BM_PrintCertificate(benchmark::State& state) {
         t0 = Clock::now();
         const long long rows = SelectCertificate(*f.db);
         sqlTotal += secondsSince(t0);
-        if (!produced || rows != 3 || reports.finished().back().document.pages.at(0).findText("Operación") == nullptr)
-            state.SkipWithError("certificate not printed");
+        if (!produced || rows != 3 || reports.finished().back().document.pages.at(0).findText("Operación") == nullptr) {
+            state.SkipWithError(produced ? "the select read other rows" : "certificate not printed");
+            break;
+        }
         state.SetIterationTime(reportSeconds);
         reportTotal += reportSeconds;
     }

@@ -262,6 +262,8 @@ bool RCONSTANCIA(Context& ctx, ReportService& reports, const std::string& agent,
     }
     printer.closing();
 
+    // Done reading: other workstations may write while the document is delivered or a box shows.
+    ctx.db.releaseReadLocks();
     if (const std::string error = ReadError({&localidad, &padron, &maestro, &headers, &lines}); !error.empty()) {
         ctx.dialogs.message("No se pudo leer la base de datos: " + error + ". No se imprimió la Constancia.",
                             BoxIcon::Critical);

@@ -86,14 +86,9 @@ CertificateDraw PGENERACONSTANCIA(Context& ctx, const DeedKey& deed) {
     CertificateDraw out;
     RecordOutcome outcome = RecordOutcome::Locked;
     {
+        // Messages wait until the transaction has ended: no box is shown while the file is held.
         db::Transaction tx(ctx.db);
-        if (tx.ok()) {
-            if (HeldCertificate(ctx, deed, out)) {
-                ctx.dialogs.message("Ya tiene Nro Constancia Generada!. Nro" + FormatFixed(std::int64_t{out.number}, 6, 0) +
-                                        "/" + FormatFixed(std::int64_t{out.year}, 4, 0),
-                                    BoxIcon::Information);
-                return out;
-            }
+        if (tx.ok() && !HeldCertificate(ctx, deed, out)) {
             const long number = HighestNumber(ctx, deed.agent, deed.year) + 1;
             outcome = Draw(ctx, deed, number);
             if (outcome == RecordOutcome::Done && !tx.commit())
@@ -101,6 +96,12 @@ CertificateDraw PGENERACONSTANCIA(Context& ctx, const DeedKey& deed) {
             if (outcome == RecordOutcome::Done)
                 return {CertificateDraw::Result::Drawn, number, deed.year};
         }
+    }
+    if (out.result == CertificateDraw::Result::AlreadyHeld) {
+        ctx.dialogs.message("Ya tiene Nro Constancia Generada!. Nro" + FormatFixed(std::int64_t{out.number}, 6, 0) + "/" +
+                                FormatFixed(std::int64_t{out.year}, 4, 0),
+                            BoxIcon::Information);
+        return out;
     }
     ctx.dialogs.message("No se pudo generar el Nro de Constancia: " + OutcomeReason(outcome), BoxIcon::Critical);
     return {};

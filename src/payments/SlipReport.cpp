@@ -125,6 +125,7 @@ bool RPAGOADELANTADO(Context& ctx, ReportService& reports, const DeedKey& deed) 
     if (headers.seek("=", DeedKeyValues(deed))) {
         slip.emplace();
         slip->deed = db::PercabeMap().read(headers);
+        headers.releaseReadLock();
         if (slip->deed.pCabBoleta == 0) {
             ctx.dialogs.message("La escritura no tiene Boleta de Pago generada. No se imprime.", BoxIcon::Information);
             return false;
@@ -154,6 +155,8 @@ bool RPAGOADELANTADO(Context& ctx, ReportService& reports, const DeedKey& deed) 
         canvas->setAttributes({});
         SlipPrinter(*canvas, reports.decimalSeparator()).draw(*slip);
     }
+    // Done reading: other workstations may write while the document is delivered or a box shows.
+    ctx.db.releaseReadLocks();
     if (const std::string error = ReadError({&headers, &statements, &maestro}); !error.empty()) {
         ctx.dialogs.message("No se pudo leer la base de datos: " + error + ". No se imprimió la Boleta.",
                             BoxIcon::Critical);
