@@ -32,12 +32,8 @@ WCARGAPAGO::WCARGAPAGO() : FormBase(QString::fromLatin1(kName), QStringLiteral("
     setDesignedSize(5175, 2175);
     background_ = new shell::BackgroundPicture(this, QStringLiteral(".\\fondotarvi.JPG"), QStringLiteral("bmp2"));
 
-    auto* cuad1 = shell::MakePanel(this);
-    cuad1->setObjectName(QStringLiteral("Cuad_1"));
-    Place(cuad1, 210, 330, 3915, 1560);
-    auto* rect12 = shell::MakePanel(this, QColor(195, 195, 195), QColor(64, 64, 64));
-    rect12->setObjectName(QStringLiteral("Rect12"));
-    Place(rect12, 4245, 330, 810, 1560);
+    Place(Rectangle(this, "Cuad_1", shell::PanelColour(), Qt::black), 210, 330, 3915, 1560);
+    Place(Rectangle(this, "Rect12", QColor(195, 195, 195), QColor(64, 64, 64)), 4245, 330, 810, 1560);
 
     Label(this, "lbl4", QStringLiteral("Nro Boleta de Pago Anticipado"), 375, 480, 2640, 195)
         ->setStyleSheet(QStringLiteral("color: white;"));

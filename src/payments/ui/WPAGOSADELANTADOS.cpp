@@ -34,13 +34,6 @@ shell::NumberBox* LockedNumber(QWidget* parent, const char* name, int digits, in
     return box;
 }
 
-QFrame* BlackLine(QWidget* parent, const char* name) {
-    auto* line = new QFrame(parent);
-    line->setObjectName(QString::fromLatin1(name));
-    line->setStyleSheet(QStringLiteral("background-color: black;"));
-    return line;
-}
-
 }  // namespace
 
 WPAGOSADELANTADOS::WPAGOSADELANTADOS() : FormBase(QString::fromLatin1(kName), QStringLiteral("PagosAdelantados")) {
@@ -48,14 +41,10 @@ WPAGOSADELANTADOS::WPAGOSADELANTADOS() : FormBase(QString::fromLatin1(kName), QS
     setDesignedSize(5025, 3135);
     background_ = new shell::BackgroundPicture(this, QStringLiteral(".\\fondotarvi.JPG"), QStringLiteral("bmp2"));
 
-    auto* rect8 = shell::MakePanel(this);
-    rect8->setObjectName(QStringLiteral("Rect8"));
-    Place(rect8, 915, 135, 3195, 1575);
-    auto* rect3 = shell::MakePanel(this, QColor(195, 195, 195), QColor(64, 64, 64));
-    rect3->setObjectName(QStringLiteral("Rect3"));
-    Place(rect3, 465, 1860, 4005, 930);
-    Place(BlackLine(this, "Rect10"), 930, 555, 3195, 1);
-    Place(BlackLine(this, "Rect18"), 915, 1110, 3195, 1);
+    Place(Rectangle(this, "Rect8", shell::PanelColour(), Qt::black), 915, 135, 3195, 1575);
+    Place(Rectangle(this, "Rect3", QColor(195, 195, 195), QColor(64, 64, 64)), 465, 1860, 4005, 930);
+    Place(Rectangle(this, "Rect10", Qt::black, Qt::black), 930, 555, 3195, 15);
+    Place(Rectangle(this, "Rect18", Qt::black, Qt::black), 915, 1110, 3195, 15);
 
     auto* lbl9 = new QLabel(QStringLiteral("Nro Escritura"), this);
     lbl9->setObjectName(QStringLiteral("lbl9"));
