@@ -3,6 +3,7 @@
 #include "common/Format.h"
 #include "common/Utf8.h"
 #include "db/DeedRecords.h"
+#include "db/ShowDbError.h"
 #include "payments/DeedRows.h"
 #include "payments/ReportReads.h"
 
@@ -265,8 +266,7 @@ bool RCONSTANCIA(Context& ctx, ReportService& reports, const std::string& agent,
     // Done reading: other workstations may write while the document is delivered or a box shows.
     ctx.db.releaseReadLocks();
     if (const std::string error = ReadError({&localidad, &padron, &maestro, &headers, &lines}); !error.empty()) {
-        ctx.dialogs.message("No se pudo leer la base de datos: " + error + ". No se imprimió la Constancia.",
-                            BoxIcon::Critical);
+        db::ShowDbError(ctx.dialogs, db::kErrFailed, error);
         return false;
     }
     return printer.finish();

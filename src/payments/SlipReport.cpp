@@ -3,6 +3,7 @@
 #include "common/Format.h"
 #include "db/DeedRecords.h"
 #include "db/StatementRecords.h"
+#include "db/ShowDbError.h"
 #include "payments/DeedRows.h"
 #include "payments/ReportReads.h"
 
@@ -158,8 +159,7 @@ bool RPAGOADELANTADO(Context& ctx, ReportService& reports, const DeedKey& deed) 
     // Done reading: other workstations may write while the document is delivered or a box shows.
     ctx.db.releaseReadLocks();
     if (const std::string error = ReadError({&headers, &statements, &maestro}); !error.empty()) {
-        ctx.dialogs.message("No se pudo leer la base de datos: " + error + ". No se imprimió la Boleta.",
-                            BoxIcon::Critical);
+        db::ShowDbError(ctx.dialogs, db::kErrFailed, error);
         return false;
     }
     canvas->endPage();
