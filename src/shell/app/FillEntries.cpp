@@ -1,6 +1,7 @@
 #include "shell/app/FillEntries.h"
 
 #include "deeds/ui/DeedsEntries.h"
+#include "payments/ui/PaymentsEntries.h"
 #include "presentation/ui/PresentationEntries.h"
 #include "statements/ui/StatementsEntries.h"
 
@@ -12,6 +13,7 @@ void FillEntries() {
     statements::FillStatementsEntries();
     deeds::FillDeedsEntries();
     presentation::FillPresentationEntries();
+    payments::FillPaymentsEntries();
 }
 
 }  // namespace tarvi::shell
