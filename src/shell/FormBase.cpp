@@ -275,8 +275,10 @@ void FormBase::refresh() {
 
 // An idle form holds no read position on the file: another workstation may commit meanwhile.
 void FormBase::goIdle() {
-    if (AppEnv::exists())
+    if (AppEnv::exists()) {
         AppEnv::current().db().releaseReadLocks();
+        AppEnv::current().db().clearReadFailure();
+    }
 }
 
 void FormBase::afterEvent() {

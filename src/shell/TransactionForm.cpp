@@ -510,7 +510,7 @@ bool TransactionForm::write() {
     } else {
         db::Transaction tx(db());
         if (!tx.ok()) {
-            result = db::WriteResult::Locked;
+            result = tx.beginFailure();
         } else {
             if (mode_ == "INS")
                 result = rs_->addNew();
