@@ -1,4 +1,4 @@
-#include "shell/app/FillEntries.h"
+#include "app/FillEntries.h"
 
 // One line per subsystem that provides entries.
 

@@ -1,4 +1,4 @@
-#include "shell/app/SaveRestore.h"
+#include "app/SaveRestore.h"
 
 #include "common/Format.h"
 #include "db/DataFile.h"
