@@ -1,9 +1,8 @@
 #include "app/SaveRestore.h"
 
 #include "common/Format.h"
+#include "db/Backup.h"
 #include "db/DataFile.h"
-
-#include <sqlcipher/sqlite3.h>
 
 #include <filesystem>
 #include <system_error>
@@ -18,91 +17,31 @@ std::string InFolder(const std::string& folder, const std::string& name) {
     return (fs::path(folder) / name).string();
 }
 
-// A temporary name beside the target, so the final rename stays on one file system.
-std::string BesideTarget(const std::string& target) { return target + ".tmp"; }
+bool SameFile(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    return fs::equivalent(a, b, ec);
+}
+
+// Restores into the open data file, or into the data file of another folder (opened, or made,
+// for the copy alone).
+db::BackupOutcome RestoreIntoFolderFile(Context& ctx, const std::string& backup, const std::string& dataFile) {
+    const std::string key = db::DatabasePassword();
+    if (SameFile(dataFile, ctx.db.path()))
+        return db::RestoreBackup(ctx.db, backup, key, ctx.db.busyTimeout());
+    if (db::BackupOutcome checked = db::CheckBackup(backup, key); !checked.ok())
+        return checked;
+    std::error_code ec;
+    auto opened = db::Database::open(dataFile, key, !fs::exists(dataFile, ec));
+    if (!opened.db)
+        return db::BackupOutcome{db::BackupResult::Failed, opened.message};
+    return db::RestoreBackup(*opened.db, backup, key, opened.db->busyTimeout());
+}
 
 }  // namespace
 
 SaveRestoreHooks& SaveRestoreHooksForProgram() {
     static SaveRestoreHooks hooks;
     return hooks;
-}
-
-bool BackupDatabase(db::Database& source, const std::string& destination, std::string& error) {
-    const std::string temp = BesideTarget(destination);
-    std::error_code ec;
-    fs::remove(temp, ec);
-    {
-        auto opened = db::Database::open(temp, db::DatabasePassword(), true);
-        if (!opened.db) {
-            error = opened.message;
-            return false;
-        }
-        sqlite3_backup* backup = sqlite3_backup_init(opened.db->handle(), "main", source.handle(), "main");
-        if (!backup) {
-            error = sqlite3_errmsg(opened.db->handle());
-            opened.db.reset();
-            fs::remove(temp, ec);
-            return false;
-        }
-        int rc = SQLITE_OK;
-        do {
-            rc = sqlite3_backup_step(backup, 256);
-            if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
-                sqlite3_sleep(50);
-        } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
-        sqlite3_backup_finish(backup);
-        if (rc != SQLITE_DONE) {
-            error = sqlite3_errstr(rc);
-            opened.db.reset();
-            fs::remove(temp, ec);
-            return false;
-        }
-    }
-    fs::rename(temp, destination, ec);
-    if (ec) {
-        error = ec.message();
-        fs::remove(temp, ec);
-        return false;
-    }
-    return true;
-}
-
-bool VerifyBackup(const std::string& path, std::string& error) {
-    auto opened = db::Database::open(path, db::DatabasePassword(), false);
-    if (!opened.db) {
-        error = opened.message;
-        return false;
-    }
-    std::vector<std::vector<db::Value>> rows;
-    if (!opened.db->query("PRAGMA integrity_check", {}, rows)) {
-        error = opened.db->lastError();
-        return false;
-    }
-    if (rows.empty() || rows[0].empty() || !std::holds_alternative<std::string>(rows[0][0]) ||
-        std::get<std::string>(rows[0][0]) != "ok") {
-        error = "la copia está dañada";
-        return false;
-    }
-    return true;
-}
-
-bool ReplaceDataFile(const std::string& backup, const std::string& dataFile, std::string& error) {
-    const std::string temp = BesideTarget(dataFile);
-    std::error_code ec;
-    fs::remove(temp, ec);
-    fs::copy_file(backup, temp, fs::copy_options::overwrite_existing, ec);
-    if (!ec)
-        fs::rename(temp, dataFile, ec);
-    if (ec) {
-        error = ec.message();
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-        return false;
-    }
-    // A journal left by the replaced file must not be replayed onto the restored one.
-    fs::remove(dataFile + "-journal", ec);
-    return true;
 }
 
 void PSALVABASE(Context& ctx, int mode, const SaveRestoreHooks& hooks) {
@@ -113,11 +52,13 @@ void PSALVABASE(Context& ctx, int mode, const SaveRestoreHooks& hooks) {
             dialogs.message("Cancelado");
             return;
         }
-        std::string error;
-        if (BackupDatabase(ctx.db, InFolder(Trim(folder), kBackupFileName), error))
+        // A busy file is waited on like every other wait, then reported.
+        const db::BackupOutcome saved = db::SaveBackup(ctx.db, InFolder(Trim(folder), kBackupFileName),
+                                                       ctx.db.busyTimeout());
+        if (saved.ok())
             dialogs.message("Datos Salvados");
         else
-            dialogs.message("No se pudieron salvar los datos: " + error, BoxIcon::Warning);
+            dialogs.message("No se pudieron salvar los datos: " + saved.reason, BoxIcon::Warning);
         return;
     }
 
@@ -132,18 +73,16 @@ void PSALVABASE(Context& ctx, int mode, const SaveRestoreHooks& hooks) {
         dialogs.message("Cancelado");
         return;
     }
-    std::string error;
-    if (!VerifyBackup(file, error)) {
-        dialogs.message("No se pudieron restaurar los datos: " + error, BoxIcon::Warning);
+    // The copy goes into the file in place, under its own locks: a refused, busy or failed
+    // restore leaves the data as they were and the program goes on.
+    const db::BackupOutcome restored = RestoreIntoFolderFile(ctx, file, InFolder(Trim(folder), db::kDataFileName));
+    if (!restored.ok()) {
+        dialogs.message("No se pudieron restaurar los datos: " + restored.reason, BoxIcon::Warning);
         return;
     }
+    dialogs.message("Datos Restaurados. El aplicativo se cerrará. Vuelva a ingresar!");
     if (hooks.closeDatabase)
         hooks.closeDatabase();
-    if (ReplaceDataFile(file, InFolder(Trim(folder), db::kDataFileName), error))
-        dialogs.message("Datos Restaurados. El aplicativo se cerrará. Vuelva a ingresar!");
-    else
-        dialogs.message("No se pudieron restaurar los datos: " + error + ". El aplicativo se cerrará.",
-                        BoxIcon::Warning);
     if (hooks.endProgram)
         hooks.endProgram();
 }

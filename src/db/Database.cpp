@@ -280,8 +280,14 @@ const TableInfo* Database::table(const std::string& name) {
             return nullptr;
         ResetOnExit reset(stmt);
         sqlite3_bind_text(stmt, 1, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
-        if (sqlite3_step(stmt) != SQLITE_ROW)
+        if (const int rc = sqlite3_step(stmt); rc != SQLITE_ROW) {
+            // No row: the table does not exist (code 0); any other result: the file could not be read.
+            if (rc == SQLITE_DONE)
+                lastCode_ = 0;
+            else
+                fail("leer la descripción de " + name);
             return nullptr;
+        }
         canonical = columnText(stmt, 0);
     }
     auto info = std::make_unique<TableInfo>();

@@ -5,6 +5,7 @@
 
 #include "common/Date.h"
 #include "common/Money.h"
+#include "common/TaxId.h"
 #include "db/Recordset.h"
 
 #include <algorithm>
@@ -15,9 +16,12 @@
 
 namespace tarvi::db {
 
+// A member of the record, or a function that gives the slot of a value held inside a member
+// (an array element, such as a year of the nomenclator's yearly values).
 template <class R>
 struct MappedField {
-    using Member = std::variant<std::string R::*, int R::*, std::int64_t R::*, Money R::*, Date R::*>;
+    using Member = std::variant<std::string R::*, int R::*, std::int64_t R::*, Money R::*, Date R::*, TaxId R::*,
+                                Money& (*)(R&)>;
     const char* name;
     Member member;
     int keyPart = -1;  // position in the table's key index, -1 when not a key field
@@ -43,17 +47,20 @@ public:
         for (const auto& f : fields_) {
             std::visit(
                 [&](auto m) {
-                    using T = std::remove_reference_t<decltype(r.*m)>;
+                    auto& v = slot(r, m);
+                    using T = std::remove_reference_t<decltype(v)>;
                     if constexpr (std::is_same_v<T, std::string>)
-                        r.*m = rs.text(f.name);
+                        v = rs.text(f.name);
                     else if constexpr (std::is_same_v<T, int>)
-                        r.*m = static_cast<int>(rs.integer(f.name));
+                        v = static_cast<int>(rs.integer(f.name));
                     else if constexpr (std::is_same_v<T, std::int64_t>)
-                        r.*m = rs.integer(f.name);  // a Currency column gives whole units (a CUIT)
+                        v = rs.integer(f.name);  // a Currency column gives whole units (a CUIT)
+                    else if constexpr (std::is_same_v<T, TaxId>)
+                        v = TaxId(rs.integer(f.name));
                     else if constexpr (std::is_same_v<T, Money>)
-                        r.*m = rs.money(f.name);
+                        v = rs.money(f.name);
                     else
-                        r.*m = rs.date(f.name);
+                        v = rs.date(f.name);
                 },
                 f.member);
         }
@@ -62,6 +69,18 @@ public:
     void write(const R& r, Recordset& rs) const {
         for (const auto& f : fields_)
             writeField(r, f, rs);
+    }
+    // Every field but the key's (an update that keeps the row's key).
+    void writeNonKey(const R& r, Recordset& rs) const {
+        for (const auto& f : fields_)
+            if (f.keyPart < 0)
+                writeField(r, f, rs);
+    }
+    // Every field but the named ones (the row keeps what it holds there).
+    void writeExcept(const R& r, Recordset& rs, std::initializer_list<std::string_view> names) const {
+        for (const auto& f : fields_)
+            if (std::none_of(names.begin(), names.end(), [&](std::string_view n) { return n == f.name; }))
+                writeField(r, f, rs);
     }
     // Only the named fields (the others keep what the row holds).
     void writeOnly(const R& r, Recordset& rs, std::initializer_list<std::string_view> names) const {
@@ -83,34 +102,56 @@ public:
         return out;
     }
 
+    // The value a mapped field stands for in the record.
+    template <class M>
+    static auto& slot(R& r, M m) {
+        if constexpr (std::is_pointer_v<M>)
+            return m(r);
+        else
+            return r.*m;
+    }
+    template <class M>
+    static const auto& slot(const R& r, M m) {
+        if constexpr (std::is_pointer_v<M>)
+            return m(const_cast<R&>(r));
+        else
+            return r.*m;
+    }
+
 private:
     static Value valueOf(const R& r, const MappedField<R>& f) {
         return std::visit(
             [&](auto m) -> Value {
-                using T = std::remove_cvref_t<decltype(r.*m)>;
+                const auto& v = slot(r, m);
+                using T = std::remove_cvref_t<decltype(v)>;
                 if constexpr (std::is_same_v<T, std::string>)
-                    return Value{r.*m};
+                    return Value{v};
                 else if constexpr (std::is_same_v<T, int> || std::is_same_v<T, std::int64_t>)
-                    return Value{static_cast<std::int64_t>(r.*m)};
+                    return Value{static_cast<std::int64_t>(v)};
+                else if constexpr (std::is_same_v<T, TaxId>)
+                    return MoneyValue(v.asMoney());
                 else if constexpr (std::is_same_v<T, Money>)
-                    return MoneyValue(r.*m);
+                    return MoneyValue(v);
                 else
-                    return DateValue(r.*m);
+                    return DateValue(v);
             },
             f.member);
     }
     static void writeField(const R& r, const MappedField<R>& f, Recordset& rs) {
         std::visit(
             [&](auto m) {
-                using T = std::remove_cvref_t<decltype(r.*m)>;
+                const auto& v = slot(r, m);
+                using T = std::remove_cvref_t<decltype(v)>;
                 if constexpr (std::is_same_v<T, std::string>)
-                    rs.setText(f.name, r.*m);
+                    rs.setText(f.name, v);
                 else if constexpr (std::is_same_v<T, int> || std::is_same_v<T, std::int64_t>)
-                    rs.setInt(f.name, static_cast<std::int64_t>(r.*m));  // a Currency column gets units
+                    rs.setInt(f.name, static_cast<std::int64_t>(v));  // a Currency column gets units
+                else if constexpr (std::is_same_v<T, TaxId>)
+                    rs.setInt(f.name, v.digits());
                 else if constexpr (std::is_same_v<T, Money>)
-                    rs.setMoney(f.name, r.*m);
+                    rs.setMoney(f.name, v);
                 else
-                    rs.setDate(f.name, r.*m);
+                    rs.setDate(f.name, v);
             },
             f.member);
     }
