@@ -133,7 +133,8 @@ void insertRows(Database& db, Fill fill) {
     Recordset rs(db, "PADRON", "IPADRON", Recordset::Mode::ReadWrite);
     Transaction tx(db);
     for (int i = 1; i <= kInserts; ++i) {
-        rs.addNew();
+        if (rs.addNew() != WriteResult::Done)
+            throw std::runtime_error(rs.lastError());
         fill(Sample(i), rs);
         if (rs.update() != WriteResult::Done)
             throw std::runtime_error(rs.lastError());
