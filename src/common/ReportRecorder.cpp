@@ -60,7 +60,11 @@ ReportPage& ReportRecorder::current() {
 }
 
 void ReportRecorder::newPage() {
+    // Room for as many operations as the page before held, so a long report does not move
+    // every page's operations again and again while it grows.
+    const std::size_t expected = doc_.pages.empty() ? 0 : doc_.pages.back().ops.size();
     doc_.pages.emplace_back();
+    doc_.pages.back().ops.reserve(expected);
     pageOpen_ = true;
 }
 

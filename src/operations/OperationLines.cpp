@@ -1,0 +1,129 @@
+#include "operations/OperationLines.h"
+
+#include "db/DeedRecords.h"
+#include "db/Recordset.h"
+
+#include <algorithm>
+
+namespace tarvi::operations {
+namespace {
+
+using db::Value;
+
+std::vector<Value> DeedValues(const DeedKey& deed) {
+    return {Value{deed.agent}, Value{deed.protocol}, Value{std::int64_t{deed.number}},
+            Value{std::int64_t{deed.year}}, Value{std::int64_t{deed.bis}}, Value{std::int64_t{deed.sequence}}};
+}
+
+db::PerdetaRecord RecordOf(const NewOperationLine& in, int number) {
+    db::PerdetaRecord r;
+    r.pDetNro = number;
+    r.maeAgente = in.deed.agent;
+    r.pCabEsPro = in.deed.protocol;
+    r.pCabEsNro = static_cast<int>(in.deed.number);
+    r.pCabEsAno = in.deed.year;
+    r.pCabEsBis = in.deed.bis;
+    r.pCabEsSec = in.deed.sequence;
+    r.pDetOperaNro = in.operaNro;
+    r.pDetOperaDesc = in.operaDesc;
+    r.pDetTipo = in.tipo;
+    r.pDetAlic = in.alic;
+    r.pDetSujeto = in.sujeto;
+    r.pDetProvin = in.provin;
+    r.pDetFecInst = in.fecInst;
+    r.pDetFecVen = in.fecVen;
+    r.pDetValFis = in.valFis;
+    r.pDetCantAno = in.cantAno;
+    r.pDetMasDe = in.masDe;
+    r.pDetBImp = in.bImp;
+    r.pDetImpCalc = in.impCalc;
+    r.pDetTipExe = in.tipExe;
+    r.pDetPorExe = in.porExe;
+    if (in.noPerc == kPlanReason) {
+        r.pDetPlanNro = static_cast<int>(in.settlementNumber);
+        r.pDetPlanAno = in.settlementYear;
+    } else {
+        r.pDetLiqNro = static_cast<int>(in.settlementNumber);
+        r.pDetLiqAno = in.settlementYear;
+    }
+    r.pDetImpDeu = in.impDeu;
+    r.pDetImpSel = in.impSel;
+    r.pDetObs = in.obs;
+    r.pDetPercibe = in.percibe;
+    r.pDetNoPerc = in.noPerc;
+    r.pDetOperaCalc = in.operaNro == kFreeOperation ? in.operaCalc : std::string(" ");
+    r.pDetExCuil = in.exCuil;
+    r.pDetResNro = static_cast<int>(in.resNro);
+    r.pDetResAno = in.resAno;
+    return r;
+}
+
+}  // namespace
+
+LineWritten PGRABADETALLE(Context& ctx, const NewOperationLine& line) {
+    db::Transaction tx(ctx.db);
+    if (!tx.ok())
+        return {db::RecordOutcome::Locked, 0};
+
+    // The deed's lines through the index that begins with the deed; the highest number wins
+    // (numbers freed below it are not reused).
+    const std::vector<Value> deed = DeedValues(line.deed);
+    int highest = 0;
+    {
+        db::Recordset lines(ctx.db, "PERDETA", "IPERDETA1");
+        if (!lines.isOpen())
+            return {db::RecordOutcome::Failed, 0};
+        for (bool more = lines.seek("=", deed); more && !lines.eof() && lines.keyMatches(deed);
+             more = lines.moveNext())
+            highest = std::max(highest, static_cast<int>(lines.integer("PDetNro")));
+    }
+
+    const auto& map = db::PerdetaMap();
+    db::Recordset rs(ctx.db, map.table(), map.keyIndex(), db::Recordset::Mode::ReadWrite);
+    if (!rs.isOpen())
+        return {db::RecordOutcome::Failed, 0};
+    const int number = highest + 1;
+    db::WriteResult written = rs.addNew();
+    if (written == db::WriteResult::Done) {
+        map.write(RecordOf(line, number), rs);
+        written = rs.update();
+    }
+    if (written != db::WriteResult::Done)
+        return {db::OutcomeOf(written), 0};
+    if (!tx.commit())
+        return {db::RecordOutcome::Failed, 0};
+    return {db::RecordOutcome::Done, number};
+}
+
+db::RecordOutcome PTRAEPERCEDETA(Context& ctx, const OperationLineKey& key, StoredOperationLine& out) {
+    const auto& map = db::PerdetaMap();
+    db::Recordset rs(ctx.db, map.table(), map.keyIndex());
+    if (!rs.isOpen())
+        return db::RecordOutcome::Failed;
+    std::vector<Value> full{Value{std::int64_t{key.line}}};
+    for (Value& v : DeedValues(key.deed))
+        full.push_back(std::move(v));
+    if (!rs.seek("=", full) || !rs.keyMatches(full))
+        return db::RecordOutcome::NotFound;
+    const db::PerdetaRecord r = map.read(rs);
+    out.operaNro = r.pDetOperaNro;
+    out.alic = r.pDetAlic;
+    out.bImp = r.pDetBImp;
+    out.cantAno = r.pDetCantAno;
+    out.fecInst = r.pDetFecInst;
+    out.impCalc = r.pDetImpCalc;
+    out.impSel = r.pDetImpSel;
+    out.masDe = r.pDetMasDe;
+    out.porExe = r.pDetPorExe;
+    out.resAno = r.pDetResAno;
+    out.resNro = r.pDetResNro;
+    out.sujeto = r.pDetSujeto;
+    out.tipExe = r.pDetTipExe;
+    out.valFis = r.pDetValFis;
+    out.provin = r.pDetProvin;
+    out.operaDesc = r.pDetOperaDesc;
+    out.operaCalc = r.pDetOperaCalc;
+    return db::RecordOutcome::Done;
+}
+
+}  // namespace tarvi::operations
