@@ -1,5 +1,6 @@
 #include "app/FillEntries.h"
 
+#include "payments/ui/PaymentsEntries.h"
 #include "presentation/ui/PresentationEntries.h"
 
 // One line per subsystem that provides entries.
@@ -8,6 +9,7 @@ namespace tarvi::shell {
 
 void FillEntries() {
     presentation::FillPresentationEntries();
+    payments::FillPaymentsEntries();
 }
 
 }  // namespace tarvi::shell
