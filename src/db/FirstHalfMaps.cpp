@@ -112,7 +112,7 @@ Money& YearSlot(OperaRecord& r) {
 
 // The column names stay alive, in place, for the map's life.
 template <int Year>
-void AddYear(std::vector<MappedField<OperaRecord>>& fields, std::deque<std::string>& names) {
+void AddYear(std::vector<SlotField<OperaRecord>>& fields, std::deque<std::string>& names) {
     names.push_back("OperaAlic" + std::to_string(Year));
     names.push_back("OperaMin" + std::to_string(Year));
     names.push_back("OperaFijo" + std::to_string(Year));
@@ -123,14 +123,20 @@ void AddYear(std::vector<MappedField<OperaRecord>>& fields, std::deque<std::stri
 }
 
 template <int... Offsets>
-void AddYears(std::vector<MappedField<OperaRecord>>& fields, std::deque<std::string>& names,
+void AddYears(std::vector<SlotField<OperaRecord>>& fields, std::deque<std::string>& names,
               std::integer_sequence<int, Offsets...>) {
     (AddYear<OperaRecord::kFirstYear + Offsets>(fields, names), ...);
 }
 
+std::vector<SlotField<OperaRecord>> OperaYearFields() {
+    static std::deque<std::string> names;  // a deque keeps its elements in place as it grows
+    std::vector<SlotField<OperaRecord>> fields;
+    AddYears(fields, names, std::make_integer_sequence<int, OperaRecord::kLastYear - OperaRecord::kFirstYear + 1>{});
+    return fields;
+}
+
 std::vector<MappedField<OperaRecord>> OperaFields() {
     using R = OperaRecord;
-    static std::deque<std::string> names;  // a deque keeps its elements in place as it grows
     std::vector<MappedField<R>> fields = {
         {"OperaNro", &R::nro, 0},
         {"OperaConcepto", &R::concepto},
@@ -143,7 +149,6 @@ std::vector<MappedField<OperaRecord>> OperaFields() {
         {"OperaAlic", &R::alic},
         {"OperaMinimo", &R::minimo},
         {"OperaImpFijo", &R::impFijo}};
-    AddYears(fields, names, std::make_integer_sequence<int, R::kLastYear - R::kFirstYear + 1>{});
     fields.push_back({"OperaInmue", &R::inmue});
     return fields;
 }
@@ -151,7 +156,7 @@ std::vector<MappedField<OperaRecord>> OperaFields() {
 }  // namespace
 
 const RecordMap<OperaRecord>& OperaMap() {
-    static const RecordMap<OperaRecord> map("OPERA", "IOPERA", OperaFields());
+    static const RecordMap<OperaRecord> map("OPERA", "IOPERA", OperaFields(), OperaYearFields());
     return map;
 }
 

@@ -16,26 +16,33 @@
 
 namespace tarvi::db {
 
-// A member of the record, or a function that gives the slot of a value held inside a member
-// (an array element, such as a year of the nomenclator's yearly values).
 template <class R>
 struct MappedField {
-    using Member = std::variant<std::string R::*, int R::*, std::int64_t R::*, Money R::*, Date R::*, TaxId R::*,
-                                Money& (*)(R&)>;
+    using Member = std::variant<std::string R::*, int R::*, std::int64_t R::*, Money R::*, Date R::*, TaxId R::*>;
     const char* name;
     Member member;
     int keyPart = -1;  // position in the table's key index, -1 when not a key field
 };
 
+// A money column whose value sits inside a member (an array element, such as a year of the
+// nomenclator's yearly values): a function gives its place in the record. Never a key part.
+template <class R>
+struct SlotField {
+    const char* name;
+    Money& (*slot)(R&);
+};
+
 template <class R>
 class RecordMap {
 public:
-    RecordMap(const char* table, const char* keyIndex, std::vector<MappedField<R>> fields)
-        : table_(table), keyIndex_(keyIndex), fields_(std::move(fields)) {}
+    RecordMap(const char* table, const char* keyIndex, std::vector<MappedField<R>> fields,
+              std::vector<SlotField<R>> yearly = {})
+        : table_(table), keyIndex_(keyIndex), fields_(std::move(fields)), slots_(std::move(yearly)) {}
 
     const char* table() const { return table_; }
     const char* keyIndex() const { return keyIndex_; }
     const std::vector<MappedField<R>>& fields() const { return fields_; }
+    const std::vector<SlotField<R>>& slotFields() const { return slots_; }
 
     // The current row (or edit buffer) of `rs` into a record. Texts keep their stored blanks.
     R read(const Recordset& rs) const {
@@ -64,23 +71,28 @@ public:
                 },
                 f.member);
         }
+        for (const auto& f : slots_)
+            f.slot(r) = rs.money(f.name);
     }
     // Every mapped field of the row being added or edited in `rs` from the record.
     void write(const R& r, Recordset& rs) const {
         for (const auto& f : fields_)
             writeField(r, f, rs);
+        writeSlots(r, rs, {}, false);
     }
     // Every field but the key's (an update that keeps the row's key).
     void writeNonKey(const R& r, Recordset& rs) const {
         for (const auto& f : fields_)
             if (f.keyPart < 0)
                 writeField(r, f, rs);
+        writeSlots(r, rs, {}, false);
     }
     // Every field but the named ones (the row keeps what it holds there).
     void writeExcept(const R& r, Recordset& rs, std::initializer_list<std::string_view> names) const {
         for (const auto& f : fields_)
             if (std::none_of(names.begin(), names.end(), [&](std::string_view n) { return n == f.name; }))
                 writeField(r, f, rs);
+        writeSlots(r, rs, names, false);
     }
     // Only the named fields (the others keep what the row holds).
     void writeOnly(const R& r, Recordset& rs, std::initializer_list<std::string_view> names) const {
@@ -88,6 +100,7 @@ public:
             for (std::string_view n : names)
                 if (n == f.name)
                     writeField(r, f, rs);
+        writeSlots(r, rs, names, true);
     }
     // The record's key in the key index's field order, as seek() takes it.
     std::vector<Value> key(const R& r) const {
@@ -105,20 +118,24 @@ public:
     // The value a mapped field stands for in the record.
     template <class M>
     static auto& slot(R& r, M m) {
-        if constexpr (std::is_pointer_v<M>)
-            return m(r);
-        else
-            return r.*m;
+        return r.*m;
     }
     template <class M>
     static const auto& slot(const R& r, M m) {
-        if constexpr (std::is_pointer_v<M>)
-            return m(const_cast<R&>(r));
-        else
-            return r.*m;
+        return r.*m;
     }
 
 private:
+    // The slot fields named (`only`) or not named (!`only`) in `names`.
+    void writeSlots(const R& r, Recordset& rs, std::initializer_list<std::string_view> names, bool only) const {
+        for (const auto& f : slots_) {
+            const bool named =
+                std::any_of(names.begin(), names.end(), [&](std::string_view n) { return n == f.name; });
+            if (named == only)
+                rs.setMoney(f.name, f.slot(const_cast<R&>(r)));
+        }
+    }
+
     static Value valueOf(const R& r, const MappedField<R>& f) {
         return std::visit(
             [&](auto m) -> Value {
@@ -159,6 +176,7 @@ private:
     const char* table_;
     const char* keyIndex_;
     std::vector<MappedField<R>> fields_;
+    std::vector<SlotField<R>> slots_;
 };
 
 }  // namespace tarvi::db

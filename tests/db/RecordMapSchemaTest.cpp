@@ -29,7 +29,7 @@ void ExpectMapMatchesTable(Database& db, const RecordMap<R>& map) {
         const FieldType type = info->columns[static_cast<std::size_t>(c)].type;
         const bool fits = std::visit(
             [&](auto m) {
-                using T = std::remove_cvref_t<decltype(RecordMap<R>::slot(std::declval<R&>(), m))>;
+                using T = std::remove_cvref_t<decltype(std::declval<R>().*m)>;
                 if constexpr (std::is_same_v<T, std::string>)
                     return type == FieldType::Text;
                 else if constexpr (std::is_same_v<T, Date>)
@@ -41,6 +41,13 @@ void ExpectMapMatchesTable(Database& db, const RecordMap<R>& map) {
             },
             f.member);
         EXPECT_TRUE(fits) << f.name << " has a member of another type";
+    }
+    for (const auto& f : map.slotFields()) {
+        const int c = info->column(f.name);
+        ASSERT_GE(c, 0) << f.name << " is not a column";
+        EXPECT_TRUE(mapped.insert(LowerName(f.name)).second) << f.name << " mapped twice";
+        const FieldType type = info->columns[static_cast<std::size_t>(c)].type;
+        EXPECT_TRUE(type == FieldType::Currency || type == FieldType::Double) << f.name << " holds no money";
     }
     EXPECT_EQ(mapped.size(), info->columns.size()) << "columns left unmapped";
     const IndexInfo* key = info->index(map.keyIndex());
