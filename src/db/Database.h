@@ -21,7 +21,7 @@ namespace tarvi::db {
 class Recordset;
 
 // Outcome of every write.
-enum class WriteResult { Done, Duplicate, Locked, NoCurrentRecord, Failed };
+enum class [[nodiscard]] WriteResult { Done, Duplicate, Locked, NoCurrentRecord, Failed };
 
 // Error numbers of the engine the forms and ShowDbError speak of.
 inline constexpr int kErrNoCurrentRecord = 3021;

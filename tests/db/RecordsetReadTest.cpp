@@ -122,6 +122,8 @@ TEST_F(RecordsetRead, ConvertsStoredFormsToTheAskedType) {
 }
 
 TEST_F(RecordsetRead, MissingTableOrIndexIsNotOpen) {
+    std::vector<std::string> heard;
+    UnknownNameHandler previous = SetUnknownNameHandler([&](const std::string& what) { heard.push_back(what); });
     Recordset noTable(db(), "NOPE");
     EXPECT_FALSE(noTable.isOpen());
     EXPECT_FALSE(noTable.moveFirst());
@@ -129,6 +131,8 @@ TEST_F(RecordsetRead, MissingTableOrIndexIsNotOpen) {
     EXPECT_FALSE(noIndex.isOpen());
     EXPECT_FALSE(noIndex.seek("=", {Value{std::int64_t{1}}}));
     EXPECT_EQ(noIndex.addNew(), WriteResult::Failed);
+    SetUnknownNameHandler(std::move(previous));
+    EXPECT_EQ(heard.size(), 2u);
 }
 
 TEST_F(RecordsetRead, EmptyTableIsNoError) {

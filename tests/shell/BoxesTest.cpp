@@ -1,5 +1,5 @@
 // The boxes: Enter moves on, numeric keys, upper case, "Fecha inválida", the pop-ups.
-#include "ShellFixture.h"
+#include "support/ShellFixture.h"
 
 #include "shell/Boxes.h"
 

@@ -1,6 +1,6 @@
 // Keys reach a form the way a person presses them: one after another through the window
 // system's dispatch, where every key event is built at the same address.
-#include "ShellFixture.h"
+#include "support/ShellFixture.h"
 
 #include "shell/Boxes.h"
 #include "shell/Grid.h"

@@ -350,7 +350,7 @@ void WDATOS::display() {
 void WDATOS::readBoxes() {
     rec_.maeAgente = TypedUpper(edtGXVMaeagente_);
     rec_.maeNombre = TypedUpper(edtGXVMaenombre_);
-    rec_.maeCuit = edtGXVMaecuit_->cuit();
+    rec_.maeCuit = edtGXVMaecuit_->taxId();
     rec_.maeTitAds = TypedUpper(edtGXVMaetit_ads_);
     rec_.maeNroReg = static_cast<int>(edtGXVMaenroreg_->intValue());
     rec_.maeLet = TypedUpper(edtGXVMaelet_);
@@ -366,7 +366,7 @@ void WDATOS::readBoxes() {
     rec_.maeTel = Typed(edtGXVMaetel_);
     rec_.maeMail = Typed(edtGXVMaemail_);
     rec_.maeTNom = Typed(edtGXVMaetnom_);
-    rec_.maeTCuit = edtGXVMaetcuit_->cuit();
+    rec_.maeTCuit = edtGXVMaetcuit_->taxId();
     rec_.maeTAgente = TypedUpper(edtGXVMaetagente_);
     rec_.maeEscNro = static_cast<std::int32_t>(edtGXVMaeescnro_->intValue());
     rec_.maeEscAno = static_cast<int>(edtGXVMaeescano_->intValue());
@@ -406,12 +406,12 @@ void WDATOS::leaveBox(int box) {
         }
         break;
     case 3:
-        if (rec_.maeCuit > Money{} && !CheckCuitAndTell(dialogs(), rec_.maeCuit))
-            rec_.maeCuit = Money{};
+        if (rec_.maeCuit > TaxId{} && !CheckCuitAndTell(dialogs(), rec_.maeCuit))
+            rec_.maeCuit = TaxId{};
         break;
     case 22:
-        if (rec_.maeTCuit > Money{} && !CheckCuitAndTell(dialogs(), rec_.maeTCuit))
-            rec_.maeTCuit = Money{};
+        if (rec_.maeTCuit > TaxId{} && !CheckCuitAndTell(dialogs(), rec_.maeTCuit))
+            rec_.maeTCuit = TaxId{};
         break;
     case 4:
         if (rec_.maeTitAds != "T" && rec_.maeTitAds != "A") {

@@ -1,4 +1,4 @@
-#include "shell/app/FillEntries.h"
+#include "app/FillEntries.h"
 
 #include "deeds/ui/DeedsEntries.h"
 #include "payments/ui/PaymentsEntries.h"

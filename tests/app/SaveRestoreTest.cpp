@@ -2,7 +2,7 @@
 #include "support/TestDatabase.h"
 
 #include "db/DataFile.h"
-#include "shell/app/SaveRestore.h"
+#include "app/SaveRestore.h"
 
 #include <QTemporaryDir>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "shell/app/Startup.h"
+#include "app/Startup.h"
 
 #include "common/Format.h"
 #include "common/Ini.h"
@@ -11,11 +11,11 @@
 #include "shell/FormBase.h"
 #include "shell/Pictures.h"
 #include "shell/QtDialogs.h"
-#include "shell/app/FillEntries.h"
-#include "shell/app/FormDirectory.h"
-#include "shell/app/MainForm.h"
-#include "shell/app/SaveRestore.h"
-#include "shell/app/Utarvi.h"
+#include "app/FillEntries.h"
+#include "app/FormDirectory.h"
+#include "app/MainForm.h"
+#include "app/SaveRestore.h"
+#include "app/Utarvi.h"
 
 #include <QApplication>
 #include <QKeyEvent>
