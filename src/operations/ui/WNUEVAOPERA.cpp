@@ -478,20 +478,18 @@ void WNUEVAOPERA::say(const std::string& text) {
 }
 
 void WNUEVAOPERA::apply(const ScreenEffects& fx) {
-    for (const auto& [name, shown] : fx.shown) {
-        const QString n = Q(name);
-        if (QWidget* w = findChild<QWidget*>(n))
+    for (const auto& [name, shown] : fx.shown)
+        if (QWidget* w = control(name))
             w->setVisible(shown);
-    }
     for (const auto& [name, locked] : fx.locked) {
-        QWidget* w = findChild<QWidget*>(Q(name));
+        QWidget* w = control(name);
         if (auto* line = qobject_cast<QLineEdit*>(w))
             line->setReadOnly(locked);
         else if (w)
             w->setEnabled(!locked);
     }
     for (const auto& [name, caption] : fx.captions)
-        if (auto* l = findChild<QLabel*>(Q(name)))
+        if (auto* l = qobject_cast<QLabel*>(control(name)))
             l->setText(Q(caption));
     display();
     if (fx.statusText)
@@ -501,10 +499,19 @@ void WNUEVAOPERA::apply(const ScreenEffects& fx) {
     if (fx.beep)
         QApplication::beep();
     if (!fx.focus.empty())
-        if (QWidget* w = findChild<QWidget*>(Q(fx.focus)); w && w->isVisible())
+        if (QWidget* w = control(fx.focus); w && w->isVisible())
             w->setFocus();
     if (fx.closeAfterEvent)
         askClose();
+}
+
+QWidget* WNUEVAOPERA::control(const std::string& name) {
+    if (controls_.empty())
+        for (QWidget* w : findChildren<QWidget*>())
+            if (!w->objectName().isEmpty())
+                controls_.emplace(w->objectName().toStdString(), w);
+    const auto it = controls_.find(name);
+    return it == controls_.end() ? nullptr : it->second;
 }
 
 void WNUEVAOPERA::display() {
