@@ -60,7 +60,11 @@ ReportPage& ReportRecorder::current() {
 }
 
 void ReportRecorder::newPage() {
+    // Room for as many operations as the page before held, so a long report does not move
+    // every page's operations again and again while it grows.
+    const std::size_t expected = doc_.pages.empty() ? 0 : doc_.pages.back().ops.size();
     doc_.pages.emplace_back();
+    doc_.pages.back().ops.reserve(expected);
     pageOpen_ = true;
 }
 
@@ -110,13 +114,13 @@ void ReportRecorder::endPage() {
     pageOpen_ = false;
 }
 
-void ReportRecorder::endDocument() {
+bool ReportRecorder::endDocument() {
     if (doc_.ended)
-        return;
+        return delivered_;
     pageOpen_ = false;
     doc_.ended = true;
-    if (deliver_)
-        deliver_(doc_);
+    delivered_ = deliver_ ? deliver_(doc_) : true;
+    return delivered_;
 }
 
 }  // namespace tarvi

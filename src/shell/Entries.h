@@ -14,6 +14,9 @@ namespace tarvi::shell::entries {
 // Statements panel of an agent: mode (1 agent chosen in the panel, 0 fixed), agent.
 extern Entry<int, std::string> WDECLARACIONMENSUAL;
 
+// Deed register of a statement: mode (0), the statement.
+extern Entry<int, StatementKey> WOPERACIONES;
+
 // Deed editors: the statement key; the modify editor also the deed (DeedKey in its fields).
 extern Entry<StatementKey> WNUEVAPERCEPCION;
 extern Entry<StatementKey> WNUEVAPERCEPCIONEXTRA;
@@ -41,7 +44,8 @@ extern Entry<StatementKey> RDETALLE;
 extern Entry<std::string, long, int, int> RCONSTANCIA;
 // Marks a deed's certificate printed.
 extern Entry<DeedKey> PACTUALCONSTANCIA;
-// Numbers a deed's certificate: the deed; gets the number and the year.
+// Numbers a deed's certificate: the deed; gets the number and the year. False when the draw
+// failed (nothing written, said why); a certificate already held is no failure.
 extern Entry<DeedKey, long, int> PGENERACONSTANCIA;
 // Advance-payment slip panel of a deed: the deed, the statement's due date, the slip number,
 // the deed's total and the payment date.

@@ -1,0 +1,358 @@
+#include "presentation/OperationsDetail.h"
+
+#include "common/Format.h"
+#include "db/Pinicio.h"
+#include "db/Recordset.h"
+#include "db/StatementRecords.h"
+#include "presentation/ReadFault.h"
+#include "presentation/ReportPen.h"
+#include "presentation/StatementDeeds.h"
+
+#include <chrono>
+#include <map>
+#include <optional>
+#include <utility>
+
+namespace tarvi::presentation {
+
+namespace {
+
+constexpr const char* kTitle = "Detalle de Operaciones";
+constexpr int kRight = 729;
+constexpr const char* kAmount = "######0.00;-#####0.00";
+
+struct DetailTables {
+    explicit DetailTables(db::Database& database)
+        : opera(database, "OPERA", "IOPERA"),
+          percabe(database, "PERCABE", "IPERCABE1"),
+          perdeta(database, "PERDETA", "IPERDETA1"),
+          maestro(database, "MAESTRO", "IMAESTRO"),
+          declara(database, "DECLARA", "IDECLARA"),
+          sistema(database, "SISTEMA", "ISISTEMA") {}
+    std::string fault() const { return FirstReadFault({&opera, &percabe, &perdeta, &maestro, &declara, &sistema}); }
+
+    db::Recordset opera;
+    db::Recordset percabe;
+    db::Recordset perdeta;
+    db::Recordset maestro;
+    db::Recordset declara;
+    db::Recordset sistema;
+};
+
+// The fixed amounts of the grantor operations, looked up once per code and deed year.
+class FixedAmounts {
+public:
+    explicit FixedAmounts(db::Recordset& opera) : opera_(opera) {}
+
+    // Nothing when the code has no OPERA row.
+    std::optional<Money> of(int code, int deedYear) {
+        const auto key = std::make_pair(code, deedYear);
+        if (auto it = cache_.find(key); it != cache_.end())
+            return it->second;
+        std::optional<Money> amount;
+        if (opera_.seek(">=", {db::Value{std::int64_t{code}}}) && opera_.integer("OperaNro") == code)
+            amount = opera_.money(FixedAmountField(deedYear));
+        cache_.emplace(key, amount);
+        return amount;
+    }
+
+private:
+    db::Recordset& opera_;
+    std::map<std::pair<int, int>, std::optional<Money>> cache_;
+};
+
+bool IsGrantorCode(int code) {
+    return code >= 20 && code <= 22;
+}
+
+class DetailPrinter {
+public:
+    DetailPrinter(ReportCanvas& canvas, char decimalSeparator, int pageLength, Date today, std::string version)
+        : c_(canvas), pen_(canvas), sep_(decimalSeparator), length_(pageLength), y_(pageLength + 3),
+          today_(today), version_(std::move(version)) {}
+
+    template <class Draw>
+    void block(int height, Draw draw) {
+        room(height, 0, false);
+        pen_.at(y_);
+        draw(pen_);
+        y_ += height;
+    }
+
+    // The closing call of the page-break rule: the last footer, no new page.
+    void closeLastPage() {
+        y_ = 0;
+        room(0, length_ + 1, true);
+    }
+
+    std::string num(std::int64_t v, const char* picture) const { return FormatPicture(v, picture, sep_); }
+    std::string money(Money v, const char* picture) const { return FormatPicture(v, picture, sep_); }
+
+private:
+    void room(int height, int step, bool forbidNewPage) {
+        y_ += step;
+        if (!firstPage_ && y_ + height <= length_)
+            return;
+        firstPage_ = false;
+        if (page_ > 0) {
+            if (y_ < length_)
+                y_ = length_ + 1;
+            footer();
+            y_ += kDetailFooterHeight;
+        }
+        if (forbidNewPage)
+            return;
+        y_ = 0;
+        c_.newPage();
+        ++page_;
+        pen_.reset();
+        pen_.at(0);
+        heading();
+        y_ = kDetailHeadingHeight;
+    }
+
+    void heading() {
+        ReportPen& p = pen_;
+        p.picture(".\\Logo11.jpg", 6, 5, 51, 56);
+        p.rect(0, 0, kRight, 60);
+        p.font(Calibri(12));
+        p.text("Fecha", 606, 6, 643, 24);
+        p.text("Hoja", 606, 33, 635, 51);
+        p.text(FormatDateText(today_, "dd/mm/yyyy"), 650, 6, 725, 24);
+        p.right(num(page_, "#####0;-####0"), 678, 33, 725, 51);
+        p.font(Calibri(14, true, {0, 0, 192}));
+        p.text("Detalle de Operaciones", 272, 4, 457, 26);
+        p.font(ReportTextAttributes::font("taho", 14, true, {0, 0, 128}));
+        p.text("ESCRIBANOS PÚBLICOS", 251, 32, 480, 53);
+    }
+
+    void footer() {
+        pen_.at(y_);
+        pen_.rect(0, 0, kRight, 18);
+        pen_.font(Calibri(8));
+        pen_.text(version_, 8, 3, 367, 15);
+    }
+
+    ReportCanvas& c_;
+    ReportPen pen_;
+    char sep_;
+    int length_;
+    int y_;
+    bool firstPage_ = true;
+    int page_ = 0;
+    Date today_;
+    std::string version_;
+};
+
+void SummaryBlock(DetailPrinter& f, ReportPen& p, const StatementKey& key, const std::string& name, int deeds,
+                  Money toDeposit) {
+    p.rect(0, 0, kRight, 56);
+    p.font(Calibri(12));
+    p.text(ToUpper(key.agent), 96, 5, 175, 23);
+    p.text(ToUpper(name), 406, 5, 725, 23);
+    p.right(f.num(key.month, "#0;-0"), 96, 28, 111, 46);
+    p.text("/", 116, 28, 121, 46);
+    p.right(f.num(key.year, "###0;-##0"), 126, 28, 157, 46);
+    p.text("-", 163, 28, 167, 46);
+    p.right(f.num(key.sequence, "0"), 170, 28, 177, 46);
+    p.right(f.num(deeds, "#####0;-####0"), 406, 28, 453, 46);
+    p.right(f.money(toDeposit, kAmount), 646, 28, 725, 46);
+    p.font(Calibri(12, true));
+    p.text("Nº Agente", 8, 5, 78, 23);
+    p.text("Apellido y Nombre", 266, 5, 394, 23);
+    p.text("Periodo", 8, 28, 61, 46);
+    p.text("Cant. Escrituras", 266, 28, 370, 46);
+    p.text("Monto a Depositar", 508, 28, 636, 46);
+}
+
+// The seven column headings, their texts between `top` and `top` + 14.
+void ColumnTexts(ReportPen& p, int top) {
+    p.font(Calibri(10, true));
+    p.text("Nº Escritura", 8, top, 72, top + 14);
+    p.text("Fecha", 116, top, 146, top + 14);
+    p.text("Tipo de Operación", 165, top, 263, top + 14);
+    p.text("Base Imp.", 568, top, 619, top + 14);
+    p.text("Alic.", 635, top, 656, top + 14);
+    p.text("Importe", 673, top, 717, top + 14);
+    p.text("Percibe", 520, top, 560, top + 14);
+}
+
+void ColumnHeadings(ReportPen& p) {
+    p.rect(0, 0, kRight, 27);
+    ColumnTexts(p, 5);
+}
+
+void AnnulledHeading(ReportPen& p) {
+    p.rect(0, 27, kRight, 54);
+    p.rect(0, 0, kRight, 27);
+    ColumnTexts(p, 32);
+    p.font(Calibri(12, true));
+    p.text("Escrituras Desistidas", 297, 4, 432, 22);
+}
+
+// The deed's texts, composed once for all its lines.
+struct DeedTexts {
+    std::string deed;
+    std::string date;
+};
+
+DeedTexts TextsOf(const db::PercabeRecord& deed) {
+    return {DeedText(deed), FormatDateText(deed.pCabFecha, "dd/mm/yyyy")};
+}
+
+void OperationLine(DetailPrinter& f, ReportPen& p, const DeedTexts& deed, const db::PerdetaRecord& line,
+                   const std::string& operationText) {
+    static const ReportTextAttributes small = Calibri(7);
+    static const ReportTextAttributes normal = Calibri(8);
+    p.rect(0, 0, kRight, 26);
+    p.font(small);
+    p.text(operationText, 165, 7, 464, 17);
+    p.font(normal);
+    p.text(deed.date, 104, 7, 159, 19);
+    p.right(f.money(line.pDetImpSel, kAmount), 666, 7, 725, 19);
+    p.right(f.money(line.pDetBImp, "###########0.00;-##########0.00"), 531, 7, 620, 19);
+    p.right(f.money(line.pDetAlic, "0.000;-.000"), 631, 7, 660, 19);
+    p.text(deed.deed, 8, 7, 97, 19);
+    p.text(line.pDetPercibe, 496, 7, 505, 19);
+}
+
+void DeedLine(ReportPen& p, const DeedTexts& deed) {
+    p.rect(0, 0, kRight, 26);
+    p.font(Calibri(8));
+    p.text(deed.deed, 8, 7, 97, 19);
+    p.text(deed.date, 104, 7, 159, 19);
+}
+
+void TotalsBlock(DetailPrinter& f, ReportPen& p, std::int64_t operations) {
+    p.line(0, 0, kRight, 0);
+    p.font(Calibri(12));
+    p.right(f.num(operations, "###0;-##0"), 162, 1, 193, 19);
+    p.font(Calibri(12, true));
+    p.text("Cantidad Operaciones", 8, 1, 156, 19);
+}
+
+class DetailRun {
+public:
+    DetailRun(Context& ctx, DetailTables& t, DetailPrinter& f) : ctx_(ctx), t_(t), f_(f), fixed_(t.opera) {}
+
+    // Every operation line of the deed; false when it has none.
+    bool printLines(const db::PercabeRecord& deed) {
+        const std::vector<db::Value> key = {db::Value{deed.maeAgente},           db::Value{deed.pCabEsPro},
+                                            db::Value{std::int64_t{deed.pCabEsNro}}, db::Value{std::int64_t{deed.pCabEsAno}},
+                                            db::Value{std::int64_t{deed.pCabEsBis}}, db::Value{std::int64_t{deed.pCabEsSec}}};
+        const DeedTexts texts = TextsOf(deed);
+        bool any = false;
+        for (bool more = t_.perdeta.seek("=", key); more && t_.perdeta.keyMatches(key); more = t_.perdeta.moveNext()) {
+            const db::PerdetaRecord line = db::PerdetaMap().read(t_.perdeta);
+            std::optional<std::int64_t> grantors;
+            if (IsGrantorCode(line.pDetOperaNro))
+                if (const std::optional<Money> fixed = fixed_.of(line.pDetOperaNro, deed.pCabAno))
+                    grantors = GrantorCount(line.pDetImpSel, *fixed);
+            const std::string text = OperationText(line.pDetOperaDesc, grantors);
+            ++operations_;
+            f_.block(kDetailLineHeight, [&](ReportPen& p) { OperationLine(f_, p, texts, line, text); });
+            any = true;
+            pump();
+        }
+        return any;
+    }
+
+    std::int64_t operations() const { return operations_; }
+
+private:
+    void pump() {
+        using Clock = std::chrono::steady_clock;
+        if (Clock::now() - lastPump_ > std::chrono::milliseconds(10)) {
+            ctx_.pumpEvents();
+            lastPump_ = Clock::now();
+        }
+    }
+
+    Context& ctx_;
+    DetailTables& t_;
+    DetailPrinter& f_;
+    FixedAmounts fixed_;
+    std::int64_t operations_ = 0;
+    std::chrono::steady_clock::time_point lastPump_ = std::chrono::steady_clock::now();
+};
+
+// Draws the whole report; returns the read fault that ended it (then nothing is handed over).
+std::string PrintDetail(Context& ctx, ReportService& reports, DetailTables& t, ReportCanvas& canvas,
+                        const StatementKey& key) {
+    const Date today = ctx.today();
+    DetailPrinter f(canvas, reports.decimalSeparator(), ReportPageLength(canvas.pageHeight(), 19), today,
+                    ReadSystemVersion(ctx.db).description);
+
+    int deedCount = 0;
+    Money toDeposit;
+    std::string name;
+    const std::vector<db::Value> statementKey = {db::Value{key.agent}, db::Value{std::int64_t{key.year}},
+                                                 db::Value{std::int64_t{key.month}},
+                                                 db::Value{std::int64_t{key.sequence}}};
+    if (t.declara.seek(">=", statementKey)) {
+        const db::DeclaraRecord s = db::DeclaraMap().read(t.declara);
+        if (TrimRight(s.maeAgente) == TrimRight(key.agent) && s.decAno == key.year && s.decMes == key.month &&
+            s.decSec == key.sequence) {
+            deedCount = s.decCantEsc;
+            toDeposit = s.decMontoDepositar;
+            if (t.maestro.seek("=", {db::Value{s.maeAgente}}))
+                name = t.maestro.text("MaeNombre");
+        }
+    }
+
+    f.block(kDetailSummaryHeight, [&](ReportPen& p) { SummaryBlock(f, p, key, name, deedCount, toDeposit); });
+    f.block(kDetailColumnsHeight, [](ReportPen& p) { ColumnHeadings(p); });
+
+    const std::vector<db::PercabeRecord> deeds = ReadStatementDeeds(t.percabe, key);
+    DetailRun run(ctx, t, f);
+    for (const db::PercabeRecord& deed : deeds)
+        if (IsInForce(deed))
+            run.printLines(deed);
+    bool annulledHeading = false;
+    for (const db::PercabeRecord& deed : deeds) {
+        if (!IsAnnulled(deed))
+            continue;
+        if (!annulledHeading) {
+            f.block(kDetailAnnulledHeight, [](ReportPen& p) { AnnulledHeading(p); });
+            annulledHeading = true;
+        }
+        if (!run.printLines(deed))
+            f.block(kDetailLineHeight, [&](ReportPen& p) { DeedLine(p, TextsOf(deed)); });
+    }
+    f.block(kDetailTotalsHeight, [&](ReportPen& p) { TotalsBlock(f, p, run.operations()); });
+    f.closeLastPage();
+    return t.fault();
+}
+
+}  // namespace
+
+void RDETALLE(Context& ctx, ReportService& reports, const StatementKey& key) {
+    ReportDestination destination = ReportDestination::Screen;
+    if (!reports.chooseDestination(kTitle, destination))
+        return;
+    std::string fault;
+    {
+        DetailTables tables(ctx.db);
+        fault = tables.fault();
+        if (fault.empty()) {
+            ReportPageSetup setup;
+            setup.documentName = kTitle;
+            std::unique_ptr<ReportCanvas> canvas = reports.startDocument(destination, setup);
+            if (!canvas)
+                return;
+            // The hourglass only once the document is set up: the file name for "Archivo" is
+            // asked with the normal pointer.
+            ReportBusyPointer hourglass(reports);
+            fault = PrintDetail(ctx, reports, tables, *canvas, key);
+            if (fault.empty()) {
+                canvas->endPage();
+                canvas->endDocument();
+            }
+            // On a fault the canvas goes without endDocument: no half-drawn report is handed over.
+        }
+    }
+    if (!fault.empty())
+        ShowReadFault(ctx.dialogs, fault);
+}
+
+}  // namespace tarvi::presentation

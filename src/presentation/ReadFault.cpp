@@ -1,0 +1,21 @@
+#include "presentation/ReadFault.h"
+
+#include "db/ShowDbError.h"
+
+namespace tarvi::presentation {
+
+std::string FirstReadFault(std::initializer_list<const db::Recordset*> recordsets) {
+    for (const db::Recordset* rs : recordsets) {
+        if (!rs->lastError().empty())
+            return rs->lastError();
+        if (!rs->isOpen())
+            return "No se pudo abrir una tabla";
+    }
+    return {};
+}
+
+void ShowReadFault(Dialogs& dialogs, const std::string& fault) {
+    db::ShowDbError(dialogs, db::kErrFailed, fault);
+}
+
+}  // namespace tarvi::presentation

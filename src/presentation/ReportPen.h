@@ -1,0 +1,53 @@
+// Drawing of one block of a presentation report: positions relative to the block's top, the
+// font set only when a row names another one, black outlines of pen width 1.
+#pragma once
+
+#include "common/ReportCanvas.h"
+
+#include <string>
+
+namespace tarvi::presentation {
+
+inline ReportTextAttributes Calibri(double size, bool bold = false, ReportColor color = {}) {
+    return ReportTextAttributes::font("Calibri", size, bold, color);
+}
+
+class ReportPen {
+public:
+    explicit ReportPen(ReportCanvas& canvas) : c_(canvas) {}
+
+    // Top of the block being drawn.
+    void at(int top) { y_ = top; }
+    // The attributes after a new page: empty name and zeros.
+    void reset() {
+        current_ = {};
+        c_.setAttributes(current_);
+    }
+    void font(const ReportTextAttributes& attributes) {
+        if (attributes == current_)
+            return;
+        current_ = attributes;
+        c_.setAttributes(current_);
+    }
+    void text(const std::string& t, int left, int top, int right, int bottom, ReportAlign align = ReportAlign::Left) {
+        c_.drawText(t, {left, y_ + top, right, y_ + bottom}, align);
+    }
+    void right(const std::string& t, int left, int top, int right, int bottom) {
+        text(t, left, top, right, bottom, ReportAlign::Right);
+    }
+    void rect(int left, int top, int right, int bottom) { c_.drawRect({left, y_ + top, right, y_ + bottom}); }
+    void filled(int left, int top, int right, int bottom, ReportColor fill) {
+        c_.drawRect({left, y_ + top, right, y_ + bottom}, 1, {}, true, fill);
+    }
+    void line(int x1, int y1, int x2, int y2) { c_.drawLine(x1, y_ + y1, x2, y_ + y2); }
+    void picture(const std::string& file, int left, int top, int right, int bottom) {
+        c_.drawPicture(file, {left, y_ + top, right, y_ + bottom});
+    }
+
+private:
+    ReportCanvas& c_;
+    int y_ = 0;
+    ReportTextAttributes current_;
+};
+
+}  // namespace tarvi::presentation
