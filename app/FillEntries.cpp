@@ -1,6 +1,7 @@
 #include "app/FillEntries.h"
 
 #include "deeds/ui/DeedsEntries.h"
+#include "operations/ui/OperationsEntries.h"
 #include "payments/ui/PaymentsEntries.h"
 #include "presentation/ui/PresentationEntries.h"
 #include "statements/ui/StatementsEntries.h"
@@ -12,6 +13,7 @@ namespace tarvi::shell {
 void FillEntries() {
     statements::FillStatementsEntries();
     deeds::FillDeedsEntries();
+    operations::FillOperationsEntries();
     presentation::FillPresentationEntries();
     payments::FillPaymentsEntries();
 }
