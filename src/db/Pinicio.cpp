@@ -183,6 +183,29 @@ void createParcelTables(Database& db) {
     runStep(db, "crear PERPADRON1", [&] { return db.exec(kParcelTable); });
 }
 
+// A deed's parcel groups by the deed: the primary key begins with the group number, so without
+// this index reaching one deed's groups would walk the whole table.
+void addParcelGroupDeedIndex(Database& db) {
+    const IndexTarget target{"PERPADRON", "IPERPADRON2", false,
+                             {"MAEAGENTE", "PCABESPRO", "PCABESNRO", "PCABESANO", "PCABESBIS", "PCABESSEC"}};
+    if (!db.hasTable(target.table) || indexMatches(db, target))
+        return;
+    runStep(db, std::string("crear ") + target.name, [&] {
+        return db.exec(std::string("DROP INDEX IF EXISTS ") + target.name) && db.exec(createIndexSql(target));
+    });
+}
+
+// A deed's parcels by the deed, for the same reason (an index only: the key stays as it is).
+void addParcelDeedIndex(Database& db) {
+    const IndexTarget target{"PERPADRON1", "IPERPADRON12", false,
+                             {"MAEAGENTE", "PCABESPRO", "PCABESNRO", "PCABESANO", "PCABESBIS", "PCABESSEC"}};
+    if (!db.hasTable(target.table) || indexMatches(db, target))
+        return;
+    runStep(db, std::string("crear ") + target.name, [&] {
+        return db.exec(std::string("DROP INDEX IF EXISTS ") + target.name) && db.exec(createIndexSql(target));
+    });
+}
+
 }  // namespace
 
 void PINICIO(Context& ctx) {
@@ -200,6 +223,8 @@ void PINICIO(Context& ctx) {
         addStatementSequence(db, table);
     rebuildIndexes(db);
     createParcelTables(db);
+    addParcelGroupDeedIndex(db);
+    addParcelDeedIndex(db);
     db.invalidateSchema();
 }
 

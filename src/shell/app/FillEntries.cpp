@@ -1,5 +1,6 @@
 #include "shell/app/FillEntries.h"
 
+#include "operations/ui/ParcelEntries.h"
 #include "presentation/ui/PresentationEntries.h"
 
 // One line per subsystem that provides entries.
@@ -7,6 +8,7 @@
 namespace tarvi::shell {
 
 void FillEntries() {
+    operations::FillParcelEntries();
     presentation::FillPresentationEntries();
 }
 

@@ -1,0 +1,31 @@
+// Small pieces the parcel forms share: controls placed at their designed place in twips, and
+// the error number a procedure's outcome is reported with.
+#pragma once
+
+#include "db/Outcome.h"
+
+#include <QString>
+
+#include <string>
+
+class QComboBox;
+class QWidget;
+
+namespace tarvi::shell {
+class NumberBox;
+}
+
+namespace tarvi::operations {
+
+// Places `w` at its designed left, top, width and height in twips (15 twips a pixel).
+void PlaceTwips(QWidget* w, int left, int top, int width, int height);
+// A right-aligned number box in the boxes' font, one line high; `locked` shows only. `digits`
+// counts the digits alone: a box of length 12 with 2 decimals has 11 (nine whole).
+shell::NumberBox* MakeNumber(QWidget* parent, const char* name, int digits, int decimals,
+                             const std::string& picture, int left, int top, int width, bool locked = false);
+// A drop-down list that takes no typed text.
+QComboBox* MakeList(QWidget* parent, const char* name, int left, int top, int width);
+// The data-file error number ShowDbError speaks of for an outcome (0 for Done).
+int ErrorNumberOf(db::RecordOutcome outcome);
+
+}  // namespace tarvi::operations
