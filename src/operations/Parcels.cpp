@@ -29,16 +29,14 @@ std::vector<Value> DeedValues(const DeedKey& d) {
 }
 
 std::vector<Value> GroupKey(int group, const DeedKey& d) {
-    std::vector<Value> key{Value{std::int64_t{group}}};
-    for (Value& v : DeedValues(d))
-        key.push_back(std::move(v));
-    return key;
+    return {Value{std::int64_t{group}}, Value{d.agent}, Value{d.protocol}, Value{std::int64_t{d.number}},
+            Value{std::int64_t{d.year}}, Value{std::int64_t{d.bis}}, Value{std::int64_t{d.sequence}}};
 }
 
 std::vector<Value> LineKey(int group, const DeedKey& d, int line) {
-    std::vector<Value> key = GroupKey(group, d);
-    key.push_back(Value{std::int64_t{line}});
-    return key;
+    return {Value{std::int64_t{group}}, Value{d.agent},           Value{d.protocol},
+            Value{std::int64_t{d.number}}, Value{std::int64_t{d.year}}, Value{std::int64_t{d.bis}},
+            Value{std::int64_t{d.sequence}}, Value{std::int64_t{line}}};
 }
 
 // Positions on the row of exactly this key.
@@ -239,7 +237,7 @@ GroupsWritten PGRABAINMUE(Context& ctx, const DeedKey& deedIn, int operaNro, con
             r.pPadTotal = g.total;
             map.writeOnly(r, rs, {"PPadOperaNro", "PPadTotal"});
         } else {
-            r.pPadConfir = "S";
+            r.pPadConfir.assign(1, 'S');
             map.writeOnly(r, rs, {"PPadConfir"});
         }
         if (const db::WriteResult w = rs.update(); w != db::WriteResult::Done) {

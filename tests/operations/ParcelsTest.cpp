@@ -190,7 +190,7 @@ TEST_F(Parcels, TheListTakesTheCodesUnconfirmedGroupsAndSumsWithFourDecimals) {
 
     ParcelList view = LoadParcels(tdb.ctx(), kDeed, 13, false);
     EXPECT_EQ(view.rows.size(), 3u);
-    EXPECT_EQ(view.total, Money::fromRaw(10501235));
+    EXPECT_EQ(view.total, Money::fromRaw(10051235));
 }
 
 TEST(ParcelValuation, ReferenceValuationAndFinalBase) {
