@@ -378,17 +378,13 @@ void WDATOS::readBoxes() {
 void WDATOS::say(const std::string& text) { dialogs().message(text, BoxIcon::Information); }
 
 bool WDATOS::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        // A message box or a pop-up taking the focus is not the user leaving the box.
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-            for (std::size_t i = 0; i < boxes_.size(); ++i)
-                if (boxes_[i] == watched) {
-                    const int box = static_cast<int>(i) + 1;
-                    runEvent([this, box] { leaveBox(box); });
-                    break;
-                }
-        }
+    if (shell::IsUserLeave(event)) {
+        for (std::size_t i = 0; i < boxes_.size(); ++i)
+            if (boxes_[i] == watched) {
+                const int box = static_cast<int>(i) + 1;
+                runEvent([this, box] { leaveBox(box); });
+                break;
+            }
     }
     return FormBase::eventFilter(watched, event);
 }

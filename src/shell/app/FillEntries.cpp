@@ -1,5 +1,6 @@
 #include "shell/app/FillEntries.h"
 
+#include "operations/ui/OperationsEntries.h"
 #include "operations/ui/ParcelEntries.h"
 #include "presentation/ui/PresentationEntries.h"
 
@@ -8,6 +9,7 @@
 namespace tarvi::shell {
 
 void FillEntries() {
+    operations::FillOperationsEntries();
     operations::FillParcelEntries();
     presentation::FillPresentationEntries();
 }

@@ -1,0 +1,118 @@
+#include "operations/ui/WNUEVAOPERAEXTRA.h"
+
+#include "common/Format.h"
+#include "db/Recordset.h"
+#include "shell/Boxes.h"
+#include "shell/FormParts.h"
+
+#include <QFrame>
+#include <QLabel>
+
+namespace tarvi::operations {
+
+WNUEVAOPERAEXTRA::WNUEVAOPERAEXTRA()
+    : WNUEVAOPERA(kName, QStringLiteral("NuevaOperaExtra"), QStringLiteral("Nueva Operación Extraña Jurisdicción"),
+                  Shifts{-165, 105, 75}) {
+    auto* rect65 = shell::MakePanel(this, QColor(192, 192, 192), Qt::black);
+    rect65->setGeometry(600 / 15, 690 / 15, 10170 / 15, 375 / 15);
+    auto* lbl66 = shell::MakeLabel(QStringLiteral("Escribano/a"), this);
+    lbl66->setObjectName(QStringLiteral("lbl66"));
+    lbl66->setGeometry(735 / 15, 780 / 15, 1050 / 15, 195 / 15);
+    edtGXVPdetobs_ = new shell::TextBox(QStringLiteral("edtGXVPdetobs"), this);
+    edtGXVPdetobs_->setMaxLength(80);
+    edtGXVPdetobs_->setFont(shell::BoxFont());
+    shell::RefuseFileSeparators(edtGXVPdetobs_);
+    edtGXVPdetobs_->setGeometry(1860 / 15, 720 / 15, 6675 / 15, 315 / 15);
+    auto* lbl69 = shell::MakeLabel(QStringLiteral("CUIT"), this);
+    lbl69->setObjectName(QStringLiteral("lbl69"));
+    lbl69->setGeometry(8910 / 15, 780 / 15, 450 / 15, 195 / 15);
+    edtGXVPdetexcuil_ = new shell::NumberBox(QStringLiteral("edtGXVPdetexcuil"), 11, 0, "##########0;-#########0", this);
+    edtGXVPdetexcuil_->setMaxLength(11);
+    edtGXVPdetexcuil_->setAlignment(Qt::AlignRight);
+    edtGXVPdetexcuil_->setFont(shell::BoxFont());
+    edtGXVPdetexcuil_->setGeometry(9405 / 15, 720 / 15, 1305 / 15, 315 / 15);
+    rect65->stackUnder(lbl66);
+    watch(edtGXVPdetobs_);
+    watch(edtGXVPdetexcuil_);
+    setTabOrder(edtGXVPdetobs_, edtGXVPdetexcuil_);
+    setTabOrder(edtGXVPdetexcuil_, codeBox());
+}
+
+WNUEVAOPERAEXTRA::~WNUEVAOPERAEXTRA() = default;
+
+void WNUEVAOPERAEXTRA::GXObjDsp(std::string& frAV35Maeage, int& frAV7Pcabesa, int& frAV8Pcabesb,
+                                long& frAV6Pcabesn, std::string& frAV5Pcabesp, int& frAV57Pcabes,
+                                Date& frAV36Pcabfe, std::string& frAV68Xinmue) {
+    Enter<WNUEVAOPERAEXTRA>(frAV35Maeage, frAV7Pcabesa, frAV8Pcabesb, frAV6Pcabesn, frAV5Pcabesp, frAV57Pcabes,
+                            frAV36Pcabfe, frAV68Xinmue);
+}
+
+QStringList WNUEVAOPERAEXTRA::protocols() const {
+    return {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("E")};
+}
+
+void WNUEVAOPERAEXTRA::gx_Init_all() {
+    WNUEVAOPERA::gx_Init_all();
+    notary_ = {};
+    realEstate_ = false;
+}
+
+void WNUEVAOPERAEXTRA::openTables() {
+    // Held open while the panel is; an empty table is no error.
+    opera_ = std::make_unique<db::Recordset>(db(), "OPERA", "IOPERA", db::Recordset::Mode::ReadOnly);
+}
+
+void WNUEVAOPERAEXTRA::onUnload() {
+    WNUEVAOPERA::onUnload();
+    opera_.reset();
+}
+
+bool WNUEVAOPERAEXTRA::readOwnBox(QWidget* box) {
+    if (box == edtGXVPdetobs_)
+        notary_.name = TrimRight(edtGXVPdetobs_->value());
+    else if (box == edtGXVPdetexcuil_)
+        notary_.cuit = edtGXVPdetexcuil_->intValue();
+    else
+        return false;
+    display();
+    return true;
+}
+
+void WNUEVAOPERAEXTRA::displayOwn() {
+    edtGXVPdetobs_->setText(QString::fromStdString(TrimRight(notary_.name)));
+    edtGXVPdetexcuil_->setIntValue(notary_.cuit);
+}
+
+bool WNUEVAOPERAEXTRA::pickerAllowed() {
+    if (!TrimRight(notary_.name).empty())
+        return true;
+    display();
+    say("Ingrese Nombre de Escribano");
+    return false;
+}
+
+bool WNUEVAOPERAEXTRA::codeCheckAllowed() {
+    if (TrimRight(notary_.name).empty() || notary_.cuit == 0) {
+        display();
+        say("Ingrese DAtos del Escribano");
+        return false;
+    }
+    realEstate_ = realEstateCheck(codeInBox());
+    display();
+    if (!realEstate_) {
+        say("Operación No Válida!");
+        askClose();
+        return false;
+    }
+    return true;
+}
+
+bool WNUEVAOPERAEXTRA::realEstateCheck(int code) {
+    if (!opera_ || !opera_->isOpen())
+        return false;
+    if (!opera_->seek(">=", {std::int64_t{code}}) || opera_->eof())
+        return false;
+    return opera_->integer("OperaNro") == code && opera_->integer("OperaInmue") == 1;
+}
+
+}  // namespace tarvi::operations
