@@ -393,7 +393,9 @@ TEST_F(ParcelEntrySteps, OnlyADeedOf2017OrLaterOpensTheList) {
     EXPECT_EQ(*total, M("100000"));
     // The total is the valuation; the base per cent is the calculator's to apply, once.
     EXPECT_EQ(recent->values().pDetValFis, M("100000"));
-    EXPECT_FALSE(LeaveCode(*recent, 2).has_value());  // taken: the list stays shut
+    // Taken: the list stays shut and the same code keeps the total as its valuation.
+    EXPECT_EQ(LeaveCode(*recent, 2), std::optional<Money>(M("100000")));
+    EXPECT_EQ(recent->values().pDetValFis, M("100000"));
     steps.panelClosing({tdb.ctx(), kDeed, *old});
     steps.panelClosing({tdb.ctx(), kDeed, *recent});
     EXPECT_EQ(Groups(), 0);  // nothing stored: the entry's group goes

@@ -1,15 +1,13 @@
 #include "operations/ui/ParcelFormParts.h"
 
+#include "operations/ui/OperationLooks.h"
+
 #include "shell/Boxes.h"
 #include "shell/FormParts.h"
 
 #include <QComboBox>
 
 namespace tarvi::operations {
-
-void PlaceTwips(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(left / 15, top / 15, width / 15, height / 15);
-}
 
 shell::NumberBox* MakeNumber(QWidget* parent, const char* name, int digits, int decimals,
                              const std::string& picture, int left, int top, int width, bool locked) {

@@ -1,8 +1,9 @@
-// Small pieces the parcel forms share: controls placed at their designed place in twips, and
-// the error number a procedure's outcome is reported with.
+// Small pieces the parcel forms share: number boxes and lists at their designed place, and the
+// error number a procedure's outcome is reported with.
 #pragma once
 
 #include "db/Outcome.h"
+#include "operations/ui/OperationLooks.h"  // PlaceTwips
 
 #include <QString>
 
@@ -17,8 +18,6 @@ class NumberBox;
 
 namespace tarvi::operations {
 
-// Places `w` at its designed left, top, width and height in twips (15 twips a pixel).
-void PlaceTwips(QWidget* w, int left, int top, int width, int height);
 // A right-aligned number box in the boxes' font, one line high; `locked` shows only. `digits`
 // counts the digits alone: a box of length 12 with 2 decimals has 11 (nine whole).
 shell::NumberBox* MakeNumber(QWidget* parent, const char* name, int digits, int decimals,

@@ -25,10 +25,12 @@ std::optional<Money> ParcelSteps::afterCodeCheck(const ParcelStep& step) {
         p.taken.clear();
         p.takenCode = code.nro;
     }
+    // The same code again: its valuation stays the parcels' total (recomputed by the panel).
+    if (p.hasTotal && code.inmue > 0)
+        return p.total;
     // The calculator keeps its own mark of a total taken; once the code moved on, only ours
     // decides (the deed's year was already checked when that total was taken).
-    const bool wanted = step.calc.values().parcelsTaken ? (code.inmue > 0 && !p.hasTotal)
-                                                        : step.calc.parcelsListWanted();
+    const bool wanted = step.calc.values().parcelsTaken ? code.inmue > 0 : step.calc.parcelsListWanted();
     if (!wanted)
         return std::nullopt;
 

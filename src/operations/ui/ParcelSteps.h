@@ -5,7 +5,8 @@
 // Per panel (one calculator each):
 //   - the list opens when the deed is of 2017 or later, the last code found is real estate and
 //     no total above 0 was taken for that code; a total taken for another code no longer counts
-//     (its groups are left to the close);
+//     (its groups are left to the close); the same code left again keeps the taken total as
+//     its valuation, without opening the list;
 //   - the groups "&Grabar" stored are the panel's taken groups; after the line is stored they
 //     get PPadConfir "S", whatever the tax;
 //   - on close, every group the entry created that the stored line did not take is deleted with
