@@ -204,7 +204,7 @@ public:
     void drawLine(int, int, int, int, int, ReportColor) override {}
     void drawPicture(const std::string&, ReportBox) override {}
     void endPage() override {}
-    void endDocument() override {}
+    bool endDocument() override { return true; }
     std::size_t pages = 0;
 
 private:

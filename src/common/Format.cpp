@@ -339,8 +339,14 @@ std::string PeriodText(int year, int month, int sequence) {
            "-" + FormatFixed(std::int64_t{sequence}, 1, 0);
 }
 
+// The number spelt by the digits of the period text (year, month, sequence), so a sequence of
+// two digits gives the number of its first digit, as the text does.
 std::int64_t PeriodNumber(int year, int month, int sequence) {
-    return std::int64_t{year} * 1000 + std::int64_t{month} * 10 + sequence;
+    std::int64_t number = 0;
+    for (char c : PeriodText(year, month, sequence))
+        if (c >= '0' && c <= '9')
+            number = number * 10 + (c - '0');
+    return number;
 }
 
 std::string TrimRight(const std::string& text) {

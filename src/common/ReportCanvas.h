@@ -31,7 +31,8 @@ public:
     virtual void drawPicture(const std::string& fileName, ReportBox box) = 0;
     virtual void endPage() = 0;
     // Hands the finished document to its destination (shows the preview, prints, writes the file).
-    virtual void endDocument() = 0;
+    // True when it got there: the preview opened, the printer took it, the file was written.
+    virtual bool endDocument() = 0;
 };
 
 }  // namespace tarvi

@@ -114,13 +114,13 @@ void ReportRecorder::endPage() {
     pageOpen_ = false;
 }
 
-void ReportRecorder::endDocument() {
+bool ReportRecorder::endDocument() {
     if (doc_.ended)
-        return;
+        return delivered_;
     pageOpen_ = false;
     doc_.ended = true;
-    if (deliver_)
-        deliver_(doc_);
+    delivered_ = deliver_ ? deliver_(doc_) : true;
+    return delivered_;
 }
 
 }  // namespace tarvi

@@ -53,18 +53,26 @@ public:
     void drawLine(int x1, int y1, int x2, int y2, int penWidth = 1, ReportColor color = {}) override;
     void drawPicture(const std::string& fileName, ReportBox box) override;
     void endPage() override;
-    void endDocument() override;
+    bool endDocument() override;
 
     const ReportDocument& document() const { return doc_; }
     // Called once by endDocument with the finished document (the destination's delivery).
-    void onEnd(std::function<void(const ReportDocument&)> deliver) { deliver_ = std::move(deliver); }
+    void onEnd(std::function<void(const ReportDocument&)> deliver) {
+        deliver_ = [deliver = std::move(deliver)](const ReportDocument& doc) {
+            deliver(doc);
+            return true;
+        };
+    }
+    // The same for a delivery that can fail: endDocument returns what it returns.
+    void onDeliver(std::function<bool(const ReportDocument&)> deliver) { deliver_ = std::move(deliver); }
 
 private:
     ReportPage& current();
     ReportDocument doc_;
     ReportTextAttributes attributes_;
     bool pageOpen_ = false;
-    std::function<void(const ReportDocument&)> deliver_;
+    bool delivered_ = false;
+    std::function<bool(const ReportDocument&)> deliver_;
 };
 
 }  // namespace tarvi

@@ -19,7 +19,12 @@ std::unique_ptr<ReportCanvas> ScriptedReports::startDocument(ReportDestination d
         return nullptr;
     }
     auto recorder = std::make_unique<ReportRecorder>(setup);
-    recorder->onEnd([this, destination](const ReportDocument& doc) { finished_.push_back({destination, doc, busy_}); });
+    recorder->onDeliver([this, destination](const ReportDocument& doc) {
+        const bool delivered = !failDelivery_;
+        failDelivery_ = false;
+        finished_.push_back({destination, doc, busy_, delivered});
+        return delivered;
+    });
     return recorder;
 }
 

@@ -58,6 +58,8 @@ public:
     void nextDestination(ReportDestination destination) { answers_.push_back(destination); }
     // The next document cannot be set up.
     void failNextStart() { failNext_ = true; }
+    // The next document that ends does not reach its destination (a printer or file error).
+    void failNextDelivery() { failDelivery_ = true; }
     void setDecimalSeparator(char separator) { separator_ = separator; }
 
     const std::vector<std::string>& captions() const { return captions_; }
@@ -66,6 +68,7 @@ public:
         ReportDestination destination;
         ReportDocument document;
         bool busyAtEnd = false;  // the hourglass was showing when the document ended
+        bool delivered = true;   // false when failNextDelivery() failed it
     };
     const std::vector<Finished>& finished() const { return finished_; }
     int started() const { return started_; }
@@ -77,6 +80,7 @@ private:
     bool busy_ = false;
     std::vector<bool> busyChanges_;
     bool failNext_ = false;
+    bool failDelivery_ = false;
     int started_ = 0;
     std::deque<ReportDestination> answers_;
     std::vector<std::string> captions_;

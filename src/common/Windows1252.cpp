@@ -28,6 +28,41 @@ std::string DecodeWindows1252(std::string_view bytes) {
     return out;
 }
 
+int CodePointToWindows1252(char32_t codePoint) {
+    if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF)) return static_cast<int>(codePoint);
+    for (int i = 0; i < 32; ++i)
+        if (kHighControls[i] == codePoint) return 0x80 + i;
+    return -1;
+}
+
+bool EncodeWindows1252(std::string_view utf8, std::string& out, char32_t* firstBad) {
+    std::string bytes;
+    bytes.reserve(utf8.size());
+    // Plain ASCII, the bulk of every text, passes byte by byte without decoding.
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x80) {
+            bytes.push_back(static_cast<char>(c));
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        while (j < utf8.size() && static_cast<unsigned char>(utf8[j]) >= 0x80) ++j;
+        for (char32_t cp : DecodeUtf8(utf8.substr(i, j - i))) {
+            const int b = CodePointToWindows1252(cp);
+            if (b < 0) {
+                if (firstBad) *firstBad = cp;
+                return false;
+            }
+            bytes.push_back(static_cast<char>(b));
+        }
+        i = j;
+    }
+    out += bytes;
+    return true;
+}
+
 std::string DecodeText8Bit(std::string_view bytes) {
     if (IsValidUtf8(bytes)) {
         if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);

@@ -41,7 +41,8 @@ extern Entry<StatementKey> RDETALLE;
 extern Entry<std::string, long, int, int> RCONSTANCIA;
 // Marks a deed's certificate printed.
 extern Entry<DeedKey> PACTUALCONSTANCIA;
-// Numbers a deed's certificate: the deed; gets the number and the year.
+// Numbers a deed's certificate: the deed; gets the number and the year. False when the draw
+// failed (nothing written, said why); a certificate already held is no failure.
 extern Entry<DeedKey, long, int> PGENERACONSTANCIA;
 // Advance-payment slip panel of a deed: the deed, the statement's due date, the slip number,
 // the deed's total and the payment date.

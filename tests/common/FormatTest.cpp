@@ -136,6 +136,7 @@ TEST(Period, TextAndNumber) {
     EXPECT_EQ(tarvi::PeriodText(2024, 12, 10), "2024/12-1");
     EXPECT_EQ(tarvi::PeriodNumber(2024, 3, 0), 2024030);
     EXPECT_EQ(tarvi::PeriodNumber(2024, 12, 2), 2024122);
+    EXPECT_EQ(tarvi::PeriodNumber(2024, 12, 10), 2024121);  // the digits of "2024/12-1"
 }
 
 TEST(Texts, TrimAndUpperCase) {

@@ -99,3 +99,18 @@ TEST(ScriptedReportsTest, CancelsWhenNothingQueuedAndKeepsFinishedDocuments) {
     EXPECT_EQ(reports.startDocument(d, {}), nullptr);
     EXPECT_EQ(reports.decimalSeparator(), '.');
 }
+
+TEST(ScriptedReportsTest, EndingADocumentTellsWhetherItReachedItsDestination) {
+    ScriptedReports reports;
+    for (bool fail : {false, true, false}) {
+        if (fail)
+            reports.failNextDelivery();
+        auto canvas = reports.startDocument(ReportDestination::Printer, {});
+        ASSERT_NE(canvas, nullptr);
+        canvas->newPage();
+        EXPECT_EQ(canvas->endDocument(), !fail);
+        EXPECT_EQ(canvas->endDocument(), !fail);  // asked again: the same answer, no second delivery
+        EXPECT_EQ(reports.finished().back().delivered, !fail);
+    }
+    EXPECT_EQ(reports.finished().size(), 3u);
+}

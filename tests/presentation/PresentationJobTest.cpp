@@ -138,6 +138,7 @@ TEST_F(PresentationEntriesTest, TheEntriesRunTheReportsThroughTheInstalledServic
     EXPECT_EQ(reports.finished().size(), 2u);
     shell::entries::RDDJJ.clear();
     shell::entries::RDETALLE.clear();
+    shell::entries::WGENERAR.clear();
 }
 
 }  // namespace

@@ -63,7 +63,10 @@ std::unique_ptr<ReportCanvas> WidgetReportService::startDocument(ReportDestinati
     case ReportDestination::Screen: {
         QWidget* parent = parent_;
         ReportPictureResolver pictures = pictures_;
-        recorder->onEnd([parent, pictures](const ReportDocument& doc) { OpenReportPreview(doc, pictures, parent); });
+        recorder->onDeliver([parent, pictures](const ReportDocument& doc) {
+            OpenReportPreview(doc, pictures, parent);
+            return true;
+        });
         return recorder;
     }
     case ReportDestination::Printer: {
@@ -73,14 +76,16 @@ std::unique_ptr<ReportCanvas> WidgetReportService::startDocument(ReportDestinati
         }
         Dialogs* dialogs = &dialogs_;
         ReportPictureResolver pictures = pictures_;
-        recorder->onEnd([dialogs, pictures](const ReportDocument& doc) {
+        recorder->onDeliver([dialogs, pictures](const ReportDocument& doc) {
             QPrinter printer(QPrinter::HighResolution);
             printer.setFullPage(true);
             printer.setDocName(QString::fromStdString(doc.setup.documentName));
             printer.setCopyCount(doc.setup.copies);
             ApplyReportPaper(printer, doc.setup);
-            if (!ReportPainter(pictures).paintDocument(printer, doc))
-                dialogs->message("No se pudo imprimir " + doc.setup.documentName);
+            if (ReportPainter(pictures).paintDocument(printer, doc))
+                return true;
+            dialogs->message("No se pudo imprimir " + doc.setup.documentName);
+            return false;
         });
         return recorder;
     }
@@ -94,9 +99,11 @@ std::unique_ptr<ReportCanvas> WidgetReportService::startDocument(ReportDestinati
             return nullptr;
         Dialogs* dialogs = &dialogs_;
         ReportPictureResolver pictures = pictures_;
-        recorder->onEnd([dialogs, pictures, path](const ReportDocument& doc) {
-            if (!WriteReportPdf(doc, path.toStdString(), pictures))
-                dialogs->message("No se pudo grabar el archivo " + QDir::toNativeSeparators(path).toStdString());
+        recorder->onDeliver([dialogs, pictures, path](const ReportDocument& doc) {
+            if (WriteReportPdf(doc, path.toStdString(), pictures))
+                return true;
+            dialogs->message("No se pudo grabar el archivo " + QDir::toNativeSeparators(path).toStdString());
+            return false;
         });
         return recorder;
     }

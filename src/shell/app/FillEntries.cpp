@@ -2,6 +2,7 @@
 
 #include "operations/ui/OperationsEntries.h"
 #include "operations/ui/ParcelEntries.h"
+#include "payments/ui/PaymentsEntries.h"
 #include "presentation/ui/PresentationEntries.h"
 
 // One line per subsystem that provides entries.
@@ -12,6 +13,7 @@ void FillEntries() {
     operations::FillOperationsEntries();
     operations::FillParcelEntries();
     presentation::FillPresentationEntries();
+    payments::FillPaymentsEntries();
 }
 
 }  // namespace tarvi::shell

@@ -1,0 +1,229 @@
+// Statement and deed procedures on one agent with 60 000 deed headers and 180 000 operation
+// lines (30 statements of 2 000 deeds, three lines each):
+// - PACTUALDECLARA of one statement against a raw aggregate SELECT of the same figures;
+//   target: within twice the raw figure.
+// - PGENERARECTIF of one statement (2 000 deeds, 6 000 lines) against a raw INSERT ... SELECT
+//   of the same rows in one transaction; target: within twice the raw figure.
+// - PELIMINAESCRITURA and PELIMINADETALLE on the big file and on a file with 1/30 of the rows;
+//   target: the same time on both (it must not grow with PERDETA).
+#include "common/Dialogs.h"
+#include "db/Database.h"
+#include "db/Pinicio.h"
+#include "db/Schema.h"
+#include "db/DeedRecords.h"
+#include "deeds/DeedDeletion.h"
+#include "statements/Rectification.h"
+#include "statements/StatementTotals.h"
+
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+using namespace tarvi;
+
+namespace {
+
+constexpr int kDeedsPerStatement = 2000;
+
+struct File {
+    QTemporaryDir dir;
+    std::unique_ptr<db::Database> db;
+    ScriptedDialogs dialogs;
+    NullStatus status;
+    std::unique_ptr<Context> ctx;
+    int statements = 0;
+
+    explicit File(int statementCount) : statements(statementCount) {
+        auto r = db::Database::open(dir.filePath("GX_DATA.MDB").toStdString(), "bench-key", true);
+        if (!r.db || !db::CreateShippedSchema(*r.db))
+            throw std::runtime_error("bench file");
+        db = std::move(r.db);
+        ctx = std::make_unique<Context>(Context{*db, dialogs, status});
+        PINICIO(*ctx);
+        db->invalidateSchema();
+        fill();
+    }
+
+    void run(const std::string& sql) {
+        if (!db->exec(sql))
+            throw std::runtime_error(db->lastError() + "\n" + sql);
+    }
+
+    // Deed i of statement s = (i - 1) / 2000: year 2020 + s / 12, month s % 12 + 1. Every
+    // fourth deed is annulled, every third has a paid slip, every fifth a certificate (of which
+    // every other one annulled).
+    void fill() {
+        const std::string n = std::to_string(statements * kDeedsPerStatement);
+        const std::string deed = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + n +
+                                 "), d AS (SELECT i, 2020 + ((i - 1) / 2000) / 12 AS y, ((i - 1) / 2000) % 12 + 1 "
+                                 "AS m FROM n) ";
+        db::Transaction tx(*db);
+        run("WITH RECURSIVE s(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM s WHERE k < " +
+            std::to_string(statements - 1) +
+            ") INSERT INTO DECLARA (MaeAgente, DecAno, DecMes, DecSec) SELECT '7', 2020 + k / 12, k % 12 + 1, 0 "
+            "FROM s");
+        run(deed +
+            "INSERT INTO PERCABE (MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCabEsSec, DecAno, DecMes, "
+            "DecSec, PCabFecha, PCabMes, PCabAno, PCabTotalSel, PCabCantOper, PCabAnula, PCabBolFPago, PCabNroCons, "
+            "PCabAnoCons) SELECT '7', CASE WHEN i % 7 = 0 THEN 'B' ELSE 'A' END, i, y, 0, 0, y, m, 0, "
+            "printf('%04d-%02d-10', y, m), m, y, i * 10000 + 1234, 3, CASE WHEN i % 4 = 0 THEN 'S' ELSE '' END, "
+            "CASE WHEN i % 3 = 0 THEN printf('%04d-%02d-12', y, m) ELSE NULL END, CASE WHEN i % 5 = 0 THEN i ELSE 0 "
+            "END, y FROM d");
+        run(deed + "INSERT INTO CONSTANCIA (MaeAgente, ConstaAno, ConstaNro, PCabEsPro, PCabEsNro, PCabEsAno, "
+                   "PCabEsBis, PCabEsSec, ConstaAnu) SELECT '7', y, i, CASE WHEN i % 7 = 0 THEN 'B' ELSE 'A' END, "
+                   "i, y, 0, 0, (i / 5) % 2 FROM d WHERE i % 5 = 0");
+        run(deed + ", l(k) AS (SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3) "
+                   "INSERT INTO PERDETA (PDetNro, MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCabEsSec, "
+                   "PDetOperaNro, PDetOperaDesc, PDetImpSel, PDetPercibe, PDetBImp) SELECT k, '7', CASE WHEN i % 7 "
+                   "= 0 THEN 'B' ELSE 'A' END, i, y, 0, 0, k, 'OPERACION ' || k, 20000, 'S', 1000000 FROM d, l");
+        run(deed + "INSERT INTO PERPADRON (PPadNro, MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, "
+                   "PCabEsSec, PPadOperaNro) SELECT 1, '7', CASE WHEN i % 7 = 0 THEN 'B' ELSE 'A' END, i, y, 0, 0, "
+                   "1 FROM d WHERE i % 10 = 0");
+        tx.commit();
+    }
+};
+
+File& bigFile() {
+    static File f(30);
+    return f;
+}
+File& smallFile() {
+    static File f(1);
+    return f;
+}
+
+// The middle statement of the big file: 2021, April.
+const StatementKey kStatement{"7", 2021, 4, 0};
+
+void BM_PACTUALDECLARA(benchmark::State& state) {
+    File& f = bigFile();
+    for (auto _ : state)
+        if (statements::PACTUALDECLARA(*f.ctx, kStatement) != db::RecordOutcome::Done)
+            state.SkipWithError("PACTUALDECLARA failed");
+}
+BENCHMARK(BM_PACTUALDECLARA)->Unit(benchmark::kMillisecond);
+
+void BM_RawAggregate(benchmark::State& state) {
+    File& f = bigFile();
+    const std::string sql =
+        "SELECT COUNT(*), SUM(c.ConstaAnu = 1), SUM(p.PCabAnula = 'S'), SUM(p.PCabBolFPago IS NOT NULL), "
+        "SUM(CASE WHEN p.PCabBolFPago IS NOT NULL THEN p.PCabTotalSel END), SUM(CASE WHEN p.PCabAnula <> 'S' THEN "
+        "p.PCabTotalSel END), SUM(p.PCabNroCons > 0), MIN(NULLIF(p.PCabNroCons, 0)), MAX(p.PCabNroCons), "
+        "MIN(p.PCabEsPro || printf('%010d', p.PCabEsNro)), MAX(p.PCabEsPro || printf('%010d', p.PCabEsNro)) "
+        "FROM PERCABE p LEFT JOIN CONSTANCIA c ON c.MaeAgente = p.MaeAgente AND c.ConstaAno = p.PCabAnoCons AND "
+        "c.ConstaNro = p.PCabNroCons WHERE p.MaeAgente = ? AND p.DecAno = ? AND p.DecMes = ? AND p.DecSec = ?";
+    for (auto _ : state) {
+        std::vector<std::vector<db::Value>> rows;
+        if (!f.db->query(sql, {db::Value{std::string("7")}, db::Value{std::int64_t{2021}}, db::Value{std::int64_t{4}},
+                               db::Value{std::int64_t{0}}},
+                         rows))
+            state.SkipWithError("query failed");
+    }
+}
+BENCHMARK(BM_RawAggregate)->Unit(benchmark::kMillisecond);
+
+void dropRectification(File& f) {
+    f.run("DELETE FROM PERDETA WHERE MaeAgente = '7' AND PCabEsSec = 1");
+    f.run("DELETE FROM PERCABE WHERE MaeAgente = '7' AND DecAno = 2021 AND DecMes = 4 AND DecSec = 1");
+    f.run("DELETE FROM DECLARA WHERE MaeAgente = '7' AND DecSec = 1");
+}
+
+void BM_PGENERARECTIF(benchmark::State& state) {
+    File& f = bigFile();
+    for (auto _ : state) {
+        const auto r = statements::PGENERARECTIF(*f.ctx, {"7", 2021, 4, 1}, Date(2021, 5, 15));
+        if (r.outcome != db::RecordOutcome::Done || r.deeds != kDeedsPerStatement)
+            state.SkipWithError("PGENERARECTIF failed");
+        state.PauseTiming();
+        dropRectification(f);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PGENERARECTIF)->Unit(benchmark::kMillisecond);
+
+// INSERT ... SELECT of every mapped column, the sequence fields given the new sequence.
+template <class R>
+std::string copySql(const db::RecordMap<R>& map, const char* alias, const std::string& from) {
+    std::string into, select;
+    for (const auto& field : map.fields()) {
+        const std::string name = field.name;
+        into += (into.empty() ? "" : ", ") + name;
+        const bool sequence = name == "PCabEsSec" || name == "DecSec";
+        select += (select.empty() ? "" : ", ") + (sequence ? std::string("1") : std::string(alias) + "." + name);
+    }
+    return "INSERT INTO " + std::string(map.table()) + " (" + into + ") SELECT " + select + " " + from;
+}
+
+void BM_RawInsertSelect(benchmark::State& state) {
+    File& f = bigFile();
+    const std::string copyPercabe = copySql(db::PercabeMap(), "p",
+        "FROM PERCABE p WHERE p.MaeAgente = '7' AND p.DecAno = 2021 AND p.DecMes = 4 AND p.DecSec = 0");
+    const std::string copyPerdeta = copySql(db::PerdetaMap(), "d",
+        "FROM PERCABE p JOIN PERDETA d ON d.MaeAgente = p.MaeAgente AND d.PCabEsPro = p.PCabEsPro AND "
+        "d.PCabEsNro = p.PCabEsNro AND d.PCabEsAno = p.PCabEsAno AND d.PCabEsBis = p.PCabEsBis AND "
+        "d.PCabEsSec = p.PCabEsSec WHERE p.MaeAgente = '7' AND p.DecAno = 2021 AND p.DecMes = 4 AND "
+        "p.DecSec = 0");
+    for (auto _ : state) {
+        db::Transaction tx(*f.db);
+        f.run("INSERT INTO DECLARA (MaeAgente, DecAno, DecMes, DecSec) VALUES ('7', 2021, 4, 1)");
+        f.run(copyPercabe);
+        f.run(copyPerdeta);
+        tx.commit();
+        state.PauseTiming();
+        dropRectification(f);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_RawInsertSelect)->Unit(benchmark::kMillisecond);
+
+// Deletes deed 1000 (which has a parcel group) and puts its rows back between iterations.
+void deleteDeed(benchmark::State& state, File& f, bool wholeDeed) {
+    const DeedKey deed{"7", "A", 1000, 2020, 0, 0};
+    f.run("CREATE TEMP TABLE IF NOT EXISTS keepH AS SELECT * FROM PERCABE WHERE PCabEsNro = 1000");
+    f.run("CREATE TEMP TABLE IF NOT EXISTS keepL AS SELECT * FROM PERDETA WHERE PCabEsNro = 1000");
+    f.run("CREATE TEMP TABLE IF NOT EXISTS keepG AS SELECT * FROM PERPADRON WHERE PCabEsNro = 1000");
+    for (auto _ : state) {
+        const auto r = wholeDeed ? deeds::PELIMINAESCRITURA(*f.ctx, deed) : deeds::PELIMINADETALLE(*f.ctx, deed, 1);
+        if (r.outcome != db::RecordOutcome::Done)
+            state.SkipWithError("deletion failed");
+        state.PauseTiming();
+        f.run("DELETE FROM PERCABE WHERE PCabEsNro = 1000");
+        f.run("DELETE FROM PERDETA WHERE PCabEsNro = 1000");
+        f.run("DELETE FROM PERPADRON WHERE PCabEsNro = 1000");
+        f.run("INSERT INTO PERCABE SELECT * FROM keepH");
+        f.run("INSERT INTO PERDETA SELECT * FROM keepL");
+        f.run("INSERT INTO PERPADRON SELECT * FROM keepG");
+        state.ResumeTiming();
+    }
+    f.run("DROP TABLE keepH");
+    f.run("DROP TABLE keepL");
+    f.run("DROP TABLE keepG");
+}
+
+void BM_PELIMINAESCRITURA_Big(benchmark::State& s) { deleteDeed(s, bigFile(), true); }
+void BM_PELIMINAESCRITURA_Small(benchmark::State& s) { deleteDeed(s, smallFile(), true); }
+void BM_PELIMINADETALLE_Big(benchmark::State& s) { deleteDeed(s, bigFile(), false); }
+void BM_PELIMINADETALLE_Small(benchmark::State& s) { deleteDeed(s, smallFile(), false); }
+BENCHMARK(BM_PELIMINAESCRITURA_Big)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PELIMINAESCRITURA_Small)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PELIMINADETALLE_Big)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PELIMINADETALLE_Small)->Unit(benchmark::kMicrosecond);
+
+// The same with a changed row every time, so the write and its commit are paid.
+void BM_PACTUALDECLARA_Changed(benchmark::State& state) {
+    File& f = bigFile();
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.run("UPDATE DECLARA SET DecCantEsc = -1 WHERE MaeAgente = '7' AND DecAno = 2021 AND DecMes = 4");
+        state.ResumeTiming();
+        if (statements::PACTUALDECLARA(*f.ctx, kStatement) != db::RecordOutcome::Done)
+            state.SkipWithError("PACTUALDECLARA failed");
+    }
+}
+BENCHMARK(BM_PACTUALDECLARA_Changed)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

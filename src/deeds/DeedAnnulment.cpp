@@ -1,0 +1,145 @@
+#include "deeds/DeedAnnulment.h"
+
+#include "db/DeedRecords.h"
+#include "db/Recordset.h"
+#include "deeds/DeedLines.h"
+#include "statements/KeyValues.h"
+
+namespace tarvi::deeds {
+
+using db::RecordOutcome;
+using db::Recordset;
+using db::WriteResult;
+using statements::DeedValues;
+using statements::Trimmed;
+
+namespace {
+
+struct Marks {
+    int line;             // PDetAnula
+    const char* header;   // PCabAnula
+    int certificate;      // ConstaAnu
+};
+
+// Writes one field on every row of `rs` the deed key reaches (rows passing `take`).
+template <class Take, class Set>
+WriteResult markRows(Recordset& rs, const std::vector<db::Value>& key, int& count, Take take, Set set) {
+    if (!rs.seek("=", key))
+        return WriteResult::Done;
+    for (; !rs.eof() && rs.keyMatches(key); rs.moveNext()) {
+        if (!take(rs))
+            continue;
+        if (const WriteResult w = rs.edit(); w != WriteResult::Done)
+            return w;
+        set(rs);
+        if (const WriteResult w = rs.update(); w != WriteResult::Done)
+            return w;
+        ++count;
+    }
+    return WriteResult::Done;
+}
+
+DeedRows mark(Context& ctx, const DeedKey& deedIn, const Marks& m) {
+    DeedRows out;
+    const DeedKey deed = Trimmed(deedIn);
+    if (deed.agent.empty()) {
+        out.outcome = RecordOutcome::NoAction;
+        return out;
+    }
+    // Lines, header and certificates change together or not at all.
+    db::Transaction tx(ctx.db);
+    if (!tx.ok()) {
+        out.outcome = RecordOutcome::Locked;
+        return out;
+    }
+    Recordset lines(ctx.db, "PERDETA", "IPERDETA1", Recordset::Mode::ReadWrite);
+    Recordset header(ctx.db, "PERCABE", "IPERCABE", Recordset::Mode::ReadWrite);
+    // The certificates whose deed columns name the deed, through the index that begins with them.
+    Recordset certs(ctx.db, "CONSTANCIA", "ICONSTANCIA1", Recordset::Mode::ReadWrite);
+    if (!lines.isOpen() || !header.isOpen() || !certs.isOpen())
+        return out;
+    const auto key = DeedValues(deed);
+    const auto fail = [&](WriteResult w) {
+        DeedRows f;
+        f.outcome = db::OutcomeOf(w);
+        return f;
+    };
+    WriteResult w = markRows(
+        lines, key, out.lines, [](const Recordset& rs) { return rs.integer("PDetNro") > 0; },
+        [&](Recordset& rs) { rs.setInt("PDetAnula", m.line); });
+    if (w != WriteResult::Done)
+        return fail(w);
+    w = markRows(
+        header, key, out.headers, [](const Recordset&) { return true; },
+        [&](Recordset& rs) { rs.setText("PCabAnula", m.header); });
+    if (w != WriteResult::Done)
+        return fail(w);
+    w = markRows(
+        certs, key, out.certificates, [](const Recordset&) { return true; },
+        [&](Recordset& rs) { rs.setInt("ConstaAnu", m.certificate); });
+    if (w != WriteResult::Done)
+        return fail(w);
+    if (!tx.commit())
+        return fail(WriteResult::Failed);
+    out.outcome = RecordOutcome::Done;
+    return out;
+}
+
+}  // namespace
+
+DeedRows PANULAESCRITURA(Context& ctx, const DeedKey& deed) { return mark(ctx, deed, {1, "S", 1}); }
+
+// Re-activation clears the marks only: payer, total and the rest stay as the annulment left them.
+DeedRows PACTIVAESCRITURA(Context& ctx, const DeedKey& deed) { return mark(ctx, deed, {0, "", 0}); }
+
+RecordOutcome PGRABAESCANULADA(Context& ctx, const DeedKey& deedIn, Date deedDate, int decAno, int decMes,
+                               int decSec, bool ownsHeader) {
+    const DeedKey deed = Trimmed(deedIn);
+    if (deed.agent.empty())
+        return RecordOutcome::NoAction;
+    db::Transaction tx(ctx.db);
+    if (!tx.ok())
+        return RecordOutcome::Locked;
+    const int count = CountDeedLines(ctx.db, deed);
+    Recordset rs(ctx.db, "PERCABE", "IPERCABE", Recordset::Mode::ReadWrite);
+    if (count < 0 || !rs.isOpen())
+        return RecordOutcome::Failed;
+    db::PercabeRecord r;
+    r.maeAgente = deed.agent;
+    r.pCabEsPro = deed.protocol;
+    r.pCabEsNro = static_cast<int>(deed.number);
+    r.pCabEsAno = deed.year;
+    r.pCabEsBis = deed.bis;
+    r.pCabEsSec = deed.sequence;
+    r.decAno = decAno;
+    r.decMes = decMes;
+    r.decSec = decSec;
+    r.pCabFecha = deedDate;
+    r.pCabMes = MonthOfDeedDate(deedDate);
+    r.pCabAno = YearOfDeedDate(deedDate);
+    r.pCabCantOper = count;
+    r.pCabAnula.assign(1, 'S');
+    r.pCabFecGraba = ctx.today();
+    WriteResult w;
+    if (rs.seek("=", DeedValues(deed))) {
+        // A header under this key that the editor did not write is another deed's: leave it.
+        if (!ownsHeader)
+            return RecordOutcome::Duplicate;
+        if (w = rs.edit(); w != WriteResult::Done)
+            return db::OutcomeOf(w);
+        // Payer and total cleared; the header's own statement fields stay.
+        db::PercabeMap().writeOnly(r, rs, {"PCabAno", "PCabCantOper", "PCabFecGraba", "PCabFecha", "PCabMes",
+                                           "PCabPadCuit", "PCabPadNom", "PCabPadNro", "PCabTotalSel", "PCabAnula"});
+    } else {
+        if (w = rs.addNew(); w != WriteResult::Done)
+            return db::OutcomeOf(w);
+        db::PercabeMap().writeOnly(r, rs, {"MaeAgente", "PCabEsPro", "PCabEsNro", "PCabEsAno", "PCabEsBis",
+                                           "PCabEsSec", "DecAno", "DecMes", "DecSec", "PCabFecha", "PCabMes",
+                                           "PCabAno", "PCabCantOper", "PCabAnula", "PCabFecGraba"});
+    }
+    if (w = rs.update(); w != WriteResult::Done)
+        return db::OutcomeOf(w);
+    return tx.commit() ? RecordOutcome::Done : RecordOutcome::Failed;
+}
+
+}  // namespace tarvi::deeds

@@ -1,0 +1,109 @@
+#include "deeds/DeedDeletion.h"
+
+#include "db/Recordset.h"
+#include "deeds/ParcelGroups.h"
+#include "statements/KeyValues.h"
+
+namespace tarvi::deeds {
+
+using db::RecordOutcome;
+using db::Recordset;
+using db::Value;
+using db::WriteResult;
+using statements::DeedValues;
+using statements::Trimmed;
+
+namespace {
+
+DeedRows failed(WriteResult w) {
+    DeedRows f;
+    f.outcome = db::OutcomeOf(w);
+    return f;
+}
+
+}  // namespace
+
+DeedRows PELIMINAESCRITURA(Context& ctx, const DeedKey& deedIn) {
+    DeedRows out;
+    const DeedKey deed = Trimmed(deedIn);
+    if (deed.agent.empty()) {
+        out.outcome = RecordOutcome::NoAction;
+        return out;
+    }
+    db::Transaction tx(ctx.db);
+    if (!tx.ok()) {
+        out.outcome = RecordOutcome::Locked;
+        return out;
+    }
+    Recordset lines(ctx.db, "PERDETA", "IPERDETA1", Recordset::Mode::ReadWrite);
+    Recordset header(ctx.db, "PERCABE", "IPERCABE", Recordset::Mode::ReadWrite);
+    if (!lines.isOpen() || !header.isOpen())
+        return out;
+    const auto key = DeedValues(deed);
+    // Lines, then the header, then the groups with their parcels; the certificates stay.
+    if (lines.seek("=", key)) {
+        for (; !lines.eof() && lines.keyMatches(key); lines.moveNext()) {
+            if (lines.integer("PDetNro") <= 0)
+                continue;
+            if (const WriteResult w = lines.remove(); w != WriteResult::Done)
+                return failed(w);
+            ++out.lines;
+        }
+    }
+    if (header.seek("=", key)) {
+        if (const WriteResult w = header.remove(); w != WriteResult::Done)
+            return failed(w);
+        ++out.headers;
+    }
+    if (const WriteResult w = DeleteParcelGroups(ctx.db, deed, std::nullopt, out); w != WriteResult::Done)
+        return failed(w);
+    if (!tx.commit())
+        return failed(WriteResult::Failed);
+    out.outcome = out.lines + out.headers + out.groups + out.parcels > 0 ? RecordOutcome::Done : RecordOutcome::NotFound;
+    return out;
+}
+
+DeedRows PELIMINADETALLE(Context& ctx, const DeedKey& deedIn, int lineNumber) {
+    DeedRows out;
+    const DeedKey deed = Trimmed(deedIn);
+    if (deed.agent.empty()) {
+        out.outcome = RecordOutcome::NoAction;
+        return out;
+    }
+    db::Transaction tx(ctx.db);
+    if (!tx.ok()) {
+        out.outcome = RecordOutcome::Locked;
+        return out;
+    }
+    Recordset line(ctx.db, "PERDETA", "IPERDETA", Recordset::Mode::ReadWrite);
+    Recordset others(ctx.db, "PERDETA", "IPERDETA1");
+    if (!line.isOpen() || !others.isOpen())
+        return out;
+    const std::vector<Value> lineKey = statements::NumberAndDeedValues(lineNumber, deed);
+    // A number that is no line of the deed deletes nothing at all.
+    if (!line.seek("=", lineKey)) {
+        out.outcome = RecordOutcome::NotFound;
+        return out;
+    }
+    const int code = static_cast<int>(line.integer("PDetOperaNro"));
+    if (const WriteResult w = line.remove(); w != WriteResult::Done)
+        return failed(w);
+    ++out.lines;
+    // A code's groups are shared by every line of the deed with that code: they go only with
+    // the last of them.
+    bool codeStillUsed = false;
+    const auto key = DeedValues(deed);
+    if (others.seek("=", key))
+        for (; !others.eof() && others.keyMatches(key) && !codeStillUsed; others.moveNext())
+            codeStillUsed = others.integer("PDetOperaNro") == code;
+    others.releaseReadLock();
+    if (!codeStillUsed)
+        if (const WriteResult w = DeleteParcelGroups(ctx.db, deed, code, out); w != WriteResult::Done)
+            return failed(w);
+    if (!tx.commit())
+        return failed(WriteResult::Failed);
+    out.outcome = RecordOutcome::Done;
+    return out;
+}
+
+}  // namespace tarvi::deeds

@@ -1,0 +1,17 @@
+// What a deed procedure that changes rows of several tables did, table by table.
+#pragma once
+
+#include "db/Outcome.h"
+
+namespace tarvi::deeds {
+
+struct DeedRows {
+    db::RecordOutcome outcome = db::RecordOutcome::Failed;
+    int lines = 0;         // PERDETA
+    int headers = 0;       // PERCABE
+    int certificates = 0;  // CONSTANCIA
+    int groups = 0;        // PERPADRON
+    int parcels = 0;       // PERPADRON1
+};
+
+}  // namespace tarvi::deeds

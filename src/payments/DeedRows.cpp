@@ -1,0 +1,22 @@
+#include "payments/DeedRows.h"
+
+namespace tarvi::payments {
+
+std::vector<db::Value> DeedKeyValues(const DeedKey& deed, int fields) {
+    std::vector<db::Value> values{db::Value{deed.agent}, db::Value{deed.protocol},
+                                  db::Value{std::int64_t{deed.number}}, db::Value{std::int64_t{deed.year}},
+                                  db::Value{std::int64_t{deed.bis}}, db::Value{std::int64_t{deed.sequence}}};
+    values.resize(static_cast<std::size_t>(fields));
+    return values;
+}
+
+std::string OutcomeReason(db::RecordOutcome outcome) {
+    switch (outcome) {
+    case db::RecordOutcome::Locked: return "los datos están en uso por otro usuario. Intente nuevamente.";
+    case db::RecordOutcome::NotFound: return "no se encontró la escritura.";
+    case db::RecordOutcome::Duplicate: return "el número ya fue tomado por otro usuario. Intente nuevamente.";
+    default: return "error al grabar en la base de datos.";
+    }
+}
+
+}  // namespace tarvi::payments

@@ -1,0 +1,22 @@
+// RPAGOADELANTADO: the printed advance-payment slip of one deed, form "F-0186": one page
+// holding two identical copies, one above the other.
+#pragma once
+
+#include "common/Keys.h"
+#include "common/ReportService.h"
+#include "db/Context.h"
+
+namespace tarvi::payments {
+
+inline constexpr int kSlipHeight = 886;
+inline constexpr int kSlipLowerCopyShift = 453;
+inline constexpr int kSlipLowerTitleShift = 452;  // "F-0186" and the two title lines
+
+// A deed whose slip number is 0 is never printed: a message says so and nothing is asked.
+// Otherwise asks the destination ("Pago Adelantado") and prints the deed's slip at the top of
+// the page whatever its length; a deed that does not exist gives an empty document. True only
+// when the document reached its destination; a failed read is said and delivers nothing.
+// Only reads the data file.
+bool RPAGOADELANTADO(Context& ctx, ReportService& reports, const DeedKey& deed);
+
+}  // namespace tarvi::payments

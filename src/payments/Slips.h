@@ -1,0 +1,27 @@
+// A deed's advance-payment slip in the data file: PGENERABOLETA draws its number (per agent,
+// over all deeds, statements and years) and PGRABAPAGOBOLETA stores the payment data.
+#pragma once
+
+#include "common/Date.h"
+#include "common/Keys.h"
+#include "db/Context.h"
+#include "db/Outcome.h"
+
+namespace tarvi::payments {
+
+struct SlipDraw {
+    db::RecordOutcome outcome = db::RecordOutcome::Failed;
+    long number = 0;  // the number written into PCabBoleta; 0 when none was
+};
+
+// The agent's highest PCabBoleta (never below MaeBolPago) plus 1, written into the deed's
+// header; the read and the write in one transaction. It does not look at the deed's own
+// PCabBoleta (the panel decides). On failure nothing is written and a message says why.
+// Rectified copies of a deed share its slip number, so the number is not unique per agent.
+SlipDraw PGENERABOLETA(Context& ctx, const DeedKey& deed);
+
+// PCabBolFPago, PCabBolALiq and PCabBolNLiq of the deed's header, in one transaction.
+db::RecordOutcome PGRABAPAGOBOLETA(Context& ctx, const DeedKey& deed, int liquidationYear, Date paymentDate,
+                                   long liquidationNumber);
+
+}  // namespace tarvi::payments

@@ -1,0 +1,9 @@
+// Fills the entries of the certificates and advance-payment slips (shell/Entries.h):
+// RCONSTANCIA, PACTUALCONSTANCIA, PGENERACONSTANCIA and WPAGOSADELANTADOS.
+#pragma once
+
+namespace tarvi::payments {
+
+void FillPaymentsEntries();
+
+}  // namespace tarvi::payments

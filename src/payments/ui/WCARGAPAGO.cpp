@@ -1,0 +1,170 @@
+#include "payments/ui/WCARGAPAGO.h"
+
+#include "payments/DeedRows.h"
+#include "payments/Slips.h"
+#include "payments/ui/FormPlaces.h"
+#include "shell/Boxes.h"
+#include "shell/FormParts.h"
+#include "shell/Pictures.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+namespace tarvi::payments {
+
+using shell::MakeButton;
+
+namespace {
+
+QLabel* Label(QWidget* parent, const char* name, const QString& text, int left, int top, int width, int height) {
+    auto* label = shell::MakeLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    Place(label, left, top, width, height);
+    return label;
+}
+
+}  // namespace
+
+WCARGAPAGO::WCARGAPAGO() : FormBase(QString::fromLatin1(kName), QStringLiteral("CargaPago")) {
+    setWindowTitle(QStringLiteral("Carga Datos del Pago"));
+    setDesignedSize(5175, 2175);
+    background_ = new shell::BackgroundPicture(this, QStringLiteral(".\\fondotarvi.JPG"), QStringLiteral("bmp2"));
+
+    Place(Rectangle(this, "Cuad_1", shell::PanelColour(), Qt::black), 210, 330, 3915, 1560);
+    Place(Rectangle(this, "Rect12", QColor(195, 195, 195), QColor(64, 64, 64)), 4245, 330, 810, 1560);
+
+    Label(this, "lbl4", QStringLiteral("Nro Boleta de Pago Anticipado"), 375, 480, 2640, 195)
+        ->setStyleSheet(QStringLiteral("color: white;"));
+    Label(this, "lbl6", QStringLiteral("Fecha de Pago"), 375, 1005, 1305, 195);
+    Label(this, "lbl8", QStringLiteral("Nro Liquidación"), 375, 1530, 1350, 195);
+    Label(this, "lbl10", QStringLiteral("/"), 3285, 1530, 105, 195);
+
+    edtGXVPcabboleta_ = new shell::NumberBox(QStringLiteral("edtGXVPcabboleta"), 6, 0, "#####0;-####0", this);
+    edtGXVPcabboleta_->setReadOnly(true);
+    edtGXVPcabboleta_->setFocusPolicy(Qt::NoFocus);
+    Place(edtGXVPcabboleta_, 3195, 420, 780, 315);
+    edtGXVPcabbolfpago_ = new shell::DateBox(QStringLiteral("edtGXVPcabbolfpago"), this);
+    edtGXVPcabbolfpago_->setMaxLength(10);
+    Place(edtGXVPcabbolfpago_, 2775, 945, 1200, 315);
+    edtGXVPcabbolnliq_ = new shell::NumberBox(QStringLiteral("edtGXVPcabbolnliq"), 6, 0, "#####0;-####0", this);
+    edtGXVPcabbolnliq_->setMaxLength(6);
+    Place(edtGXVPcabbolnliq_, 2460, 1470, 780, 315);
+    edtGXVPcabbolaliq_ = new shell::NumberBox(QStringLiteral("edtGXVPcabbolaliq"), 4, 0, "###0;-##0", this);
+    edtGXVPcabbolaliq_->setMaxLength(4);
+    Place(edtGXVPcabbolaliq_, 3405, 1470, 570, 315);
+    for (shell::TextBox* box : {static_cast<shell::TextBox*>(edtGXVPcabboleta_), static_cast<shell::TextBox*>(edtGXVPcabbolfpago_),
+                                static_cast<shell::TextBox*>(edtGXVPcabbolnliq_), static_cast<shell::TextBox*>(edtGXVPcabbolaliq_)})
+        box->setFont(shell::BoxFont());
+    for (shell::NumberBox* box : {edtGXVPcabboleta_, edtGXVPcabbolnliq_, edtGXVPcabbolaliq_})
+        box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    edtGXVPcabbolfpago_->installEventFilter(this);
+
+    Grabo_ = MakeButton(this, "Grabo", QStringLiteral("Grabar"));
+    Place(Grabo_, 4335, 450, 615, 615);
+    Btn_cancel_ = MakeButton(this, "Btn_cancel", QStringLiteral("Cancelar"));
+    Place(Btn_cancel_, 4335, 1155, 615, 615);
+    setEscapeButton(Btn_cancel_);
+    setTabOrder(edtGXVPcabbolfpago_, edtGXVPcabbolnliq_);
+    setTabOrder(edtGXVPcabbolnliq_, edtGXVPcabbolaliq_);
+
+    onClick(Grabo_, [this] { U11V132(); });
+    onClick(Btn_cancel_, [this] { askClose(); });
+}
+
+void WCARGAPAGO::GXObjDsp(std::string& frAV5Maeagen, int& frAV10Pcabes, int& frAV11Pcabes, long& frAV12Pcabes,
+                          std::string& frAV13Pcabes, int& frAV15Pcabes, long& frAV7Pcabbol) {
+    shell::WaitingEntry<WCARGAPAGO> f;
+    if (!f)
+        return;
+    f->agent_ = frAV5Maeagen;
+    f->year_ = frAV10Pcabes;
+    f->bis_ = frAV11Pcabes;
+    f->number_ = frAV12Pcabes;
+    f->protocol_ = frAV13Pcabes;
+    f->sequence_ = frAV15Pcabes;
+    f->slip_ = frAV7Pcabbol;
+    if (!f.run())
+        return;
+    frAV5Maeagen = f->agent_;
+    frAV10Pcabes = f->year_;
+    frAV11Pcabes = f->bis_;
+    frAV12Pcabes = f->number_;
+    frAV13Pcabes = f->protocol_;
+    frAV15Pcabes = f->sequence_;
+    frAV7Pcabbol = f->slip_;
+}
+
+std::vector<std::pair<QString, QString>> WCARGAPAGO::ownMenuItems() const {
+    return {{QStringLiteral("Grabar"), QStringLiteral("Grabar")}};
+}
+
+bool WCARGAPAGO::ownCommand(const QString& id) {
+    if (id != QLatin1String("Grabar"))
+        return false;
+    runEvent([this] { U11V132(); });
+    return true;
+}
+
+void WCARGAPAGO::gx_Init_all() {
+    agent_.clear();
+    protocol_.clear();
+    year_ = bis_ = sequence_ = 0;
+    number_ = slip_ = 0;
+}
+
+void WCARGAPAGO::loadPictures() {
+    background_->load();
+    shell::SetButtonPicture(Grabo_, QStringLiteral(".\\Grabar.jpg"));
+    shell::SetButtonPicture(Btn_cancel_, QStringLiteral(".\\Cancelar2.jpg"));
+}
+
+void WCARGAPAGO::startEvent() {
+    edtGXVPcabbolfpago_->setValue(EmptyDate);
+    edtGXVPcabbolnliq_->setIntValue(0);
+    edtGXVPcabbolaliq_->setIntValue(0);
+    display();
+    edtGXVPcabbolfpago_->setFocus();
+}
+
+void WCARGAPAGO::display() { edtGXVPcabboleta_->setIntValue(slip_); }
+
+bool WCARGAPAGO::eventFilter(QObject* watched, QEvent* event) {
+    // Leaving the date box readable but empty asks for the date (an unreadable one the box
+    // itself refuses; the calendar pop-up is not a leaving).
+    if (watched == edtGXVPcabbolfpago_ && event->type() == QEvent::FocusOut && !isLoading() && !isUnloaded() &&
+        !edtGXVPcabbolfpago_->calendar() && edtGXVPcabbolfpago_->isValidText() &&
+        edtGXVPcabbolfpago_->value().isEmpty())
+        dialogs().message("Ingrese Fecha de Pago", BoxIcon::Information);
+    return FormBase::eventFilter(watched, event);
+}
+
+bool WCARGAPAGO::U11V132() {
+    const Date paid = edtGXVPcabbolfpago_->value();
+    const std::int64_t liquidation = edtGXVPcabbolnliq_->intValue();
+    const std::int64_t liquidationYear = edtGXVPcabbolaliq_->intValue();
+    bool refused = false;
+    // Each check that fails says so, in this order; a negative value is no number either.
+    const std::pair<bool, const char*> checks[] = {{paid.isEmpty(), "Ingrese Fecha de Pago"},
+                                                   {liquidation <= 0, "Ingrese Nro Liq!"},
+                                                   {liquidationYear <= 0, "Ingrese Año Liq!"}};
+    for (const auto& [fails, message] : checks)
+        if (fails) {
+            dialogs().message(message, BoxIcon::Information);
+            refused = true;
+        }
+    if (refused)
+        return false;
+    const DeedKey deed{agent_, protocol_, number_, year_, bis_, sequence_};
+    const db::RecordOutcome outcome =
+        PGRABAPAGOBOLETA(ctx(), deed, static_cast<int>(liquidationYear), paid, static_cast<long>(liquidation));
+    if (outcome != db::RecordOutcome::Done) {
+        dialogs().message("No se pudieron grabar los datos del pago: " + OutcomeReason(outcome), BoxIcon::Critical);
+        return false;
+    }
+    askClose();
+    return true;
+}
+
+}  // namespace tarvi::payments

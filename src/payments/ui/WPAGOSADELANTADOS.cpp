@@ -1,0 +1,241 @@
+#include "payments/ui/WPAGOSADELANTADOS.h"
+
+#include "common/Format.h"
+#include "payments/Slips.h"
+#include "payments/ui/FormPlaces.h"
+#include "payments/ui/PaymentsPrint.h"
+#include "payments/ui/WCARGAPAGO.h"
+#include "shell/Boxes.h"
+#include "shell/FormParts.h"
+#include "shell/Pictures.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+namespace tarvi::payments {
+
+using shell::MakeButton;
+using shell::MakeLabel;
+
+namespace {
+
+constexpr const char* kPeriodClosed =
+    "Solo puede Emitir Boletas de Pago hasta un día antes del vencimiento del Periodo!";
+
+shell::NumberBox* LockedNumber(QWidget* parent, const char* name, int digits, int decimals, const char* picture,
+                               int maxLength) {
+    auto* box = new shell::NumberBox(QString::fromLatin1(name), digits, decimals, picture, parent);
+    box->setMaxLength(maxLength);
+    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::NoFocus);
+    box->setFont(shell::BoxFont());
+    return box;
+}
+
+}  // namespace
+
+WPAGOSADELANTADOS::WPAGOSADELANTADOS() : FormBase(QString::fromLatin1(kName), QStringLiteral("PagosAdelantados")) {
+    setWindowTitle(QStringLiteral("Pagos Anticipados"));
+    setDesignedSize(5025, 3135);
+    background_ = new shell::BackgroundPicture(this, QStringLiteral(".\\fondotarvi.JPG"), QStringLiteral("bmp2"));
+
+    Place(Rectangle(this, "Rect8", shell::PanelColour(), Qt::black), 915, 135, 3195, 1575);
+    Place(Rectangle(this, "Rect3", QColor(195, 195, 195), QColor(64, 64, 64)), 465, 1860, 4005, 930);
+    Place(Rectangle(this, "Rect10", Qt::black, Qt::black), 930, 555, 3195, 15);
+    Place(Rectangle(this, "Rect18", Qt::black, Qt::black), 915, 1110, 3195, 15);
+
+    auto* lbl9 = new QLabel(QStringLiteral("Nro Escritura"), this);
+    lbl9->setObjectName(QStringLiteral("lbl9"));
+    lbl9->setFont(QFont(QStringLiteral("Tahoma"), 12, QFont::Bold));
+    lbl9->setStyleSheet(QStringLiteral("color: white;"));
+    Place(lbl9, 1725, 210, 1590, 285);
+
+    edtGXVPcabespro_ = new shell::TextBox(QStringLiteral("edtGXVPcabespro"), this);
+    edtGXVPcabespro_->setMaxLength(1);
+    edtGXVPcabespro_->setReadOnly(true);
+    edtGXVPcabespro_->setFocusPolicy(Qt::NoFocus);
+    edtGXVPcabespro_->setFont(shell::BoxFont());
+    Place(edtGXVPcabespro_, 1110, 660, 255, 315);
+    edtGXVPcabesnro_ = LockedNumber(this, "edtGXVPcabesnro", 6, 0, "#####0;-####0", 6);
+    Place(edtGXVPcabesnro_, 1530, 660, 780, 315);
+    edtGXVPcabesano_ = LockedNumber(this, "edtGXVPcabesano", 4, 0, "###0;-##0", 4);
+    Place(edtGXVPcabesano_, 2475, 660, 570, 315);
+    edtGXVPcabesbis_ = LockedNumber(this, "edtGXVPcabesbis", 3, 0, "##0;-#0", 3);
+    Place(edtGXVPcabesbis_, 3255, 660, 465, 315);
+    const std::pair<const char*, int> dashes[] = {{"lbl15", 1425}, {"lbl16", 2355}, {"lbl17", 3120}};
+    for (const auto& [name, left] : dashes) {
+        auto* dash = MakeLabel(QStringLiteral("-"), this);
+        dash->setObjectName(QString::fromLatin1(name));
+        Place(dash, left, 720, 105, 195);
+    }
+    auto* lbl19 = MakeLabel(QStringLiteral("Importe"), this);
+    lbl19->setObjectName(QStringLiteral("lbl19"));
+    Place(lbl19, 1485, 1305, 645, 195);
+    edtGXVPcabtotalsel_ = LockedNumber(this, "edtGXVPcabtotalsel", 13, 2, "###########0.00;-##########0.00", 15);
+    Place(edtGXVPcabtotalsel_, 2235, 1245, 1725, 315);
+
+    Btn_refresh4_ = MakeButton(this, "Btn_refresh4", QStringLiteral("Boleta"));
+    Place(Btn_refresh4_, 630, 2025, 645, 645);
+    Btn_refresh3_ = MakeButton(this, "Btn_refresh3", QStringLiteral("Imprimir"));
+    Place(Btn_refresh3_, 1635, 2010, 645, 645);
+    Btn_pago_ = MakeButton(this, "Btn_pago", QStringLiteral("Pago"));
+    Place(Btn_pago_, 2640, 2010, 645, 645);
+    Btn_cancel_ = MakeButton(this, "Btn_cancel", QStringLiteral("Cancelar"));
+    Place(Btn_cancel_, 3645, 2010, 645, 645);
+    setEscapeButton(Btn_cancel_);
+
+    onClick(Btn_refresh4_, [this] { U11V162(); });
+    onClick(Btn_refresh3_, [this] { U12V162(); });
+    onClick(Btn_pago_, [this] { U13V162(); });
+    onClick(Btn_cancel_, [this] { askClose(); });
+}
+
+void WPAGOSADELANTADOS::GXObjDsp(std::string& frAV8Maeagen, int& frAV9Pcabesa, int& frAV10Pcabes,
+                                 long& frAV11Pcabes, std::string& frAV12Pcabes, int& frAV18Pcabes,
+                                 Date& frAV13Decfec, long& frAV15Pcabbo, Money& frAV16Pcabto, Date& frAV17Pcabbo) {
+    shell::WaitingEntry<WPAGOSADELANTADOS> f;
+    if (!f)
+        return;
+    f->agent_ = frAV8Maeagen;
+    f->year_ = frAV9Pcabesa;
+    f->bis_ = frAV10Pcabes;
+    f->number_ = frAV11Pcabes;
+    f->protocol_ = frAV12Pcabes;
+    f->sequence_ = frAV18Pcabes;
+    f->due_ = frAV13Decfec;
+    f->slipIn_ = f->slip_ = frAV15Pcabbo;
+    f->total_ = frAV16Pcabto;
+    f->paid_ = frAV17Pcabbo;
+    if (!f.run())
+        return;
+    // The panel changes none of its parameters: the drawn number stays in the panel.
+    frAV8Maeagen = f->agent_;
+    frAV9Pcabesa = f->year_;
+    frAV10Pcabes = f->bis_;
+    frAV11Pcabes = f->number_;
+    frAV12Pcabes = f->protocol_;
+    frAV18Pcabes = f->sequence_;
+    frAV13Decfec = f->due_;
+    frAV15Pcabbo = f->slipIn_;
+    frAV16Pcabto = f->total_;
+    frAV17Pcabbo = f->paid_;
+}
+
+std::vector<std::pair<QString, QString>> WPAGOSADELANTADOS::ownMenuItems() const {
+    return {{QStringLiteral("Boleta"), QStringLiteral("Boleta")},
+            {QStringLiteral("CargaPago"), QStringLiteral("CargaPago")},
+            {QStringLiteral("Imprimir"), QStringLiteral("Imprimir")}};
+}
+
+bool WPAGOSADELANTADOS::ownCommand(const QString& id) {
+    // The commands run whether or not their button is enabled.
+    if (id == QLatin1String("Boleta"))
+        runEvent([this] { U11V162(); });
+    else if (id == QLatin1String("CargaPago"))
+        runEvent([this] { U13V162(); });
+    else if (id == QLatin1String("Imprimir"))
+        runEvent([this] { U12V162(); });
+    else
+        return false;
+    return true;
+}
+
+void WPAGOSADELANTADOS::gx_Init_all() {
+    agent_.clear();
+    protocol_.clear();
+    year_ = bis_ = sequence_ = 0;
+    number_ = slipIn_ = slip_ = 0;
+    due_ = paid_ = EmptyDate;
+    total_ = Money{};
+}
+
+void WPAGOSADELANTADOS::loadPictures() {
+    background_->load();
+    shell::SetButtonPicture(Btn_refresh4_, QStringLiteral(".\\GENERARARCHIVO.JPG"));
+    shell::SetButtonPicture(Btn_refresh3_, QStringLiteral(".\\Imprimir1.bmp"));
+    shell::SetButtonPicture(Btn_pago_, QStringLiteral(".\\Pago.jpg"));
+    shell::SetButtonPicture(Btn_cancel_, QStringLiteral(".\\Cancelar2.jpg"));
+}
+
+void WPAGOSADELANTADOS::startEvent() {
+    // Without a slip there is nothing to print or pay: those buttons stay off for the panel's life.
+    if (slipIn_ == 0) {
+        Btn_refresh3_->setEnabled(false);
+        Btn_pago_->setEnabled(false);
+    }
+    Btn_refresh4_->setToolTip(QStringLiteral("Genera Nro Boleta"));
+    Btn_refresh3_->setToolTip(QStringLiteral("Imprime Boleta"));
+    Btn_pago_->setToolTip(QStringLiteral("Carga Datos del Pago"));
+    Btn_cancel_->setToolTip(QStringLiteral("Cancelar"));
+    display();
+}
+
+void WPAGOSADELANTADOS::display() {
+    edtGXVPcabespro_->setValue(TrimRight(protocol_));
+    edtGXVPcabesnro_->setIntValue(number_);
+    edtGXVPcabesano_->setIntValue(year_);
+    edtGXVPcabesbis_->setIntValue(bis_);
+    edtGXVPcabtotalsel_->setValue(total_);
+}
+
+DeedKey WPAGOSADELANTADOS::deed() const { return {agent_, protocol_, number_, year_, bis_, sequence_}; }
+
+bool WPAGOSADELANTADOS::periodOpen() {
+    if (due_.dayNumber() - ctx().today().dayNumber() >= 1)
+        return true;
+    dialogs().message(kPeriodClosed, BoxIcon::Information);
+    return false;
+}
+
+void WPAGOSADELANTADOS::print() {
+    callForm([this] { RunRPAGOADELANTADO(deed()); });
+    if (!isUnloaded() && isEnabled())
+        setFocus();
+}
+
+void WPAGOSADELANTADOS::U11V162() {
+    if (slip_ != 0) {
+        dialogs().message("Ya tiene Generada Boleta Nro:" + Trim(FormatFixed(std::int64_t{slip_}, 6, 0)),
+                          BoxIcon::Information);
+        return;
+    }
+    if (!dialogs().ask("Esta por Generar un Pago Anticipado. Confirma?", false) || due_.isEmpty())
+        return;
+    if (!periodOpen())
+        return;
+    // Only a number really written is printed: a failed draw has said why.
+    const SlipDraw drawn = PGENERABOLETA(ctx(), deed());
+    if (drawn.number == 0)
+        return;
+    slip_ = drawn.number;
+    print();
+    display();
+}
+
+void WPAGOSADELANTADOS::U12V162() {
+    if (slip_ <= 0)
+        return;
+    if (dialogs().ask("Desea ReImprimir Boleta de Pago Anticipado?", false) && !due_.isEmpty() && periodOpen())
+        print();
+    display();
+}
+
+void WPAGOSADELANTADOS::U13V162() {
+    if (!paid_.isEmpty()) {
+        dialogs().message("Ya tiene cargado Fecha de Pago!:" + FormatDateText(paid_, "dd/mm/yy"), BoxIcon::Information);
+        return;
+    }
+    if (dialogs().ask("Esta por Grabar Datos del Pago Anticipado. Confirma?", false)) {
+        callForm([this] {
+            std::string agent = agent_, protocol = protocol_;
+            int year = year_, bis = bis_, sequence = sequence_;
+            long number = number_, slip = slip_;
+            WCARGAPAGO::GXObjDsp(agent, year, bis, number, protocol, sequence, slip);
+        });
+    }
+    askClose();
+}
+
+}  // namespace tarvi::payments

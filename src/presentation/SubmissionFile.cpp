@@ -1,0 +1,45 @@
+#include "presentation/SubmissionFile.h"
+
+#include "presentation/SubmissionStaging.h"
+#include "presentation/SubmissionWriter.h"
+
+namespace tarvi::presentation {
+
+GenerationResult PGENERAARCHIVO(Context& ctx, const StatementKey& key, Money amountToDeposit) {
+    // The agent number becomes the file's name: refused before anything is written.
+    if (!IsSafeAgentNumber(key.agent)) {
+        ctx.dialogs.message("No se generó el archivo: el número de agente \"" + key.agent +
+                                "\" no puede formar el nombre del archivo.",
+                            BoxIcon::Warning);
+        return GenerationResult::Failed;
+    }
+
+    const StagedFile staged = StageSubmissionLines(ctx, key, amountToDeposit);
+    if (staged.status != StagedFile::Status::Staged) {
+        ctx.dialogs.message(staged.message,
+                            staged.status == StagedFile::Status::Refused ? BoxIcon::Warning : BoxIcon::Critical);
+        return GenerationResult::Failed;
+    }
+
+    // No transaction and no read is pending while the person chooses.
+    std::string folder;
+    if (!ctx.dialogs.chooseFolder(kFolderTitle, kInitialFolder, folder)) {
+        ctx.dialogs.message("Cancelado", BoxIcon::Information);
+        return GenerationResult::Cancelled;
+    }
+    const std::string path = SubmissionFilePath(folder, SubmissionFileName(key));
+    if (path.empty()) {
+        ctx.dialogs.message("No se generó el archivo: la carpeta \"" + folder + "\" no sirve para grabarlo.",
+                            BoxIcon::Critical);
+        return GenerationResult::Failed;
+    }
+    std::string error;
+    if (!WriteSubmissionFile(path, staged.lines, error)) {
+        ctx.dialogs.message(error, BoxIcon::Critical);
+        return GenerationResult::Failed;
+    }
+    ctx.dialogs.message("Generado", BoxIcon::Information);
+    return GenerationResult::Generated;
+}
+
+}  // namespace tarvi::presentation

@@ -1,0 +1,98 @@
+// The eleven line types of the submission file that an agent hands to the revenue office.
+// Each builder gives the text that follows "type|" on its line, from one typed row: fields
+// joined by "|", nothing quoted or escaped, numbers right-aligned in their widths.
+//
+// A field that cannot be written as the office reads it is refused instead of cut or mangled:
+// an amount wider than its ten characters, or a text holding "|", a line end, another control
+// character or a character outside windows-1252. The line then names that field.
+#pragma once
+
+#include "common/Date.h"
+#include "common/Keys.h"
+#include "common/Money.h"
+#include "db/DeedRecords.h"
+#include "db/ParcelRecords.h"
+#include "db/StatementRecords.h"
+
+#include <string>
+#include <string_view>
+
+namespace tarvi::presentation {
+
+// The MAESTRO fields the file carries (lines 2 to 4). A default row is the agent without a
+// MAESTRO row: empty texts and dates, zero numbers.
+struct AgentRow {
+    std::string maeNombre;
+    Money maeCuit;
+    std::string maeTitAds;
+    int maeNroReg = 0;
+    int maeDia = 0;
+    Date maeFecIni;
+    std::string maeLet;
+    int maeRec = 0;
+    int maeReg = 0;
+    int locCod = 0;
+    std::string maeCalle;
+    int maePuerta = 0;
+    std::string maeDpto;
+    std::string maeOfic;
+    std::string maePiso;
+    std::string maeTipo;
+    std::string maeTAgente;
+    Money maeTCuit;
+    std::string maeTNom;
+    std::string maeTel;
+    std::string maeMail;
+};
+
+// The PADRON fields of line 7.
+struct TaxpayerRow {
+    int padronNro = 0;
+    std::string padronNomCont;
+    int padronTipo = 0;
+    Money padronCuitCont;
+    std::string padronCalleCont;
+    int padronPuertaCont = 0;
+    std::string padronPisoCont;
+    std::string padronDptoCont;
+    std::string padronOficCont;
+    int padronLocCod = 0;
+};
+
+// The LOCALIDAD fields of line 7.
+struct LocalityRow {
+    std::string locPos;
+    std::string locDes;
+};
+
+enum class FieldFault {
+    None,
+    TooWide,       // a money field over its ten characters, sign included
+    BadCharacter,  // "|", CR, LF, another control character, or none of windows-1252
+};
+
+struct LineText {
+    std::string text;       // the line after "type|"; meaningless when a field was refused
+    std::string field;      // the refused field's name
+    FieldFault fault = FieldFault::None;
+    bool ok() const { return fault == FieldFault::None; }
+};
+
+// Whether a stored text can go into the file as it stands.
+bool IsWritableText(std::string_view text);
+
+LineText HeaderLine(const StatementKey& key, Money amountToDeposit, Money version);  // 1
+LineText AgentLine(const AgentRow& agent);                                           // 2
+LineText AgentAddressLine(const AgentRow& agent);                                    // 3
+LineText AgentContactLine(const AgentRow& agent);                                    // 4
+// 5; `statement` nullptr when there is no DECLARA row for the key.
+LineText StatementLine(const db::DeclaraRecord* statement, Money amountToDeposit);
+LineText DeedLine(const db::PercabeRecord& deed);                                    // 6
+// 7; `locality` nullptr when the taxpayer's locality is not stored.
+LineText TaxpayerLine(const TaxpayerRow& taxpayer, const LocalityRow* locality);
+LineText OperationLine(const db::PerdetaRecord& line);                               // 8
+LineText OperationDescriptionLine(const db::PerdetaRecord& line);                    // 9
+LineText ParcelGroupLine(const db::PerpadronRecord& group);                          // 10
+LineText ParcelLine(const db::Perpadron1Record& parcel);                             // 11
+
+}  // namespace tarvi::presentation

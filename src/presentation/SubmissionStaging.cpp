@@ -1,0 +1,296 @@
+#include "presentation/SubmissionStaging.h"
+
+#include "common/Format.h"
+#include "db/DeedRecords.h"
+#include "db/ParcelRecords.h"
+#include "db/Pinicio.h"
+#include "db/Recordset.h"
+#include "db/StatementRecords.h"
+#include "presentation/SubmissionLines.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace tarvi::presentation {
+
+namespace {
+
+using db::Recordset;
+using db::Value;
+
+Value Int(std::int64_t v) { return Value{v}; }
+
+AgentRow readAgent(const Recordset& rs) {
+    AgentRow a;
+    a.maeNombre = rs.text("MaeNombre");
+    a.maeCuit = rs.money("MaeCuit");
+    a.maeTitAds = rs.text("MaeTit_ads");
+    a.maeNroReg = static_cast<int>(rs.integer("MaeNroReg"));
+    a.maeDia = static_cast<int>(rs.integer("MaeDia"));
+    a.maeFecIni = rs.date("MaeFecIni");
+    a.maeLet = rs.text("MaeLet");
+    a.maeRec = static_cast<int>(rs.integer("MaeRec"));
+    a.maeReg = static_cast<int>(rs.integer("MaeReg"));
+    a.locCod = static_cast<int>(rs.integer("LocCod"));
+    a.maeCalle = rs.text("MaeCalle");
+    a.maePuerta = static_cast<int>(rs.integer("MaePuerta"));
+    a.maeDpto = rs.text("MaeDpto");
+    a.maeOfic = rs.text("MaeOfic");
+    a.maePiso = rs.text("MaePiso");
+    a.maeTipo = rs.text("MaeTipo");
+    a.maeTAgente = rs.text("MaeTAgente");
+    a.maeTCuit = rs.money("MaeTCuit");
+    a.maeTNom = rs.text("MaeTNom");
+    a.maeTel = rs.text("MaeTel");
+    a.maeMail = rs.text("MaeMail");
+    return a;
+}
+
+TaxpayerRow readTaxpayer(const Recordset& rs) {
+    TaxpayerRow p;
+    p.padronNro = static_cast<int>(rs.integer("PadronNro"));
+    p.padronNomCont = rs.text("PadronNomCont");
+    p.padronTipo = static_cast<int>(rs.integer("PadronTipo"));
+    p.padronCuitCont = rs.money("PadronCuitCont");
+    p.padronCalleCont = rs.text("PadronCalleCont");
+    p.padronPuertaCont = static_cast<int>(rs.integer("PadronPuertaCont"));
+    p.padronPisoCont = rs.text("PadronPisoCont");
+    p.padronDptoCont = rs.text("PadronDptoCont");
+    p.padronOficCont = rs.text("PadronOficCont");
+    p.padronLocCod = static_cast<int>(rs.integer("PadronLocCod"));
+    return p;
+}
+
+std::string deedName(const std::string& protocol, int number, int year, int bis) {
+    std::string s = "la escritura " + Trim(protocol) + " " + std::to_string(number) + "/" + std::to_string(year);
+    if (bis != 0)
+        s += " bis " + std::to_string(bis);
+    return s;
+}
+
+class Stager {
+public:
+    Stager(Context& ctx, const StatementKey& key, Money amount) : ctx_(ctx), key_(key), amount_(amount) {}
+
+    // Builds every line in memory; false when a field was refused (message_ says which).
+    bool build();
+    // Empties ARCHIVO, inserts the lines, reads them back; false on a failure of the file.
+    bool stage(std::vector<db::ArchivoRecord>& readBack);
+    const std::string& message() const { return message_; }
+    bool refused() const { return refused_; }
+
+private:
+    bool add(int type, LineText line, const std::string& record);
+    bool addDeed(const db::PercabeRecord& deed, Recordset& padron, Recordset& localidad, Recordset& perdeta,
+                 Recordset& perpadron, Recordset& perpadron1);
+    bool fail(const std::string& what, const Recordset& rs) {
+        message_ = "No se pudo preparar el archivo (" + what + "): " + rs.lastError();
+        return false;
+    }
+
+    Context& ctx_;
+    const StatementKey& key_;
+    Money amount_;
+    std::vector<db::ArchivoRecord> lines_;
+    std::string message_;
+    bool refused_ = false;
+};
+
+bool Stager::add(int type, LineText line, const std::string& record) {
+    if (!line.ok()) {
+        refused_ = true;
+        if (line.fault == FieldFault::TooWide)
+            message_ = "No se generó el archivo: el importe " + line.field + " de " + record +
+                       " no cabe en los 10 caracteres de su campo.";
+        else
+            message_ = "No se generó el archivo: el campo " + line.field + " de " + record +
+                       " contiene \"|\", un fin de línea, un carácter de control o un carácter que el "
+                       "archivo no admite.";
+        return false;
+    }
+    db::ArchivoRecord r;
+    r.maeAgente = key_.agent;
+    r.decAno = key_.year;
+    r.decMes = key_.month;
+    r.decSec = key_.sequence;
+    r.archivoNro = static_cast<int>(lines_.size()) + 1;  // a 32-bit counter: no run overflows it
+    r.archivoLin = type;
+    r.archivoChar = std::move(line.text);
+    lines_.push_back(std::move(r));
+    return true;
+}
+
+bool Stager::build() {
+    const std::string agentName = "el agente " + key_.agent;
+    const std::string statementName =
+        "la declaración " + PeriodText(key_.year, key_.month, key_.sequence) + " del agente " + key_.agent;
+    if (!add(1, HeaderLine(key_, amount_, ReadSystemVersion(ctx_.db).version), statementName))
+        return false;
+
+    AgentRow agent;  // empty and zero without a MAESTRO row
+    {
+        Recordset maestro(ctx_.db, "MAESTRO", "IMAESTRO");
+        if (maestro.seek("=", {Value{key_.agent}}))
+            agent = readAgent(maestro);
+    }
+    if (!add(2, AgentLine(agent), agentName) || !add(3, AgentAddressLine(agent), agentName) ||
+        !add(4, AgentContactLine(agent), agentName))
+        return false;
+
+    std::optional<db::DeclaraRecord> statement;
+    {
+        Recordset declara(ctx_.db, "DECLARA", "IDECLARA");
+        if (declara.seek("=", {Value{key_.agent}, Int(key_.year), Int(key_.month), Int(key_.sequence)}))
+            statement = db::DeclaraMap().read(declara);
+    }
+    if (!add(5, StatementLine(statement ? &*statement : nullptr, amount_), statementName))
+        return false;
+
+    Recordset percabe(ctx_.db, "PERCABE", "IPERCABE1");
+    Recordset padron(ctx_.db, "PADRON", "IPADRON");
+    Recordset localidad(ctx_.db, "LOCALIDAD", "ILOCALIDAD");
+    Recordset perdeta(ctx_.db, "PERDETA", "IPERDETA1");
+    Recordset perpadron(ctx_.db, "PERPADRON", "IPERPADRON2");
+    Recordset perpadron1(ctx_.db, "PERPADRON1", "IPERPADRON11");
+    const std::pair<const Recordset*, const char*> needed[] = {
+        {&percabe, "IPERCABE1"}, {&padron, "IPADRON"}, {&localidad, "ILOCALIDAD"},
+        {&perdeta, "IPERDETA1"}, {&perpadron, "IPERPADRON2"}, {&perpadron1, "IPERPADRON11"}};
+    for (const auto& [rs, indexName] : needed)
+        if (!rs->isOpen()) {
+            message_ = std::string("No se pudo preparar el archivo: falta el índice ") + indexName + ".";
+            return false;
+        }
+    const std::vector<Value> statementKey{Value{key_.agent}, Int(key_.year), Int(key_.month), Int(key_.sequence)};
+    for (percabe.seek("=", statementKey); !percabe.eof() && percabe.keyMatches(statementKey); percabe.moveNext())
+        if (!addDeed(db::PercabeMap().read(percabe), padron, localidad, perdeta, perpadron, perpadron1))
+            return false;
+    return true;
+}
+
+bool Stager::addDeed(const db::PercabeRecord& deed, Recordset& padron, Recordset& localidad, Recordset& perdeta,
+                     Recordset& perpadron, Recordset& perpadron1) {
+    const std::string name = deedName(deed.pCabEsPro, deed.pCabEsNro, deed.pCabEsAno, deed.pCabEsBis);
+    if (!add(6, DeedLine(deed), name))
+        return false;
+
+    if (padron.seek("=", {Int(deed.pCabPadNro)})) {
+        const TaxpayerRow taxpayer = readTaxpayer(padron);
+        std::optional<LocalityRow> locality;
+        if (localidad.seek("=", {Int(taxpayer.padronLocCod)}))
+            locality = LocalityRow{localidad.text("LocPos"), localidad.text("LocDes")};
+        if (!add(7, TaxpayerLine(taxpayer, locality ? &*locality : nullptr),
+                 "el contribuyente " + std::to_string(taxpayer.padronNro) + " de " + name))
+            return false;
+    }
+
+    const std::vector<Value> deedKey = db::PercabeMap().key(deed);
+    std::vector<db::PerdetaRecord> operations;
+    for (perdeta.seek("=", deedKey); !perdeta.eof() && perdeta.keyMatches(deedKey); perdeta.moveNext())
+        operations.push_back(db::PerdetaMap().read(perdeta));
+    if (operations.empty())
+        return true;  // a deed without operations writes none of its parcels
+
+    // The deed's groups and parcels are read once and repeated after every operation line.
+    struct Group {
+        db::PerpadronRecord header;
+        std::vector<db::Perpadron1Record> parcels;
+    };
+    std::vector<Group> groups;
+    for (perpadron.seek("=", deedKey); !perpadron.eof() && perpadron.keyMatches(deedKey); perpadron.moveNext())
+        groups.push_back({db::PerpadronMap().read(perpadron), {}});
+    std::stable_sort(groups.begin(), groups.end(),
+                     [](const Group& a, const Group& b) { return a.header.pPadNro < b.header.pPadNro; });
+    for (Group& g : groups) {
+        std::vector<Value> groupKey{Int(g.header.pPadNro)};
+        groupKey.insert(groupKey.end(), deedKey.begin(), deedKey.end());
+        for (perpadron1.seek("=", groupKey); !perpadron1.eof() && perpadron1.keyMatches(groupKey);
+             perpadron1.moveNext()) {
+            db::Perpadron1Record parcel = db::Perpadron1Map().read(perpadron1);
+            if (parcel.pPadLin > 0)
+                g.parcels.push_back(std::move(parcel));
+        }
+    }
+
+    auto operationName = [&](const db::PerdetaRecord& op) {
+        return "la operación " + std::to_string(op.pDetNro) + " (código " + std::to_string(op.pDetOperaNro) +
+               ") de " + name;
+    };
+    for (const db::PerdetaRecord& op : operations) {
+        if (!add(8, OperationLine(op), operationName(op)))
+            return false;
+        for (const Group& g : groups) {
+            const std::string groupName = "el grupo de partidas " + std::to_string(g.header.pPadNro) + " de " + name;
+            if (!add(10, ParcelGroupLine(g.header), groupName))
+                return false;
+            for (const db::Perpadron1Record& parcel : g.parcels)
+                if (!add(11, ParcelLine(parcel), "la partida " + std::to_string(parcel.pPadLin) + " del " +
+                                                     groupName.substr(3)))
+                    return false;
+        }
+    }
+    for (const db::PerdetaRecord& op : operations)
+        if (!add(9, OperationDescriptionLine(op), operationName(op)))
+            return false;
+    return true;
+}
+
+bool Stager::stage(std::vector<db::ArchivoRecord>& readBack) {
+    Recordset archivo(ctx_.db, "ARCHIVO", "IARCHIVO", Recordset::Mode::ReadWrite);
+    if (!archivo.isOpen()) {
+        message_ = "No se pudo preparar el archivo: falta la tabla ARCHIVO.";
+        return false;
+    }
+    // Every row goes, whatever agent or statement it belongs to.
+    for (archivo.moveFirst(); !archivo.eof(); archivo.moveNext())
+        if (archivo.remove() != db::WriteResult::Done)
+            return fail("vaciar ARCHIVO", archivo);
+    for (const db::ArchivoRecord& line : lines_) {
+        if (archivo.addNew() != db::WriteResult::Done)
+            return fail("agregar la línea " + std::to_string(line.archivoNro), archivo);
+        db::ArchivoMap().write(line, archivo);
+        // Even a duplicate key is a failure here: the table was emptied, so it would be a lost line.
+        if (archivo.update() != db::WriteResult::Done)
+            return fail("grabar la línea " + std::to_string(line.archivoNro), archivo);
+    }
+    readBack.clear();
+    readBack.reserve(lines_.size());
+    for (archivo.moveFirst(); !archivo.eof(); archivo.moveNext())
+        readBack.push_back(db::ArchivoMap().read(archivo));
+    if (readBack.size() != lines_.size()) {
+        message_ = "No se pudo preparar el archivo: ARCHIVO no devolvió las líneas grabadas.";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+StagedFile StageSubmissionLines(Context& ctx, const StatementKey& key, Money amountToDeposit) {
+    StagedFile out;
+    db::Transaction tx(ctx.db);
+    if (!tx.ok()) {
+        out.message = "No se pudo preparar el archivo: la base de datos está ocupada o no responde. " +
+                      ctx.db.lastError();
+        return out;
+    }
+    Stager stager(ctx, key, amountToDeposit);
+    if (!stager.build()) {
+        out.status = stager.refused() ? StagedFile::Status::Refused : StagedFile::Status::Failed;
+        out.message = stager.message();
+        return out;  // the guard rolls back: nothing was written
+    }
+    if (!stager.stage(out.lines)) {
+        out.lines.clear();
+        out.message = stager.message();
+        return out;
+    }
+    if (!tx.commit()) {
+        out.lines.clear();
+        out.message = "No se pudo preparar el archivo: " + ctx.db.lastError();
+        return out;
+    }
+    out.status = StagedFile::Status::Staged;
+    return out;
+}
+
+}  // namespace tarvi::presentation

@@ -1,0 +1,30 @@
+// The period checks of a new statement and the insert of a statement of sequence 0.
+#pragma once
+
+#include "common/Date.h"
+#include "common/Keys.h"
+#include "db/Context.h"
+#include "db/Outcome.h"
+
+#include <string>
+
+namespace tarvi::statements {
+
+// Done when the statement with exactly this key exists, NotFound when it does not,
+// Failed when the file could not be read.
+db::RecordOutcome PVALIDAPERIODO(Context& ctx, const StatementKey& key);
+
+struct NextSequence {
+    db::RecordOutcome outcome = db::RecordOutcome::Failed;  // Done (read), Failed
+    bool found = false;  // the period has at least one statement
+    int sequence = 0;    // highest sequence + 1 when found; else the sequence passed in + 1
+};
+// The next sequence of a period.
+NextSequence PBUSCAPERIODO(Context& ctx, const std::string& agent, int year, int month, int sequenceIn);
+
+// Inserts the statement (key, period text and number, due date): Done, Duplicate (the stored
+// row is untouched, also when another workstation created it after the check), Locked,
+// Failed, NoAction for an empty agent.
+db::RecordOutcome PGRABANUEVADDJJ(Context& ctx, const StatementKey& key, Date dueDate);
+
+}  // namespace tarvi::statements

@@ -1,0 +1,116 @@
+#include "statements/StatementUpkeep.h"
+
+#include "db/Recordset.h"
+#include "statements/KeyValues.h"
+
+namespace tarvi::statements {
+
+using db::RecordOutcome;
+using db::Recordset;
+using db::WriteResult;
+
+namespace {
+
+// The statement's deeds are reached through IPERCABE1, which begins with the statement.
+bool hasDeeds(Context& ctx, const StatementKey& key) {
+    Recordset deeds(ctx.db, "PERCABE", "IPERCABE1");
+    return deeds.isOpen() && deeds.seek("=", StatementValues(key));
+}
+
+RecordOutcome deleteStatement(Context& ctx, const StatementKey& key, std::string& error) {
+    // The deed test and the delete share one write transaction: a deed another workstation
+    // registers meanwhile either comes before (and blocks) or waits until after.
+    db::Transaction tx(ctx.db);
+    if (!tx.ok()) {
+        error = ctx.db.lastError();
+        return RecordOutcome::Locked;
+    }
+    if (hasDeeds(ctx, key))
+        return RecordOutcome::NoAction;
+    Recordset rs(ctx.db, "DECLARA", "IDECLARA", Recordset::Mode::ReadWrite);
+    if (!rs.isOpen())
+        return RecordOutcome::Failed;
+    if (!rs.seek("=", StatementValues(key)))
+        return RecordOutcome::NotFound;
+    if (const WriteResult r = rs.remove(); r != WriteResult::Done) {
+        error = rs.lastError();
+        return db::OutcomeOf(r);
+    }
+    if (!tx.commit()) {
+        error = ctx.db.lastError();
+        return RecordOutcome::Failed;
+    }
+    return RecordOutcome::Done;
+}
+
+}  // namespace
+
+RecordOutcome PELIMINADDJJ(Context& ctx, const StatementKey& keyIn) {
+    const StatementKey key = Trimmed(keyIn);
+    if (key.agent.empty())
+        return RecordOutcome::NoAction;
+    std::string error;
+    const RecordOutcome out = deleteStatement(ctx, key, error);
+    // Messages only after the transaction ended: a waiting box must not hold the file.
+    switch (out) {
+    case RecordOutcome::Done:
+        ctx.dialogs.message("Eliminada!", BoxIcon::Information);
+        break;
+    case RecordOutcome::NoAction:
+        ctx.dialogs.message("Tiene Operaciones Cargadas. No puede Eliminar!", BoxIcon::Information);
+        break;
+    case RecordOutcome::NotFound:
+        break;  // deleted meanwhile by another workstation: the panel's reload shows it
+    case RecordOutcome::Locked:
+        ctx.dialogs.message("Datos reservados por otro usuario: no se eliminó la Declaración.",
+                            BoxIcon::Information);
+        break;
+    default:
+        ctx.dialogs.message("No se pudo eliminar la Declaración: no se eliminó ningún dato.\n" + error,
+                            BoxIcon::Information);
+        break;
+    }
+    return out;
+}
+
+RecordOutcome PMARCAPRESEN(Context& ctx, const StatementKey& keyIn) {
+    const StatementKey key = Trimmed(keyIn);
+    if (key.agent.empty())
+        return RecordOutcome::NoAction;
+    db::Transaction tx(ctx.db);
+    if (!tx.ok())
+        return RecordOutcome::Locked;
+    Recordset rs(ctx.db, "DECLARA", "IDECLARA", Recordset::Mode::ReadWrite);
+    if (!rs.isOpen())
+        return RecordOutcome::Failed;
+    if (!rs.seek("=", StatementValues(key)))
+        return RecordOutcome::NotFound;
+    if (const WriteResult r = rs.edit(); r != WriteResult::Done)
+        return db::OutcomeOf(r);
+    rs.setInt("DecPresentada", rs.integer("DecPresentada") == 1 ? 0 : 1);
+    if (const WriteResult r = rs.update(); r != WriteResult::Done)
+        return db::OutcomeOf(r);
+    return tx.commit() ? RecordOutcome::Done : RecordOutcome::Failed;
+}
+
+UnpaidSlipCheck PCHEQUEAPAGOS(Context& ctx, const StatementKey& keyIn) {
+    UnpaidSlipCheck out;
+    const StatementKey key = Trimmed(keyIn);
+    Recordset rs(ctx.db, "PERCABE", "IPERCABE1");
+    if (!rs.isOpen())
+        return out;
+    const auto values = StatementValues(key);
+    if (rs.seek("=", values)) {
+        for (; !rs.eof() && rs.keyMatches(values); rs.moveNext()) {
+            if (rs.integer("PCabBoleta") > 0 && rs.date("PCabBolFPago").isEmpty()) {
+                out.result = 1;
+                break;
+            }
+        }
+    }
+    rs.releaseReadLock();
+    out.outcome = RecordOutcome::Done;
+    return out;
+}
+
+}  // namespace tarvi::statements

@@ -1,0 +1,197 @@
+#include "deeds/DeedAnnulment.h"
+#include "deeds/DeedHeader.h"
+#include "deeds/OperationTotals.h"
+
+#include "DeedFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace tarvi::deeds {
+namespace {
+
+using db::RecordOutcome;
+using test::Deed;
+using test::kDeed;
+using test::kStatement;
+using test::Line;
+using test::Put;
+
+enum class State { None, Open, Recorded, Annulled };
+
+db::PercabeRecord Stored(State s) {
+    auto d = Deed(kDeed, kStatement);
+    if (s == State::Open)
+        return d;
+    d.pCabFecha = Date(2024, 3, 2);
+    d.pCabMes = 3;
+    d.pCabAno = 2024;
+    d.pCabPadNro = 4;
+    d.pCabPadNom = "PAGADOR";
+    d.pCabPadCuit = 20123456789;
+    d.pCabTotalSel = Money::fromUnits(25);
+    d.pCabCantOper = 1;
+    d.pCabNroCons = 950;
+    d.pCabBoleta = 3;
+    d.pCabAnula = s == State::Annulled ? "S" : "";
+    return d;
+}
+
+const Date kToday(2024, 4, 2);
+
+TEST(DeedHeader, StateTable) {
+    using Action = std::function<RecordOutcome(Context&)>;
+    const Action insert = [](Context& c) { return PGRABACABECERA(c, kDeed, 2024, 3, 0).outcome; };
+    const auto save = [](int flag, Date date = Date(2024, 3, 9)) {
+        return Action([=](Context& c) {
+            return PACTUALCABECERA(c, kDeed, date, 27111111113, "OTRO", 8, Money::fromRaw(123456), flag).outcome;
+        });
+    };
+    const auto annul = [](bool owns) {
+        return Action([=](Context& c) { return PGRABAESCANULADA(c, kDeed, Date(2024, 3, 9), 2024, 3, 0, owns); });
+    };
+    struct Row {
+        const char* name;
+        State from;
+        int lines;  // lines with PDetNro > 0 (an extra line 0 is always there when lines > 0)
+        Action action;
+        RecordOutcome outcome;
+        std::function<void(const std::optional<db::PercabeRecord>&)> check;
+        bool message = false;
+    };
+    const auto unchanged = [](State s) {
+        return [s](const std::optional<db::PercabeRecord>& h) {
+            ASSERT_TRUE(h);
+            test::ExpectSameRows(db::PercabeMap(), {*h}, {Stored(s)});
+        };
+    };
+    const auto gone = [](const std::optional<db::PercabeRecord>& h) { EXPECT_FALSE(h); };
+    const auto saved = [](const char* anula) {
+        return [anula](const std::optional<db::PercabeRecord>& h) {
+            ASSERT_TRUE(h);
+            EXPECT_EQ(h->pCabFecha, Date(2024, 3, 9));
+            EXPECT_EQ(h->pCabMes, 3);
+            EXPECT_EQ(h->pCabAno, 2024);
+            EXPECT_EQ(h->pCabFecGraba, kToday);
+            EXPECT_EQ(h->pCabCantOper, 2);
+            EXPECT_EQ(h->pCabPadNro, 8);
+            EXPECT_EQ(h->pCabPadCuit, 27111111113);
+            EXPECT_EQ(h->pCabPadNom, "OTRO");
+            EXPECT_EQ(h->pCabTotalSel, Money::fromRaw(123456));
+            EXPECT_EQ(h->pCabAnula, anula);
+        };
+    };
+    const auto annulledBlank = [](int decMes) {
+        return [decMes](const std::optional<db::PercabeRecord>& h) {
+            ASSERT_TRUE(h);
+            EXPECT_EQ(h->pCabAnula, "S");
+            EXPECT_EQ(h->pCabPadNro, 0);
+            EXPECT_EQ(h->pCabPadNom, "");
+            EXPECT_EQ(h->pCabTotalSel, Money{});
+            EXPECT_EQ(h->pCabCantOper, 2);
+            EXPECT_EQ(h->pCabFecGraba, kToday);
+            EXPECT_EQ(h->decMes, decMes);
+        };
+    };
+    const Row rows[] = {
+        {"insert on none", State::None, 0, insert, RecordOutcome::Done,
+         [](const std::optional<db::PercabeRecord>& h) {
+             ASSERT_TRUE(h);
+             test::ExpectSameRows(db::PercabeMap(), {*h}, {Stored(State::Open)});
+         }},
+        {"insert on recorded", State::Recorded, 0, insert, RecordOutcome::Duplicate, unchanged(State::Recorded)},
+        {"save open", State::Open, 2, save(0), RecordOutcome::Done, saved("")},
+        {"save annulled", State::Annulled, 2, save(0), RecordOutcome::Done, saved("S")},
+        {"save without lines, flag 1", State::Recorded, 0, save(1), RecordOutcome::Done, gone, true},
+        {"save without lines, flag 0", State::Recorded, 0, save(0), RecordOutcome::NoAction,
+         unchanged(State::Recorded), true},
+        {"save without lines or header", State::None, 0, save(1), RecordOutcome::NotFound, gone, true},
+        {"save with lines, no header", State::None, 2, save(0), RecordOutcome::NotFound, gone},
+        {"save with an empty date", State::Open, 2, save(0, EmptyDate), RecordOutcome::Done,
+         [](const std::optional<db::PercabeRecord>& h) {
+             ASSERT_TRUE(h);
+             EXPECT_EQ(h->pCabMes, 0);
+             EXPECT_EQ(h->pCabAno, 100);
+         }},
+        {"annul none", State::None, 2, annul(false), RecordOutcome::Done, annulledBlank(3)},
+        {"annul own recorded", State::Recorded, 2, annul(true), RecordOutcome::Done, annulledBlank(3)},
+        {"annul another's header", State::Recorded, 2, annul(false), RecordOutcome::Duplicate,
+         unchanged(State::Recorded)},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        test::TestDatabase t;
+        t.ctx().today = [] { return kToday; };
+        if (r.from != State::None)
+            Put(t.db(), db::PercabeMap(), Stored(r.from));
+        if (r.lines > 0) {
+            Put(t.db(), db::PerdetaMap(), Line(kDeed, 0));
+            for (int n = 1; n <= r.lines; ++n) {
+                auto l = Line(kDeed, n);
+                l.pDetAnula = n == 1 ? 1 : 0;  // annulled lines count
+                Put(t.db(), db::PerdetaMap(), l);
+            }
+        }
+        EXPECT_EQ(r.action(t.ctx()), r.outcome);
+        r.check(test::Get(t.db(), db::PercabeMap(), Deed(kDeed, kStatement)));
+        const std::vector<std::string> expected =
+            r.message ? std::vector<std::string>{"No tiene Operaciones Grabadas!"} : std::vector<std::string>{};
+        EXPECT_EQ(t.dialogs().texts(), expected);
+    }
+}
+
+TEST(DeedHeader, ReadsTheHeaderValuesOnlyWhenFound) {
+    test::TestDatabase t;
+    Put(t.db(), db::PercabeMap(), Stored(State::Recorded));
+    DeedHeaderValues v;
+    DeedKey blanks = kDeed;
+    blanks.agent = "7   ";
+    ASSERT_EQ(PTRAEPERCE(t.ctx(), blanks, v), RecordOutcome::Done);
+    EXPECT_EQ(v.date, Date(2024, 3, 2));
+    EXPECT_EQ(v.payerCuit, 20123456789);
+    EXPECT_EQ(v.payerNumber, 4);
+    EXPECT_EQ(v.payerName, "PAGADOR");
+    DeedHeaderValues kept{Date(2020, 1, 1), 5, 6, "X"};
+    DeedKey other = kDeed;
+    other.bis = 1;
+    EXPECT_EQ(PTRAEPERCE(t.ctx(), other, kept), RecordOutcome::NotFound);
+    EXPECT_EQ(kept.date, Date(2020, 1, 1));
+    EXPECT_EQ(kept.payerName, "X");
+}
+
+TEST(DeedHeader, RefreshRewritesOnlyCountAndTotal) {
+    test::TestDatabase t;
+    Put(t.db(), db::PercabeMap(), Stored(State::Recorded));
+    auto l1 = Line(kDeed, 1);
+    l1.pDetPercibe = "S";
+    l1.pDetImpSel = Money::fromRaw(10001);
+    auto l2 = Line(kDeed, 2);
+    l2.pDetPercibe = "N";
+    l2.pDetImpSel = Money::fromUnits(7);
+    Put(t.db(), db::PerdetaMap(), l1);
+    Put(t.db(), db::PerdetaMap(), l2);
+    ASSERT_EQ(RefreshDeedTotals(t.ctx(), kDeed), RecordOutcome::Done);
+    auto expected = Stored(State::Recorded);
+    expected.pCabCantOper = 2;
+    expected.pCabTotalSel = Money::fromRaw(10001);
+    test::ExpectSameRows(db::PercabeMap(), {*test::Get(t.db(), db::PercabeMap(), expected)}, {expected});
+    DeedKey other = kDeed;
+    other.number = 11;
+    EXPECT_EQ(RefreshDeedTotals(t.ctx(), other), RecordOutcome::NotFound);
+}
+
+TEST(OperationTotals, CountsPerceivedTotalAndTaxpayerRequired) {
+    OperationTotals t;
+    t.add("S ", Money::fromRaw(12345), Money{});
+    t.add("s", Money::fromUnits(100), Money{});
+    t.add("N", Money::fromUnits(100), Money{});
+    EXPECT_EQ(t.Xcant, 3);
+    EXPECT_EQ(t.Xtotal, Money::fromRaw(12345));  // four decimals kept
+    EXPECT_EQ(t.SujetoRequired, 0);
+    t.add("", Money{}, Money::fromRaw(1));
+    EXPECT_EQ(t.SujetoRequired, 1);
+}
+
+}  // namespace
+}  // namespace tarvi::deeds

@@ -1,0 +1,219 @@
+#include "PaymentsTestData.h"
+#include "common/ReportService.h"
+#include "payments/CertificateReport.h"
+
+#include <algorithm>
+
+namespace tarvi::test {
+namespace {
+
+using payments::RCONSTANCIA;
+
+constexpr const char* kLongDescription =
+    "COMPRAVENTA DE INMUEBLE URBANO CON CESIÓN DE DERECHOS Y ACCIONES HEREDITARIAS SOBRE EL ÁREA DE LA ZONA NORTE";
+
+class CertificateReport : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AddAgent(t, "A-1", 0, 0, 0, "escribanía pérez", 20123456786);
+        t.exec("INSERT INTO LOCALIDAD (LocCod, LocDes) VALUES (7, 'General Güemes')");
+        t.exec("INSERT INTO PADRON (PadronNro, PadronNomCont, PadronCuitCont, PadronCalleCont, PadronPuertaCont, "
+               "PadronPisoCont, PadronDptoCont, PadronOficCont, PadronLocCod) VALUES (3, "
+               "'MUÑOZ ÁLVAREZ MARÍA JOSÉ DE LOS ÁNGELES Y OTROS', 27111222333 * 10000, '  SAN MARTÍN ', 123, "
+               "' 2', 'B ', '', 7)");
+        deed = Deed(55);
+        deed.pCabNroCons = 151;
+        deed.pCabAnoCons = 2024;
+        deed.pCabPadNro = 3;
+        deed.pCabCantOper = 7;
+        deed.pCabTotalSel = Money::fromUnits(1234) + Money::fromRaw(5000);
+    }
+
+    void store(int perceivedLines, int otherLines = 0) {
+        Insert(t, deed);
+        int nro = 0;
+        for (int i = 0; i < perceivedLines + otherLines; ++i) {
+            db::PerdetaRecord l;
+            l.pDetNro = ++nro;
+            l.maeAgente = deed.maeAgente;
+            l.pCabEsPro = deed.pCabEsPro;
+            l.pCabEsNro = deed.pCabEsNro;
+            l.pCabEsAno = deed.pCabEsAno;
+            l.pCabEsSec = deed.pCabEsSec;
+            l.pDetOperaNro = 100 + i;
+            l.pDetOperaDesc = kLongDescription;
+            l.pDetFecInst = Date(2024, 3, 1);
+            l.pDetFecVen = Date(2024, 4, 5);
+            l.pDetBImp = Money::fromUnits(50000);
+            l.pDetImpSel = Money::fromUnits(600);
+            l.pDetPercibe = i < perceivedLines ? "S" : "N";
+            l.pDetAnula = i == 0 ? 1 : 0;  // an annulled line that was perceived still prints
+            Insert(t, l);
+        }
+    }
+
+    // Prints with the screen as destination; the document recorded.
+    const ReportDocument& print(int sequence = 0) {
+        reports.nextDestination(ReportDestination::Screen);
+        int seq = sequence;
+        EXPECT_TRUE(RCONSTANCIA(t.ctx(), reports, "A-1", 151, 2024, seq));
+        EXPECT_EQ(seq, sequence);
+        EXPECT_EQ(reports.finished().size(), 1u);
+        return reports.finished().back().document;
+    }
+
+    static std::vector<ReportBox> boxesOf(const ReportPage& page, const std::string& text) {
+        std::vector<ReportBox> boxes;
+        for (const auto& op : page.ops)
+            if (op.kind == ReportOp::Kind::Text && op.text == text)
+                boxes.push_back(op.box);
+        return boxes;
+    }
+
+    TestDatabase t;
+    ScriptedReports reports{','};
+    db::PercabeRecord deed;
+};
+
+TEST_F(CertificateReport, PrintsBothCopiesOfThePerceivedLinesAndTheDeedsStoredClosingValues) {
+    store(2, 1);
+    const ReportDocument& doc = print();
+    ASSERT_EQ(doc.pages.size(), 1u);
+    const ReportPage& page = doc.pages[0];
+    EXPECT_EQ(reports.captions(), (std::vector<std::string>{"Constancia"}));
+    EXPECT_EQ(doc.setup.documentName, "Constancia");
+
+    // Heading: number with leading zeros, the deed date, texts composed from the registries.
+    EXPECT_EQ(boxesOf(page, "000151/2024"), (std::vector<ReportBox>{{98, 110, 174, 124}, {468, 110, 544, 124}}));
+    EXPECT_EQ(boxesOf(page, "04/03/2024").size(), 2u);
+    EXPECT_EQ(boxesOf(page, "ESCRIBANÍA PÉREZ").size(), 2u);
+    EXPECT_EQ(boxesOf(page, "20-12345678-6").size(), 2u);
+    EXPECT_EQ(boxesOf(page, "MUÑOZ ÁLVAREZ MARÍA JOSÉ DE LOS ÁNGELE").size(), 2u);  // 38 characters
+    EXPECT_EQ(boxesOf(page, "27111222333").size(), 2u);
+    EXPECT_EQ(boxesOf(page, "SAN MARTÍN 123 2 B ").size(), 2u);
+    EXPECT_EQ(boxesOf(page, "GENERAL GÜEMES").size(), 2u);
+
+    // One block per perceived line (the annulled one too), at 304 and 375, in both copies.
+    const auto operations = boxesOf(page, "Operación");
+    EXPECT_EQ(operations, (std::vector<ReportBox>{{4, 306, 61, 320}, {374, 306, 431, 320},
+                                                  {4, 377, 61, 391}, {374, 377, 431, 391}}));
+    EXPECT_TRUE(boxesOf(page, "102").empty());  // the line not perceived
+    const std::string first50 = "COMPRAVENTA DE INMUEBLE URBANO CON CESIÓN DE DEREC";
+    const std::string next50 = "HOS Y ACCIONES HEREDITARIAS SOBRE EL ÁREA DE LA ZO";
+    EXPECT_EQ(boxesOf(page, first50).size(), 4u);
+    EXPECT_EQ(boxesOf(page, next50).size(), 4u);
+    EXPECT_EQ(boxesOf(page, "600,00"), (std::vector<ReportBox>{{290, 355, 359, 369}, {659, 355, 728, 369},
+                                                              {290, 426, 359, 440}, {659, 426, 728, 440}}));
+
+    // Closing block at 446: the stored count and total, the copies' names, "Original".
+    const int c = 304 + 2 * 71;
+    EXPECT_EQ(boxesOf(page, "7"), (std::vector<ReportBox>{{90, c + 5, 117, c + 19}, {460, c + 5, 487, c + 19}}));
+    EXPECT_EQ(boxesOf(page, "1234,50"), (std::vector<ReportBox>{{243, c + 3, 362, c + 21}, {611, c + 3, 730, c + 21}}));
+    EXPECT_EQ(boxesOf(page, "Para el Contribuyente"), (std::vector<ReportBox>{{238, c + 28, 357, c + 42}}));
+    EXPECT_EQ(boxesOf(page, "Para el Agente"), (std::vector<ReportBox>{{648, c + 28, 727, c + 42}}));
+    EXPECT_EQ(boxesOf(page, "Original").size(), 2u);
+    EXPECT_EQ(page.findText("Original")->attributes, ReportTextAttributes::font("Tahoma", 10, false, {64, 64, 64}));
+    EXPECT_TRUE(boxesOf(page, "ANULADA").empty());
+    EXPECT_EQ(reports.busyChanges(), (std::vector<bool>{true, false}));
+}
+
+struct MarkCase {
+    const char* name;
+    int printed;
+    const char* annulled;
+    const char* status;
+    bool annulMark;
+};
+
+class CertificateMarks : public CertificateReport, public ::testing::WithParamInterface<MarkCase> {};
+
+TEST_P(CertificateMarks, ShowThePrintStatusAndTheAnnulmentInBothCopies) {
+    deed.pCabImpreso = GetParam().printed;
+    deed.pCabAnula = GetParam().annulled;
+    store(1);
+    const ReportPage& page = print().pages.at(0);
+    EXPECT_EQ(boxesOf(page, GetParam().status).size(), 2u);
+    EXPECT_EQ(boxesOf(page, "ANULADA").size(), GetParam().annulMark ? 2u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CertificateMarks,
+                         ::testing::Values(MarkCase{"Original", 0, "", "Original", false},
+                                           MarkCase{"Reprint", 1, "", "ReImpresión", false},
+                                           MarkCase{"AnnulledReprint", 1, "S", "ReImpresión", true}),
+                         [](const auto& tc) { return std::string(tc.param.name); });
+
+// With the layer's page length (1005): eight blocks and the closing block fit; a ninth sends the
+// closing block alone to a page without heading; a tenth starts the second page with it.
+struct Fit {
+    int lines;
+    std::size_t pages;
+    bool lastHasHeading;
+    int closingTop;  // on the last page
+};
+
+class CertificatePages : public CertificateReport, public ::testing::WithParamInterface<Fit> {};
+
+TEST_P(CertificatePages, BlocksBreakPagesAtThePageLength) {
+    ASSERT_EQ(ReportPageLength(ReportPageSetup{}.pageHeight(), 15), 1005);
+    const Fit& f = GetParam();
+    store(f.lines);
+    const ReportDocument& doc = print();
+    ASSERT_EQ(doc.pages.size(), f.pages);
+    const ReportPage& last = doc.pages.back();
+    EXPECT_EQ(last.findText("CONSTANCIA Nº") != nullptr, f.lastHasHeading);
+    ASSERT_NE(last.findText("Cantidad Oper."), nullptr);
+    EXPECT_EQ(last.findText("Cantidad Oper.")->box.top, f.closingTop + 5);
+    EXPECT_EQ(doc.pages.front().count(ReportOp::Kind::Picture), f.pages == 1 ? 4 : 2);  // heading logos (+ closing)
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, CertificatePages,
+                         ::testing::Values(Fit{8, 1, true, 304 + 8 * 71}, Fit{9, 2, false, 0},
+                                           Fit{10, 2, true, 304 + 71}),
+                         [](const auto& tc) { return std::to_string(tc.param.lines); });
+
+TEST_F(CertificateReport, ADeedWithoutPerceivedLinesPrintsTheClosingBlockAloneWithTheDeedsValues) {
+    store(0, 2);
+    const ReportDocument& doc = print();
+    ASSERT_EQ(doc.pages.size(), 1u);
+    EXPECT_EQ(doc.pages[0].findText("CONSTANCIA Nº"), nullptr);
+    EXPECT_EQ(doc.pages[0].findText("Cantidad Oper.")->box.top, 5);
+    EXPECT_EQ(boxesOf(doc.pages[0], "1234,50").size(), 2u);
+    EXPECT_EQ(boxesOf(doc.pages[0], "Original").size(), 2u);
+}
+
+TEST_F(CertificateReport, ProducesNothingWhenCancelledWithoutDocumentOrWhenTheDeliveryFails) {
+    store(1);
+    int seq = 0;
+    EXPECT_FALSE(RCONSTANCIA(t.ctx(), reports, "A-1", 151, 2024, seq));  // cancelled
+    EXPECT_EQ(reports.started(), 0);
+    reports.nextDestination(ReportDestination::Printer);
+    reports.failNextStart();
+    EXPECT_FALSE(RCONSTANCIA(t.ctx(), reports, "A-1", 151, 2024, seq));
+    reports.nextDestination(ReportDestination::File);
+    reports.failNextDelivery();
+    EXPECT_FALSE(RCONSTANCIA(t.ctx(), reports, "A-1", 151, 2024, seq));
+    EXPECT_EQ(reports.finished().size(), 1u);
+    // Another sequence: no deed, one page with the closing block of zeros, still delivered.
+    reports.nextDestination(ReportDestination::Printer);
+    seq = 1;
+    EXPECT_TRUE(RCONSTANCIA(t.ctx(), reports, "A-1", 151, 2024, seq));
+    EXPECT_EQ(seq, 1);
+    const ReportPage& page = reports.finished().back().document.pages.at(0);
+    EXPECT_EQ(boxesOf(page, "0,00").size(), 2u);
+    EXPECT_EQ(page.findText("Original"), nullptr);
+}
+
+TEST_F(CertificateReport, AReadErrorEndsTheJobWithoutOutputAndSaysSo) {
+    store(1);
+    t.exec("DROP TABLE PADRON");
+    t.db().invalidateSchema();
+    reports.nextDestination(ReportDestination::Screen);
+    int seq = 0;
+    EXPECT_FALSE(RCONSTANCIA(t.ctx(), reports, "A-1", 151, 2024, seq));
+    EXPECT_TRUE(reports.finished().empty());
+    EXPECT_EQ(t.dialogs().texts().size(), 1u);
+    EXPECT_EQ(reports.busyChanges(), (std::vector<bool>{true, false}));
+}
+
+}  // namespace
+}  // namespace tarvi::test

@@ -1,0 +1,221 @@
+#include "PaymentsFormSupport.h"
+#include "payments/ui/WCARGAPAGO.h"
+#include "payments/ui/WPAGOSADELANTADOS.h"
+#include "shell/Boxes.h"
+
+namespace tarvi::test {
+namespace {
+
+using payments::WCARGAPAGO;
+using payments::WPAGOSADELANTADOS;
+using Texts = std::vector<std::string>;
+
+constexpr const char* kDrawQuestion = "Esta por Generar un Pago Anticipado. Confirma?";
+constexpr const char* kPeriodClosed =
+    "Solo puede Emitir Boletas de Pago hasta un día antes del vencimiento del Periodo!";
+constexpr const char* kPayQuestion = "Esta por Grabar Datos del Pago Anticipado. Confirma?";
+
+// The panel's ten parameters, as the deed register passes them.
+struct PanelArgs {
+    DeedKey deed = KeyOf(Deed(55));
+    Date due = Date(2024, 3, 16);
+    long slip = 0;
+    Money total = Money::fromUnits(812);
+    Date paid = EmptyDate;
+};
+
+// Opens the panel, runs `interact` in it, and checks the parameters come back unchanged.
+void RunPanel(PanelArgs args, const std::function<void(shell::FormBase*)>& interact) {
+    const PanelArgs before = args;
+    WhileWaiting(WPAGOSADELANTADOS::kName, interact, [&] {
+        WPAGOSADELANTADOS::GXObjDsp(args.deed.agent, args.deed.year, args.deed.bis, args.deed.number,
+                                    args.deed.protocol, args.deed.sequence, args.due, args.slip, args.total, args.paid);
+    });
+    EXPECT_EQ(args.deed, before.deed);
+    EXPECT_EQ(std::make_tuple(args.due, args.slip, args.total, args.paid),
+              std::make_tuple(before.due, before.slip, before.total, before.paid));
+}
+
+struct DrawCase {
+    const char* name;
+    Date due;
+    bool deedStored;
+    bool answer;
+    int clicks;
+    Texts texts;
+    long stored;   // PCabBoleta afterwards
+    int printed;   // slips printed
+};
+
+class DrawSlipInPanel : public ::testing::TestWithParam<DrawCase> {};
+
+TEST_P(DrawSlipInPanel, AsksChecksTheDueDateDrawsAndPrintsOnce) {
+    const DrawCase& c = GetParam();
+    FormHarness h;
+    AddAgent(h.tdb, "A-1", 0, 0, 56);
+    if (c.deedStored)
+        Insert(h.tdb, Deed(55));
+    h.dialogs().nextAnswer(c.answer);
+    h.reports.nextDestination(ReportDestination::Screen);
+    PanelArgs args;
+    args.due = c.due;
+    RunPanel(args, [&](shell::FormBase* f) {
+        for (int i = 0; i < c.clicks; ++i)
+            Click(f, "Btn_refresh4");
+        Click(f, "Btn_cancel");
+    });
+    EXPECT_EQ(h.dialogs().texts(), c.texts);
+    EXPECT_EQ(StoredDeed(h.tdb.db(), KeyOf(Deed(55))).pCabBoleta, c.stored);
+    EXPECT_EQ(static_cast<int>(h.reports.finished().size()), c.printed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DrawSlipInPanel,
+    ::testing::Values(
+        DrawCase{"AnsweredNo", Date(2024, 3, 16), true, false, 1, {kDrawQuestion}, 0, 0},
+        DrawCase{"EmptyDueDate", EmptyDate, true, true, 1, {kDrawQuestion}, 0, 0},
+        DrawCase{"DueTomorrowDrawsPrintsThenRefusesASecond", Date(2024, 3, 16), true, true, 2,
+                 {kDrawQuestion, "Ya tiene Generada Boleta Nro:57"}, 57, 1},
+        DrawCase{"DueToday", Date(2024, 3, 15), true, true, 1, {kDrawQuestion, kPeriodClosed}, 0, 0},
+        DrawCase{"FailedDrawPrintsNothing", Date(2024, 3, 16), false, true, 1,
+                 {kDrawQuestion, "No se pudo generar el Nro de Boleta: no se encontró la escritura."}, 0, 0}),
+    [](const auto& tc) { return std::string(tc.param.name); });
+
+TEST(SlipPanel, ASlipPassedAsZeroDisablesPrintAndPaymentForGoodButTheCommandsRun) {
+    FormHarness h;
+    Insert(h.tdb, Deed(55));
+    h.dialogs().nextAnswer(true);  // draw
+    h.reports.nextDestination(ReportDestination::Screen);
+    h.dialogs().nextAnswer(true);  // reprint through the menu
+    h.reports.nextDestination(ReportDestination::Printer);
+    RunPanel({}, [&](shell::FormBase* f) {
+        EXPECT_TRUE(Child<QAbstractButton>(f, "Btn_refresh4")->isEnabled());
+        EXPECT_TRUE(Child<QAbstractButton>(f, "Btn_cancel")->isEnabled());
+        Click(f, "Btn_refresh4");
+        EXPECT_EQ(static_cast<WPAGOSADELANTADOS*>(f)->slipNumber(), 1);
+        EXPECT_FALSE(Child<QAbstractButton>(f, "Btn_refresh3")->isEnabled());
+        EXPECT_FALSE(Child<QAbstractButton>(f, "Btn_pago")->isEnabled());
+        EXPECT_TRUE(f->GXDspMnu(QStringLiteral("Imprimir")));
+        EXPECT_TRUE(f->GXDspMnu(QStringLiteral("CargaPago")));  // answered No: the panel closes
+    });
+    EXPECT_EQ(h.dialogs().texts(), (Texts{kDrawQuestion, "Desea ReImprimir Boleta de Pago Anticipado?", kPayQuestion}));
+    EXPECT_EQ(h.reports.finished().size(), 2u);
+    EXPECT_EQ(shell::FormBase::loaded(QString::fromLatin1(WPAGOSADELANTADOS::kName)), nullptr);
+}
+
+struct ReprintCase {
+    const char* name;
+    Date due;
+    bool answer;
+    Texts texts;
+    int printed;
+};
+
+class ReprintSlip : public ::testing::TestWithParam<ReprintCase> {};
+
+TEST_P(ReprintSlip, AsksThenPrintsUntilTheDayBeforeTheDueDate) {
+    const ReprintCase& c = GetParam();
+    FormHarness h;
+    db::PercabeRecord d = Deed(55);
+    d.pCabBoleta = 57;
+    Insert(h.tdb, d);
+    h.dialogs().nextAnswer(c.answer);
+    h.reports.nextDestination(ReportDestination::Screen);
+    PanelArgs args;
+    args.slip = 57;
+    args.due = c.due;
+    RunPanel(args, [&](shell::FormBase* f) {
+        Click(f, "Btn_refresh3");
+        Click(f, "Btn_cancel");
+    });
+    EXPECT_EQ(h.dialogs().texts(), c.texts);
+    EXPECT_EQ(static_cast<int>(h.reports.finished().size()), c.printed);
+}
+
+constexpr const char* kReprint = "Desea ReImprimir Boleta de Pago Anticipado?";
+INSTANTIATE_TEST_SUITE_P(Cases, ReprintSlip,
+                         ::testing::Values(ReprintCase{"Yes", Date(2024, 3, 16), true, {kReprint}, 1},
+                                           ReprintCase{"No", Date(2024, 3, 16), false, {kReprint}, 0},
+                                           ReprintCase{"DueToday", Date(2024, 3, 15), true, {kReprint, kPeriodClosed}, 0},
+                                           ReprintCase{"NoDueDate", EmptyDate, true, {kReprint}, 0}),
+                         [](const auto& tc) { return std::string(tc.param.name); });
+
+TEST(SlipPanel, APaidSlipSaysSoAndTheOpenPanelStays) {
+    FormHarness h;
+    PanelArgs args;
+    args.slip = 57;
+    args.paid = Date(2024, 3, 14);
+    RunPanel(args, [&](shell::FormBase* f) {
+        Click(f, "Btn_pago");
+        EXPECT_FALSE(f->isUnloaded());
+        Click(f, "Btn_cancel");
+    });
+    EXPECT_EQ(h.dialogs().texts(), (Texts{"Ya tiene cargado Fecha de Pago!:14/03/24"}));
+}
+
+TEST(SlipPanel, PaymentDataAreEnteredInTheDialogAndThePanelCloses) {
+    FormHarness h;
+    db::PercabeRecord d = Deed(55);
+    d.pCabBoleta = 57;
+    Insert(h.tdb, d);
+    h.dialogs().nextAnswer(true);
+    PanelArgs args;
+    args.slip = 57;
+    RunPanel(args, [&](shell::FormBase* panel) {
+        WhileWaiting(WCARGAPAGO::kName, [](shell::FormBase* f) {
+            EXPECT_EQ(Child<QLineEdit>(f, "edtGXVPcabboleta")->text(), QStringLiteral("57"));
+            Child<QLineEdit>(f, "edtGXVPcabbolfpago")->setText(QStringLiteral("20/03/2024"));
+            Child<QLineEdit>(f, "edtGXVPcabbolnliq")->setText(QStringLiteral("4711"));
+            Child<QLineEdit>(f, "edtGXVPcabbolaliq")->setText(QStringLiteral("2024"));
+            Click(f, "Grabo");
+        }, [&] { Click(panel, "Btn_pago"); });
+    });
+    const db::PercabeRecord paid = StoredDeed(h.tdb.db(), KeyOf(d));
+    EXPECT_EQ(std::make_tuple(paid.pCabBolFPago, paid.pCabBolNLiq, paid.pCabBolALiq),
+              std::make_tuple(Date(2024, 3, 20), 4711, 2024));
+    EXPECT_EQ(h.dialogs().texts(), (Texts{kPayQuestion}));
+}
+
+TEST(PaymentDialog, ASaveWithNothingTypedSaysTheThreeMessagesInOrderAndWritesNothing) {
+    FormHarness h;
+    Insert(h.tdb, Deed(55));
+    std::string agent = "A-1", protocol = "A";
+    int year = 2024, bis = 0, sequence = 0;
+    long number = 55, slip = 57;
+    WhileWaiting(WCARGAPAGO::kName, [&](shell::FormBase* f) {
+        auto* dialog = static_cast<WCARGAPAGO*>(f);
+        EXPECT_FALSE(dialog->U11V132());
+        EXPECT_EQ(h.dialogs().texts(), (Texts{"Ingrese Fecha de Pago", "Ingrese Nro Liq!", "Ingrese Año Liq!"}));
+        h.dialogs().clear();
+        // A negative number and year are no number either; a deed that is gone is not paid.
+        Child<QLineEdit>(f, "edtGXVPcabbolfpago")->setText(QStringLiteral("20/03/2024"));
+        Child<QLineEdit>(f, "edtGXVPcabbolnliq")->setText(QStringLiteral("-5"));
+        Child<QLineEdit>(f, "edtGXVPcabbolaliq")->setText(QStringLiteral("-2024"));
+        EXPECT_FALSE(dialog->U11V132());
+        EXPECT_EQ(h.dialogs().texts(), (Texts{"Ingrese Nro Liq!", "Ingrese Año Liq!"}));
+        EXPECT_FALSE(f->isUnloaded());
+        Click(f, "Btn_cancel");
+    }, [&] { WCARGAPAGO::GXObjDsp(agent, year, bis, number, protocol, sequence, slip); });
+    EXPECT_EQ(StoredDeed(h.tdb.db(), KeyOf(Deed(55))).pCabBolFPago, EmptyDate);
+    EXPECT_EQ(std::make_tuple(agent, year, number, slip), std::make_tuple(std::string("A-1"), 2024, 55L, 57L));
+}
+
+TEST(PaymentDialog, APaymentTheFileDidNotTakeKeepsTheDialogOpen) {
+    FormHarness h;  // no deed stored
+    std::string agent = "A-1", protocol = "A";
+    int year = 2024, bis = 0, sequence = 0;
+    long number = 55, slip = 57;
+    WhileWaiting(WCARGAPAGO::kName, [&](shell::FormBase* f) {
+        Child<QLineEdit>(f, "edtGXVPcabbolfpago")->setText(QStringLiteral("20/03/2024"));
+        Child<QLineEdit>(f, "edtGXVPcabbolnliq")->setText(QStringLiteral("4711"));
+        Child<QLineEdit>(f, "edtGXVPcabbolaliq")->setText(QStringLiteral("2024"));
+        Click(f, "Grabo");
+        EXPECT_FALSE(f->isUnloaded());
+        Click(f, "Btn_cancel");
+    }, [&] { WCARGAPAGO::GXObjDsp(agent, year, bis, number, protocol, sequence, slip); });
+    EXPECT_EQ(h.dialogs().texts(),
+              (Texts{"No se pudieron grabar los datos del pago: no se encontró la escritura."}));
+}
+
+}  // namespace
+}  // namespace tarvi::test

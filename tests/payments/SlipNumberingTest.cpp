@@ -1,0 +1,95 @@
+#include "PaymentsTestData.h"
+#include "payments/Slips.h"
+
+namespace tarvi::test {
+namespace {
+
+struct SlipCase {
+    const char* name;
+    bool agentStored;
+    int floor;
+    std::vector<long> slips;  // slips of the agent's other deeds, in statements of other years
+    long expected;
+};
+
+class DrawSlip : public ::testing::TestWithParam<SlipCase> {};
+
+TEST_P(DrawSlip, TakesTheAgentsHighestOrItsFloorPlusOne) {
+    const SlipCase& c = GetParam();
+    TestDatabase t;
+    if (c.agentStored)
+        AddAgent(t, "A-1", 0, 0, c.floor);
+    int n = 100;
+    for (long slip : c.slips) {
+        ++n;
+        db::PercabeRecord other = Deed(n, 2020 + n % 4, n % 3);
+        other.pCabBoleta = static_cast<int>(slip);
+        Insert(t, other);
+    }
+    db::PercabeRecord foreign = Deed(7, 2024, 0, "A-2");
+    foreign.pCabBoleta = 900;
+    Insert(t, foreign);
+    Insert(t, Deed(5));
+
+    const payments::SlipDraw got = payments::PGENERABOLETA(t.ctx(), KeyOf(Deed(5)));
+    EXPECT_EQ(got.outcome, db::RecordOutcome::Done);
+    EXPECT_EQ(got.number, c.expected);
+    EXPECT_EQ(StoredDeed(t.db(), KeyOf(Deed(5))).pCabBoleta, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DrawSlip,
+                         ::testing::Values(SlipCase{"FloorOnly", true, 120, {}, 121},
+                                           SlipCase{"HighestAcrossStatements", true, 120, {125, 130, 3}, 131},
+                                           SlipCase{"NoFloorNoSlips", true, 0, {}, 1},
+                                           SlipCase{"NoAgentRow", false, 0, {4}, 5}),
+                         [](const auto& tc) { return std::string(tc.param.name); });
+
+TEST(SlipNumbering, AMissingHeaderDrawsNothingAndSaysSo) {
+    TestDatabase t;
+    AddAgent(t, "A-1", 0, 0, 120);
+    const payments::SlipDraw got = payments::PGENERABOLETA(t.ctx(), KeyOf(Deed(5)));
+    EXPECT_EQ(got.outcome, db::RecordOutcome::NotFound);
+    EXPECT_EQ(got.number, 0);
+    EXPECT_EQ(t.dialogs().texts(),
+              (std::vector<std::string>{"No se pudo generar el Nro de Boleta: no se encontró la escritura."}));
+}
+
+TEST(SlipNumbering, TwoWorkstationsNeverDrawOneNumber) {
+    TestDatabase t;
+    for (long n = 1; n <= 4; ++n)
+        Insert(t, Deed(n));
+    auto second = t.openSecond();
+    second->setBusyTimeout(50);
+    ScriptedDialogs dialogs2;
+    NullStatus status2;
+    Context ctx2{*second, dialogs2, status2};
+    {
+        db::Transaction holding(t.db());
+        ASSERT_TRUE(holding.ok());
+        const payments::SlipDraw blocked = payments::PGENERABOLETA(ctx2, KeyOf(Deed(1)));
+        EXPECT_EQ(blocked.outcome, db::RecordOutcome::Locked);
+        EXPECT_EQ(blocked.number, 0);
+    }
+    EXPECT_EQ(StoredDeed(t.db(), KeyOf(Deed(1))).pCabBoleta, 0);
+    std::vector<long> drawn;
+    for (long n = 1; n <= 4; ++n)
+        drawn.push_back(payments::PGENERABOLETA(n % 2 ? ctx2 : t.ctx(), KeyOf(Deed(n))).number);
+    EXPECT_EQ(drawn, (std::vector<long>{1, 2, 3, 4}));
+}
+
+TEST(SlipPayment, StoresTheThreeFieldsOnTheDeedOnly) {
+    TestDatabase t;
+    Insert(t, Deed(5));
+    Insert(t, Deed(5, 2024, 1));
+    EXPECT_EQ(payments::PGRABAPAGOBOLETA(t.ctx(), KeyOf(Deed(5)), 2024, Date(2024, 3, 20), 4711),
+              db::RecordOutcome::Done);
+    const db::PercabeRecord paid = StoredDeed(t.db(), KeyOf(Deed(5)));
+    EXPECT_EQ(std::make_tuple(paid.pCabBolFPago, paid.pCabBolALiq, paid.pCabBolNLiq),
+              std::make_tuple(Date(2024, 3, 20), 2024, 4711));
+    EXPECT_EQ(StoredDeed(t.db(), KeyOf(Deed(5, 2024, 1))).pCabBolFPago, EmptyDate);
+    EXPECT_EQ(payments::PGRABAPAGOBOLETA(t.ctx(), KeyOf(Deed(6)), 2024, Date(2024, 3, 20), 1),
+              db::RecordOutcome::NotFound);
+}
+
+}  // namespace
+}  // namespace tarvi::test

@@ -1,0 +1,157 @@
+// WGENERAR, the presentation panel, driven through its buttons and menu commands.
+#include "SubmissionFixture.h"
+#include "presentation/ui/PresentationEntries.h"
+#include "presentation/ui/WGENERAR.h"
+#include "shell/AppEnv.h"
+#include "shell/Entries.h"
+#include "shell/Frame.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+
+#include <functional>
+
+namespace tarvi::test {
+namespace {
+
+using presentation::WGENERAR;
+
+class PresentationPanelTest : public ::testing::Test {
+protected:
+    PresentationPanelTest() : data(tdb), env(tdb.db(), tdb.dialogs(), frame) {
+        frame.resize(900, 600);
+        frame.show();
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [] {
+            ADD_FAILURE() << "a form was still waiting";
+            for (auto* f : shell::FormBase::allLoaded())
+                f->closeForFrame();
+        });
+        watchdog.start(15000);
+        shell::entries::RDDJJ.fill([this](StatementKey& key) {
+            printed.push_back(key);
+            if (duringPrint)
+                duringPrint();
+            return true;
+        });
+    }
+    ~PresentationPanelTest() override {
+        watchdog.stop();
+        shell::entries::RDDJJ.clear();
+        shell::entries::WGENERAR.clear();
+        shell::entries::RDETALLE.clear();
+        for (auto* f : shell::FormBase::allLoaded())
+            f->closeForFrame();
+        QApplication::processEvents();
+    }
+
+    static void Soon(std::function<void(WGENERAR&)> body) {
+        QTimer::singleShot(0, [body] {
+            auto* f = qobject_cast<WGENERAR*>(shell::FormBase::loaded(QStringLiteral("WGENERAR")));
+            if (!f) {
+                ADD_FAILURE() << "WGENERAR is not open";
+                return;
+            }
+            body(*f);
+        });
+    }
+    static QPushButton* Button(WGENERAR& f, const char* name) {
+        auto* b = f.findChild<QPushButton*>(QString::fromLatin1(name));
+        EXPECT_NE(b, nullptr) << name;
+        return b;
+    }
+    static bool Open() { return shell::FormBase::loaded(QStringLiteral("WGENERAR")) != nullptr; }
+
+    // Opens the panel for `key` and runs `body` in it; returns the values written back.
+    StatementKey OpenPanel(StatementKey key, Money& amount, std::function<void(WGENERAR&)> body) {
+        Soon(std::move(body));
+        WGENERAR::GXObjDsp(key.agent, key.year, key.month, key.sequence, amount);
+        return key;
+    }
+
+    TestDatabase tdb;
+    PresentationData data;
+    shell::Frame frame;
+    shell::AppEnv env;
+    QTimer watchdog;
+    QTemporaryDir out;
+    std::vector<StatementKey> printed;
+    std::function<void()> duringPrint;
+};
+
+TEST_F(PresentationPanelTest, PrintThenFileForTheSameStatement) {
+    data.fillStatement();
+    Money amount = Money::fromUnits(1500);
+    bool stayedOpenAfterPrint = false;
+    const StatementKey back = OpenPanel(kMarch, amount, [&](WGENERAR& f) {
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Presentación de Declaración Jurada"));
+        EXPECT_EQ(Button(f, "Btn_refresh3")->toolTip(), QStringLiteral("Imprime Formulario"));
+        Button(f, "Btn_refresh3")->click();
+        stayedOpenAfterPrint = Open();
+        tdb.dialogs().nextFolder(out.path().toStdString());
+        Button(f, "Btn_refresh4")->click();
+    });
+    EXPECT_TRUE(stayedOpenAfterPrint);
+    EXPECT_FALSE(Open());
+    EXPECT_EQ(printed, std::vector<StatementKey>{kMarch});
+    EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{"Generado"});
+    EXPECT_FALSE(ReadBytes(out.filePath(QStringLiteral("S-0123_2024030.dat"))).empty());
+    EXPECT_EQ(back, kMarch);
+    EXPECT_EQ(amount, Money::fromUnits(1500)) << "the amount comes back unchanged";
+}
+
+TEST_F(PresentationPanelTest, OneEventAtATimeAndOnePanel) {
+    Money amount;
+    bool reopenedReturned = false;
+    duringPrint = [&] {
+        auto* f = qobject_cast<WGENERAR*>(shell::FormBase::loaded(QStringLiteral("WGENERAR")));
+        tdb.dialogs().nextFolder(out.path().toStdString());
+        Button(*f, "Btn_refresh4")->click();  // arrives while the print runs: ignored
+        StatementKey other{"X", 2020, 1, 1};
+        Money otherAmount = Money::fromUnits(7);
+        WGENERAR::GXObjDsp(other.agent, other.year, other.month, other.sequence, otherAmount);
+        reopenedReturned = other == StatementKey{"X", 2020, 1, 1} && otherAmount == Money::fromUnits(7);
+    };
+    OpenPanel(kMarch, amount, [&](WGENERAR& f) {
+        Button(f, "Btn_refresh3")->click();
+        EXPECT_TRUE(Open());
+        EXPECT_EQ(shell::FormBase::allLoaded().size(), 1u);
+        Button(f, "Btn_cancel")->click();
+    });
+    EXPECT_TRUE(reopenedReturned);
+    EXPECT_FALSE(Open());
+    EXPECT_TRUE(tdb.dialogs().shown().empty()) << "no folder question, no message";
+    EXPECT_TRUE(QDir(out.path()).isEmpty());
+}
+
+TEST_F(PresentationPanelTest, RefusalKeepsThePanelOpenAndCancelClosesIt) {
+    Money amount;
+    bool openAfterRefusal = false;
+    OpenPanel({"S/0123", 2024, 3, 0}, amount, [&](WGENERAR& f) {
+        tdb.dialogs().nextFolder(out.path().toStdString());
+        Button(f, "Btn_refresh4")->click();
+        openAfterRefusal = Open();
+        Button(f, "Btn_cancel")->click();
+    });
+    EXPECT_TRUE(openAfterRefusal);
+    EXPECT_FALSE(Open());
+    ASSERT_EQ(tdb.dialogs().texts().size(), 1u);
+    EXPECT_NE(tdb.dialogs().texts()[0].find("S/0123"), std::string::npos);
+    EXPECT_TRUE(QDir(out.path()).isEmpty());
+}
+
+TEST_F(PresentationPanelTest, TheEntryOpensThePanelAndTheMenuFileCancelledClosesIt) {
+    presentation::FillPresentationEntries();
+    StatementKey key = kMarch;
+    Money amount = Money::fromUnits(3);
+    Soon([](WGENERAR& f) { EXPECT_TRUE(f.GXDspMnu(QStringLiteral("Archivo"))); });  // no folder queued
+    EXPECT_TRUE(shell::entries::WGENERAR(tdb.dialogs(), key, amount));
+    EXPECT_FALSE(Open());
+    EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{"Cancelado"});
+    EXPECT_EQ(data.archivoTypes().size(), 5u) << "the staged lines stay after Cancelado";
+    EXPECT_EQ(key, kMarch);
+}
+
+}  // namespace
+}  // namespace tarvi::test

@@ -1,0 +1,229 @@
+// PGENERAARCHIVO over a small statement: the lines staged, the file written into a temporary
+// folder and read back as bytes, and the refusals that leave everything as it was.
+#include "SubmissionFixture.h"
+#include "presentation/SubmissionFile.h"
+#include "presentation/SubmissionWriter.h"
+
+#include <QFileInfo>
+
+#include <cstdlib>
+#include <functional>
+
+namespace tarvi::test {
+namespace {
+
+using presentation::GenerationResult;
+using presentation::PGENERAARCHIVO;
+
+class SubmissionFileTest : public ::testing::Test {
+protected:
+    SubmissionFileTest() : data(tdb) {}
+
+    QString filePath(const char* name = "S-0123_2024030.dat") const { return out.filePath(QString::fromLatin1(name)); }
+    GenerationResult run(const StatementKey& key = kMarch, Money amount = Money::fromUnits(1500)) {
+        return PGENERAARCHIVO(tdb.ctx(), key, amount);
+    }
+
+    TestDatabase tdb;
+    PresentationData data;
+    QTemporaryDir out;
+};
+
+TEST_F(SubmissionFileTest, WritesTheStatementInItsOrderAsWindows1252WithCrLf) {
+    data.fillStatement();
+    tdb.dialogs().nextFolder(out.path().toStdString() + "  ");  // blanks around the folder are dropped
+    ASSERT_EQ(run(), GenerationResult::Generated);
+    EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{"Generado"});
+    ASSERT_EQ(tdb.dialogs().shown().size(), 2u);
+    EXPECT_EQ(tdb.dialogs().shown()[0].text, presentation::kFolderTitle);
+
+    bool complete = false;
+    const std::vector<std::string> lines = SplitCrLf(ReadBytes(filePath()), &complete);
+    EXPECT_TRUE(complete) << "every line, the last too, ends in CR LF";
+    std::vector<int> types;
+    for (const auto& l : lines)
+        types.push_back(std::stoi(l.substr(0, l.find('|'))));
+    EXPECT_EQ(types, kMarchTypes);
+    EXPECT_EQ(data.archivoTypes(), kMarchTypes);
+
+    ASSERT_GE(lines.size(), 10u);
+    EXPECT_EQ(lines[0], "1|S-0123|2024|03|0|    150000|       112");
+    EXPECT_EQ(lines[1].substr(0, 11), "2|MU\xd1OZ ANA") << "one byte for the n with tilde";
+    EXPECT_EQ(lines[6], "7|   7|GOMEZ|0|          0||    0||||5000|CORDOBA");
+    EXPECT_EQ(lines[8], "10|   1| 101|         0") << "group 1 first, whatever the stored order";
+    EXPECT_EQ(lines[9].substr(0, 7), "11|   1") << "parcel line 0 is not written";
+    EXPECT_EQ(lines[11], "10|   2| 102|         0");
+
+    // The staged rows are the file's lines, numbered from 1.
+    const auto staged = data.archivo();
+    ASSERT_EQ(staged.size(), lines.size());
+    for (std::size_t i = 0; i < staged.size(); ++i) {
+        EXPECT_EQ(staged[i].archivoNro, static_cast<int>(i) + 1);
+        EXPECT_EQ(staged[i].maeAgente, "S-0123");
+    }
+    EXPECT_EQ(tdb.db().transactionDepth(), 0);
+}
+
+TEST_F(SubmissionFileTest, FileNamesAndPaths) {
+    EXPECT_EQ(presentation::SubmissionFileName({"S-0123", 2024, 3, 0}), "S-0123_2024030.dat");
+    EXPECT_EQ(presentation::SubmissionFileName({"S-0123", 2024, 3, 2}), "S-0123_2024032.dat");
+    EXPECT_EQ(presentation::SubmissionFileName({"S-0123", 2024, 11, 12}), "S-0123_20241112.dat");
+    EXPECT_EQ(presentation::SubmissionFilePath("  /tmp/envios ", "a.dat"), "/tmp/envios/a.dat");
+    EXPECT_EQ(presentation::SubmissionFilePath("/tmp/envios/", "a.dat"), "/tmp/envios/a.dat");
+    EXPECT_EQ(presentation::SubmissionFilePath("   ", "a.dat"), "");
+    EXPECT_EQ(presentation::SubmissionFilePath("/tmp/envios", "../a.dat"), "") << "never outside the folder";
+
+    struct Case { const char* agent; bool safe; };
+    const Case cases[] = {{"S-0123", true}, {"AB.12", true},  {"", false},     {"   ", false},  {"..", false},
+                          {".", false},     {"S/01", false},  {"S\\01", false}, {"C:01", false}, {"S*", false},
+                          {"S?", false},    {"S\"", false},   {"S<", false},    {"S>", false},   {"S|1", false},
+                          {"S\t1", false},  {"S\x7f", false}, {"S\xc2\x85", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(presentation::IsSafeAgentNumber(c.agent), c.safe) << c.agent;
+}
+
+TEST_F(SubmissionFileTest, StatementWithoutRowsGivesFiveLines) {
+    tdb.dialogs().nextFolder(out.path().toStdString());
+    ASSERT_EQ(run({"T-9", 2024, 3, 2}), GenerationResult::Generated);
+    const std::string bytes = ReadBytes(filePath("T-9_2024032.dat"));
+    EXPECT_EQ(bytes, "1|T-9|2024|03|2|    150000|       112\r\n"
+                     "2||          0||  0| 0|||0|     0\r\n"
+                     "3| 0||    0||||||          0|\r\n"
+                     "4||\r\n"
+                     "5|     0|   0|     0|     0|   0|   0|     0|     0|   0||||\r\n");
+}
+
+TEST_F(SubmissionFileTest, SecondRunReplacesTheFileAndAnotherAgentLeavesOnlyItsRows) {
+    data.fillStatement();
+    tdb.dialogs().nextFolder(out.path().toStdString());
+    ASSERT_EQ(run(), GenerationResult::Generated);
+    const std::string first = ReadBytes(filePath());
+
+    tdb.exec("UPDATE PERCABE SET PCabAnula = 'S' WHERE PCabEsNro = 1");
+    tdb.dialogs().nextFolder(out.path().toStdString());
+    ASSERT_EQ(run(), GenerationResult::Generated);
+    const std::string second = ReadBytes(filePath());
+    EXPECT_NE(first, second);
+    EXPECT_EQ(second.size(), first.size() + 1) << "the annulled mark of deed 1";
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files).size(), 1) << "no temporary file left behind";
+
+    tdb.dialogs().nextFolder(out.path().toStdString());
+    ASSERT_EQ(run({"T-9", 2024, 3, 0}), GenerationResult::Generated);
+    const auto rows = data.archivo();
+    ASSERT_EQ(rows.size(), 5u);
+    for (const auto& r : rows)
+        EXPECT_EQ(r.maeAgente, "T-9");
+}
+
+TEST_F(SubmissionFileTest, CancelWritesNoFileAndKeepsTheStagedLines) {
+    data.fillStatement();
+    ASSERT_EQ(run(), GenerationResult::Cancelled);
+    EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{"Cancelado"});
+    EXPECT_TRUE(QDir(out.path()).isEmpty());
+    EXPECT_EQ(data.archivoTypes(), kMarchTypes);
+}
+
+TEST_F(SubmissionFileTest, RefusalsNameRecordAndFieldAndChangeNothing) {
+    struct Case {
+        const char* what;
+        std::function<void(TestDatabase&)> change;
+        StatementKey key;
+        std::vector<std::string> inMessage;
+    };
+    const std::vector<Case> cases = {
+        {"too-wide amount",
+         [](TestDatabase& t) { t.exec("UPDATE PERDETA SET PDetBImp = 1234567890000 WHERE PCabEsNro = 3"); }, kMarch,
+         {"PDetBImp", "operación 1", "escritura B 3/2024", "10 caracteres"}},
+        {"pipe", [](TestDatabase& t) { t.exec("UPDATE PERDETA SET PDetObs = 'A|B' WHERE PCabEsNro = 1 AND PDetNro = 2"); },
+         kMarch, {"PDetObs", "operación 2", "escritura A 1/2024"}},
+        {"carriage return",
+         [](TestDatabase& t) { t.exec("UPDATE PADRON SET PadronNomCont = 'GOMEZ' || char(13) WHERE PadronNro = 7"); },
+         kMarch, {"PadronNomCont", "contribuyente 7", "escritura A 1/2024"}},
+        {"tab in a parcel",
+         [](TestDatabase& t) { t.exec("UPDATE PERPADRON1 SET PPADPADLET = char(9) WHERE PPADLIN = 2"); }, kMarch,
+         {"PPadPadLet", "partida 2 del grupo de partidas 1", "escritura A 1/2024"}},
+        {"agent with a slash", [](TestDatabase&) {}, {"S/0123", 2024, 3, 0}, {"S/0123", "nombre del archivo"}},
+    };
+    for (const auto& c : cases) {
+        TestDatabase t;
+        PresentationData d(t);
+        d.fillStatement();
+        t.dialogs().nextFolder(out.path().toStdString());
+        ASSERT_EQ(PGENERAARCHIVO(t.ctx(), kMarch, Money()), GenerationResult::Generated);
+        const auto before = d.archivo();
+        QFile::remove(filePath());
+        t.dialogs().clear();
+
+        c.change(t);
+        t.dialogs().nextFolder(out.path().toStdString());
+        EXPECT_EQ(PGENERAARCHIVO(t.ctx(), c.key, Money()), GenerationResult::Failed) << c.what;
+        ASSERT_EQ(t.dialogs().shown().size(), 1u) << c.what << ": refused before the folder question";
+        for (const auto& part : c.inMessage)
+            EXPECT_NE(t.dialogs().shown()[0].text.find(part), std::string::npos)
+                << c.what << ": " << t.dialogs().shown()[0].text << " lacks " << part;
+        EXPECT_TRUE(QDir(out.path()).isEmpty()) << c.what;
+        const auto after = d.archivo();
+        ASSERT_EQ(after.size(), before.size()) << c.what;
+        for (std::size_t i = 0; i < after.size(); ++i)
+            EXPECT_EQ(after[i].archivoChar, before[i].archivoChar) << c.what;
+        EXPECT_EQ(t.db().transactionDepth(), 0) << c.what;
+    }
+}
+
+// A folder nobody may write into (root ignores permissions: then the folder is made immutable).
+class LockedFolder {
+public:
+    explicit LockedFolder(const QString& path) : path_(path.toStdString()) {
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        if (!canWrite())
+            return;
+        immutable_ = std::system(("chattr +i '" + path_ + "' 2>/dev/null").c_str()) == 0;
+    }
+    ~LockedFolder() {
+        if (immutable_)
+            (void)std::system(("chattr -i '" + path_ + "' 2>/dev/null").c_str());
+        QFile::setPermissions(QString::fromStdString(path_),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    bool locked() const { return !canWrite(); }
+
+private:
+    bool canWrite() const {
+        QFile probe(QString::fromStdString(path_ + "/probe"));
+        const bool ok = probe.open(QIODevice::WriteOnly);
+        if (ok)
+            probe.remove();
+        return ok;
+    }
+    std::string path_;
+    bool immutable_ = false;
+};
+
+TEST_F(SubmissionFileTest, UnwritableFolderLeavesTheOlderFileAndSaysWhere) {
+    data.fillStatement();
+    {
+        QFile old(filePath());
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("older file");
+    }
+    LockedFolder lock(out.path());
+    if (!lock.locked())
+        GTEST_SKIP() << "this machine cannot make a folder unwritable";
+    tdb.dialogs().nextFolder(out.path().toStdString());
+    EXPECT_EQ(run(), GenerationResult::Failed);
+    ASSERT_EQ(tdb.dialogs().shown().size(), 2u);
+    EXPECT_NE(tdb.dialogs().shown()[1].text.find(filePath().toStdString()), std::string::npos)
+        << tdb.dialogs().shown()[1].text;
+    EXPECT_EQ(ReadBytes(filePath()), "older file");
+}
+
+TEST_F(SubmissionFileTest, AFolderThatIsNotOneFails) {
+    tdb.dialogs().nextFolder(tdb.path());  // the data file itself
+    EXPECT_EQ(run({"T-9", 2024, 3, 0}), GenerationResult::Failed);
+    ASSERT_EQ(tdb.dialogs().shown().size(), 2u);
+    EXPECT_NE(tdb.dialogs().shown()[1].text.find("T-9_2024030.dat"), std::string::npos);
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(tdb.path())).isFile());
+}
+
+}  // namespace
+}  // namespace tarvi::test

@@ -1,0 +1,199 @@
+#include "statements/Rectification.h"
+
+#include "Rows.h"
+#include "support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+namespace tarvi::statements {
+namespace {
+
+using db::RecordOutcome;
+using test::Deed;
+using test::Line;
+using test::Put;
+
+const StatementKey kSeq0{"7", 2024, 3, 0};
+const StatementKey kSeq1{"7", 2024, 3, 1};
+const DeedKey kA10{"7", "A", 10, 2024, 0, 0};
+const DeedKey kA12{"7", "A", 12, 2024, 0, 5};  // its own sequence is not its statement's
+
+db::PercabeRecord FullDeed() {
+    auto d = Deed(kA10, kSeq0);
+    d.pCabFecha = Date(2024, 3, 4);
+    d.pCabMes = 3;
+    d.pCabAno = 2024;
+    d.pCabTotalSel = Money::fromRaw(123456);
+    d.pCabCantOper = 2;
+    d.pCabAnula = "S";
+    d.pCabFecGraba = Date(2024, 3, 5);
+    d.pCabImpreso = 1;
+    d.pCabBoleta = 12;
+    d.pCabBolFPago = Date(2024, 3, 6);
+    d.pCabBolNLiq = 77;
+    d.pCabBolALiq = 2024;
+    d.pCabNroCons = 950;
+    d.pCabAnoCons = 2024;
+    d.pCabPadNro = 31;
+    d.pCabPadCuit = 20123456789;
+    d.pCabPadNom = "PAGADOR";
+    return d;
+}
+
+db::PerdetaRecord FullLine(int number) {
+    auto l = Line(kA10, number, 3);
+    l.pDetOperaDesc = "COMPRAVENTA";
+    l.pDetTipo = 1;
+    l.pDetAlic = Money::fromRaw(150);
+    l.pDetSujeto = 2;
+    l.pDetProvin = "SF";
+    l.pDetFecInst = Date(2024, 3, 1);
+    l.pDetFecVen = Date(2024, 3, 30);
+    l.pDetValFis = Money::fromUnits(1000);
+    l.pDetCantAno = 3;
+    l.pDetMasDe = 1;
+    l.pDetBImp = Money::fromUnits(900);
+    l.pDetImpCalc = Money::fromRaw(13500);
+    l.pDetTipExe = 2;
+    l.pDetResNro = 4;
+    l.pDetResAno = 2023;
+    l.pDetPorExe = Money::fromUnits(50);
+    l.pDetFecRes = Date(2023, 5, 5);
+    l.pDetPerDes = 1;
+    l.pDetPerHas = 12;
+    l.pDetLiqNro = 8;
+    l.pDetLiqAno = 2024;
+    l.pDetPlanNro = 9;
+    l.pDetPlanAno = 2022;
+    l.pDetImpDeu = Money::fromUnits(5);
+    l.pDetImpSel = Money::fromRaw(61728);
+    l.pDetAnula = 1;
+    l.pDetObs = "OBS";
+    l.pDetPercibe = "S";
+    l.pDetNoPerc = 1;
+    l.pDetOperaCalc = "X";
+    l.pDetExCuil = 27111111113;
+    return l;
+}
+
+class Rectify : public ::testing::Test {
+protected:
+    test::TestDatabase t;
+    void SetUp() override {
+        auto& db = t.db();
+        auto s = test::Statement(kSeq0);
+        s.decCantEsc = 2;
+        Put(db, db::DeclaraMap(), s);
+        Put(db, db::PercabeMap(), FullDeed());
+        Put(db, db::PerdetaMap(), FullLine(1));
+        Put(db, db::PerdetaMap(), FullLine(4));
+        Put(db, db::PercabeMap(), Deed(kA12, kSeq0));
+        Put(db, db::PerdetaMap(), Line(kA12, 1));
+        Put(db, db::PerpadronMap(), test::Group(kA10, 1, 3));
+        Put(db, db::ConstanciaMap(), test::Certificate(kA10, 2024, 950));
+        // Neighbours: another month and another agent.
+        Put(db, db::PercabeMap(), Deed({"7", "A", 20, 2024, 0, 0}, {"7", 2024, 4, 0}));
+        Put(db, db::PercabeMap(), Deed({"71", "A", 10, 2024, 0, 0}, {"71", 2024, 3, 0}));
+    }
+    std::vector<db::PercabeRecord> deeds() { return test::All(t.db(), db::PercabeMap()); }
+    std::vector<db::PerdetaRecord> lines() { return test::All(t.db(), db::PerdetaMap()); }
+};
+
+template <class R>
+void ExpectSameRow(const db::RecordMap<R>& map, const R& a, const R& b) {
+    for (const auto& f : map.fields())
+        std::visit([&](auto m) { EXPECT_EQ(a.*m, b.*m) << f.name; }, f.member);
+}
+
+TEST_F(Rectify, CopiesHeadersAndLinesReKeyedAndLeavesTheEarlierRows) {
+    const auto deedsBefore = deeds();
+    const auto linesBefore = lines();
+    const Rectification r = PGENERARECTIF(t.ctx(), kSeq1, EmptyDate);
+    ASSERT_EQ(r.outcome, RecordOutcome::Done);
+    EXPECT_EQ(r.deeds, 2);
+    EXPECT_EQ(r.lines, 2);
+
+    const auto s = *test::Get(t.db(), db::DeclaraMap(), test::Statement(kSeq1));
+    auto expected = test::Statement(kSeq1);
+    expected.decPeriodo = "2024/03-1";
+    expected.decPeriNro = 2024031;
+    ExpectSameRow(db::DeclaraMap(), s, expected);
+
+    auto copy = FullDeed();
+    copy.pCabEsSec = 1;
+    copy.decSec = 1;
+    ExpectSameRow(db::PercabeMap(), *test::Get(t.db(), db::PercabeMap(), copy), copy);
+    for (int n : {1, 4}) {
+        auto line = FullLine(n);
+        line.pCabEsSec = 1;
+        ExpectSameRow(db::PerdetaMap(), *test::Get(t.db(), db::PerdetaMap(), line), line);
+    }
+    // A 12 is copied under sequence 1; its lines stay with the source only.
+    auto a12 = Deed(kA12, kSeq1);
+    a12.pCabEsSec = 1;
+    EXPECT_TRUE(test::Get(t.db(), db::PercabeMap(), a12));
+    auto a12line = Line(kA12, 1);
+    a12line.pCabEsSec = 1;
+    EXPECT_FALSE(test::Get(t.db(), db::PerdetaMap(), a12line));
+
+    // Earlier rows unchanged; no parcels or certificates copied.
+    for (const auto& before : deedsBefore)
+        ExpectSameRow(db::PercabeMap(), *test::Get(t.db(), db::PercabeMap(), before), before);
+    for (const auto& before : linesBefore)
+        ExpectSameRow(db::PerdetaMap(), *test::Get(t.db(), db::PerdetaMap(), before), before);
+    EXPECT_EQ(deeds().size(), deedsBefore.size() + 2);
+    EXPECT_EQ(lines().size(), linesBefore.size() + 2);
+    EXPECT_EQ(test::Count(t.db(), "PERPADRON"), 1);
+    EXPECT_EQ(test::Count(t.db(), "CONSTANCIA"), 1);
+}
+
+TEST_F(Rectify, RefusalsAndFaultsLeaveNothing) {
+    const auto deedsBefore = deeds().size();
+    const auto linesBefore = lines().size();
+    const auto unchanged = [&] {
+        EXPECT_EQ(deeds().size(), deedsBefore);
+        EXPECT_EQ(lines().size(), linesBefore);
+    };
+    EXPECT_EQ(PGENERARECTIF(t.ctx(), {"7", 2024, 3, 10}, EmptyDate).outcome, RecordOutcome::NoAction);
+    EXPECT_EQ(PGENERARECTIF(t.ctx(), {"7", 2024, 3, 0}, EmptyDate).outcome, RecordOutcome::NoAction);
+    EXPECT_EQ(PGENERARECTIF(t.ctx(), {"", 2024, 3, 1}, EmptyDate).outcome, RecordOutcome::NoAction);
+    unchanged();
+
+    // A statement row already stored.
+    auto existing = test::Statement(kSeq1);
+    existing.decCantEsc = 9;
+    Put(t.db(), db::DeclaraMap(), existing);
+    EXPECT_EQ(PGENERARECTIF(t.ctx(), kSeq1, EmptyDate).outcome, RecordOutcome::Duplicate);
+    unchanged();
+    EXPECT_EQ(test::Get(t.db(), db::DeclaraMap(), existing)->decCantEsc, 9);
+    t.exec("DELETE FROM DECLARA WHERE DecSec = 1");
+
+    // A fault while the second line is copied rolls everything back.
+    t.exec("CREATE TRIGGER fault BEFORE INSERT ON PERDETA WHEN NEW.PDetNro = 4 AND NEW.PCabEsSec = 1 "
+           "BEGIN SELECT RAISE(ABORT, 'injected'); END");
+    EXPECT_EQ(PGENERARECTIF(t.ctx(), kSeq1, EmptyDate).outcome, RecordOutcome::Failed);
+    unchanged();
+    EXPECT_EQ(test::Count(t.db(), "DECLARA"), 1);
+    t.exec("DROP TRIGGER fault");
+
+    // A copy whose key another statement holds: refused, the clashing deed named.
+    Put(t.db(), db::PercabeMap(), Deed({"7", "A", 12, 2024, 0, 1}, {"7", 2024, 2, 1}));
+    const Rectification r = PGENERARECTIF(t.ctx(), kSeq1, EmptyDate);
+    EXPECT_EQ(r.outcome, RecordOutcome::Duplicate);
+    ASSERT_TRUE(r.clashingDeed);
+    EXPECT_EQ(*r.clashingDeed, (DeedKey{"7", "A", 12, 2024, 0, 1}));
+    EXPECT_EQ(deeds().size(), deedsBefore + 1);
+    EXPECT_EQ(lines().size(), linesBefore);
+    EXPECT_EQ(test::Count(t.db(), "DECLARA"), 1);
+}
+
+TEST_F(Rectify, StatementWithoutDeedsGivesAnEmptyRectification) {
+    Put(t.db(), db::DeclaraMap(), test::Statement({"7", 2024, 6, 0}));
+    const Rectification r = PGENERARECTIF(t.ctx(), {"7", 2024, 6, 1}, Date(2024, 7, 15));
+    ASSERT_EQ(r.outcome, RecordOutcome::Done);
+    EXPECT_EQ(r.deeds, 0);
+    EXPECT_EQ(test::Get(t.db(), db::DeclaraMap(), test::Statement({"7", 2024, 6, 1}))->decFecVenc, Date(2024, 7, 15));
+}
+
+}  // namespace
+}  // namespace tarvi::statements

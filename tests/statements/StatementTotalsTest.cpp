@@ -1,0 +1,160 @@
+#include "statements/StatementTotals.h"
+
+#include "Rows.h"
+#include "support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+namespace tarvi::statements {
+namespace {
+
+using test::Certificate;
+using test::Deed;
+using test::Put;
+
+struct LastPanel : StatusSink {
+    std::string text;
+    int calls = 0;
+    void setPanel(int panel, const std::string& t) override {
+        if (panel == 3) {
+            text = t;
+            ++calls;
+        }
+    }
+};
+
+const StatementKey kMarch{"7", 2024, 3, 0};
+
+class StatementTotals : public ::testing::Test {
+protected:
+    test::TestDatabase t;
+    LastPanel panel;
+    Context ctx{t.db(), t.dialogs(), panel};
+
+    db::DeclaraRecord stored(const StatementKey& k = kMarch) {
+        return *test::Get(t.db(), db::DeclaraMap(), test::Statement(k));
+    }
+};
+
+TEST_F(StatementTotals, CountsEveryCaseOfItsOwnDeedsOnly) {
+    auto& db = t.db();
+    Put(db, db::DeclaraMap(), test::Statement(kMarch));
+    // A 10: active, certificate 950 of 2023, annulled in CONSTANCIA.
+    auto a10 = Deed({"7", "A", 10, 2024, 0, 0}, kMarch);
+    a10.pCabTotalSel = Money::fromUnits(100);
+    a10.pCabNroCons = 950;
+    a10.pCabAnoCons = 2023;
+    Put(db, db::PercabeMap(), a10);
+    Put(db, db::ConstanciaMap(), Certificate({"7", "A", 10, 2024, 0, 0}, 2023, 950, 1));
+    // A 11: annulled with a paid slip: in the payments, not in the total perceived.
+    auto a11 = Deed({"7", "A", 11, 2024, 0, 0}, kMarch);
+    a11.pCabTotalSel = Money::fromUnits(50);
+    a11.pCabAnula = "S ";
+    a11.pCabBolFPago = Date(2024, 3, 20);
+    Put(db, db::PercabeMap(), a11);
+    // B 5: a slip number without payment date counts in no payment; certificate 3 of 2024, active.
+    auto b5 = Deed({"7", "B", 5, 2024, 0, 0}, kMarch);
+    b5.pCabTotalSel = Money::fromRaw(300001);
+    b5.pCabBoleta = 12;
+    b5.pCabNroCons = 3;
+    b5.pCabAnoCons = 2024;
+    Put(db, db::PercabeMap(), b5);
+    Put(db, db::ConstanciaMap(), Certificate({"7", "B", 5, 2024, 0, 0}, 2024, 3, 0));
+    // A 12, stored with trailing blanks and a deed sequence other than the statement's; paid;
+    // certificate 7 without its CONSTANCIA row. PCabAnula "s" is not annulled.
+    auto a12 = Deed({"7  ", "A", 12, 2024, 0, 1}, kMarch);
+    a12.pCabTotalSel = Money::fromUnits(20);
+    a12.pCabBolFPago = Date(2024, 3, 21);
+    a12.pCabNroCons = 7;
+    a12.pCabAnoCons = 2024;
+    a12.pCabAnula = "s";
+    Put(db, db::PercabeMap(), a12);
+    // Neighbours: another month, another sequence, another agent.
+    for (const auto& [deed, st] : {std::pair<DeedKey, StatementKey>{{"7", "A", 1, 2024, 0, 0}, {"7", 2024, 4, 0}},
+                                   {{"7", "A", 99, 2024, 0, 1}, {"7", 2024, 3, 1}},
+                                   {{"71", "A", 13, 2024, 0, 0}, {"71", 2024, 3, 0}}}) {
+        auto n = Deed(deed, st);
+        n.pCabTotalSel = Money::fromUnits(1000);
+        n.pCabBolFPago = Date(2024, 3, 1);
+        n.pCabNroCons = 1;
+        Put(db, db::PercabeMap(), n);
+    }
+
+    ASSERT_EQ(PACTUALDECLARA(ctx, {"7   ", 2024, 3, 0}), db::RecordOutcome::Done);
+    const auto d = stored();
+    EXPECT_EQ(d.decCantEsc, 4);
+    EXPECT_EQ(d.decCantEscAnu, 1);
+    EXPECT_EQ(d.decCantPagosAdelan, 2);
+    EXPECT_EQ(d.decPagosAdelan, Money::fromUnits(70));
+    EXPECT_EQ(d.decTotalPercibido, Money::fromRaw(1500001));
+    EXPECT_EQ(d.decMontoDepositar, Money::fromRaw(800001));
+    EXPECT_EQ(d.decMontoPagado, Money{});
+    EXPECT_EQ(d.decConsEmitidas, 3);
+    EXPECT_EQ(d.decConsAnuladas, 1);
+    EXPECT_EQ(d.decNroConsP, 3);
+    EXPECT_EQ(d.decNroConsU, 950);
+    EXPECT_EQ(d.decEscNroP, 10);  // protocol letter first: A 10 ... B 5
+    EXPECT_EQ(d.decEscNroU, 5);
+    EXPECT_EQ(panel.text, "Nro:     5");
+}
+
+TEST_F(StatementTotals, AnnulledPaidDeedsMakeTheAmountNegative) {
+    Put(t.db(), db::DeclaraMap(), test::Statement(kMarch));
+    auto a = Deed({"7", "A", 1, 2024, 0, 0}, kMarch);
+    a.pCabAnula = "S";
+    a.pCabTotalSel = Money::fromUnits(40);
+    a.pCabBolFPago = Date(2024, 3, 2);
+    Put(t.db(), db::PercabeMap(), a);
+    ASSERT_EQ(PACTUALDECLARA(ctx, kMarch), db::RecordOutcome::Done);
+    EXPECT_EQ(stored().decMontoDepositar, Money::fromUnits(-40));
+    EXPECT_EQ(stored().decCantEscAnu, 1);
+}
+
+TEST_F(StatementTotals, NoDeedsWritesZerosOverEveryField) {
+    auto s = test::Statement(kMarch);
+    s.decCantEsc = 5;
+    s.decTotalPercibido = Money::fromUnits(9);
+    s.decMontoDepositar = Money::fromUnits(9);
+    s.decEscNroP = 4;
+    s.decNroConsU = 8;
+    s.decConsAnuladas = 1;
+    s.decPeriodo = "2024/03-0";
+    Put(t.db(), db::DeclaraMap(), s);
+    ASSERT_EQ(PACTUALDECLARA(ctx, kMarch), db::RecordOutcome::Done);
+    auto expected = test::Statement(kMarch);
+    expected.decPeriodo = "2024/03-0";  // not one of the thirteen
+    const auto d = stored();
+    EXPECT_EQ(d.decCantEsc, 0);
+    EXPECT_EQ(d.decTotalPercibido, Money{});
+    EXPECT_EQ(d.decMontoDepositar, Money{});
+    EXPECT_EQ(d.decEscNroP, 0);
+    EXPECT_EQ(d.decNroConsU, 0);
+    EXPECT_EQ(d.decConsAnuladas, 0);
+    EXPECT_EQ(d.decPeriodo, "2024/03-0");
+    EXPECT_EQ(panel.calls, 0);
+}
+
+TEST_F(StatementTotals, MissingKeyWritesNothing) {
+    Put(t.db(), db::DeclaraMap(), test::Statement(kMarch));
+    Put(t.db(), db::PercabeMap(), Deed({"7", "A", 1, 2024, 0, 1}, {"7", 2024, 3, 1}));
+    EXPECT_EQ(PACTUALDECLARA(ctx, {"7", 2024, 3, 1}), db::RecordOutcome::NotFound);
+    EXPECT_EQ(test::Count(t.db(), "DECLARA"), 1);
+    EXPECT_EQ(stored().decCantEsc, 0);
+    EXPECT_EQ(PACTUALDECLARA(ctx, {"", 2024, 3, 0}), db::RecordOutcome::NoAction);
+}
+
+TEST_F(StatementTotals, HeldFileGivesLockedAndLeavesTheRow) {
+    auto s = test::Statement(kMarch);
+    s.decCantEsc = 5;
+    Put(t.db(), db::DeclaraMap(), s);
+    Put(t.db(), db::PercabeMap(), Deed({"7", "A", 1, 2024, 0, 0}, kMarch));
+    auto other = t.openSecond();
+    ASSERT_TRUE(other->begin());
+    t.db().setBusyTimeout(50);
+    EXPECT_EQ(PACTUALDECLARA(ctx, kMarch), db::RecordOutcome::Locked);
+    other->rollback();
+    EXPECT_EQ(stored().decCantEsc, 5);
+}
+
+}  // namespace
+}  // namespace tarvi::statements
