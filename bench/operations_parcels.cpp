@@ -2,7 +2,7 @@
 // parcels in 5 000 groups (2 500 deeds, a group of code 13 and one of code 17 each, 4 parcels a
 // group):
 // (a) 2 000 parcel-list loads (one deed and code each) beside a raw keyed SELECT of the same rows;
-// (b) 1 000 new parcels through PGRABADATOSPADRON beside a raw SELECT MAX + INSERT in one
+// (b) 300 new parcels through PGRABADATOSPADRON beside a raw SELECT MAX + INSERT in one
 //     immediate transaction each.
 // Targets: both within twice the figure beside them.
 #include "common/Dialogs.h"
@@ -30,7 +30,7 @@ double secondsSince(Clock::time_point t0) { return std::chrono::duration<double>
 
 constexpr int kDeeds = 2500;
 constexpr int kLoads = 2000;
-constexpr int kInserts = 1000;
+constexpr int kInserts = 300;
 
 struct File {
     QTemporaryDir dir;

@@ -310,24 +310,25 @@ ParcelList LoadParcels(Context& ctx, const DeedKey& deedIn, int operaNro, bool u
         return out;
     const auto& groupMap = db::PerpadronMap();
     const auto& lineMap = db::Perpadron1Map();
-    std::vector<db::PerpadronRecord> listed;
+    // Each group's parcels are read while the walk over the deed's groups is still pending, so
+    // the whole list comes from one read of the file.
+    struct Block {
+        GroupTotal sum;
+        std::vector<ParcelRow> rows;
+    };
+    std::vector<Block> blocks;
     const std::vector<Value> deedKey = DeedValues(deed);
     for (bool more = groups.seek("=", deedKey); more && !groups.eof() && groups.keyMatches(deedKey);
          more = groups.moveNext()) {
-        db::PerpadronRecord g = groupMap.read(groups);
+        const db::PerpadronRecord g = groupMap.read(groups);
         if (g.pPadOperaNro != operaNro)
             continue;
         if (unconfirmedOnly && TrimRight(g.pPadConfir) == "S")
             continue;
-        listed.push_back(std::move(g));
-    }
-    std::sort(listed.begin(), listed.end(),
-              [](const auto& a, const auto& b) { return a.pPadNro < b.pPadNro; });
-    for (const db::PerpadronRecord& g : listed) {
-        GroupTotal sum{g.pPadNro, Money{}};
+        Block block{{g.pPadNro, Money{}}, {}};
         const std::vector<Value> key = GroupKey(g.pPadNro, deed);
-        for (bool more = parcels.seek("=", key); more && !parcels.eof() && parcels.keyMatches(key);
-             more = parcels.moveNext()) {
+        for (bool next = parcels.seek("=", key); next && !parcels.eof() && parcels.keyMatches(key);
+             next = parcels.moveNext()) {
             const db::Perpadron1Record p = lineMap.read(parcels);
             ParcelRow row;
             row.deed = deed;
@@ -335,11 +336,17 @@ ParcelList LoadParcels(Context& ctx, const DeedKey& deedIn, int operaNro, bool u
             row.line = p.pPadLin;
             row.values = ValuesOf(p);
             row.operaNro = g.pPadOperaNro;
-            sum.total += p.pPadImporte;
-            out.total += p.pPadImporte;
-            out.rows.push_back(std::move(row));
+            block.sum.total += p.pPadImporte;
+            block.rows.push_back(std::move(row));
         }
-        out.groups.push_back(sum);
+        blocks.push_back(std::move(block));
+    }
+    std::sort(blocks.begin(), blocks.end(), [](const Block& a, const Block& b) { return a.sum.group < b.sum.group; });
+    for (Block& b : blocks) {
+        out.total += b.sum.total;
+        out.groups.push_back(b.sum);
+        for (ParcelRow& r : b.rows)
+            out.rows.push_back(std::move(r));
     }
     // A form keeps these recordsets no longer: let other workstations commit.
     ctx.db.releaseReadLocks();
