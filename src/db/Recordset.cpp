@@ -107,7 +107,10 @@ Recordset::Recordset(Database& db, const std::string& table, const std::string& 
     : db_(db), mode_(mode) {
     info_ = db.table(table);
     if (!info_) {
-        lastError_ = "No existe la tabla " + table;
+        if (db.lastErrorCode() != 0)
+            readFailedWith(db.lastErrorCode(), db.lastError());
+        else
+            lastError_ = "No existe la tabla " + table;
         return;
     }
     indexInfo_ = info_->index(index.empty() ? "I" + table : index);
@@ -176,7 +179,17 @@ void Recordset::releaseReadLock() {
     dropStatement();
 }
 
+void Recordset::readFailedWith(int code, const std::string& why) {
+    const int primary = code & 0xff;
+    readFailure_ = primary == SQLITE_BUSY || primary == SQLITE_LOCKED ? WriteResult::Locked : WriteResult::Failed;
+    lastError_ = readFailure_ == WriteResult::Locked
+                     ? "El archivo de datos está reservado por otra estación de trabajo (" + why + ")"
+                     : "No se pudo leer el archivo de datos (" + why + ")";
+    db_.noteReadFailure(code, why);
+}
+
 bool Recordset::runPositioning(const SeekSpec& spec, const std::vector<Value>& values) {
+    readFailure_ = WriteResult::Done;
     dropStatement();
     afterDelete_ = false;
     ranges_ = RangeQueries(select_, *info_, *indexInfo_, spec, values);
@@ -197,7 +210,7 @@ bool Recordset::openNextRange() {
     const std::string& sql = ranges_[nextRange_++];
     stmt_ = db_.acquire(sql);
     if (!stmt_) {
-        lastError_ = db_.lastError();
+        readFailedWith(db_.lastErrorCode(), db_.lastError());
         nextRange_ = ranges_.size();
         return false;
     }
@@ -223,7 +236,7 @@ bool Recordset::stepForward() {
                 return true;
             }
             if (rc != SQLITE_DONE) {
-                lastError_ = sqlite3_errmsg(db_.handle());
+                readFailedWith(sqlite3_extended_errcode(db_.handle()), sqlite3_errmsg(db_.handle()));
                 nextRange_ = ranges_.size();
             }
             dropStatement();
@@ -310,6 +323,7 @@ bool Recordset::reposition(bool backward) {
 bool Recordset::moveNext() {
     if (!isOpen())
         return false;
+    readFailure_ = WriteResult::Done;
     if (editMode_ != EditMode::None)
         cancelUpdate();
     if (live_)
@@ -337,7 +351,10 @@ long long Recordset::recordCount() {
     if (!stmt)
         return 0;
     ResetOnExit reset(stmt);
-    return sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : 0;
+    if (sqlite3_step(stmt) == SQLITE_ROW)
+        return sqlite3_column_int64(stmt, 0);
+    readFailedWith(sqlite3_extended_errcode(db_.handle()), sqlite3_errmsg(db_.handle()));
+    return 0;
 }
 
 // ---- reading ----

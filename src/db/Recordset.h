@@ -99,6 +99,11 @@ public:
 
     // The error text of the last failed operation.
     const std::string& lastError() const { return lastError_; }
+    // The last open, seek or move stopped because the file could not be read, not because the
+    // rows ended: eof() and noMatch() then say nothing about the rows. Locked when another
+    // workstation held the file past the busy wait, Failed for any other error.
+    bool readFailed() const { return readFailure_ != WriteResult::Done; }
+    WriteResult readFailure() const { return readFailure_; }
 
     // Keeps a copy of the current row and lets go of the pending statement (and with it the
     // read lock on the file, which keeps other workstations from committing); the next move
@@ -125,6 +130,7 @@ private:
     Value convertForColumn(int c, const Value& v) const;
     bool ownsTable(std::string_view table) const;
     WriteResult fail(WriteResult r, const std::string& why);
+    void readFailedWith(int code, const std::string& why);
     WriteResult resultOf(int code) const;
     bool endLock();  // gives up the write lock edit() or update() took; false when that failed
 
@@ -150,6 +156,7 @@ private:
     EditMode editMode_ = EditMode::None;
     bool ownsLock_ = false;
     std::string lastError_;
+    WriteResult readFailure_ = WriteResult::Done;
     std::string selectAll_;         // every field, in table order, by row id
     std::string select_;            // the same over the recordset's index
     std::string insertSql_;

@@ -19,7 +19,7 @@ RecordOutcome inTransaction(Context& ctx, const char* table, const char* index, 
         return RecordOutcome::Failed;
     db::Transaction tx(ctx.db);
     if (!tx.ok())
-        return RecordOutcome::Locked;
+        return OutcomeOf(tx.beginFailure());
     if (key && !rs.seek("=", *key))
         return RecordOutcome::NotFound;
     if (WriteResult r = write(rs); r != WriteResult::Done) {

@@ -99,6 +99,18 @@ TEST_F(Boxes, RightButtonOpensCalendarAndCalculator) {
     EXPECT_TRUE(f->number->isEnabled());
 }
 
+// The right button of a box with a pop-up opens only the pop-up, and the calendar speaks Spanish.
+TEST_F(Boxes, PopUpBoxesShowNoOtherMenuAndTheCalendarIsSpanish) {
+    auto* f = shell::OpenForm<BoxForm>();
+    EXPECT_EQ(f->date->contextMenuPolicy(), Qt::NoContextMenu);
+    EXPECT_EQ(f->number->contextMenuPolicy(), Qt::NoContextMenu);
+    f->date->openCalendar();
+    ASSERT_NE(f->date->calendar(), nullptr);
+    const QLocale shown = f->date->calendar()->locale();
+    EXPECT_EQ(shown.language(), QLocale::Spanish);
+    EXPECT_EQ(shown.monthName(1), QStringLiteral("enero"));
+}
+
 TEST(Expression, Evaluates) {
     struct Case {
         const char* text;

@@ -320,7 +320,9 @@ void WDATOS::display() {
     edtGXVMaelet_->setValue(ToUpper(rec_.maeLet));
     edtGXVMaerec_->setIntValue(rec_.maeRec);
     edtGXVMaereg_->setIntValue(rec_.maeReg);
-    edtGXVMaefecini_->setValue(rec_.maeFecIni);
+    // A typed text that is no date stays for the person to mend (the box says "Fecha inválida").
+    if (edtGXVMaefecini_->isValidText() || edtGXVMaefecini_->value() != rec_.maeFecIni)
+        edtGXVMaefecini_->setValue(rec_.maeFecIni);
     edtGXVMaecalle_->setValue(ToUpper(rec_.maeCalle));
     edtGXVMaepuerta_->setIntValue(rec_.maePuerta);
     edtGXVMaepiso_->setValue(TrimRight(rec_.maePiso));
@@ -467,6 +469,7 @@ void WDATOS::openLocalityPrompt() {
         WLOCALIDAD::GXObjDsp(locPos_, forma, code, locDes_, locProv_);
         rec_.locCod = code;
     });
+    loadCombos();  // the prompt may have created the locality it gave back
     display();
 }
 

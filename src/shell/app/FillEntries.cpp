@@ -1,15 +1,19 @@
 #include "shell/app/FillEntries.h"
 
+#include "deeds/ui/DeedsEntries.h"
 #include "operations/ui/OperationsEntries.h"
 #include "operations/ui/ParcelEntries.h"
 #include "payments/ui/PaymentsEntries.h"
 #include "presentation/ui/PresentationEntries.h"
+#include "statements/ui/StatementsEntries.h"
 
 // One line per subsystem that provides entries.
 
 namespace tarvi::shell {
 
 void FillEntries() {
+    statements::FillStatementsEntries();
+    deeds::FillDeedsEntries();
     operations::FillOperationsEntries();
     operations::FillParcelEntries();
     presentation::FillPresentationEntries();

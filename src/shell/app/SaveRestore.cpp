@@ -21,6 +21,17 @@ std::string InFolder(const std::string& folder, const std::string& name) {
 // A temporary name beside the target, so the final rename stays on one file system.
 std::string BesideTarget(const std::string& target) { return target + ".tmp"; }
 
+// Says which file the backup replaced, and when that is not the data file in use, that the
+// data in use did not change.
+std::string RestoredMessage(const std::string& target, const std::string& inUse) {
+    std::error_code ec;
+    const bool same = fs::equivalent(target, inUse, ec) || fs::weakly_canonical(target, ec) == fs::weakly_canonical(inUse, ec);
+    std::string text = "Datos Restaurados en " + target + ".";
+    if (!same)
+        text += "\nEl archivo de datos en uso (" + inUse + ") no cambió.";
+    return text + " El aplicativo se cerrará. Vuelva a ingresar!";
+}
+
 }  // namespace
 
 SaveRestoreHooks& SaveRestoreHooksForProgram() {
@@ -128,7 +139,9 @@ void PSALVABASE(Context& ctx, int mode, const SaveRestoreHooks& hooks) {
         return;
     }
     file = Trim(file);
-    if (!dialogs.chooseFolder("Seleccione Carpeta del Sistema", kSaveInitialFolder, folder)) {
+    // The system's folder is where the data file in use lives.
+    const std::string dataFolder = fs::path(ctx.db.path()).parent_path().string();
+    if (!dialogs.chooseFolder("Seleccione Carpeta del Sistema", dataFolder, folder)) {
         dialogs.message("Cancelado");
         return;
     }
@@ -139,8 +152,9 @@ void PSALVABASE(Context& ctx, int mode, const SaveRestoreHooks& hooks) {
     }
     if (hooks.closeDatabase)
         hooks.closeDatabase();
-    if (ReplaceDataFile(file, InFolder(Trim(folder), db::kDataFileName), error))
-        dialogs.message("Datos Restaurados. El aplicativo se cerrará. Vuelva a ingresar!");
+    const std::string target = InFolder(Trim(folder), db::kDataFileName);
+    if (ReplaceDataFile(file, target, error))
+        dialogs.message(RestoredMessage(target, ctx.db.path()));
     else
         dialogs.message("No se pudieron restaurar los datos: " + error + ". El aplicativo se cerrará.",
                         BoxIcon::Warning);

@@ -6,6 +6,7 @@
 #include "common/ui/ReportPreview.h"
 #include "db/DataFile.h"
 #include "shell/AppEnv.h"
+#include "shell/Spanish.h"
 #include "shell/Documents.h"
 #include "shell/FormBase.h"
 #include "shell/Pictures.h"
@@ -98,6 +99,7 @@ int RunProgram(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TARVI"));
     QApplication::setApplicationVersion(QStringLiteral("1.12.0"));
+    shell::UseSpanish(app);
 
     const std::string ini = IniFileFor(QCoreApplication::applicationFilePath().toStdString());
     g_paths.dataPath = ReadIniPath(ini, "DataPath");
