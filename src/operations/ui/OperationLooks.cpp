@@ -2,15 +2,30 @@
 
 #include "shell/Boxes.h"
 #include "shell/FormParts.h"
+#include "shell/Pictures.h"
+
+#include <QAbstractButton>
 
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 
+#include <algorithm>
+
 namespace tarvi::operations {
 
 void PlaceTwips(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(left / 15, top / 15, width / 15, height / 15);
+    int w15 = width / 15;
+    if (auto* label = qobject_cast<QLabel*>(w); label && !label->text().isEmpty())
+        w15 = std::max(w15, label->sizeHint().width());
+    w->setGeometry(left / 15, top / 15, w15, height / 15);
+}
+
+void ButtonPicture(QAbstractButton* button, const QString& picture, const QString& caption) {
+    button->setText(QString());
+    shell::SetButtonPicture(button, picture);
+    if (button->icon().isNull())
+        button->setText(caption);
 }
 
 QFrame* NamedPanel(QWidget* parent, const char* name, QColor fill, QColor border) {

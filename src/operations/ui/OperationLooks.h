@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QString>
 
+class QAbstractButton;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -15,7 +16,8 @@ class NumberBox;
 
 namespace tarvi::operations {
 
-// A control at its designed place (twips, 15 a pixel).
+// A control at its designed place (twips, 15 a pixel); a label is widened to show its whole text
+// in the fonts at hand.
 void PlaceTwips(QWidget* w, int left, int top, int width, int height);
 // A filled rectangle named as its control.
 QFrame* NamedPanel(QWidget* parent, const char* name, QColor fill, QColor border);
@@ -27,5 +29,8 @@ QComboBox* NamedList(QWidget* parent, const char* name);
 // A right-aligned numeric box read with its digits and decimals and shown with its picture.
 shell::NumberBox* NamedNumber(QWidget* parent, const char* name, int digits, int decimals, const char* picture,
                               int maxLength);
+
+// The button's picture, or a short caption when the picture cannot be loaded.
+void ButtonPicture(QAbstractButton* button, const QString& picture, const QString& caption);
 
 }  // namespace tarvi::operations

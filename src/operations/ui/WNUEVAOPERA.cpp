@@ -40,8 +40,10 @@ shell::NumberBox* Number(QWidget* parent, const char* name, int digits, int deci
     return NamedNumber(parent, name, digits, decimals, picture, maxLength);
 }
 
+// A box that only shows: locked, and passed over by Tab.
 shell::NumberBox* Shown(shell::NumberBox* b) {
     b->setReadOnly(true);
+    b->setFocusPolicy(Qt::NoFocus);
     return b;
 }
 
@@ -66,7 +68,7 @@ QStringList WNUEVAOPERA::protocols() const { return {QStringLiteral("A"), QStrin
 
 void WNUEVAOPERA::place(QWidget* w, Band band, int left, int top, int width, int height) {
     const int shift = band == Band::Key ? shifts_.key : band == Band::Body ? shifts_.body : shifts_.buttons;
-    w->setGeometry(left / 15, (top + shift) / 15, width / 15, height / 15);
+    PlaceTwips(w, left, top + shift, width, height);
 }
 
 void WNUEVAOPERA::buildScreen(const QString& caption) {
@@ -266,10 +268,10 @@ void WNUEVAOPERA::loadCombos() {
 
 void WNUEVAOPERA::loadPictures() {
     background_->load();
-    shell::SetButtonPicture(Btn_bactividad_, QStringLiteral(".\\Buscar4.jpg"));
-    shell::SetButtonPicture(Grabo_, QStringLiteral(".\\Grabar.jpg"));
-    shell::SetButtonPicture(Btn_refresh_, QStringLiteral(".\\Refrescar1.jpg"));
-    shell::SetButtonPicture(Btn_cancel_, QStringLiteral(".\\Cancelar2.jpg"));
+    ButtonPicture(Btn_bactividad_, QStringLiteral(".\\Buscar4.jpg"), QStringLiteral("..."));
+    ButtonPicture(Grabo_, QStringLiteral(".\\Grabar.jpg"), QStringLiteral("Grabar"));
+    ButtonPicture(Btn_refresh_, QStringLiteral(".\\Refrescar1.jpg"), QStringLiteral("Refres"));
+    ButtonPicture(Btn_cancel_, QStringLiteral(".\\Cancelar2.jpg"), QStringLiteral("Salir"));
 }
 
 void WNUEVAOPERA::startEvent() {
@@ -478,20 +480,18 @@ void WNUEVAOPERA::say(const std::string& text) {
 }
 
 void WNUEVAOPERA::apply(const ScreenEffects& fx) {
-    for (const auto& [name, shown] : fx.shown) {
-        const QString n = Q(name);
-        if (QWidget* w = findChild<QWidget*>(n))
+    for (const auto& [name, shown] : fx.shown)
+        if (QWidget* w = control(name))
             w->setVisible(shown);
-    }
     for (const auto& [name, locked] : fx.locked) {
-        QWidget* w = findChild<QWidget*>(Q(name));
+        QWidget* w = control(name);
         if (auto* line = qobject_cast<QLineEdit*>(w))
             line->setReadOnly(locked);
         else if (w)
             w->setEnabled(!locked);
     }
     for (const auto& [name, caption] : fx.captions)
-        if (auto* l = findChild<QLabel*>(Q(name)))
+        if (auto* l = qobject_cast<QLabel*>(control(name)))
             l->setText(Q(caption));
     display();
     if (fx.statusText)
@@ -501,10 +501,19 @@ void WNUEVAOPERA::apply(const ScreenEffects& fx) {
     if (fx.beep)
         QApplication::beep();
     if (!fx.focus.empty())
-        if (QWidget* w = findChild<QWidget*>(Q(fx.focus)); w && w->isVisible())
+        if (QWidget* w = control(fx.focus); w && w->isVisible())
             w->setFocus();
     if (fx.closeAfterEvent)
         askClose();
+}
+
+QWidget* WNUEVAOPERA::control(const std::string& name) {
+    if (controls_.empty())
+        for (QWidget* w : findChildren<QWidget*>())
+            if (!w->objectName().isEmpty())
+                controls_.emplace(w->objectName().toStdString(), w);
+    const auto it = controls_.find(name);
+    return it == controls_.end() ? nullptr : it->second;
 }
 
 void WNUEVAOPERA::display() {

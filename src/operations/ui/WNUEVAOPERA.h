@@ -99,6 +99,8 @@ private:
     void codeCheck();
     void picker();
     void save();
+    // The control of a name, from a table built once (events name many controls each).
+    QWidget* control(const std::string& name);
     static int ListValue(const QComboBox* list);
     void setList(QComboBox* list, int value);
     void setListText(QComboBox* list, const std::string& text);
@@ -112,6 +114,7 @@ private:
     PerceivedAnswer answer_;
     bool settingLists_ = false;
     QWidget* editing_ = nullptr;
+    std::map<std::string, QWidget*> controls_;
 
     QComboBox* cmbGXVPcabespro_ = nullptr;
     shell::NumberBox* edtGXVPcabesnro_ = nullptr;

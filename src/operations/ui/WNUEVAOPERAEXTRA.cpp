@@ -2,6 +2,7 @@
 
 #include "common/Format.h"
 #include "db/Recordset.h"
+#include "operations/ui/OperationLooks.h"
 #include "shell/Boxes.h"
 #include "shell/FormParts.h"
 
@@ -14,23 +15,23 @@ WNUEVAOPERAEXTRA::WNUEVAOPERAEXTRA()
     : WNUEVAOPERA(kName, QStringLiteral("NuevaOperaExtra"), QStringLiteral("Nueva Operación Extraña Jurisdicción"),
                   Shifts{-165, 105, 75}) {
     auto* rect65 = shell::MakePanel(this, QColor(192, 192, 192), Qt::black);
-    rect65->setGeometry(600 / 15, 690 / 15, 10170 / 15, 375 / 15);
+    PlaceTwips(rect65, 600, 690, 10170, 375);
     auto* lbl66 = shell::MakeLabel(QStringLiteral("Escribano/a"), this);
     lbl66->setObjectName(QStringLiteral("lbl66"));
-    lbl66->setGeometry(735 / 15, 780 / 15, 1050 / 15, 195 / 15);
+    PlaceTwips(lbl66, 735, 780, 1050, 195);
     edtGXVPdetobs_ = new shell::TextBox(QStringLiteral("edtGXVPdetobs"), this);
     edtGXVPdetobs_->setMaxLength(80);
     edtGXVPdetobs_->setFont(shell::BoxFont());
     shell::RefuseFileSeparators(edtGXVPdetobs_);
-    edtGXVPdetobs_->setGeometry(1860 / 15, 720 / 15, 6675 / 15, 315 / 15);
+    PlaceTwips(edtGXVPdetobs_, 1860, 720, 6675, 315);
     auto* lbl69 = shell::MakeLabel(QStringLiteral("CUIT"), this);
     lbl69->setObjectName(QStringLiteral("lbl69"));
-    lbl69->setGeometry(8910 / 15, 780 / 15, 450 / 15, 195 / 15);
+    PlaceTwips(lbl69, 8910, 780, 450, 195);
     edtGXVPdetexcuil_ = new shell::NumberBox(QStringLiteral("edtGXVPdetexcuil"), 11, 0, "##########0;-#########0", this);
     edtGXVPdetexcuil_->setMaxLength(11);
     edtGXVPdetexcuil_->setAlignment(Qt::AlignRight);
     edtGXVPdetexcuil_->setFont(shell::BoxFont());
-    edtGXVPdetexcuil_->setGeometry(9405 / 15, 720 / 15, 1305 / 15, 315 / 15);
+    PlaceTwips(edtGXVPdetexcuil_, 9405, 720, 1305, 315);
     rect65->stackUnder(lbl66);
     watch(edtGXVPdetobs_);
     watch(edtGXVPdetexcuil_);

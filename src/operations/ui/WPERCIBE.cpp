@@ -1,6 +1,7 @@
 #include "operations/ui/WPERCIBE.h"
 
 #include "common/Format.h"
+#include "operations/ui/OperationLooks.h"
 #include "shell/Boxes.h"
 #include "shell/FormParts.h"
 #include "shell/Pictures.h"
@@ -21,9 +22,7 @@ constexpr int kOtherCauses = 4;
 constexpr const char* kComplete = "Complete los valores. No Graba";
 constexpr const char* kObservations = "Debe Ingresar Observaciones!";
 
-void Place(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(left / 15, top / 15, width / 15, height / 15);
-}
+void Place(QWidget* w, int left, int top, int width, int height) { PlaceTwips(w, left, top, width, height); }
 
 QLabel* Label(QWidget* parent, const char* name, const QString& text) {
     QLabel* l = shell::MakeLabel(text, parent);
@@ -194,8 +193,8 @@ void WPERCIBE::gx_Init_all() {
 
 void WPERCIBE::loadPictures() {
     background_->load();
-    shell::SetButtonPicture(Grabo_, QStringLiteral(".\\Grabar.jpg"));
-    shell::SetButtonPicture(Btn_cancel_, QStringLiteral(".\\Cancelar2.jpg"));
+    ButtonPicture(Grabo_, QStringLiteral(".\\Grabar.jpg"), QStringLiteral("Grabar"));
+    ButtonPicture(Btn_cancel_, QStringLiteral(".\\Cancelar2.jpg"), QStringLiteral("Salir"));
 }
 
 void WPERCIBE::startEvent() {

@@ -216,7 +216,7 @@ void WVISUALIZAOPERA::loadCombos() {
 
 void WVISUALIZAOPERA::loadPictures() {
     background_->load();
-    shell::SetButtonPicture(Btn_cancel_, QStringLiteral(".\\Cancelar2.jpg"));
+    ButtonPicture(Btn_cancel_, QStringLiteral(".\\Cancelar2.jpg"), QStringLiteral("Salir"));
 }
 
 void WVISUALIZAOPERA::show(std::initializer_list<const char*> names, bool shown) {
