@@ -2,6 +2,7 @@
 
 #include "deeds/ui/DeedsEntries.h"
 #include "operations/ui/OperationsEntries.h"
+#include "operations/ui/ParcelEntries.h"
 #include "payments/ui/PaymentsEntries.h"
 #include "presentation/ui/PresentationEntries.h"
 #include "statements/ui/StatementsEntries.h"
@@ -14,6 +15,7 @@ void FillEntries() {
     statements::FillStatementsEntries();
     deeds::FillDeedsEntries();
     operations::FillOperationsEntries();
+    operations::FillParcelEntries();
     presentation::FillPresentationEntries();
     payments::FillPaymentsEntries();
 }

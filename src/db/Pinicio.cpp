@@ -201,6 +201,17 @@ void addParcelGroupDeedIndex(Database& db) {
     });
 }
 
+// A deed's parcels by the deed, for the same reason (an index only: the key stays as it is).
+void addParcelDeedIndex(Database& db) {
+    const IndexTarget target{"PERPADRON1", "IPERPADRON12", false,
+                             {"MAEAGENTE", "PCABESPRO", "PCABESNRO", "PCABESANO", "PCABESBIS", "PCABESSEC"}};
+    if (!db.hasTable(target.table) || indexMatches(db, target))
+        return;
+    runStep(db, std::string("crear ") + target.name, [&] {
+        return db.exec(std::string("DROP INDEX IF EXISTS ") + target.name) && db.exec(createIndexSql(target));
+    });
+}
+
 }  // namespace
 
 void PINICIO(Context& ctx) {
@@ -219,6 +230,7 @@ void PINICIO(Context& ctx) {
     rebuildIndexes(db);
     createParcelTables(db);
     addParcelGroupDeedIndex(db);
+    addParcelDeedIndex(db);
     db.invalidateSchema();
 }
 

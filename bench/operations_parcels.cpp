@@ -1,0 +1,200 @@
+// The parcel procedures against hand-written figures on the same encrypted file of 20 000
+// parcels in 5 000 groups (2 500 deeds, a group of code 13 and one of code 17 each, 4 parcels a
+// group):
+// (a) 2 000 parcel-list loads (one deed and code each) beside a raw keyed SELECT of the same rows;
+// (b) 300 new parcels through PGRABADATOSPADRON beside a raw SELECT MAX + INSERT in one
+//     immediate transaction each.
+// Targets: both within twice the figure beside them.
+#include "common/Dialogs.h"
+#include "db/Database.h"
+#include "db/Pinicio.h"
+#include "db/Schema.h"
+#include "operations/Parcels.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+using namespace tarvi;
+using namespace tarvi::db;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+double secondsSince(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+
+constexpr int kDeeds = 2500;
+constexpr int kLoads = 2000;
+constexpr int kInserts = 300;
+
+struct File {
+    QTemporaryDir dir;
+    std::unique_ptr<Database> db;
+    ScriptedDialogs dialogs;
+    NullStatus status;
+    std::unique_ptr<Context> ctx;
+    File() {
+        auto r = Database::open(dir.filePath("parcels.db").toStdString(), "bench-key", true);
+        if (!r.db || !CreateShippedSchema(*r.db))
+            throw std::runtime_error("bench file");
+        db = std::move(r.db);
+        ctx = std::make_unique<Context>(Context{*db, dialogs, status});
+        PINICIO(*ctx);
+        db->invalidateSchema();
+        Transaction tx(*db);
+        const std::string n = std::to_string(kDeeds);
+        const std::string deeds = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + n +
+                                  "), g(k, code) AS (VALUES (1, 13), (2, 17)) ";
+        exec(deeds + "INSERT INTO PERPADRON (PPadNro, MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, "
+                     "PCabEsSec, PPadOperaNro) SELECT k, 'AG' || (i % 10), 'A', i, 2024, 0, 1, code FROM n, g");
+        exec(deeds + ", l(j) AS (VALUES (1), (2), (3), (4)) INSERT INTO PERPADRON1 (PPadNro, MaeAgente, "
+                     "PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCabEsSec, PPadLin, PPadCert, PPadFecReg, "
+                     "PPadPadLet, PPadPadReg, PPadPadPad, PPadPadPH, PPadTInmue, PPadVIR, PPadValFis, PPadPrecCon, "
+                     "PPadParteInd, PPadImporte) SELECT k, 'AG' || (i % 10), 'A', i, 2024, 0, 1, j, 1, "
+                     "'2024-01-01', 'A', 1, i, 0, 'U', 2000, 1000, 0, 100, 2000 FROM n, g, l");
+        tx.commit();
+    }
+    void exec(const std::string& sql) {
+        if (!db->exec(sql))
+            throw std::runtime_error(db->lastError());
+    }
+};
+
+File& file() {
+    static File f;
+    return f;
+}
+
+DeedKey Deed(int i) { return {"AG" + std::to_string(i % 10), "A", i, 2024, 0, 1}; }
+
+void BindDeed(sqlite3_stmt* stmt, const DeedKey& k) {
+    sqlite3_bind_text(stmt, 1, k.agent.data(), static_cast<int>(k.agent.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int64(stmt, 2, k.number);
+}
+
+void BM_ListLoad(benchmark::State& state) {
+    File& f = file();
+    sqlite3* h = f.db->handle();
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(h,
+                       "SELECT p.* FROM PERPADRON g JOIN PERPADRON1 p ON p.PPadNro = g.PPadNro AND "
+                       "p.MaeAgente = g.MaeAgente AND p.PCabEsPro = g.PCabEsPro AND p.PCabEsNro = g.PCabEsNro AND "
+                       "p.PCabEsAno = g.PCabEsAno AND p.PCabEsBis = g.PCabEsBis AND p.PCabEsSec = g.PCabEsSec "
+                       "WHERE g.MaeAgente = ?1 AND g.PCabEsPro = 'A' AND g.PCabEsNro = ?2 AND g.PCabEsAno = 2024 "
+                       "AND g.PCabEsBis = 0 AND g.PCabEsSec = 1 AND g.PPadOperaNro = 13 "
+                       "AND COALESCE(g.PPadConfir, '') <> 'S' ORDER BY p.PPadNro, p.PPadLin",
+                       -1, &select, nullptr);
+    if (!select) {
+        state.SkipWithError(sqlite3_errmsg(h));
+        return;
+    }
+    double procTotal = 0, rawTotal = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        for (int i = 0; i < kLoads; ++i) {
+            const auto list = operations::LoadParcels(*f.ctx, Deed(i % kDeeds + 1), 13, true);
+            if (list.rows.size() != 4)
+                state.SkipWithError("list load");
+        }
+        const double procSeconds = secondsSince(t0);
+        t0 = Clock::now();
+        for (int i = 0; i < kLoads; ++i) {
+            BindDeed(select, Deed(i % kDeeds + 1));
+            int rows = 0;
+            while (sqlite3_step(select) == SQLITE_ROW) {
+                for (int c = 0; c < sqlite3_column_count(select); ++c)
+                    (void)sqlite3_column_value(select, c);
+                ++rows;
+            }
+            sqlite3_reset(select);
+            if (rows != 4)
+                state.SkipWithError("raw select");
+        }
+        rawTotal += secondsSince(t0);
+        state.SetIterationTime(procSeconds);
+        procTotal += procSeconds;
+    }
+    sqlite3_finalize(select);
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["load_ms"] = procTotal / n * 1e3;
+    state.counters["raw_ms"] = rawTotal / n * 1e3;
+    state.counters["ratio"] = procTotal / rawTotal;
+    state.SetLabel("LoadParcels / raw keyed SELECT (target < 2)");
+}
+BENCHMARK(BM_ListLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void InsertRaw(sqlite3* h, sqlite3_stmt* max, sqlite3_stmt* insert, const DeedKey& k) {
+    sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    BindDeed(max, k);
+    long long highest = 0;
+    if (sqlite3_step(max) == SQLITE_ROW)
+        highest = sqlite3_column_int64(max, 0);
+    sqlite3_reset(max);
+    BindDeed(insert, k);
+    sqlite3_bind_int64(insert, 3, highest + 1);
+    if (sqlite3_step(insert) != SQLITE_DONE)
+        throw std::runtime_error(sqlite3_errmsg(h));
+    sqlite3_reset(insert);
+    sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+}
+
+void BM_NewParcel(benchmark::State& state) {
+    File& f = file();
+    sqlite3* h = f.db->handle();
+    sqlite3_stmt* max = nullptr;
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(h,
+                       "SELECT MAX(PPadLin) FROM PERPADRON1 WHERE PPadNro = 2 AND MaeAgente = ?1 AND "
+                       "PCabEsPro = 'A' AND PCabEsNro = ?2 AND PCabEsAno = 2024 AND PCabEsBis = 0 AND PCabEsSec = 1",
+                       -1, &max, nullptr);
+    sqlite3_prepare_v2(h,
+                       "INSERT INTO PERPADRON1 (PPadNro, MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, "
+                       "PCabEsSec, PPadLin, PPadCert, PPadFecReg, PPadPadLet, PPadPadReg, PPadPadPad, PPadPadPH, "
+                       "PPadTInmue, PPadVIR, PPadValFis, PPadPrecCon, PPadParteInd, PPadImporte) VALUES (2, ?1, "
+                       "'A', ?2, 2024, 0, 1, ?3, 1, '2024-01-01', 'A', 1, 5, 0, 'U', 2000, 1000, 0, 100, 2000)",
+                       -1, &insert, nullptr);
+    if (!max || !insert) {
+        state.SkipWithError(sqlite3_errmsg(h));
+        return;
+    }
+    operations::ParcelValues v;
+    v.cert = 1;
+    v.padLet = "A";
+    v.padReg = 1;
+    v.padPad = 5;
+    v.tInmue = "U";
+    v.importe = v.vir = Money::fromUnits(2000);
+    double procTotal = 0, rawTotal = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        for (int i = 0; i < kInserts; ++i) {
+            const auto w = operations::PGRABADATOSPADRON(*f.ctx, Deed(i * 7 % kDeeds + 1), 1, 0, v, 13);
+            if (w.outcome != RecordOutcome::Done || w.line < 5)
+                state.SkipWithError("new parcel");
+        }
+        const double procSeconds = secondsSince(t0);
+        t0 = Clock::now();
+        for (int i = 0; i < kInserts; ++i)
+            InsertRaw(h, max, insert, Deed(i * 11 % kDeeds + 1));
+        rawTotal += secondsSince(t0);
+        state.SetIterationTime(procSeconds);
+        procTotal += procSeconds;
+    }
+    sqlite3_finalize(max);
+    sqlite3_finalize(insert);
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["pgrabadatospadron_ms"] = procTotal / n * 1e3;
+    state.counters["raw_ms"] = rawTotal / n * 1e3;
+    state.counters["ratio"] = procTotal / rawTotal;
+    state.SetLabel("PGRABADATOSPADRON / raw SELECT MAX + INSERT (target < 2)");
+}
+BENCHMARK(BM_NewParcel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();

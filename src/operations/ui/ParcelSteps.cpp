@@ -1,0 +1,91 @@
+#include "operations/ui/ParcelSteps.h"
+
+#include "db/ShowDbError.h"
+#include "operations/Parcels.h"
+#include "operations/PerceptionCalculator.h"
+#include "operations/ui/ParcelFormParts.h"
+#include "operations/ui/WPARTIDAINMOBILIARIA.h"
+
+#include <algorithm>
+
+namespace tarvi::operations {
+
+const ParcelSteps::PanelParcels* ParcelSteps::panel(const PerceptionCalculator& calc) const {
+    auto it = panels_.find(&calc);
+    return it == panels_.end() ? nullptr : &it->second;
+}
+
+std::optional<Money> ParcelSteps::afterCodeCheck(const ParcelStep& step) {
+    PanelParcels& p = panels_[&step.calc];
+    const NomenclatorRow& code = step.calc.lastCodeFound();
+    if (code.nro != p.takenCode) {
+        // The mark and the total belong to their code: another code starts afresh.
+        p.hasTotal = false;
+        p.total = Money{};
+        p.taken.clear();
+        p.takenCode = code.nro;
+    }
+    // The same code again: its valuation stays the parcels' total (recomputed by the panel).
+    if (p.hasTotal && code.inmue > 0)
+        return p.total;
+    // The calculator keeps its own mark of a total taken; once the code moved on, only ours
+    // decides (the deed's year was already checked when that total was taken).
+    const bool wanted = step.calc.values().parcelsTaken ? code.inmue > 0 : step.calc.parcelsListWanted();
+    if (!wanted)
+        return std::nullopt;
+
+    std::string agent = step.deed.agent;
+    std::string descrip = code.descrip;
+    int nro = code.nro;
+    int ano = step.deed.year;
+    int bis = step.deed.bis;
+    long number = step.deed.number;
+    std::string pro = step.deed.protocol;
+    int sec = step.deed.sequence;
+    Money total = p.total;
+    Money baseImp = code.baseImp;
+    ParcelListResult result;
+    WPARTIDAINMOBILIARIA::GXObjDsp(agent, descrip, nro, ano, bis, number, pro, sec, total, baseImp, &result);
+    for (int g : result.createdGroups)
+        if (std::find(p.created.begin(), p.created.end(), g) == p.created.end())
+            p.created.push_back(g);
+    if (result.saved) {
+        p.taken = result.takenGroups;
+        p.takenCode = code.nro;
+        p.total = total;
+        p.hasTotal = total > Money{};
+    }
+    return total;
+}
+
+void ParcelSteps::afterLineStored(const ParcelStep& step) {
+    PanelParcels& p = panels_[&step.calc];
+    p.stored = true;
+    if (p.taken.empty())
+        return;
+    std::vector<GroupTotal> groups;
+    for (int g : p.taken)
+        groups.push_back({g, Money{}});
+    const GroupsWritten confirmed = PGRABAINMUE(step.ctx, step.deed, p.takenCode, groups, 1);
+    if (confirmed.outcome != db::RecordOutcome::Done)
+        db::ShowDbError(step.ctx.dialogs, ErrorNumberOf(confirmed.outcome));
+}
+
+void ParcelSteps::panelClosing(const ParcelStep& step) {
+    auto it = panels_.find(&step.calc);
+    if (it == panels_.end())
+        return;
+    const PanelParcels p = it->second;
+    panels_.erase(it);
+    std::vector<int> orphans;
+    for (int g : p.created)
+        if (!p.stored || std::find(p.taken.begin(), p.taken.end(), g) == p.taken.end())
+            orphans.push_back(g);
+    if (orphans.empty())
+        return;
+    const GroupsWritten deleted = PELIMINAINMUE(step.ctx, step.deed, orphans);
+    if (deleted.outcome != db::RecordOutcome::Done)
+        db::ShowDbError(step.ctx.dialogs, ErrorNumberOf(deleted.outcome));
+}
+
+}  // namespace tarvi::operations

@@ -1,0 +1,333 @@
+#include "operations/ui/WCARGAPADRONMODIF.h"
+
+#include "common/Format.h"
+#include "db/ShowDbError.h"
+#include "operations/ParcelValuation.h"
+#include "operations/ui/ParcelFormParts.h"
+#include "shell/Boxes.h"
+#include "shell/FormParts.h"
+#include "shell/Pictures.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QPushButton>
+
+namespace tarvi::operations {
+
+using shell::MakeButton;
+using shell::MakeLabel;
+
+namespace {
+
+const Money kShareCeiling = Money::fromUnits(100);
+
+}  // namespace
+
+WCARGAPADRONMODIF::WCARGAPADRONMODIF() : FormBase(QString::fromLatin1(kName), QStringLiteral("CargaPadronModif")) {
+    setWindowTitle(QStringLiteral("Carga Padron Modif"));
+    setDesignedSize(6270, 6600);
+    background_ = new shell::BackgroundPicture(this);
+
+    auto* baseBand = shell::MakePanel(this, QColor(224, 224, 224));
+    PlaceTwips(baseBand, 1365, 30, 3030, 555);
+    auto* numberBand = shell::MakePanel(this, palette().color(QPalette::Button));
+    PlaceTwips(numberBand, 825, 1140, 4590, 645);
+    auto* valueBand = shell::MakePanel(this, QColor(192, 192, 192));
+    PlaceTwips(valueBand, 60, 2805, 6135, 1815);
+    auto* rule = new QFrame(this);
+    rule->setStyleSheet(QStringLiteral("background-color: black;"));
+    PlaceTwips(rule, 105, 4140, 6030, 15);
+
+    auto label = [this](const char* text, int left, int top, bool blue = false) {
+        QLabel* l = MakeLabel(QString::fromUtf8(text), this);
+        if (blue)
+            l->setStyleSheet(QStringLiteral("color: rgb(0, 0, 192);"));
+        l->move(left / 15, top / 15);
+        l->adjustSize();
+    };
+    label("% Base de Cálculo:", 1470, 210);
+    label("Nro. Padrón", 2595, 825, true);
+    label("Letra", 1065, 1365);
+    label("Reg.", 2130, 1365);
+    label("Nro.", 2940, 1365);
+    label("PH", 4230, 1365);
+    label("Certificado Catastral Nro.:", 900, 2070);
+    label("Fecha de Certificado:", 1275, 2490);
+    label("% Parte Indivisa:", 1680, 3000);
+    label("Tipo de Inmueble :", 1515, 3390);
+    label("(R=Rural ó U=Urbano)", 3915, 3390, true);
+    label("Valuación Fiscal 100%:", 1140, 3810);
+    label("Valuación Inmob Referencia (VIR):", 150, 4260);
+    label("Precio de Operación:", 1290, 4770);
+    label("Base Imponible Final:", 1290, 5205, true);
+
+    const std::string money12 = "########0.00;-#######0.00";
+    edtGXVOperabaseimp_ = MakeNumber(this, "edtGXVOperabaseimp", 6, 2, "###0.00;-##0.00", 3240, 150, 885, true);
+    cmbGXVPpadpadlet_ = MakeList(this, "cmbGXVPpadpadlet", 1545, 1305, 495);
+    edtGXVPpadpadreg_ = MakeNumber(this, "edtGXVPpadpadreg", 1, 0, "0", 2520, 1305, 255);
+    edtGXVPpadpadpad_ = MakeNumber(this, "edtGXVPpadpadpad", 6, 0, "#####0;-####0", 3345, 1305, 780);
+    edtGXVPpadpadph_ = MakeNumber(this, "edtGXVPpadpadph", 4, 0, "###0;-##0", 4545, 1305, 570);
+    edtGXVPpadcert_ = MakeNumber(this, "edtGXVPpadcert", 8, 0, "#######0;-######0", 3240, 2010, 990);
+    edtGXVPpadfecreg_ = new shell::DateBox(QStringLiteral("edtGXVPpadfecreg"), this);
+    edtGXVPpadfecreg_->setFont(shell::BoxFont());
+    edtGXVPpadfecreg_->setMaxLength(10);
+    PlaceTwips(edtGXVPpadfecreg_, 3240, 2430, 1200, 315);
+    edtGXVPpadparteind_ = MakeNumber(this, "edtGXVPpadparteind", 5, 2, "##0.00;-#0.00", 3240, 2940, 780);
+    cmbGXVPpadtinmue_ = MakeList(this, "cmbGXVPpadtinmue", 3240, 3330, 495);
+    edtGXVPpadvalfis_ = MakeNumber(this, "edtGXVPpadvalfis", 11, 2, money12, 3240, 3750, 1410);
+    edtGXVPpadvir_ = MakeNumber(this, "edtGXVPpadvir", 11, 2, money12, 3240, 4200, 1410, true);
+    edtGXVPpadpreccon_ = MakeNumber(this, "edtGXVPpadpreccon", 11, 2, money12, 3240, 4710, 1410);
+    edtGXVPpadimporte_ = MakeNumber(this, "edtGXVPpadimporte", 11, 2, money12, 3240, 5145, 1410, true);
+    edtGXVPpadimporte_->setStyleSheet(QStringLiteral("color: rgb(0, 0, 192);"));
+
+    Btn_cancel_ = MakeButton(this, "Btn_cancel", QStringLiteral("Cerrar"));
+    PlaceTwips(Btn_cancel_, 3240, 5760, 1335, 345);
+    gxBtn28_ = MakeButton(this, "gxBtn28", QStringLiteral("&Grabar"));
+    PlaceTwips(gxBtn28_, 1395, 5760, 1335, 345);
+    setEscapeButton(Btn_cancel_);
+
+    // The Reg. box holds one digit: a change selects it, so the next key replaces it.
+    connect(edtGXVPpadpadreg_, &QLineEdit::textEdited, edtGXVPpadpadreg_, &QLineEdit::selectAll);
+
+    QWidget* order[] = {edtGXVOperabaseimp_, cmbGXVPpadpadlet_, edtGXVPpadpadreg_, edtGXVPpadpadpad_,
+                        edtGXVPpadpadph_, edtGXVPpadcert_, edtGXVPpadfecreg_, edtGXVPpadparteind_,
+                        cmbGXVPpadtinmue_, edtGXVPpadvalfis_, edtGXVPpadvir_, edtGXVPpadpreccon_,
+                        edtGXVPpadimporte_, Btn_cancel_, gxBtn28_};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    onClick(gxBtn28_, [this] { save(); });
+    onClick(Btn_cancel_, [this] { askClose(); });
+}
+
+void WCARGAPADRONMODIF::GXObjDsp(std::string& frAV16Maeage, int& frAV17Pcabes, int& frAV18Pcabes,
+                                 long& frAV19Pcabes, std::string& frAV20Pcabes, int& frAV21Pcabes,
+                                 int& frAV22Ppadnr, int& frAV25Ppadli, std::string& frAV24Opc, Money& frAV28Operab,
+                                 int& frAV30Operan, bool* groupCreated) {
+    if (groupCreated)
+        *groupCreated = false;
+    shell::WaitingEntry<WCARGAPADRONMODIF> f;
+    if (!f)
+        return;
+    f->agent_ = frAV16Maeage;
+    f->ano_ = frAV17Pcabes;
+    f->bis_ = frAV18Pcabes;
+    f->nro_ = frAV19Pcabes;
+    f->pro_ = frAV20Pcabes;
+    f->sec_ = frAV21Pcabes;
+    f->group_ = frAV22Ppadnr;
+    f->line_ = frAV25Ppadli;
+    f->mode_ = frAV24Opc;
+    f->baseImp_ = frAV28Operab;
+    f->operaNro_ = frAV30Operan;
+    if (!f.run())
+        return;
+    // Only a save changes the group and the parcel; the rest goes back as it came.
+    frAV22Ppadnr = f->group_;
+    frAV25Ppadli = f->line_;
+    if (groupCreated)
+        *groupCreated = f->groupCreated_;
+}
+
+std::vector<std::pair<QString, QString>> WCARGAPADRONMODIF::ownMenuItems() const {
+    return {{QStringLiteral("&Grabar"), QStringLiteral("Grabar")}};
+}
+
+bool WCARGAPADRONMODIF::ownCommand(const QString& id) {
+    if (id != QLatin1String("Grabar"))
+        return false;
+    runEvent([this] { save(); });
+    return true;
+}
+
+void WCARGAPADRONMODIF::gx_Init_all() {
+    agent_.clear();
+    ano_ = bis_ = sec_ = 0;
+    nro_ = 0;
+    pro_.clear();
+    group_ = line_ = operaNro_ = 0;
+    mode_.clear();
+    baseImp_ = Money{};
+    groupCreated_ = false;
+    v_ = ParcelValues{};
+}
+
+void WCARGAPADRONMODIF::loadCombos() {
+    cmbGXVPpadpadlet_->clear();
+    for (char c = 'A'; c <= 'P'; ++c)
+        cmbGXVPpadpadlet_->addItem(QString(QChar(c)));
+    cmbGXVPpadtinmue_->clear();
+    cmbGXVPpadtinmue_->addItem(QStringLiteral("R"));
+    cmbGXVPpadtinmue_->addItem(QStringLiteral("U"));
+}
+
+void WCARGAPADRONMODIF::loadPictures() {
+    background_->load();
+    shell::SetButtonPicture(gxBtn28_, QStringLiteral(".\\Grabar.jpg"));
+    shell::SetButtonPicture(Btn_cancel_, QStringLiteral(".\\Cancelar2.jpg"));
+}
+
+void WCARGAPADRONMODIF::startEvent() {
+    v_.padLet = "A";
+    v_.tInmue = "R";
+    if (TrimRight(mode_) == "UPD") {
+        ParcelValues stored;
+        if (ReadParcel(ctx(), deed(), group_, line_, stored) == db::RecordOutcome::Done)
+            v_ = stored;
+    }
+    display();
+}
+
+DeedKey WCARGAPADRONMODIF::deed() const { return DeedKey{agent_, pro_, nro_, ano_, bis_, sec_}; }
+
+void WCARGAPADRONMODIF::display() {
+    edtGXVOperabaseimp_->setValue(baseImp_);
+    cmbGXVPpadpadlet_->setCurrentIndex(cmbGXVPpadpadlet_->findText(QString::fromStdString(TrimRight(v_.padLet))));
+    edtGXVPpadpadreg_->setIntValue(v_.padReg);
+    edtGXVPpadpadpad_->setIntValue(v_.padPad);
+    edtGXVPpadpadph_->setIntValue(v_.padPH);
+    edtGXVPpadcert_->setIntValue(v_.cert);
+    edtGXVPpadfecreg_->setValue(v_.fecReg);
+    edtGXVPpadparteind_->setValue(v_.parteInd);
+    cmbGXVPpadtinmue_->setCurrentIndex(cmbGXVPpadtinmue_->findText(QString::fromStdString(TrimRight(v_.tInmue))));
+    edtGXVPpadvalfis_->setValue(v_.valFis);
+    edtGXVPpadvir_->setValue(v_.vir);
+    edtGXVPpadpreccon_->setValue(v_.precCon);
+    edtGXVPpadimporte_->setValue(v_.importe);
+}
+
+void WCARGAPADRONMODIF::readBoxes() {
+    v_.padLet = cmbGXVPpadpadlet_->currentText().toStdString();
+    v_.padReg = static_cast<int>(edtGXVPpadpadreg_->intValue());
+    v_.padPad = static_cast<int>(edtGXVPpadpadpad_->intValue());
+    v_.padPH = static_cast<int>(edtGXVPpadpadph_->intValue());
+    v_.cert = static_cast<int>(edtGXVPpadcert_->intValue());
+    v_.fecReg = edtGXVPpadfecreg_->value();
+    v_.parteInd = edtGXVPpadparteind_->value();
+    if (v_.parteInd > kShareCeiling) {
+        v_.parteInd = kShareCeiling;
+        QApplication::beep();
+    }
+    v_.tInmue = cmbGXVPpadtinmue_->currentText().toStdString();
+    v_.valFis = edtGXVPpadvalfis_->value();
+    v_.precCon = edtGXVPpadpreccon_->value();
+}
+
+bool WCARGAPADRONMODIF::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut && isOpen() && !isUnloaded()) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            if (watched == edtGXVPpadcert_)
+                runEvent([this] { leaveCertificate(); });
+            else if (watched == edtGXVPpadparteind_)
+                runEvent([this] { leaveShare(); });
+            else if (watched == cmbGXVPpadtinmue_)
+                runEvent([this] { leaveType(); });
+            else if (watched == edtGXVPpadvalfis_)
+                runEvent([this] { leaveFiscalValuation(); });
+            else if (watched == edtGXVPpadpreccon_)
+                runEvent([this] { leavePrice(); });
+        }
+    }
+    return FormBase::eventFilter(watched, event);
+}
+
+// The field events say what is missing and stop nothing: the focus moves on.
+
+void WCARGAPADRONMODIF::leaveCertificate() {
+    readBoxes();
+    display();
+    if (v_.cert <= 0)
+        dialogs().message("Si no tiene Nro.Certificado ingrese 1", BoxIcon::Information);
+}
+
+void WCARGAPADRONMODIF::leaveShare() {
+    readBoxes();
+    display();
+    if (v_.parteInd <= Money{})
+        dialogs().message("No tiene Parte Indivisa", BoxIcon::Information);
+}
+
+void WCARGAPADRONMODIF::leaveType() {
+    readBoxes();
+    display();
+    if (!IsPropertyType(v_.tInmue))
+        dialogs().message("Debe ingresar R ó U", BoxIcon::Information);
+}
+
+void WCARGAPADRONMODIF::leaveFiscalValuation() {
+    readBoxes();
+    if (!IsPropertyType(v_.tInmue)) {
+        display();
+        dialogs().message("Debe ingresar Tipo Inmueble R ó U", BoxIcon::Information);
+    } else if (v_.valFis <= Money{}) {
+        display();
+        dialogs().message("Debe Ingresar Valuación Fiscal!", BoxIcon::Information);
+    } else {
+        v_.vir = ReferenceValuation(v_.tInmue, v_.valFis, v_.parteInd);
+    }
+    display();
+}
+
+void WCARGAPADRONMODIF::leavePrice() {
+    readBoxes();
+    if (v_.precCon <= Money{} && PriceRequired(operaNro_)) {
+        display();
+        dialogs().message("No tiene Precio de Operación", BoxIcon::Information);
+    } else {
+        v_.importe = FinalBase(v_.vir, v_.precCon, operaNro_);
+    }
+    display();
+}
+
+bool WCARGAPADRONMODIF::save() {
+    readBoxes();
+    // VIR and base from the values on screen now, whatever box was left last.
+    if (IsPropertyType(v_.tInmue) && v_.valFis > Money{})
+        v_.vir = ReferenceValuation(v_.tInmue, v_.valFis, v_.parteInd);
+    v_.importe = FinalBase(v_.vir, v_.precCon, operaNro_);
+    display();
+
+    bool ok = true;
+    auto check = [&](bool fails, const char* message) {
+        if (!fails)
+            return;
+        ok = false;
+        display();
+        dialogs().message(message, BoxIcon::Information);
+    };
+    check(v_.padReg <= 0, "Debe Ingresar Nro. de Reg.!");
+    check(v_.padPad <= 0, "Debe Ingresar Nro. de Padrón!");
+    check(v_.cert <= 0, "Debe Ingresar Nro. de Certificado. Si no tiene Nro.Certificado ingrese 1!");
+    check(v_.fecReg.isEmpty(), "Debe Ingresar Fecha de Certificado!");
+    check(v_.valFis <= Money{}, "Debe Ingresar Valuación Fiscal!");
+    check(v_.importe <= Money{}, "Impuesto Calculado no debe ser cero!");
+    check(!IsPropertyType(v_.tInmue), "Debe ingresar Tipo Inmueble R ó U");
+    check(v_.parteInd <= Money{}, "No tiene Parte Indivisa");
+    if (!ok) {
+        display();
+        dialogs().message("No Graba", BoxIcon::Information);
+        display();
+        return false;
+    }
+
+    const ParcelWritten written = PGRABADATOSPADRON(ctx(), deed(), group_, line_, v_, operaNro_);
+    if (written.outcome != db::RecordOutcome::Done) {
+        db::ShowDbError(dialogs(), ErrorNumberOf(written.outcome));
+        return false;
+    }
+    group_ = written.group;
+    line_ = written.line;
+    groupCreated_ = written.groupCreated;
+    askClose();
+    return true;
+}
+
+void WCARGAPADRONMODIF::Gx_Enter_exec() {
+    readBoxes();
+    display();
+}
+
+}  // namespace tarvi::operations
