@@ -126,12 +126,8 @@ void UTARVI::loadPictures() {
     SetPicture(bmp2_, QStringLiteral(".\\Tarvi3.jpg"));
 }
 
-void UTARVI::startEvent() {
-    setUpdatesEnabled(false);
-    PINICIO(ctx());
-    setUpdatesEnabled(true);
-    readVersion();
-}
+// The file was brought to this version when it was opened.
+void UTARVI::startEvent() { readVersion(); }
 
 void UTARVI::readVersion() {
     const SystemVersion v = ReadSystemVersion(db());

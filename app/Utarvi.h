@@ -1,5 +1,5 @@
-// UTARVI: the main object, the first child form of the frame. Its start runs PINICIO and shows
-// the version; its buttons open the agents list and the statements panel, and close it.
+// UTARVI: the main object, the first child form of the frame. Its start shows the version the
+// open brought the file to; its buttons open the agents list and the statements panel, and close it.
 #pragma once
 
 #ifndef Q_MOC_RUN  // moc of Qt 6.4 cannot parse <compare>, which these pull in

@@ -27,6 +27,18 @@ bool ScriptedDialogs::chooseFile(const std::string& title, const std::string& in
     return true;
 }
 
+bool ScriptedDialogs::chooseSaveFile(const std::string& title, const std::string& suggestedPath, const std::string&,
+                                     std::string& chosen) {
+    shown_.push_back({"save", title, suggestedPath, BoxIcon::None, false});
+    if (saveFiles_.empty()) {
+        chosen.clear();
+        return false;
+    }
+    chosen = saveFiles_.front();
+    saveFiles_.pop_front();
+    return true;
+}
+
 bool ScriptedDialogs::chooseFolder(const std::string& title, const std::string& initialFolder, std::string& chosen) {
     shown_.push_back({"folder", title, initialFolder, BoxIcon::None, false});
     if (folders_.empty()) {

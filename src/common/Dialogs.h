@@ -25,6 +25,10 @@ public:
     // Returns false when the person cancels.
     virtual bool chooseFile(const std::string& title, const std::string& initialFolder,
                             const std::string& extension, std::string& chosen) = 0;
+    // Save-file dialog: title, the suggested path, extension of its only filter ("pdf").
+    // Returns false when the person cancels.
+    virtual bool chooseSaveFile(const std::string& title, const std::string& suggestedPath,
+                                const std::string& extension, std::string& chosen) = 0;
     // Folder dialog; false when cancelled.
     virtual bool chooseFolder(const std::string& title, const std::string& initialFolder,
                               std::string& chosen) = 0;
@@ -36,9 +40,9 @@ public:
 class ScriptedDialogs : public Dialogs {
 public:
     struct Shown {
-        std::string kind;  // "message", "ask", "file", "folder", "open"
+        std::string kind;  // "message", "ask", "file", "save", "folder", "open"
         std::string text;
-        std::string caption;  // for "file" and "folder": the folder the question opens in
+        std::string caption;  // for "file" and "folder": the folder the question opens in; "save": the suggestion
         BoxIcon icon = BoxIcon::None;
         bool defaultYes = false;
     };
@@ -47,6 +51,8 @@ public:
     bool ask(const std::string& text, bool defaultYes, BoxIcon icon, const std::string& caption) override;
     bool chooseFile(const std::string& title, const std::string& initialFolder,
                     const std::string& extension, std::string& chosen) override;
+    bool chooseSaveFile(const std::string& title, const std::string& suggestedPath, const std::string& extension,
+                        std::string& chosen) override;
     bool chooseFolder(const std::string& title, const std::string& initialFolder,
                       std::string& chosen) override;
     bool openDocument(const std::string& path) override;
@@ -55,6 +61,7 @@ public:
     void nextAnswer(bool yes) { answers_.push_back(yes); }
     void nextFile(const std::string& path) { files_.push_back(path); }
     void nextFolder(const std::string& path) { folders_.push_back(path); }
+    void nextSaveFile(const std::string& path) { saveFiles_.push_back(path); }
 
     const std::vector<Shown>& shown() const { return shown_; }
     // The texts of the message boxes and questions, in order.
@@ -65,6 +72,7 @@ private:
     std::deque<bool> answers_;
     std::deque<std::string> files_;
     std::deque<std::string> folders_;
+    std::deque<std::string> saveFiles_;
     std::vector<Shown> shown_;
 };
 

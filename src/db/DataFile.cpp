@@ -1,6 +1,7 @@
 // Opening or creating the data file, refusing anything that is not ours without touching it.
 #include "db/DataFile.h"
 
+#include "db/Pinicio.h"
 #include "db/Schema.h"
 
 #include <cstdio>
@@ -69,9 +70,7 @@ DataFileResult createDataFile(const fs::path& file, const std::string& key) {
     return r;
 }
 
-}  // namespace
-
-DataFileResult OpenDataFile(const std::string& dataPath, const std::string& key) {
+DataFileResult openAsItIs(const std::string& dataPath, const std::string& key) {
     const fs::path folder = dataPath.empty() ? fs::path(".") : fs::path(dataPath);
     const fs::path file = folder / kDataFileName;
     std::error_code ec;
@@ -106,6 +105,15 @@ DataFileResult OpenDataFile(const std::string& dataPath, const std::string& key)
 
     DataFileResult r;
     r.db = std::move(opened.db);
+    return r;
+}
+
+}  // namespace
+
+DataFileResult OpenDataFile(const std::string& dataPath, const std::string& key, const Date& today) {
+    DataFileResult r = openAsItIs(dataPath, key);
+    if (r.db)
+        PINICIO(*r.db, today);
     return r;
 }
 

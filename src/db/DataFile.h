@@ -1,6 +1,7 @@
 // Opening the program's data file "GX_DATA.MDB" in the DataPath folder.
 #pragma once
 
+#include "common/Date.h"
 #include "db/Database.h"
 
 #include <memory>
@@ -16,11 +17,14 @@ struct DataFileResult {
     std::string message;           // Spanish text for a person when db is null; names the file
 };
 
-// Opens DataPath + "GX_DATA.MDB" with the password setting as the key. A missing file is
-// created encrypted, with the tables the file ships with (PINICIO then upgrades it like any
-// older file), complete under another name before it takes the data file's name. A folder that
-// is missing or not writable, a file that is read-only, empty, damaged, plain SQLite or
-// encrypted with another key: db is null and message says why; nothing is touched.
-DataFileResult OpenDataFile(const std::string& dataPath, const std::string& key = DatabasePassword());
+// Opens DataPath + "GX_DATA.MDB" with the password setting as the key and brings it to the
+// current schema (PINICIO, its version row dated `today`), so every holder of an open file sees
+// the same shape. A missing file is created encrypted, with the tables the file ships with
+// (upgraded like any older file), complete under another name before it takes the data file's
+// name. A folder that is missing or not writable, a file that is read-only, empty, damaged,
+// plain SQLite or encrypted with another key: db is null and message says why; nothing is
+// touched.
+DataFileResult OpenDataFile(const std::string& dataPath, const std::string& key = DatabasePassword(),
+                            const Date& today = Date::today());
 
 }  // namespace tarvi::db

@@ -23,7 +23,7 @@ class Recordset;
 // Outcome of every write.
 enum class [[nodiscard]] WriteResult { Done, Duplicate, Locked, NoCurrentRecord, Failed };
 
-// Error numbers of the engine the forms and ShowDbError speak of.
+// Error numbers of the engine the forms and the error reactions (DbErrorReaction.h) speak of.
 inline constexpr int kErrNoCurrentRecord = 3021;
 inline constexpr int kErrDuplicateKey = 3022;
 inline constexpr int kErrChangedByOther = 3197;

@@ -113,8 +113,8 @@ std::string createIndexSql(const IndexTarget& t) {
     return sql + ")";
 }
 
-void writeVersionRow(Context& ctx) {
-    db::Recordset sistema(ctx.db, "SISTEMA", "ISISTEMA", db::Recordset::Mode::ReadWrite);
+void writeVersionRow(Database& db, const Date& today) {
+    db::Recordset sistema(db, "SISTEMA", "ISISTEMA", db::Recordset::Mode::ReadWrite);
     if (!sistema.isOpen()) {
         std::cerr << "PINICIO: no se puede abrir SISTEMA\n";
         return;
@@ -126,7 +126,7 @@ void writeVersionRow(Context& ctx) {
     db::SistemaRecord row;
     row.sistemaNro = kSystemNumber;
     row.sistemaVs = Money::fromRaw(11200);
-    row.sistemaFecAct = ctx.today();
+    row.sistemaFecAct = today;
     row.sistemaDescrip = kSystemVersionText;
     db::SistemaMap().write(row, sistema);
     // A second start of the same build meets the key: that is expected and says nothing.
@@ -214,10 +214,11 @@ void addParcelDeedIndex(Database& db) {
 
 }  // namespace
 
-void PINICIO(Context& ctx) {
-    Database& db = ctx.db;
+void PINICIO(Context& ctx) { PINICIO(ctx.db, ctx.today()); }
+
+void PINICIO(Database& db, const Date& today) {
     db.invalidateSchema();
-    writeVersionRow(ctx);
+    writeVersionRow(db, today);
 
     if (db.hasTable("OPERA"))
         upgradeNomenclator(db);

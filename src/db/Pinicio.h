@@ -8,8 +8,10 @@ namespace tarvi {
 inline constexpr int kSystemNumber = 12;
 inline constexpr const char* kSystemVersionText = "Aplicativo TARVI - Versión 1.12";
 
-// Writes this build's SISTEMA row and brings an older file to the current schema.
-// A step that fails is reported on standard error and the others still run.
+// Writes this build's SISTEMA row (dated `today`) and brings an older file to the current
+// schema. A step that fails is reported on standard error and the others still run. Opening the
+// data file (db::OpenDataFile) runs it.
+void PINICIO(db::Database& db, const Date& today);
 void PINICIO(Context& ctx);
 
 // The current version row: the last row with SistemaNro > 0 in key order.

@@ -3,7 +3,7 @@
 #include "common/Format.h"
 #include "common/Utf8.h"
 #include "db/DeedRecords.h"
-#include "db/ShowDbError.h"
+#include "db/DbErrorReaction.h"
 #include "payments/DeedRows.h"
 #include "payments/ReportReads.h"
 
@@ -266,7 +266,7 @@ bool RCONSTANCIA(Context& ctx, ReportService& reports, const std::string& agent,
     // Done reading: other workstations may write while the document is delivered or a box shows.
     ctx.db.releaseReadLocks();
     if (const std::string error = ReadError({&localidad, &padron, &maestro, &headers, &lines}); !error.empty()) {
-        db::ShowDbError(ctx.dialogs, db::kErrFailed, error);
+        ctx.dialogs.message(db::DbErrorReactionFor(db::kErrFailed, error).text, BoxIcon::None, kAppTitle);
         return false;
     }
     return printer.finish();

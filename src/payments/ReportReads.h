@@ -27,7 +27,7 @@ struct TaxpayerLines {
 TaxpayerLines ReadTaxpayer(db::Recordset& padron, db::Recordset& localidad, int padronNro);
 
 // The first error of the recordsets (one not open, or a read that failed); empty when none.
-// The report then ends without output and shows it as the statement reports do (ShowDbError).
+// The report then ends without output and shows it as the statement reports do (db::DbErrorReactionFor).
 std::string ReadError(std::initializer_list<const db::Recordset*> recordsets);
 
 }  // namespace tarvi::payments

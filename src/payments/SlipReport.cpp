@@ -3,7 +3,7 @@
 #include "common/Format.h"
 #include "db/DeedRecords.h"
 #include "db/StatementRecords.h"
-#include "db/ShowDbError.h"
+#include "db/DbErrorReaction.h"
 #include "payments/DeedRows.h"
 #include "payments/ReportReads.h"
 
@@ -159,7 +159,7 @@ bool RPAGOADELANTADO(Context& ctx, ReportService& reports, const DeedKey& deed) 
     // Done reading: other workstations may write while the document is delivered or a box shows.
     ctx.db.releaseReadLocks();
     if (const std::string error = ReadError({&headers, &statements, &maestro}); !error.empty()) {
-        db::ShowDbError(ctx.dialogs, db::kErrFailed, error);
+        ctx.dialogs.message(db::DbErrorReactionFor(db::kErrFailed, error).text, BoxIcon::None, kAppTitle);
         return false;
     }
     canvas->endPage();

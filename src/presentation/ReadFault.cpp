@@ -1,6 +1,6 @@
 #include "presentation/ReadFault.h"
 
-#include "db/ShowDbError.h"
+#include "db/DbErrorReaction.h"
 
 namespace tarvi::presentation {
 
@@ -15,7 +15,7 @@ std::string FirstReadFault(std::initializer_list<const db::Recordset*> recordset
 }
 
 void ShowReadFault(Dialogs& dialogs, const std::string& fault) {
-    db::ShowDbError(dialogs, db::kErrFailed, fault);
+    dialogs.message(db::DbErrorReactionFor(db::kErrFailed, fault).text, BoxIcon::None, kAppTitle);
 }
 
 }  // namespace tarvi::presentation

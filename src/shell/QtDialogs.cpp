@@ -71,6 +71,19 @@ bool QtDialogs::chooseFile(const std::string& title, const std::string& initialF
     return true;
 }
 
+bool QtDialogs::chooseSaveFile(const std::string& title, const std::string& suggestedPath,
+                               const std::string& extension, std::string& chosen) {
+    QString filter;
+    if (!extension.empty()) {
+        const QString ext = QString::fromStdString(extension);
+        filter = ext.toUpper() + QStringLiteral(" (*.") + ext.toLower() + QLatin1Char(')');
+    }
+    const QString path = QFileDialog::getSaveFileName(QApplication::activeWindow(), QString::fromStdString(title),
+                                                      QString::fromStdString(suggestedPath), filter);
+    chosen = path.toStdString();
+    return !path.isEmpty();
+}
+
 bool QtDialogs::chooseFolder(const std::string& title, const std::string& initialFolder, std::string& chosen) {
     const QString dir = QFileDialog::getExistingDirectory(QApplication::activeWindow(), QString::fromStdString(title),
                                                           Folder(initialFolder));

@@ -12,6 +12,8 @@ public:
     bool ask(const std::string& text, bool defaultYes, BoxIcon icon, const std::string& caption) override;
     bool chooseFile(const std::string& title, const std::string& initialFolder,
                     const std::string& extension, std::string& chosen) override;
+    bool chooseSaveFile(const std::string& title, const std::string& suggestedPath, const std::string& extension,
+                        std::string& chosen) override;
     bool chooseFolder(const std::string& title, const std::string& initialFolder,
                       std::string& chosen) override;
     bool openDocument(const std::string& path) override;

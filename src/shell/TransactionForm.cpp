@@ -1,7 +1,7 @@
 #include "shell/TransactionForm.h"
 
 #include "common/Format.h"
-#include "db/ShowDbError.h"
+#include "shell/ShowDbError.h"
 #include "shell/AppEnv.h"
 #include "shell/Boxes.h"
 #include "shell/Frame.h"
@@ -285,7 +285,7 @@ bool TransactionForm::keyCheck() {
             showAll();
         } else {
             exit_ = true;
-            db::ShowDbError(dialogs(), 1051, "No se encontro el registro");
+            shell::ShowDbError(dialogs(), 1051, "No se encontro el registro");
             askClose();
             return false;
         }
@@ -546,7 +546,7 @@ bool TransactionForm::write() {
     }
     if (result == db::WriteResult::Done)
         return true;
-    db::ShowDbError(dialogs(), db::ErrorNumber(result), rs_->lastError());
+    shell::ShowDbError(dialogs(), db::ErrorNumber(result), rs_->lastError());
     focusFirstEditable();
     return false;
 }

@@ -169,3 +169,28 @@ TEST(WidgetReportServiceTest, BusyShowsTheHourglassUntilSetBack) {
     service.setBusy(false);  // nothing to set back: no harm
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
+
+TEST(WidgetReportServiceTest, TheFileDestinationAsksThroughTheDialogsService) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string path = dir.filePath(QStringLiteral("ddjj.pdf")).toStdString();
+    ScriptedDialogs dialogs;
+    WidgetReportService service(nullptr, dialogs, {}, ',');
+    ReportPageSetup setup;
+    setup.documentName = "DDJJ";
+
+    EXPECT_EQ(service.startDocument(ReportDestination::File, setup), nullptr);  // cancelled
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].kind, "save");
+    EXPECT_EQ(dialogs.shown()[0].text, "DDJJ");
+    EXPECT_TRUE(QString::fromStdString(dialogs.shown()[0].caption).endsWith(QStringLiteral("DDJJ.pdf")));
+
+    dialogs.nextSaveFile(path);
+    auto canvas = service.startDocument(ReportDestination::File, setup);
+    ASSERT_NE(canvas, nullptr);
+    canvas->newPage();
+    canvas->drawText("Hoja 1", {0, 0, 200, 15}, ReportAlign::Left);
+    canvas->endPage();
+    EXPECT_TRUE(canvas->endDocument());
+    EXPECT_EQ(pdfPageCount(QString::fromStdString(path)), 1);
+}

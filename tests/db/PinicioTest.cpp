@@ -1,5 +1,5 @@
-// The version row and the start-up upgrade: a new file and a file of an older shape both end
-// in the current schema, and a second start changes nothing.
+// The version row and the upgrade run at every open: a new file and a file of an older shape
+// both end in the current schema, and a second run changes nothing.
 #include "db/DataFile.h"
 #include "db/Pinicio.h"
 #include "db/Recordset.h"
@@ -17,12 +17,14 @@ namespace {
 
 class StartUpgrade : public ::testing::Test {
 protected:
+    // A file of the shape it ships with, not yet upgraded.
     void SetUp() override {
-        auto r = db::OpenDataFile(dir.path().toStdString() + "/");
+        auto r = db::Database::open(path(), db::DatabasePassword(), true);
         ASSERT_TRUE(r.db) << r.message;
-        ASSERT_TRUE(r.created);
+        ASSERT_TRUE(db::CreateShippedSchema(*r.db)) << r.db->lastError();
         file = std::move(r.db);
     }
+    std::string path() const { return dir.path().toStdString() + "/GX_DATA.MDB"; }
     Context context() { return Context{*file, dialogs, status, [] { return Date(2024, 5, 2); }}; }
     void start() {
         Context ctx = context();
@@ -159,4 +161,28 @@ TEST_F(StartUpgrade, AKeyThatCannotBeRebuiltKeepsTheOldIndex) {
     EXPECT_EQ(count("SELECT count(*) FROM PERDETA"), 2);
     // The other steps still ran.
     EXPECT_TRUE(file->hasTable("PERPADRON1"));
+}
+
+TEST_F(StartUpgrade, OpeningTheDataFileUpgradesIt) {
+    exec("INSERT INTO SISTEMA VALUES (11, 11100, '2020-01-01', 'vieja')");
+    file.reset();
+    auto r = db::OpenDataFile(dir.path().toStdString() + "/", db::DatabasePassword(), Date(2024, 6, 3));
+    ASSERT_TRUE(r.db) << r.message;
+    EXPECT_TRUE(r.db->hasTable("PERPADRON1"));
+    const SystemVersion v = ReadSystemVersion(*r.db);
+    EXPECT_EQ(v.number, 12);
+    EXPECT_EQ(v.updated, Date(2024, 6, 3));
+}
+
+TEST(OpenDataFile, ANewFileIsEncryptedAndAlreadyUpgraded) {
+    QTemporaryDir dir;
+    auto r = db::OpenDataFile(dir.path().toStdString() + "/", db::DatabasePassword(), Date(2024, 6, 3));
+    ASSERT_TRUE(r.db) << r.message;
+    EXPECT_TRUE(r.created);
+    EXPECT_TRUE(r.db->hasTable("PERPADRON1"));
+    EXPECT_EQ(ReadSystemVersion(*r.db).number, 12);
+    std::ifstream raw(dir.path().toStdString() + "/GX_DATA.MDB", std::ios::binary);
+    char head[16] = {};
+    raw.read(head, sizeof head);
+    EXPECT_NE(std::string(head, 15), "SQLite format 3");
 }

@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QLocale>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -93,10 +92,10 @@ std::unique_ptr<ReportCanvas> WidgetReportService::startDocument(ReportDestinati
         const QString suggested =
             QDir::home().filePath(QString::fromStdString(setup.documentName.empty() ? "Reporte" : setup.documentName) +
                                   QStringLiteral(".pdf"));
-        const QString path = QFileDialog::getSaveFileName(parent_, QString::fromStdString(setup.documentName),
-                                                          suggested, QStringLiteral("PDF (*.pdf)"));
-        if (path.isEmpty())
+        std::string chosen;
+        if (!dialogs_.chooseSaveFile(setup.documentName, suggested.toStdString(), "pdf", chosen) || chosen.empty())
             return nullptr;
+        const QString path = QString::fromStdString(chosen);
         Dialogs* dialogs = &dialogs_;
         ReportPictureResolver pictures = pictures_;
         recorder->onDeliver([dialogs, pictures, path](const ReportDocument& doc) {

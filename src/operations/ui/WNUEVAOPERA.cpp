@@ -1,7 +1,7 @@
 #include "operations/ui/WNUEVAOPERA.h"
 
 #include "common/Format.h"
-#include "db/ShowDbError.h"
+#include "shell/ShowDbError.h"
 #include "nomenclator/ui/WCONSULTANOMENCLADOR.h"
 #include "operations/OperationLines.h"
 #include "operations/ui/OperationLooks.h"
@@ -468,7 +468,7 @@ void WNUEVAOPERA::save() {
         db::WriteResult result = written.outcome == db::RecordOutcome::Locked ? db::WriteResult::Locked
                                  : written.outcome == db::RecordOutcome::Duplicate ? db::WriteResult::Duplicate
                                                                                    : db::WriteResult::Failed;
-        db::ShowDbError(dialogs(), db::ErrorNumber(result), db().lastError());
+        shell::ShowDbError(dialogs(), db::ErrorNumber(result), db().lastError());
         return;
     }
     callForm([&] { CurrentParcelHooks().afterLineStored(ParcelStep{ctx(), deed_, *calc_}); }, true);

@@ -1,12 +1,13 @@
 #include "db/Database.h"
-#include "db/ShowDbError.h"
+#include "shell/ShowDbError.h"
 
 #include <gtest/gtest.h>
 
-namespace tarvi::db::test {
+namespace tarvi::shell::test {
 namespace {
 
 TEST(ShowDbError, StandardReactions) {
+    using namespace db;
     struct Case {
         int number;
         std::string description;
@@ -51,4 +52,4 @@ TEST(ShowDbError, StandardReactions) {
 }
 
 }  // namespace
-}  // namespace tarvi::db::test
+}  // namespace tarvi::shell::test

@@ -1,0 +1,26 @@
+#include "shell/ShowDbError.h"
+
+namespace tarvi::shell {
+
+void ShowDbErrorReaction(Dialogs& dialogs, const db::DbErrorReaction& reaction) {
+    switch (reaction.box) {
+    case db::ErrorBox::None:
+        return;
+    case db::ErrorBox::Message:
+        dialogs.message(reaction.text, BoxIcon::None, kAppTitle);
+        return;
+    case db::ErrorBox::Question:
+        (void)dialogs.ask(reaction.text, false, BoxIcon::None, kAppTitle);
+        return;
+    }
+}
+
+int ShowDbError(Dialogs& dialogs, int number, const std::string& description, bool* endProgram) {
+    const db::DbErrorReaction reaction = db::DbErrorReactionFor(number, description);
+    ShowDbErrorReaction(dialogs, reaction);
+    if (reaction.endProgram && endProgram)
+        *endProgram = true;
+    return reaction.returned;
+}
+
+}  // namespace tarvi::shell
