@@ -1,7 +1,7 @@
 #include "operations/ui/WCARGAPADRONMODIF.h"
 
 #include "common/Format.h"
-#include "db/ShowDbError.h"
+#include "shell/ShowDbError.h"
 #include "operations/ParcelValuation.h"
 #include "operations/ui/ParcelFormParts.h"
 #include "shell/Boxes.h"
@@ -315,7 +315,7 @@ bool WCARGAPADRONMODIF::save() {
 
     const ParcelWritten written = PGRABADATOSPADRON(ctx(), deed(), group_, line_, v_, operaNro_);
     if (written.outcome != db::RecordOutcome::Done) {
-        db::ShowDbError(dialogs(), ErrorNumberOf(written.outcome));
+        shell::ShowDbError(dialogs(), ErrorNumberOf(written.outcome));
         return false;
     }
     group_ = written.group;

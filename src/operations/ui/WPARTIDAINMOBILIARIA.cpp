@@ -1,7 +1,7 @@
 #include "operations/ui/WPARTIDAINMOBILIARIA.h"
 
 #include "common/Format.h"
-#include "db/ShowDbError.h"
+#include "shell/ShowDbError.h"
 #include "operations/ui/ParcelFormParts.h"
 #include "operations/ui/WCARGAPADRONMODIF.h"
 #include "shell/Boxes.h"
@@ -267,7 +267,7 @@ void WPARTIDAINMOBILIARIA::reloadGrids() {
     // The view shows every group of the code; the entry only those of the operation at hand.
     const ParcelList list = LoadParcels(ctx(), deed(), code_, !readOnly_);
     if (list.outcome != db::RecordOutcome::Done)
-        db::ShowDbError(dialogs(), ErrorNumberOf(list.outcome));
+        shell::ShowDbError(dialogs(), ErrorNumberOf(list.outcome));
     auto& model = ctrS17gs_->model();
     model.beginReload();
     for (const ParcelRow& r : list.rows)
@@ -355,7 +355,7 @@ void WPARTIDAINMOBILIARIA::remove() {
                                                          static_cast<int>(m.integer(row, "PPadLin")));
     // A parcel another workstation removed meanwhile is simply gone.
     if (outcome != db::RecordOutcome::Done && outcome != db::RecordOutcome::NotFound)
-        db::ShowDbError(dialogs(), ErrorNumberOf(outcome));
+        shell::ShowDbError(dialogs(), ErrorNumberOf(outcome));
     reload();
 }
 
@@ -363,7 +363,7 @@ void WPARTIDAINMOBILIARIA::store() {
     // Each listed group gets its own sum; the caller gets the sum of every listed parcel.
     const GroupsWritten written = PGRABAINMUE(ctx(), deed(), code_, listedGroups_, 0);
     if (written.outcome != db::RecordOutcome::Done) {
-        db::ShowDbError(dialogs(), ErrorNumberOf(written.outcome));
+        shell::ShowDbError(dialogs(), ErrorNumberOf(written.outcome));
         return;
     }
     totalParam_ = total_;
@@ -382,7 +382,7 @@ void WPARTIDAINMOBILIARIA::cancel() {
         groups.push_back(g.group);
     const GroupsWritten deleted = PELIMINAINMUE(ctx(), deed(), groups);
     if (deleted.outcome != db::RecordOutcome::Done) {
-        db::ShowDbError(dialogs(), ErrorNumberOf(deleted.outcome));
+        shell::ShowDbError(dialogs(), ErrorNumberOf(deleted.outcome));
         reload();
         return;
     }
