@@ -14,6 +14,9 @@ namespace tarvi::shell::entries {
 // Statements panel of an agent: mode (1 agent chosen in the panel, 0 fixed), agent.
 extern Entry<int, std::string> WDECLARACIONMENSUAL;
 
+// Deed register of a statement: mode (0), the statement.
+extern Entry<int, StatementKey> WOPERACIONES;
+
 // Deed editors: the statement key; the modify editor also the deed (DeedKey in its fields).
 extern Entry<StatementKey> WNUEVAPERCEPCION;
 extern Entry<StatementKey> WNUEVAPERCEPCIONEXTRA;

@@ -147,7 +147,7 @@ QString GridModel::displayText(int row, int column) const {
         return {};
     const GridColumn& c = columns_[column];
     const GridValue& v = value(row, column);
-    if (std::holds_alternative<std::monostate>(v))
+    if (std::holds_alternative<std::monostate>(v) || c.kind == GridColumn::Kind::Check)
         return {};
     if (c.kind == GridColumn::Kind::Coded) {
         std::int64_t code = 0;
@@ -189,14 +189,21 @@ QVariant GridModel::data(const QModelIndex& idx, int role) const {
                             kind == GridColumn::Kind::Double;
         return QVariant::fromValue(Qt::Alignment((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
     }
+    case Qt::CheckStateRole: {
+        if (columns_[c].kind != GridColumn::Kind::Check)
+            return {};
+        const auto* i = std::get_if<std::int64_t>(&rows_[r].values[c]);
+        return QVariant::fromValue((i && *i == 1) ? Qt::Checked : Qt::Unchecked);
+    }
     case Qt::ForegroundRole:
     case Qt::BackgroundRole: {
         const std::string& style = rows_[r].styles[c];
         if (style.empty())
-            return {};
+            return role == Qt::ForegroundRole && columns_[c].fore.isValid() ? QVariant(columns_[c].fore) : QVariant();
         const auto split = style.find('|');
         const std::string name = role == Qt::ForegroundRole ? style.substr(0, split) : style.substr(split + 1);
-        const QColor colour = ColourByName(name);
+        const auto own = ownColours_.find(name);
+        const QColor colour = own != ownColours_.end() ? own->second : ColourByName(name);
         return colour.isValid() ? QVariant(colour) : QVariant();
     }
     default:
@@ -205,6 +212,9 @@ QVariant GridModel::data(const QModelIndex& idx, int role) const {
 }
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role == Qt::ForegroundRole && orientation == Qt::Horizontal && section >= 0 && section < columnCount() &&
+        columns_[section].fore.isValid())
+        return columns_[section].fore;
     if (role != Qt::DisplayRole)
         return {};
     if (orientation == Qt::Horizontal)
@@ -217,6 +227,38 @@ void GridModel::setCellStyle(int row, int column, const std::string& fore, const
         return;
     rows_[row].styles[column] = fore + "|" + back;
     emit dataChanged(index(row, column), index(row, column), {Qt::ForegroundRole, Qt::BackgroundRole});
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex& idx) const {
+    Qt::ItemFlags f = QAbstractTableModel::flags(idx);
+    if (!idx.isValid() || idx.column() >= columnCount() || !columns_[idx.column()].input)
+        return f;
+    return f | (columns_[idx.column()].kind == GridColumn::Kind::Check ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable);
+}
+
+bool GridModel::setData(const QModelIndex& idx, const QVariant& v, int role) {
+    if (!idx.isValid() || idx.row() >= rowCount() || idx.column() >= columnCount() || !columns_[idx.column()].input)
+        return false;
+    const GridColumn& c = columns_[idx.column()];
+    if (c.kind == GridColumn::Kind::Check) {
+        if (role != Qt::CheckStateRole)
+            return false;
+        setValue(idx.row(), idx.column(), std::int64_t{v.value<Qt::CheckState>() == Qt::Checked ? 1 : 0});
+        return true;
+    }
+    if (role != Qt::EditRole || c.kind != GridColumn::Kind::Text)
+        return false;
+    std::string text = v.toString().toStdString();
+    text.erase(text.find_last_not_of(' ') + 1);
+    setValue(idx.row(), idx.column(), std::move(text));
+    return true;
+}
+
+void GridModel::setCellStyle(int row, int column, const std::string& fore, const std::string& back,
+                             const QColor& foreColour, const QColor& backColour) {
+    ownColours_[fore] = foreColour;
+    ownColours_[back] = backColour;
+    setCellStyle(row, column, fore, back);
 }
 
 void GridModel::setRowStyle(int row, const std::string& fore, const std::string& back) {

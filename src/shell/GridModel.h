@@ -34,7 +34,7 @@ namespace tarvi::shell {
 using GridValue = std::variant<std::monostate, std::int64_t, Money, Date, std::string, double>;
 
 struct GridColumn {
-    enum class Kind { Text, Integer, Money, Date, Double, Coded };
+    enum class Kind { Text, Integer, Money, Date, Double, Coded, Check };
     GridColumn() = default;
     GridColumn(std::string fieldName, QString headingText, Kind columnKind = Kind::Text,
                std::string displayPicture = {}, int widthPixels = 0)
@@ -50,6 +50,21 @@ struct GridColumn {
         upper = true;
         return *this;
     }
+    // A check-box column: ticked when the value is 1, clear for any other value.
+    GridColumn& checkBox() {
+        kind = Kind::Check;
+        return *this;
+    }
+    // The column takes input into the grid's rows only (never into the data file).
+    GridColumn& takesInput() {
+        input = true;
+        return *this;
+    }
+    // Heading and cells drawn in this fore colour.
+    GridColumn& drawnIn(const QColor& colour) {
+        fore = colour;
+        return *this;
+    }
     std::string field;          // the base field it shows (also its key for lookups)
     QString heading;
     Kind kind = Kind::Text;
@@ -57,6 +72,8 @@ struct GridColumn {
     int width = 0;              // pixels; 0 leaves the default
     std::vector<std::pair<std::int64_t, QString>> codes;  // Coded: code -> text shown
     bool upper = false;         // text shown upper-cased
+    bool input = false;         // editable in the grid (text trimmed; a check box as 1 / 0)
+    QColor fore;                // heading and cell colour; invalid for the default
 };
 
 // Colour names used by the cell styles ("RED", "WHT0"...). A few common ones are predefined.
@@ -82,6 +99,9 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // Input of the columns that take it: a text without trailing blanks, a check box as 1 / 0.
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
     // Typed access by row (display order) and column.
     const GridValue& value(int row, int column) const;
@@ -99,6 +119,10 @@ public:
     // Named cell styles: the last one set on a cell is shown.
     void setCellStyle(int row, int column, const std::string& fore, const std::string& back);
     void setRowStyle(int row, const std::string& fore, const std::string& back);
+    // The same with the style's own colours: the grid keeps them under the two names, so a
+    // name means that colour in this grid whatever the program-wide table says.
+    void setCellStyle(int row, int column, const std::string& fore, const std::string& back,
+                      const QColor& foreColour, const QColor& backColour);
     std::string cellStyle(int row, int column) const;  // fore + back names, empty for none
 
     // Heading click: ascending on the first click of a column, then descending, alternating;
@@ -115,6 +139,7 @@ private:
     std::vector<GridColumn> columns_;
     std::vector<Row> rows_;
     std::map<int, bool> nextAscending_;
+    std::map<std::string, QColor> ownColours_;  // colours of this grid's styles, by name
     bool reloading_ = false;
 };
 

@@ -1,13 +1,17 @@
 #include "shell/app/FillEntries.h"
 
+#include "deeds/ui/DeedsEntries.h"
 #include "payments/ui/PaymentsEntries.h"
 #include "presentation/ui/PresentationEntries.h"
+#include "statements/ui/StatementsEntries.h"
 
 // One line per subsystem that provides entries.
 
 namespace tarvi::shell {
 
 void FillEntries() {
+    statements::FillStatementsEntries();
+    deeds::FillDeedsEntries();
     presentation::FillPresentationEntries();
     payments::FillPaymentsEntries();
 }

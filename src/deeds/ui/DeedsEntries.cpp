@@ -1,0 +1,15 @@
+#include "deeds/ui/DeedsEntries.h"
+
+#include "deeds/ui/WOPERACIONES.h"
+#include "shell/Entries.h"
+
+namespace tarvi::deeds {
+
+void FillDeedsEntries() {
+    shell::entries::WOPERACIONES.fill([](int& mode, StatementKey& statement) {
+        WOPERACIONES::GXObjDsp(mode, statement);
+        return true;
+    });
+}
+
+}  // namespace tarvi::deeds

@@ -1,0 +1,211 @@
+// The deed register WOPERACIONES: its list, colours and footer, reloads, actions and the
+// recomputation of the statement on every closing.
+#include "statements/EntryDouble.h"
+#include "statements/SecondHalfRows.h"
+
+#include "deeds/ui/WOPERACIONES.h"
+#include "shell/Entries.h"
+
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+namespace tarvi::deeds {
+namespace {
+
+using test::Cents;
+using W = WOPERACIONES;
+
+const StatementKey kStatement{"A-1", 2024, 3, 0};
+
+class DeedRegister : public test::SecondHalfFormTest {
+protected:
+    DeedRegister() {
+        test::AddAgent(tdb, "A-1", "ALFA");
+        auto s = test::Statement("A-1", 2024, 3, 0);
+        s.decFecVenc = Date(2024, 4, 15);
+        test::AddRecord(tdb.db(), db::DeclaraMap(), s);
+        Add("A", 5, Cents(10000), "", 0, EmptyDate);
+        Add("A", 3, Cents(4000), "S", 0, EmptyDate);                // annulled: dark red
+        Add("A", 10, Cents(2500), "", 12, EmptyDate);               // unpaid slip: blue
+        Add("B", 1, Cents(6000), "", 8, Date(2024, 3, 20));         // paid slip: navy, counted
+        Add("A", 7, Cents(3000), "S", 9, Date(2024, 3, 21));        // annulled with a paid slip: navy
+        Add("A", 8, Cents(1000), "", 0, Date(2024, 3, 22));         // a date without slip
+        // Neighbours: the rectification's copy, another month, another agent.
+        test::AddRecord(tdb.db(), db::PercabeMap(), test::Deed({"A-1", 2024, 3, 1}, "A", 4));
+        test::AddRecord(tdb.db(), db::PercabeMap(), test::Deed({"A-1", 2024, 2, 0}, "A", 2));
+        test::AddRecord(tdb.db(), db::PercabeMap(), test::Deed({"B-2", 2024, 3, 0}, "A", 6));
+    }
+    void Add(const char* pro, int nro, Money total, const char* anula, int slip, Date paid) {
+        db::PercabeRecord d = test::Deed(kStatement, pro, nro);
+        d.pCabTotalSel = total;
+        d.pCabAnula = anula;
+        d.pCabBoleta = slip;
+        d.pCabBolFPago = paid;
+        d.pCabPadNom = "PAGADOR";
+        test::AddRecord(tdb.db(), db::PercabeMap(), d);
+    }
+    void WithRegister(const std::function<void(W&)>& body, bool close = true) {
+        Soon<W>([body, close](W& f) {
+            body(f);
+            if (close && !f.isUnloaded())
+                f.requestClose();
+        });
+        int mode = 0;
+        StatementKey key = kStatement;
+        W::GXObjDsp(mode, key);
+        EXPECT_EQ(mode, 0);
+        EXPECT_EQ(key, kStatement);
+    }
+    static std::vector<std::string> Deeds(W& f) {
+        std::vector<std::string> out;
+        auto& m = f.grid()->model();
+        for (int r = 0; r < m.rowCount(); ++r)
+            out.push_back(m.text(r, "PCabEsPro") + std::to_string(m.integer(r, "PCabEsNro")));
+        return out;
+    }
+    int StoredInt(const char* field) {
+        db::DeclaraRecord d;
+        db::Recordset rs(tdb.db(), "DECLARA", "IDECLARA");
+        EXPECT_TRUE(rs.seek("=", {db::Value{std::string("A-1")}, db::Value{std::int64_t{2024}},
+                                  db::Value{std::int64_t{3}}, db::Value{std::int64_t{0}}}));
+        return static_cast<int>(rs.integer(field));
+    }
+};
+
+TEST_F(DeedRegister, ListsTheStatementsDeedsInKeyOrderColouredWithTheirTotals) {
+    WithRegister([](W& f) {
+        EXPECT_EQ(Deeds(f), (std::vector<std::string>{"A3", "A5", "A7", "A8", "A10", "B1"}));
+        const std::vector<std::string> styles = {"WHT0RED", "", "WHT0BLU", "", "WHT0BLU0", "WHT0BLU"};
+        auto& m = f.grid()->model();
+        const int sec = m.columnOf("PCabEsSec");
+        for (int r = 0; r < m.rowCount(); ++r)
+            for (int c = 0; c < m.columnCount(); ++c) {
+                const bool styled = !f.grid()->isColumnHidden(c) && c != sec;
+                EXPECT_EQ(m.cellStyle(r, c), styled ? styles[r] : "") << r << "," << c;
+            }
+        EXPECT_EQ(m.data(m.index(0, 1), Qt::BackgroundRole).value<QColor>(), QColor(128, 0, 0));
+        EXPECT_EQ(m.data(m.index(4, 1), Qt::BackgroundRole).value<QColor>(), QColor(0, 0, 255));
+        EXPECT_EQ(m.data(m.index(5, 1), Qt::BackgroundRole).value<QColor>(), QColor(0, 0, 128));
+        EXPECT_EQ(f.xperce(), 6);
+        EXPECT_EQ(f.pcabtotalsel(), Cents(19500));
+        EXPECT_EQ(f.xpagos(), 1);
+        EXPECT_EQ(f.xtotalpago(), Cents(6000));
+        EXPECT_EQ(Find<QLineEdit>(f, "edtGXVPcabtotalsel")->text().trimmed(), "195.00");
+        EXPECT_EQ(Find<QLineEdit>(f, "edtGXVPeriodo")->text(), "2024/03-0");
+        EXPECT_EQ(f.dueDate(), Date(2024, 4, 15));
+        EXPECT_TRUE(Find<QPushButton>(f, "Btn_extra")->isHidden());
+        EXPECT_EQ(f.grid()->model().columnCount(), 27);
+    });
+}
+
+TEST_F(DeedRegister, EveryClosingRecomputesTheStatement) {
+    EXPECT_EQ(StoredInt("DecCantEsc"), 0);
+    WithRegister([](W& f) { f.subWindow()->close(); }, false);
+    EXPECT_EQ(StoredInt("DecCantEsc"), 6);
+    tdb.exec("UPDATE DECLARA SET DecCantEsc = 0");
+    WithRegister([](W& f) { f.closeForFrame(); }, false);
+    EXPECT_EQ(StoredInt("DecCantEsc"), 6);
+}
+
+TEST_F(DeedRegister, EmptyEditorEntriesAnswerOpcionNoDisponibleAndTheListReloads) {
+    WithRegister([this](W& f) {
+        f.grid()->setActiveRow(3);
+        tdb.exec("UPDATE PERCABE SET PCabPadNom = 'OTRO' WHERE PCabEsNro = 8");
+        tdb.dialogs().clear();
+        Find<QPushButton>(f, "Btn_modifica")->click();
+        EXPECT_EQ(tdb.dialogs().texts(), (std::vector<std::string>{"Opcion no disponible"}));
+        EXPECT_EQ(f.grid()->activeRow(), 3) << "modify keeps the position";
+        EXPECT_EQ(f.grid()->model().text(3, "PCabPadNom"), "OTRO");
+        Find<QPushButton>(f, "Btn_nuevaop")->click();
+        EXPECT_EQ(f.grid()->activeRow(), 0) << "a new deed shows the list from the top";
+        f.grid()->setActiveRow(5);
+        tdb.dialogs().clear();
+        Find<QPushButton>(f, "Btn_pago")->click();  // total above 0: the slip panel is asked for
+        EXPECT_EQ(tdb.dialogs().texts(), (std::vector<std::string>{"Opcion no disponible"}));
+        EXPECT_EQ(f.grid()->activeRow(), 5);
+    });
+}
+
+TEST_F(DeedRegister, ModifyGetsTheCurrentDeedAndItsStatement) {
+    std::vector<std::pair<DeedKey, StatementKey>> calls;
+    test::EntryDouble modify(shell::entries::WMODFICAPERCEPCION, [&](DeedKey& d, StatementKey& s) {
+        calls.emplace_back(d, s);
+        return true;
+    });
+    WithRegister([](W& f) {
+        f.grid()->setActiveRow(4);
+        Find<QPushButton>(f, "Btn_modifica")->click();
+    });
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].first, (DeedKey{"A-1", "A", 10, 2024, 0, 0}));
+    EXPECT_EQ(calls[0].second, kStatement);
+}
+
+TEST_F(DeedRegister, ActivaAsksAndReactivatesOnYesOnly) {
+    WithRegister([this](W& f) {
+        f.grid()->setActiveRow(0);  // A 3, annulled
+        tdb.dialogs().clear();
+        tdb.dialogs().nextAnswer(false);
+        Find<QPushButton>(f, "Btn_activa")->click();
+        EXPECT_EQ(tdb.dialogs().texts(),
+                  (std::vector<std::string>{"Esta por dejar Activar una Escritura Sin Efecto!. Confirma?"}));
+        EXPECT_EQ(f.grid()->model().text(0, "PCabAnula"), "S");
+        EXPECT_EQ(f.grid()->model().cellStyle(0, 1), "WHT0RED");
+        f.grid()->setActiveRow(1);  // not annulled: nothing said
+        tdb.dialogs().clear();
+        Find<QPushButton>(f, "Btn_activa")->click();
+        EXPECT_TRUE(tdb.dialogs().texts().empty());
+        f.grid()->setActiveRow(0);
+        tdb.dialogs().nextAnswer(true);
+        Find<QPushButton>(f, "Btn_activa")->click();
+        EXPECT_EQ(f.grid()->model().text(0, "PCabAnula"), "");
+        EXPECT_EQ(f.grid()->model().cellStyle(0, 1), "");
+        EXPECT_EQ(f.pcabtotalsel(), Cents(23500));
+    });
+}
+
+TEST_F(DeedRegister, CertificateIsMarkedPrintedOnlyWhenOutputWasProduced) {
+    tdb.exec("UPDATE PERCABE SET PCabAnoCons = 2024, PCabNroCons = 15 WHERE PCabEsNro = 5");
+    bool produce = false;
+    std::vector<std::tuple<std::string, long, int, int>> printed;
+    std::vector<DeedKey> marked;
+    test::EntryDouble report(shell::entries::RCONSTANCIA, [&](std::string& a, long& n, int& y, int& s) {
+        printed.emplace_back(a, n, y, s);
+        return produce;
+    });
+    test::EntryDouble mark(shell::entries::PACTUALCONSTANCIA, [&](DeedKey& d) {
+        marked.push_back(d);
+        return true;
+    });
+    WithRegister([&](W& f) {
+        f.grid()->setActiveRow(0);  // no certificate year
+        tdb.dialogs().clear();
+        Find<QPushButton>(f, "Btn_emision")->click();
+        EXPECT_EQ(tdb.dialogs().texts(), (std::vector<std::string>{"No Imprime Constancia"}));
+        f.grid()->setActiveRow(1);
+        Find<QPushButton>(f, "Btn_emision")->click();  // the output choice cancelled
+        EXPECT_TRUE(marked.empty());
+        produce = true;
+        Find<QPushButton>(f, "Btn_emision")->click();
+        EXPECT_EQ(f.grid()->activeRow(), 1);
+    });
+    ASSERT_EQ(printed.size(), 2u);
+    EXPECT_EQ(printed[0], std::make_tuple(std::string("A-1"), 15L, 2024, 0));
+    ASSERT_EQ(marked.size(), 1u);
+    EXPECT_EQ(marked[0], (DeedKey{"A-1", "A", 5, 2024, 0, 0}));
+}
+
+TEST_F(DeedRegister, ActionsOnAnEmptyListDoNothing) {
+    tdb.exec("DELETE FROM PERCABE");
+    WithRegister([this](W& f) {
+        EXPECT_EQ(Find<QLineEdit>(f, "edtGXVPcabtotalsel")->text().trimmed(), "0.00");
+        tdb.dialogs().clear();
+        for (const char* b : {"Btn_modifica", "Btn_emision", "Btn_pago", "Btn_activa"})
+            Find<QPushButton>(f, b)->click();
+        EXPECT_TRUE(tdb.dialogs().texts().empty());
+    });
+}
+
+}  // namespace
+}  // namespace tarvi::deeds

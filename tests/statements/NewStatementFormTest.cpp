@@ -1,0 +1,159 @@
+// The new-statement form WNUEVADECLA: the period check on leaving the month box and the save,
+// as a table of paths.
+#include "SecondHalfRows.h"
+
+#include "statements/ui/WNUEVADECLA.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace tarvi::statements {
+namespace {
+
+using test::Statement;
+
+struct Path {
+    const char* name;
+    std::function<void(WNUEVADECLA&, test::TestDatabase&)> script;  // types, checks, saves
+    std::vector<bool> answers;
+    std::vector<std::string> messages;
+    // Statements of A-1 in March and January 2024 afterwards: "year/month-seq@due" each.
+    std::vector<std::string> stored;
+};
+
+class NewStatementForm : public test::SecondHalfFormTest {
+protected:
+    NewStatementForm() {
+        test::AddAgent(tdb, "A-1", "ALFA", 1);
+        test::AddDueDate(tdb, 2024, 3, 1, Date(2024, 4, 15));
+        test::AddDueDate(tdb, 2024, 1, 1, Date(2024, 2, 15));
+        test::AddDueDate(tdb, 2023, 3, 1, Date(2023, 4, 14));
+        test::AddRecord(tdb.db(), db::DeclaraMap(), Statement("A-1", 2024, 1, 0));
+        test::AddRecord(tdb.db(), db::DeclaraMap(), Statement("A-1", 2024, 1, 1));
+    }
+    std::vector<std::string> Stored() {
+        std::vector<std::string> out;
+        db::Recordset rs(tdb.db(), "DECLARA", "IDECLARA");
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+            const auto d = db::DeclaraMap().read(rs);
+            out.push_back(d.decPeriodo + "@" + d.decFecVenc.toIso());
+        }
+        return out;
+    }
+};
+
+// Types the period and leaves the month box (the check runs).
+void Type(WNUEVADECLA& f, const char* year, const char* month) {
+    auto* y = f.findChild<QLineEdit*>("edtGXVDecano");
+    auto* m = f.findChild<QLineEdit*>("edtGXVDecmes");
+    y->setText(QString::fromLatin1(year));
+    m->setText(QString::fromLatin1(month));
+    test::MoveFocus(m, y);
+}
+void Save(WNUEVADECLA& f) { f.findChild<QPushButton*>("Grabo")->click(); }
+
+const std::string kAsk = "Ya existe Periodo!. Genera Rectificativa?";
+const std::string kJan0 = "2024/01-0@0100-01-01";
+const std::string kJan1 = "2024/01-1@0100-01-01";
+
+TEST_F(NewStatementForm, PathsOfTheCheckAndTheSave) {
+    const std::vector<Path> paths = {
+        {"new period",
+         [](WNUEVADECLA& f, test::TestDatabase&) {
+             Type(f, "2024", "3");
+             EXPECT_EQ(f.sequence(), 0);
+             EXPECT_EQ(f.findChild<QLineEdit*>("edtGXVVenfecha")->text(), "15/04/2024");
+             Save(f);
+         },
+         {}, {}, {kJan0, kJan1, "2024/03-0@2024-04-15"}},
+        {"existing, Yes: the next rectification",
+         [](WNUEVADECLA& f, test::TestDatabase&) {
+             Type(f, "2024", "1");
+             EXPECT_EQ(f.sequence(), 2);
+             Save(f);
+         },
+         {true}, {kAsk}, {kJan0, kJan1, "2024/01-2@2024-02-15"}},
+        {"existing, No: refused",
+         [](WNUEVADECLA& f, test::TestDatabase&) {
+             Type(f, "2024", "1");
+             Save(f);
+         },
+         {false}, {kAsk, kMsgPeriodExists}, {kJan0, kJan1}},
+        {"no due date closes the form",
+         [](WNUEVADECLA& f, test::TestDatabase&) { Type(f, "2024", "5"); },
+         {}, {"No encuentra Fecha Vencimiento!", "Actualize Tabla de Fechas Vencimiento!"}, {kJan0, kJan1}},
+        {"untouched form checks at the save",
+         [](WNUEVADECLA& f, test::TestDatabase&) { Save(f); },
+         {}, {"No encuentra Fecha Vencimiento!", "Actualize Tabla de Fechas Vencimiento!"}, {kJan0, kJan1}},
+        {"year changed after the check is checked again",
+         [](WNUEVADECLA& f, test::TestDatabase&) {
+             Type(f, "2024", "3");
+             f.findChild<QLineEdit*>("edtGXVDecano")->setText("2023");
+             Save(f);
+         },
+         {}, {}, {"2023/03-0@2023-04-14", kJan0, kJan1}},
+        {"a re-check after a proposal asks again from sequence 0",
+         [](WNUEVADECLA& f, test::TestDatabase&) {
+             Type(f, "2024", "1");
+             EXPECT_EQ(f.sequence(), 2);
+             Type(f, "2024", "1");
+             EXPECT_EQ(f.sequence(), 2);
+             Save(f);
+         },
+         {true, true}, {kAsk, kAsk}, {kJan0, kJan1, "2024/01-2@2024-02-15"}},
+        {"created by another workstation before the save",
+         [](WNUEVADECLA& f, test::TestDatabase& t) {
+             Type(f, "2024", "3");
+             t.openSecond()->exec(
+                 "INSERT INTO DECLARA (MaeAgente, DecAno, DecMes, DecSec, DecPeriodo) VALUES ('A-1', 2024, 3, 0, "
+                 "'OTRA')");
+             Save(f);
+         },
+         {}, {kMsgPeriodExists}, {kJan0, kJan1, "OTRA@0100-01-01"}},
+    };
+    for (const Path& p : paths) {
+        test::TestDatabase& t = tdb;
+        tdb.exec("DELETE FROM DECLARA WHERE NOT (DecAno = 2024 AND DecMes = 1 AND DecSec < 2)");
+        tdb.dialogs().clear();
+        for (bool a : p.answers)
+            tdb.dialogs().nextAnswer(a);
+        Soon<WNUEVADECLA>([&p, &t](WNUEVADECLA& f) { p.script(f, t); });
+        std::string agent = "A-1";
+        WNUEVADECLA::GXObjDsp(agent);
+        EXPECT_EQ(agent, "A-1") << p.name;
+        EXPECT_EQ(tdb.dialogs().texts(), p.messages) << p.name;
+        EXPECT_EQ(Stored(), p.stored) << p.name;
+    }
+}
+
+TEST_F(NewStatementForm, NoMoreThanNineRectifications) {
+    for (int s = 2; s <= 9; ++s)
+        test::AddRecord(tdb.db(), db::DeclaraMap(), Statement("A-1", 2024, 1, s));
+    tdb.dialogs().nextAnswer(true);
+    Soon<WNUEVADECLA>([](WNUEVADECLA& f) {
+        Type(f, "2024", "1");
+        EXPECT_EQ(f.sequence(), 10);
+        Save(f);
+    });
+    std::string agent = "A-1";
+    WNUEVADECLA::GXObjDsp(agent);
+    EXPECT_EQ(tdb.dialogs().texts(), (std::vector<std::string>{kAsk, kMsgTooManyRectifications}));
+    db::Recordset rs(tdb.db(), "DECLARA", "IDECLARA");
+    EXPECT_EQ(rs.recordCount(), 10);
+}
+
+TEST_F(NewStatementForm, ShowsTheAgentAndPutsGraboUnderAcciones) {
+    Soon<WNUEVADECLA>([this](WNUEVADECLA& f) {
+        EXPECT_EQ(f.findChild<QLineEdit*>("edtGXA7")->text(), "ALFA");
+        EXPECT_EQ(f.findChild<QLineEdit*>("edtGXA4")->text(), "A-1");
+        EXPECT_NE(frame.menus().action(33), nullptr);
+        EXPECT_NE(frame.menus().actionById(QStringLiteral("Grabo")), nullptr);
+        f.findChild<QPushButton*>("Btn_cancel")->click();
+    });
+    std::string agent = "A-1";
+    WNUEVADECLA::GXObjDsp(agent);
+    EXPECT_TRUE(tdb.dialogs().texts().empty());
+}
+
+}  // namespace
+}  // namespace tarvi::statements

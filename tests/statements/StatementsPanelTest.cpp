@@ -1,0 +1,275 @@
+// The statements panel WDECLARACIONMENSUAL: its list, footer, year filter, agent modes and
+// commands, with the called entries replaced by recording doubles.
+#include "EntryDouble.h"
+#include "SecondHalfRows.h"
+
+#include "shell/Entries.h"
+#include "statements/ui/WDECLARACIONMENSUAL.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace tarvi::statements {
+namespace {
+
+using test::Cents;
+using test::Statement;
+using W = WDECLARACIONMENSUAL;
+
+class StatementsPanel : public test::SecondHalfFormTest {
+protected:
+    StatementsPanel() {
+        test::AddAgent(tdb, "A-1", "ALFA");
+        test::AddAgent(tdb, "B-2", "BETA");
+        // Stored out of order; listed by year, month and sequence.
+        Add(Statement("A-1", 2024, 1, 1, 2, Cents(-2000)));
+        Add(Statement("A-1", 2023, 12, 0, 0, Cents(10000)));
+        Add(Statement("A-1", 2024, 1, 0, 1, Cents(5000)));
+        Add(Statement("A-1", 2024, 2, 0, 0, Cents(3000)));
+        tdb.exec("UPDATE DECLARA SET DecPresentada = NULL WHERE DecMes = 2");
+        Add(Statement("B-2", 2024, 1, 0, 0, Cents(700)));
+    }
+    void Add(const db::DeclaraRecord& d) { test::AddRecord(tdb.db(), db::DeclaraMap(), d); }
+
+    // Opens the panel in `mode` for `agent`, runs `body` on it and closes it.
+    void WithPanel(int mode, const std::string& agent, const std::function<void(W&)>& body) {
+        Soon<W>([body](W& f) {
+            body(f);
+            f.askClose();
+            f.requestClose();
+        });
+        int m = mode;
+        std::string a = agent;
+        W::GXObjDsp(m, a);
+        EXPECT_EQ(m, mode);
+        EXPECT_EQ(a, agent);
+    }
+    static std::vector<std::string> Periods(W& f) {
+        std::vector<std::string> out;
+        for (int r = 0; r < f.grid()->model().rowCount(); ++r)
+            out.push_back(f.grid()->model().text(r, "Periodo"));
+        return out;
+    }
+    static Qt::CheckState Check(W& f, int row) {
+        return f.grid()->model().data(f.grid()->model().index(row, W::kP), Qt::CheckStateRole).value<Qt::CheckState>();
+    }
+    static void ClickP(W& f, int row) {
+        auto* g = f.grid();
+        const QModelIndex idx = g->model().index(row, W::kP);
+        g->scrollTo(idx);
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(idx).center());
+    }
+    int Presented(int year, int month, int sequence) {
+        db::Recordset rs(tdb.db(), "DECLARA", "IDECLARA");
+        EXPECT_TRUE(rs.seek("=", {db::Value{std::string("A-1")}, db::Value{std::int64_t{year}},
+                                  db::Value{std::int64_t{month}}, db::Value{std::int64_t{sequence}}}));
+        return static_cast<int>(rs.integer("DecPresentada"));
+    }
+};
+
+TEST_F(StatementsPanel, ListsTheAgentsStatementsInKeyOrderWithFooter) {
+    WithPanel(0, "A-1", [](W& f) {
+        EXPECT_EQ(Periods(f), (std::vector<std::string>{"2023/12-0", "2024/01-0", "2024/01-1", "2024/02-0"}));
+        // Presented exactly 1 is ticked; 2 and NULL are not.
+        EXPECT_EQ(Check(f, 0), Qt::Unchecked);
+        EXPECT_EQ(Check(f, 1), Qt::Checked);
+        EXPECT_EQ(Check(f, 2), Qt::Unchecked);
+        EXPECT_EQ(Check(f, 3), Qt::Unchecked);
+        EXPECT_EQ(Shown(f.grid())[2],
+                  (std::vector<std::string>{"", "2024/01-1", "0.00", "0.00", "-20.00", "0", "0", "0", "0", "0", "0", "0",
+                                            "0"}));
+        // Monto a Pagar: 100.00 - 20.00 + 30.00, the presented 50.00 left out.
+        EXPECT_EQ(f.totgenera(), 4);
+        EXPECT_EQ(f.xpres(), 1);
+        EXPECT_EQ(f.decmontodepositar(), Cents(11000));
+        EXPECT_EQ(Find<QLineEdit>(f, "edtGXVDecmontodepositar")->text().trimmed(), "110.00");
+        EXPECT_FALSE(Find<QComboBox>(f, "dynGXVMaeagente")->isEnabled());
+        EXPECT_EQ(Find<QComboBox>(f, "dynGXVMaeagente")->currentText(), "ALFA");
+        EXPECT_EQ(Find<QLineEdit>(f, "edtGXVMaeagente2")->text(), "A-1");
+    });
+}
+
+TEST_F(StatementsPanel, YearFilterTakesEffectAtTheRefreshPointsOnly) {
+    WithPanel(0, "A-1", [](W& f) {
+        auto* year = Find<QLineEdit>(f, "edtGXVXano");
+        Find<QCheckBox>(f, "chkGXVXfiltro")->setChecked(true);
+        year->setText("2024");
+        EXPECT_EQ(Periods(f).size(), 4u) << "nothing reloads while typing";
+        test::PressKey(year, Qt::Key_F5);
+        EXPECT_EQ(Periods(f), (std::vector<std::string>{"2024/01-0", "2024/01-1", "2024/02-0"}));
+        EXPECT_EQ(f.totgenera(), 3);
+        EXPECT_EQ(f.decmontodepositar(), Cents(1000));
+        year->setText("0");
+        test::PressKey(year, Qt::Key_Return);
+        EXPECT_TRUE(Periods(f).empty()) << "no statement of year 0";
+        Find<QCheckBox>(f, "chkGXVXfiltro")->setChecked(false);
+        f.grid()->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        EXPECT_EQ(Periods(f).size(), 4u) << "the grid getting the focus is a refresh point";
+    });
+}
+
+TEST_F(StatementsPanel, ModeOneChoosesTheAgentInThePanel) {
+    WithPanel(1, "", [this](W& f) {
+        auto* agents = Find<QComboBox>(f, "dynGXVMaeagente");
+        EXPECT_TRUE(agents->isEnabled());
+        EXPECT_EQ(agents->currentIndex(), -1);
+        EXPECT_EQ(f.grid()->model().rowCount(), 0);
+        tdb.dialogs().clear();
+        Find<QPushButton>(f, "Btn_nuevo")->click();
+        EXPECT_EQ(tdb.dialogs().texts(), (std::vector<std::string>{"Debe Seleccionar Agente"}));
+        agents->setCurrentIndex(agents->findText("BETA"));
+        MoveFocus(agents, Find<QLineEdit>(f, "edtGXVXano"));
+        EXPECT_EQ(Periods(f), (std::vector<std::string>{"2024/01-0"}));
+        EXPECT_EQ(Find<QLineEdit>(f, "edtGXVMaeagente2")->text(), "B-2");
+    });
+}
+
+TEST_F(StatementsPanel, PresentedStatementsAreRefusedAlsoWhenPresentedElsewhere) {
+    int registers = 0;
+    test::EntryDouble reg(shell::entries::WOPERACIONES, [&](int&, StatementKey&) { return ++registers, true; });
+    WithPanel(0, "A-1", [&](W& f) {
+        f.grid()->setActiveRow(1);  // presented
+        tdb.dialogs().clear();
+        Find<QPushButton>(f, "Btn_modificar")->click();
+        Find<QPushButton>(f, "Btn_borrar")->click();
+        EXPECT_EQ(tdb.dialogs().texts(),
+                  (std::vector<std::string>{"Declaración Jurada Presentada. No puede Modificar!",
+                                            "Declaración Jurada Presentada. No puede Borrar!"}));
+        // The first line is presented by another workstation after the list was loaded.
+        tdb.openSecond()->exec("UPDATE DECLARA SET DecPresentada = 1 WHERE DecAno = 2023");
+        f.grid()->setActiveRow(0);
+        tdb.dialogs().clear();
+        Find<QPushButton>(f, "Btn_modificar")->click();
+        EXPECT_EQ(tdb.dialogs().texts(),
+                  (std::vector<std::string>{"Declaración Jurada Presentada. No puede Modificar!"}));
+    });
+    EXPECT_EQ(registers, 0);
+}
+
+TEST_F(StatementsPanel, ClickOnPTurnsTheFlagOverAndKeepsTheLine) {
+    WithPanel(0, "A-1", [&](W& f) {
+        tdb.dialogs().clear();
+        ClickP(f, 2);  // DecPresentada 2
+        EXPECT_EQ(Presented(2024, 1, 1), 1);
+        EXPECT_EQ(Check(f, 2), Qt::Checked);
+        EXPECT_EQ(f.grid()->activeRow(), 2);
+        ClickP(f, 1);
+        EXPECT_EQ(Presented(2024, 1, 0), 0);
+        EXPECT_EQ(f.xpres(), 1);
+        EXPECT_TRUE(tdb.dialogs().texts().empty()) << "no question";
+        // The keyboard ticks the cell in the list only.
+        f.grid()->setCurrentIndex(f.grid()->model().index(0, W::kP));
+        test::PressKey(f.grid(), Qt::Key_Space);
+        EXPECT_EQ(Check(f, 0), Qt::Checked);
+        EXPECT_EQ(Presented(2023, 12, 0), 0);
+    });
+}
+
+TEST_F(StatementsPanel, EmptyListCommandsDoNothing) {
+    int calls = 0;
+    test::EntryDouble reg(shell::entries::WOPERACIONES, [&](int&, StatementKey&) { return ++calls, true; });
+    test::EntryDouble detail(shell::entries::RDETALLE, [&](StatementKey&) { return ++calls, true; });
+    test::EntryDouble gen(shell::entries::WGENERAR, [&](StatementKey&, Money&) { return ++calls, true; });
+    test::AddAgent(tdb, "C-3", "GAMMA");
+    WithPanel(0, "C-3", [&](W& f) {
+        tdb.dialogs().clear();
+        for (const char* b : {"Btn_modificar", "Btn_borrar", "Btn_emision", "Btn_genera"})
+            Find<QPushButton>(f, b)->click();
+        EXPECT_TRUE(tdb.dialogs().texts().empty());
+    });
+    EXPECT_EQ(calls, 0);
+}
+
+TEST_F(StatementsPanel, PositionKeptOrLostAfterEachCommand) {
+    std::vector<StatementKey> opened;
+    test::EntryDouble reg(shell::entries::WOPERACIONES, [&](int& mode, StatementKey& k) {
+        EXPECT_EQ(mode, 0);
+        opened.push_back(k);
+        return true;
+    });
+    test::EntryDouble detail(shell::entries::RDETALLE, [&](StatementKey&) { return true; });
+    test::EntryDouble gen(shell::entries::WGENERAR, [&](StatementKey&, Money&) { return true; });
+    WithPanel(0, "A-1", [&](W& f) {
+        struct Case {
+            const char* button;
+            bool keeps;
+        };
+        for (const Case& c : {Case{"Btn_modificar", true}, Case{"Btn_emision", true}, Case{"Btn_genera", true}}) {
+            f.grid()->setActiveRow(2);
+            Find<QPushButton>(f, c.button)->click();
+            EXPECT_EQ(f.grid()->activeRow(), c.keeps ? 2 : 0) << c.button;
+        }
+        f.grid()->setActiveRow(3);
+        tdb.dialogs().nextAnswer(false);
+        Find<QPushButton>(f, "Btn_borrar")->click();  // answered No: nothing happens
+        EXPECT_EQ(f.grid()->activeRow(), 3);
+        tdb.dialogs().nextAnswer(true);
+        Find<QPushButton>(f, "Btn_borrar")->click();
+        EXPECT_EQ(Periods(f).size(), 3u);
+        EXPECT_EQ(f.grid()->activeRow(), 0);
+        f.grid()->setActiveRow(2);
+        test::PressKey(f.grid(), Qt::Key_F5);
+        EXPECT_EQ(f.grid()->activeRow(), 0);
+    });
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], (StatementKey{"A-1", 2024, 1, 1}));
+}
+
+// "Genera DDJJ": the totals are recomputed first; the presentation panel gets the recomputed
+// amount, unless an unpaid slip is answered No or the recomputation could not run.
+TEST_F(StatementsPanel, GenerateRecomputesWarnsAndPassesTheRecomputedAmount) {
+    const StatementKey key{"A-1", 2023, 12, 0};
+    db::PercabeRecord d = test::Deed(key, "A", 7);
+    d.pCabTotalSel = Cents(12000);
+    d.pCabBoleta = 12;  // a slip without payment date
+    test::AddRecord(tdb.db(), db::PercabeMap(), d);
+    std::vector<Money> passed;
+    test::EntryDouble gen(shell::entries::WGENERAR, [&](StatementKey& k, Money& m) {
+        EXPECT_EQ(k, key);
+        passed.push_back(m);
+        return true;
+    });
+    const std::string warning =
+        "Tiene Boletas de Pago Anticipado que no fueron grabados los Datos del Pago. No serán tenidas en cuenta en "
+        "la Declaración Jurada!. Continúa Generando?";
+    WithPanel(0, "A-1", [&](W& f) {
+        f.grid()->setActiveRow(0);
+        tdb.dialogs().clear();
+        tdb.dialogs().nextAnswer(false);
+        Find<QPushButton>(f, "Btn_genera")->click();
+        EXPECT_EQ(tdb.dialogs().texts(), (std::vector<std::string>{warning}));
+        EXPECT_TRUE(passed.empty());
+        EXPECT_EQ(f.grid()->model().integer(0, "DecCantEsc"), 1) << "recomputed all the same";
+
+        tdb.dialogs().nextAnswer(true);
+        Find<QPushButton>(f, "Btn_genera")->click();
+        ASSERT_EQ(passed.size(), 1u);
+        EXPECT_EQ(passed[0], Cents(12000)) << "the stored 100.00 was recomputed";
+
+        // Another workstation holds the file: nothing opens.
+        auto other = tdb.openSecond();
+        ASSERT_TRUE(other->begin());
+        tdb.db().setBusyTimeout(50);
+        tdb.dialogs().clear();
+        Find<QPushButton>(f, "Btn_genera")->click();
+        other->rollback();
+        EXPECT_EQ(passed.size(), 1u);
+        ASSERT_EQ(tdb.dialogs().texts().size(), 1u);
+        EXPECT_NE(tdb.dialogs().texts()[0].find("no se genera"), std::string::npos);
+    });
+}
+
+TEST_F(StatementsPanel, EmptyEntriesAnswerOpcionNoDisponible) {
+    WithPanel(0, "A-1", [&](W& f) {
+        tdb.dialogs().clear();
+        Find<QPushButton>(f, "Btn_emision")->click();
+        EXPECT_EQ(tdb.dialogs().texts(), (std::vector<std::string>{"Opcion no disponible"}));
+    });
+}
+
+}  // namespace
+}  // namespace tarvi::statements
