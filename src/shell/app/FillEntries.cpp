@@ -1,5 +1,6 @@
 #include "shell/app/FillEntries.h"
 
+#include "deed_entry/ui/DeedEntryEntries.h"
 #include "deeds/ui/DeedsEntries.h"
 #include "payments/ui/PaymentsEntries.h"
 #include "presentation/ui/PresentationEntries.h"
@@ -12,6 +13,7 @@ namespace tarvi::shell {
 void FillEntries() {
     statements::FillStatementsEntries();
     deeds::FillDeedsEntries();
+    deed_entry::FillDeedEntryEntries();
     presentation::FillPresentationEntries();
     payments::FillPaymentsEntries();
 }
