@@ -352,10 +352,18 @@ bool FormBase::formKey(QKeyEvent* event) {
 bool FormBase::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && !unloaded_) {
         // A key a control ignores travels on to its parents: the form looks at it once.
+        // Events of successive key presses often share an address (each is built in the same
+        // stack frame), so the press is told by its time stamp and key as well.
         static const QEvent* lastSeen = nullptr;
+        static quint64 lastStamp = 0;
+        static int lastKey = 0;
         auto* w = qobject_cast<QWidget*>(watched);
-        if (w && (w == this || isAncestorOf(w)) && event != lastSeen) {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        const bool seen = event == lastSeen && key->timestamp() == lastStamp && key->key() == lastKey;
+        if (w && (w == this || isAncestorOf(w)) && !seen) {
             lastSeen = event;
+            lastStamp = key->timestamp();
+            lastKey = key->key();
             return formKey(static_cast<QKeyEvent*>(event));
         }
     }

@@ -3,6 +3,7 @@
 #include "statements/EntryDouble.h"
 #include "statements/SecondHalfRows.h"
 
+#include "deeds/ui/DeedsEntries.h"
 #include "deeds/ui/WOPERACIONES.h"
 #include "shell/Entries.h"
 
@@ -194,6 +195,20 @@ TEST_F(DeedRegister, CertificateIsMarkedPrintedOnlyWhenOutputWasProduced) {
     EXPECT_EQ(printed[0], std::make_tuple(std::string("A-1"), 15L, 2024, 0));
     ASSERT_EQ(marked.size(), 1u);
     EXPECT_EQ(marked[0], (DeedKey{"A-1", "A", 5, 2024, 0, 0}));
+}
+
+TEST_F(DeedRegister, TheFilledEntryOpensTheRegister) {
+    FillDeedsEntries();
+    int rows = 0;
+    Soon<W>([&](W& f) {
+        rows = f.grid()->model().rowCount();
+        f.requestClose();
+    });
+    int mode = 0;
+    StatementKey key = kStatement;
+    EXPECT_TRUE(shell::entries::WOPERACIONES(tdb.dialogs(), mode, key));
+    shell::entries::WOPERACIONES.clear();
+    EXPECT_EQ(rows, 6);
 }
 
 TEST_F(DeedRegister, ActionsOnAnEmptyListDoNothing) {

@@ -4,6 +4,7 @@
 #include "SecondHalfRows.h"
 
 #include "shell/Entries.h"
+#include "statements/ui/StatementsEntries.h"
 #include "statements/ui/WDECLARACIONMENSUAL.h"
 
 #include <QCheckBox>
@@ -261,6 +262,20 @@ TEST_F(StatementsPanel, GenerateRecomputesWarnsAndPassesTheRecomputedAmount) {
         ASSERT_EQ(tdb.dialogs().texts().size(), 1u);
         EXPECT_NE(tdb.dialogs().texts()[0].find("no se genera"), std::string::npos);
     });
+}
+
+TEST_F(StatementsPanel, TheFilledEntryOpensThePanel) {
+    FillStatementsEntries();
+    bool seen = false;
+    Soon<W>([&](W& f) {
+        seen = f.agent().empty();
+        f.requestClose();
+    });
+    int mode = 1;
+    std::string agent;
+    EXPECT_TRUE(shell::entries::WDECLARACIONMENSUAL(tdb.dialogs(), mode, agent));
+    shell::entries::WDECLARACIONMENSUAL.clear();
+    EXPECT_TRUE(seen);
 }
 
 TEST_F(StatementsPanel, EmptyEntriesAnswerOpcionNoDisponible) {

@@ -20,7 +20,10 @@ QFrame* FramedBand(QWidget* parent) {
 
 void SetPictureOrCaption(QAbstractButton* button, const QString& picture, const QString& caption) {
     shell::SetButtonPicture(button, picture);
-    button->setText(button->icon().isNull() ? caption : QString());
+    const bool captioned = button->icon().isNull();
+    button->setText(captioned ? caption : QString());
+    if (captioned)
+        button->setMinimumWidth(button->fontMetrics().horizontalAdvance(caption) + 20);
 }
 
 void FitHeadings(shell::Grid* grid) {

@@ -81,7 +81,7 @@ QFrame* CyanBox(QWidget* parent) { return shell::MakePanel(parent, QColor(192, 2
 
 WDECLARACIONMENSUAL::WDECLARACIONMENSUAL() : FormBase(QString::fromLatin1(kName), QStringLiteral("Declara")) {
     setWindowTitle(QStringLiteral("Declaración Mensual"));
-    setDesignedSize(13500, 6300);
+    setDesignedSize(15300, 6300);
     bmp2_ = new shell::BackgroundPicture(this, QStringLiteral(".\\fondotarvi.JPG"), QStringLiteral("bmp2"));
 
     // Top band: the agent, its number, the year filter.
