@@ -24,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTimer>
@@ -227,7 +228,7 @@ DeedEditor::DeedEditor(Mode mode, const char* name)
     Btn_refresh_ = shell::MakeButton(bottomPanel, "Btn_refresh", {}, QStringLiteral("Refrescar"));
     Btn_cancel_ = shell::MakeButton(bottomPanel, "Btn_cancel", {}, QStringLiteral("Cancelar"));
     for (QPushButton* b : {Grabo_, Btn_refresh_, Btn_cancel_}) {
-        b->setMinimumSize(48, 40);
+        b->setMinimumHeight(40);  // as wide as a caption shown in place of a missing picture
         bottomRow->addWidget(b);
     }
     auto* bottom = new QHBoxLayout;
@@ -350,6 +351,10 @@ void DeedEditor::loadPictures() {
     statements::SetPictureOrCaption(Grabo_, QStringLiteral(".\\Grabar.jpg"), QStringLiteral("Grabar"));
     statements::SetPictureOrCaption(Btn_refresh_, QStringLiteral(".\\Refrescar1.jpg"), QStringLiteral("Refrescar"));
     statements::SetPictureOrCaption(Btn_cancel_, QStringLiteral(".\\Cancelar2.jpg"), QStringLiteral("Cancelar"));
+    // A caption shown in place of a missing picture is never cut.
+    for (QPushButton* b : {Btn_bactividad_, Grabo_, Btn_refresh_, Btn_cancel_, annulButton_})
+        b->setMinimumWidth(b->sizeHint().width());
+    layout()->activate();
 }
 
 void DeedEditor::startEvent() {
