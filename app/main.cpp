@@ -1,5 +1,5 @@
 // Program entry: hands over to the start-up module.
-#include "shell/app/Startup.h"
+#include "app/Startup.h"
 
 int main(int argc, char** argv) {
     return tarvi::RunProgram(argc, argv);

@@ -135,7 +135,8 @@ void insertRecordset(Database& db, int first, int count, bool ownTransaction) {
     if (!ownTransaction)
         tx = std::make_unique<Transaction>(db);
     for (int i = first; i < first + count; ++i) {
-        rs.addNew();
+        if (rs.addNew() != WriteResult::Done)
+            throw std::runtime_error(rs.lastError());
         rs.setInt("PadronNro", i);
         rs.setText("MaeAgente", "S-1");
         rs.setText("PadronNomCont", "CONTRIBUYENTE " + std::to_string(i));

@@ -76,13 +76,16 @@ void BM_RecordsetInsertRows(benchmark::State& state) {
     for (auto _ : state) {
         db::Transaction tx(*f.database);
         db::Recordset opera(*f.database, "OPERA", "IOPERA", db::Recordset::Mode::ReadWrite);
+        bool written = true;
         for (bool more = opera.moveFirst(); more; more = opera.moveNext())
-            opera.remove();
+            written = opera.remove() == db::WriteResult::Done && written;
         for (const NomenclatorRow& row : rows) {
-            opera.addNew();
+            written = opera.addNew() == db::WriteResult::Done && written;
             WriteNomenclatorRow(opera, row, true);
-            opera.update();
+            written = opera.update() == db::WriteResult::Done && written;
         }
+        if (!written)
+            state.SkipWithError("a write failed");
         tx.commit();
     }
 }

@@ -182,7 +182,8 @@ File& nomenclatorFile() {
             r.alic = Money::fromRaw(100);
             for (int y = NomenclatorRow::kFirstYear; y <= NomenclatorRow::kLastYear; ++y)
                 r.year(y) = {Money::fromRaw(100 + y - 2015), Money::fromUnits(code % 500), {}};
-            rs.addNew();
+            if (rs.addNew() != WriteResult::Done)
+                throw std::runtime_error(rs.lastError());
             WriteNomenclatorRow(rs, r, true);
             if (rs.update() != WriteResult::Done)
                 throw std::runtime_error(rs.lastError());

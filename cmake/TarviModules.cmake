@@ -9,6 +9,8 @@ function(tarvi_module name)
   endif()
   file(GLOB srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${M_DIR}/*.cpp)
   file(GLOB hdrs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${M_DIR}/*.h)
+  # The program's main.cpp sits beside the assembly it starts; it belongs to the executable only.
+  list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
   if(srcs)
     add_library(tarvi_${name} STATIC ${srcs} ${hdrs})
     target_include_directories(tarvi_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)

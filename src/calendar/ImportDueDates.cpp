@@ -1,6 +1,7 @@
 #include "calendar/ImportDueDates.h"
 
 #include "calendar/ImportSupport.h"
+#include "db/CalendarRecords.h"
 #include "db/Recordset.h"
 
 namespace tarvi {
@@ -28,22 +29,17 @@ std::optional<DueDateLine> checkLine(const DelimitedRecord& record) {
 }
 
 bool writeLine(db::Recordset& dues, const DueDateLine& line) {
-    const std::vector<db::Value> key{db::Value{std::int64_t{line.year}}, db::Value{std::int64_t{line.month}},
-                                     db::Value{std::int64_t{line.group}}};
-    if (dues.seek("=", key)) {
+    const db::VenagenteRecord row{line.year, line.month, line.group, line.due, line.description};
+    if (dues.seek("=", db::VenagenteMap().key(row))) {
         // A stored period keeps its description: only the date comes from the file.
         if (dues.edit() != db::WriteResult::Done)
             return false;
-        dues.setDate("VenFecha", line.due);
+        db::VenagenteMap().writeOnly(row, dues, {"VenFecha"});
         return dues.update() == db::WriteResult::Done;
     }
     if (dues.addNew() != db::WriteResult::Done)
         return false;
-    dues.setInt("VenAno", line.year);
-    dues.setInt("VenMes", line.month);
-    dues.setInt("VenDia", line.group);
-    dues.setDate("VenFecha", line.due);
-    dues.setText("VenDesc", line.description);
+    db::VenagenteMap().write(row, dues);
     return dues.update() == db::WriteResult::Done;
 }
 

@@ -1,6 +1,7 @@
 #include "calendar/ImportHolidays.h"
 
 #include "calendar/ImportSupport.h"
+#include "db/CalendarRecords.h"
 #include "db/Recordset.h"
 
 #include <chrono>
@@ -75,8 +76,7 @@ void PIMPORTAFERIADOS(Context& ctx) {
                 continue;
             if (holidays.addNew() != db::WriteResult::Done)
                 return false;
-            holidays.setDate("FeriadoFecha", line.date);
-            holidays.setText("FeriadoDesc", line.description);
+            db::FeriadoMap().write(db::FeriadoRecord{line.date, line.description}, holidays);
             if (holidays.update() != db::WriteResult::Done)
                 return false;
         }

@@ -63,16 +63,17 @@ std::string TextField(const DelimitedRecord& record, std::size_t index, std::siz
 }
 
 std::string SkippedLinesText(const std::vector<int>& sortedLines) {
-    std::string text = "Líneas no importadas por errores: ";
+    // The word "línea" beside the numbers, so one number is not read as a count.
+    std::string text = sortedLines.size() == 1 ? "No se importó por errores la línea " : "No se importaron por errores las líneas ";
     const std::size_t listed = std::min(sortedLines.size(), kMaxListedLines);
     for (std::size_t i = 0; i < listed; ++i) {
         if (i > 0)
-            text += ", ";
+            text += i + 1 == listed && sortedLines.size() == listed ? " y " : ", ";
         text += std::to_string(sortedLines[i]);
     }
     if (sortedLines.size() > listed)
         text += " y " + std::to_string(sortedLines.size() - listed) + " más";
-    return text;
+    return text + ".";
 }
 
 bool WriteAndReport(Context& ctx, const std::string& table, const std::string& index,
@@ -84,8 +85,9 @@ bool WriteAndReport(Context& ctx, const std::string& table, const std::string& i
         written = rs.isOpen() && write(rs);
     }
     if (!written || !tx.commit()) {
+        const bool busy = !tx.ok() ? tx.beginFailure() == db::WriteResult::Locked : db::IsBusyCode(ctx.db.lastErrorCode());
         tx.rollback();
-        ctx.dialogs.message(kMsgImportError, BoxIcon::Information);
+        ctx.dialogs.message(busy ? kMsgDataFileBusy : kMsgImportError, BoxIcon::Information);
         return false;
     }
     ctx.dialogs.message(kMsgFinished, BoxIcon::Information);

@@ -23,6 +23,7 @@ inline constexpr const char* kMsgCancelled = "Cancela";
 inline constexpr const char* kMsgOpenError = "Error de Apertura";
 inline constexpr const char* kMsgImportError = "Error de Importación";
 inline constexpr const char* kMsgFinished = "Proceso Terminado";
+inline constexpr const char* kMsgDataFileBusy = db::kMsgDataFileBusy;
 
 // A file read whole: its records, and the numbers of the lines already found unusable.
 struct ImportFile {

@@ -183,8 +183,9 @@ void DelimitedReader::close() {
     stream_.reset();
     buffer_.clear();
     pos_ = end_ = 0;
-    eof_ = failed_ = false;
-    line_ = 0;
+    eof_ = failed_ = skipLf_ = false;
+    line_ = reported_ = ctrlZLine_ = 0;
+    held_.reset();
     record_ = {};
     problem_.clear();
 }
@@ -211,24 +212,43 @@ bool DelimitedReader::readLine(std::string& raw, bool& tooLong) {
     raw.clear();
     tooLong = false;
     bool any = false;
+    std::size_t length = 0;
     for (;;) {
-        if (pos_ == end_ && !fill()) return any && !failed_;
+        if (pos_ == end_ && !fill()) break;
+        if (skipLf_) {
+            skipLf_ = false;
+            if (buffer_[pos_] == '\n') {
+                ++pos_;
+                continue;
+            }
+        }
         any = true;
         const char* begin = buffer_.data() + pos_;
         const char* stop = buffer_.data() + end_;
-        const char* nl = std::find(begin, stop, '\n');
+        const char* lineEnd = std::find_if(begin, stop, [](char c) { return c == '\n' || c == '\r'; });
+        const auto n = static_cast<std::size_t>(lineEnd - begin);
+        length += n;
         // Keep at most one byte over the limit: enough to know the line is too long.
-        const std::size_t room = maxLineBytes_ + 2 > raw.size() ? maxLineBytes_ + 2 - raw.size() : 0;
-        raw.append(begin, std::min<std::size_t>(static_cast<std::size_t>(nl - begin), room));
-        pos_ = static_cast<std::size_t>(nl - buffer_.data());
-        if (nl != stop) {
+        if (raw.size() <= maxLineBytes_) raw.append(begin, std::min(n, maxLineBytes_ + 1 - raw.size()));
+        pos_ += n;
+        if (lineEnd != stop) {
+            skipLf_ = *lineEnd == '\r';
             ++pos_;
             break;
         }
     }
-    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-    tooLong = raw.size() > maxLineBytes_;
+    if (failed_ || !any) return false;
+    tooLong = length > maxLineBytes_;
     return true;
+}
+
+DelimitedReader::Next DelimitedReader::endOfFile() {
+    reported_ = line_;
+    if (failed_) {
+        problem_ = "Error de lectura después de la línea " + std::to_string(line_);
+        return Next::Error;
+    }
+    return Next::End;
 }
 
 DelimitedReader::Next DelimitedReader::next() {
@@ -241,24 +261,40 @@ DelimitedReader::Next DelimitedReader::next() {
     std::string raw;
     for (;;) {
         bool tooLong = false;
-        if (!readLine(raw, tooLong)) {
-            if (failed_) {
-                problem_ = "Error de lectura después de la línea " + std::to_string(line_);
-                return Next::Error;
-            }
-            return Next::End;
+        int number = 0;
+        if (held_) {
+            raw = std::move(held_->raw);
+            tooLong = held_->tooLong;
+            number = held_->line;
+            held_.reset();
+        } else {
+            if (!readLine(raw, tooLong)) return endOfFile();
+            number = ++line_;
         }
-        ++line_;
+        const bool blank = !tooLong && trimBlanks(raw).empty();
+        if (ctrlZLine_ != 0) {
+            if (blank) continue;
+            // Text after the end mark: the mark was no end, the file may be cut or joined.
+            held_ = std::make_unique<HeldLine>(HeldLine{std::move(raw), tooLong, number});
+            reported_ = ctrlZLine_;
+            ctrlZLine_ = 0;
+            problem_ = "Línea " + std::to_string(reported_) + ": marca de fin de archivo (Ctrl-Z) antes del final";
+            return Next::BadLine;
+        }
+        reported_ = number;
         if (tooLong) {
-            problem_ = "Línea " + std::to_string(line_) + ": más de " + std::to_string(maxLineBytes_) + " caracteres";
+            problem_ = "Línea " + std::to_string(number) + ": más de " + std::to_string(maxLineBytes_) + " caracteres";
             return Next::BadLine;
         }
-        if (raw == "\x1A") return Next::End;  // the DOS end-of-file mark
+        if (trimBlanks(raw) == "\x1A") {  // the DOS end-of-file mark, if only blanks follow
+            ctrlZLine_ = number;
+            continue;
+        }
         if (raw.find('\0') != std::string::npos) {
-            problem_ = "Línea " + std::to_string(line_) + ": contiene caracteres nulos";
+            problem_ = "Línea " + std::to_string(number) + ": contiene caracteres nulos";
             return Next::BadLine;
         }
-        if (trimBlanks(raw).empty()) continue;
+        if (blank) continue;
         break;
     }
     const std::string text = DecodeText8Bit(raw);
@@ -270,7 +306,7 @@ DelimitedReader::Next DelimitedReader::next() {
         if (at == std::string::npos) break;
         from = at + 1;
     }
-    record_ = DelimitedRecord(line_, std::move(fields));
+    record_ = DelimitedRecord(reported_, std::move(fields));
     return Next::Record;
 }
 

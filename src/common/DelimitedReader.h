@@ -2,8 +2,9 @@
 // single separator character, no quoting (so a field cannot hold the separator).
 //
 // Choices this reader makes:
-// - LF ends a line, and a CR just before it is dropped (CR LF and LF files both read).
-//   A last line without LF is still a record; a Ctrl-Z on a line of its own ends the file.
+// - CR LF, LF or CR alone ends a line. A last line without an end is still a record and
+//   obeys the same length limit. A Ctrl-Z on a line of its own ends the file when nothing but
+//   blanks follows it; anywhere else that line is bad (a file cut short must not pass).
 // - Each line is decoded on its own: valid UTF-8 is taken as UTF-8, anything else as
 //   Windows-1252 (the "ANSI" text the files were written in). ASCII reads the same either way.
 // - Blank lines (only blanks or tabs) are skipped; they still count for line numbers.
@@ -94,7 +95,7 @@ public:
     // next call goes on after it. End: no more lines. Error: the read failed; nothing more.
     Next next();
     const DelimitedRecord& record() const { return record_; }
-    int lineNumber() const { return line_; }
+    int lineNumber() const { return reported_; }
     const std::string& problem() const { return problem_; }
     bool isOpen() const { return stream_ != nullptr; }
     void close();
@@ -103,6 +104,14 @@ private:
     // One raw line into `raw`; false at the end or on error (failed_ set).
     bool readLine(std::string& raw, bool& tooLong);
     bool fill();
+    Next endOfFile();
+
+    // A line read past a Ctrl-Z, kept for the next call while the mark is reported bad.
+    struct HeldLine {
+        std::string raw;
+        bool tooLong = false;
+        int line = 0;
+    };
 
     std::unique_ptr<std::istream> stream_;
     char separator_ = ';';
@@ -112,7 +121,11 @@ private:
     std::size_t end_ = 0;
     bool eof_ = false;
     bool failed_ = false;
-    int line_ = 0;
+    bool skipLf_ = false;   // the last line ended with CR: an LF right after it is its pair
+    int line_ = 0;          // lines read so far
+    int reported_ = 0;      // the line the last answer is about
+    int ctrlZLine_ = 0;     // a Ctrl-Z line seen, not yet known to be the end
+    std::unique_ptr<HeldLine> held_;
     DelimitedRecord record_;
     std::string problem_;
 };

@@ -15,9 +15,9 @@ bool ScriptedDialogs::ask(const std::string& text, bool defaultYes, BoxIcon icon
     return yes;
 }
 
-bool ScriptedDialogs::chooseFile(const std::string& title, const std::string&, const std::string&,
+bool ScriptedDialogs::chooseFile(const std::string& title, const std::string& initialFolder, const std::string&,
                                  std::string& chosen) {
-    shown_.push_back({"file", title, {}, BoxIcon::None, false});
+    shown_.push_back({"file", title, initialFolder, BoxIcon::None, false});
     if (files_.empty()) {
         chosen.clear();
         return false;
@@ -27,8 +27,8 @@ bool ScriptedDialogs::chooseFile(const std::string& title, const std::string&, c
     return true;
 }
 
-bool ScriptedDialogs::chooseFolder(const std::string& title, const std::string&, std::string& chosen) {
-    shown_.push_back({"folder", title, {}, BoxIcon::None, false});
+bool ScriptedDialogs::chooseFolder(const std::string& title, const std::string& initialFolder, std::string& chosen) {
+    shown_.push_back({"folder", title, initialFolder, BoxIcon::None, false});
     if (folders_.empty()) {
         chosen.clear();
         return false;

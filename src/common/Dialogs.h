@@ -38,7 +38,7 @@ public:
     struct Shown {
         std::string kind;  // "message", "ask", "file", "folder", "open"
         std::string text;
-        std::string caption;
+        std::string caption;  // for "file" and "folder": the folder the question opens in
         BoxIcon icon = BoxIcon::None;
         bool defaultYes = false;
     };

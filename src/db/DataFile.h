@@ -18,8 +18,9 @@ struct DataFileResult {
 
 // Opens DataPath + "GX_DATA.MDB" with the password setting as the key. A missing file is
 // created encrypted, with the tables the file ships with (PINICIO then upgrades it like any
-// older file). A folder that is missing or not writable, a file that is empty, damaged, plain
-// SQLite or encrypted with another key: db is null and message says why; nothing is touched.
+// older file), complete under another name before it takes the data file's name. A folder that
+// is missing or not writable, a file that is read-only, empty, damaged, plain SQLite or
+// encrypted with another key: db is null and message says why; nothing is touched.
 DataFileResult OpenDataFile(const std::string& dataPath, const std::string& key = DatabasePassword());
 
 }  // namespace tarvi::db

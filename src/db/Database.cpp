@@ -83,6 +83,11 @@ int ErrorNumber(WriteResult result) {
     return kErrFailed;
 }
 
+bool IsBusyCode(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
 std::string DatabasePassword() {
     // An empty setting would leave the file unencrypted, so it counts as unset.
     if (const char* env = std::getenv("GX_DB_PASSWORD"); env && *env)
@@ -139,6 +144,13 @@ Database::OpenResult Database::open(const std::string& path, const std::string& 
             result.message = "El archivo de datos " + path +
                              " está dañado, no es una base de datos o la contraseña no corresponde.";
         }
+        sqlite3_close(handle);
+        return result;
+    }
+    // The engine quietly falls back to reading when it may not write: refuse that instead.
+    if (sqlite3_db_readonly(handle, "main") == 1) {
+        result.status = OpenStatus::CannotOpen;
+        result.message = "El archivo de datos " + path + " es de solo lectura.";
         sqlite3_close(handle);
         return result;
     }
@@ -280,15 +292,26 @@ const TableInfo* Database::table(const std::string& name) {
             return nullptr;
         ResetOnExit reset(stmt);
         sqlite3_bind_text(stmt, 1, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
-        if (sqlite3_step(stmt) != SQLITE_ROW)
+        lastCode_ = 0;
+        const int rc = sqlite3_step(stmt);
+        if (rc != SQLITE_ROW) {
+            if (rc != SQLITE_DONE) {
+                fail("No se pudo leer la descripción de la tabla " + name);
+                noteReadFailure(lastCode_, lastError_);
+            }
             return nullptr;
+        }
         canonical = columnText(stmt, 0);
     }
     auto info = std::make_unique<TableInfo>();
     info->name = canonical;
-    eachRow(db_, "PRAGMA table_info(" + Quoted(canonical) + ")", [&](sqlite3_stmt* s) {
-        info->columns.push_back(describeColumn(columnText(s, 1), columnText(s, 2)));
-    });
+    if (!eachRow(db_, "PRAGMA table_info(" + Quoted(canonical) + ")", [&](sqlite3_stmt* s) {
+            info->columns.push_back(describeColumn(columnText(s, 1), columnText(s, 2)));
+        })) {
+        fail("No se pudo leer la descripción de la tabla " + name);
+        noteReadFailure(lastCode_, lastError_);
+        return nullptr;
+    }
     std::vector<std::pair<std::string, bool>> indexes;
     eachRow(db_, "PRAGMA index_list(" + Quoted(canonical) + ")", [&](sqlite3_stmt* s) {
         indexes.emplace_back(columnText(s, 1), sqlite3_column_int(s, 2) != 0);
@@ -382,6 +405,15 @@ void Database::rollback() {
     noteWrite();
 }
 
+void Database::noteReadFailure(int code, const std::string& why) {
+    const int primary = code & 0xff;
+    const bool busy = primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+    const bool first = !readFailed_;
+    readFailed_ = true;
+    if (first && readReport_)
+        readReport_(busy, why);
+}
+
 void Database::setBusyTimeout(int ms) {
     busyMs_ = ms;
     sqlite3_busy_timeout(db_, ms);
@@ -395,7 +427,9 @@ void Database::beforeWrite(std::string_view table) {
 
 void Database::detach(Recordset* rs) { open_.erase(std::remove(open_.begin(), open_.end(), rs), open_.end()); }
 
-Transaction::Transaction(Database& db) : db_(db), began_(db.begin()) {}
+Transaction::Transaction(Database& db) : db_(db), began_(db.begin()) {
+    busy_ = !began_ && IsBusyCode(db.lastErrorCode());
+}
 
 Transaction::~Transaction() { rollback(); }
 

@@ -21,7 +21,7 @@ namespace tarvi::db {
 class Recordset;
 
 // Outcome of every write.
-enum class WriteResult { Done, Duplicate, Locked, NoCurrentRecord, Failed };
+enum class [[nodiscard]] WriteResult { Done, Duplicate, Locked, NoCurrentRecord, Failed };
 
 // Error numbers of the engine the forms and ShowDbError speak of.
 inline constexpr int kErrNoCurrentRecord = 3021;
@@ -51,6 +51,12 @@ struct TableInfo {
     int column(std::string_view name) const;  // -1 when absent; names compare without case
     const IndexInfo* index(std::string_view name) const;
 };
+
+// The engine's answer that another connection holds the file (busy or locked).
+bool IsBusyCode(int code);
+// What a person is told when a whole task was refused because another workstation held the file.
+inline constexpr const char* kMsgDataFileBusy =
+    "Otra estación de trabajo tiene reservado el archivo de datos: no se modificó nada. Intente nuevamente.";
 
 // The database password: GX_DB_PASSWORD when set, else the built-in default.
 std::string DatabasePassword();
@@ -83,7 +89,8 @@ public:
     // The engine's result code of the last failure (SQLITE_BUSY, SQLITE_CONSTRAINT_UNIQUE...).
     int lastErrorCode() const { return lastCode_; }
 
-    // Table description, read from the file and cached; nullptr for a table that does not exist.
+    // Table description, read from the file and cached; nullptr for a table that does not exist
+    // and when the file could not be read (then lastErrorCode() is not 0).
     const TableInfo* table(const std::string& name);
     bool hasTable(const std::string& name);
     // Forget cached descriptions after the schema changed.
@@ -117,6 +124,17 @@ public:
     // loading; taking the write lock does it too). Their current rows stay readable.
     void releaseReadLocks() { beforeWrite({}); }
 
+    // A read that failed (another workstation holding the file past the busy wait, an I/O
+    // error) is never taken for "no rows": recordsets report it here, and the program shows it
+    // to the person (at most once until clearReadFailure()). busy: the engine said another
+    // connection holds the file.
+    void setReadFailureReport(std::function<void(bool busy, const std::string& why)> report) {
+        readReport_ = std::move(report);
+    }
+    void noteReadFailure(int code, const std::string& why);
+    bool readFailed() const { return readFailed_; }
+    void clearReadFailure() { readFailed_ = false; }
+
     // Prepared statements kept for the life of the connection, by SQL text, for statements
     // that run to completion at once (the caller resets it after use). nullptr on a bad statement.
     sqlite3_stmt* cached(const std::string& sql);
@@ -140,6 +158,8 @@ private:
     std::uint64_t writeGen_ = 0;
     std::function<void()> pump_;
     int lastCode_ = 0;
+    bool readFailed_ = false;
+    std::function<void(bool, const std::string&)> readReport_;
     std::map<std::string, std::unique_ptr<TableInfo>> tables_;     // by lower-case name
     std::vector<std::unique_ptr<TableInfo>> retired_;              // still pointed at by open recordsets
     std::map<std::string, sqlite3_stmt*> stmts_;
@@ -156,12 +176,15 @@ public:
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
     bool ok() const { return began_; }   // false when the file was busy or failed
+    // Why it did not begin: Locked only when the engine said another connection holds the file.
+    WriteResult beginFailure() const { return busy_ ? WriteResult::Locked : WriteResult::Failed; }
     bool commit();                        // true when committed (for the outermost: on disk)
     void rollback();
 
 private:
     Database& db_;
     bool began_ = false;
+    bool busy_ = false;
     bool done_ = false;
 };
 

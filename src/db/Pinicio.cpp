@@ -5,6 +5,7 @@
 
 #include "common/Format.h"
 #include "db/Recordset.h"
+#include "db/RegistryRecords.h"
 
 #include <iostream>
 #include <string>
@@ -118,11 +119,16 @@ void writeVersionRow(Context& ctx) {
         std::cerr << "PINICIO: no se puede abrir SISTEMA\n";
         return;
     }
-    sistema.addNew();
-    sistema.setInt("SistemaNro", kSystemNumber);
-    sistema.setMoney("SistemaVs", Money::fromRaw(11200));
-    sistema.setDate("SistemaFecAct", ctx.today());
-    sistema.setText("SistemaDescrip", kSystemVersionText);
+    if (sistema.addNew() != db::WriteResult::Done) {
+        std::cerr << "PINICIO: no se pudo grabar la versión: " << sistema.lastError() << '\n';
+        return;
+    }
+    db::SistemaRecord row;
+    row.sistemaNro = kSystemNumber;
+    row.sistemaVs = Money::fromRaw(11200);
+    row.sistemaFecAct = ctx.today();
+    row.sistemaDescrip = kSystemVersionText;
+    db::SistemaMap().write(row, sistema);
     // A second start of the same build meets the key: that is expected and says nothing.
     auto result = sistema.update();
     if (result != db::WriteResult::Done && result != db::WriteResult::Duplicate)

@@ -5,6 +5,7 @@
 
 #include "common/Date.h"
 #include "common/Money.h"
+#include "common/TaxId.h"
 #include "db/Recordset.h"
 
 #include <algorithm>
@@ -17,21 +18,31 @@ namespace tarvi::db {
 
 template <class R>
 struct MappedField {
-    using Member = std::variant<std::string R::*, int R::*, std::int64_t R::*, Money R::*, Date R::*>;
+    using Member = std::variant<std::string R::*, int R::*, std::int64_t R::*, Money R::*, Date R::*, TaxId R::*>;
     const char* name;
     Member member;
     int keyPart = -1;  // position in the table's key index, -1 when not a key field
 };
 
+// A money column whose value sits inside a member (an array element, such as a year of the
+// nomenclator's yearly values): a function gives its place in the record. Never a key part.
+template <class R>
+struct SlotField {
+    const char* name;
+    Money& (*slot)(R&);
+};
+
 template <class R>
 class RecordMap {
 public:
-    RecordMap(const char* table, const char* keyIndex, std::vector<MappedField<R>> fields)
-        : table_(table), keyIndex_(keyIndex), fields_(std::move(fields)) {}
+    RecordMap(const char* table, const char* keyIndex, std::vector<MappedField<R>> fields,
+              std::vector<SlotField<R>> yearly = {})
+        : table_(table), keyIndex_(keyIndex), fields_(std::move(fields)), slots_(std::move(yearly)) {}
 
     const char* table() const { return table_; }
     const char* keyIndex() const { return keyIndex_; }
     const std::vector<MappedField<R>>& fields() const { return fields_; }
+    const std::vector<SlotField<R>>& slotFields() const { return slots_; }
 
     // The current row (or edit buffer) of `rs` into a record. Texts keep their stored blanks.
     R read(const Recordset& rs) const {
@@ -43,25 +54,45 @@ public:
         for (const auto& f : fields_) {
             std::visit(
                 [&](auto m) {
-                    using T = std::remove_reference_t<decltype(r.*m)>;
+                    auto& v = slot(r, m);
+                    using T = std::remove_reference_t<decltype(v)>;
                     if constexpr (std::is_same_v<T, std::string>)
-                        r.*m = rs.text(f.name);
+                        v = rs.text(f.name);
                     else if constexpr (std::is_same_v<T, int>)
-                        r.*m = static_cast<int>(rs.integer(f.name));
+                        v = static_cast<int>(rs.integer(f.name));
                     else if constexpr (std::is_same_v<T, std::int64_t>)
-                        r.*m = rs.integer(f.name);  // a Currency column gives whole units (a CUIT)
+                        v = rs.integer(f.name);  // a Currency column gives whole units (a CUIT)
+                    else if constexpr (std::is_same_v<T, TaxId>)
+                        v = TaxId(rs.integer(f.name));
                     else if constexpr (std::is_same_v<T, Money>)
-                        r.*m = rs.money(f.name);
+                        v = rs.money(f.name);
                     else
-                        r.*m = rs.date(f.name);
+                        v = rs.date(f.name);
                 },
                 f.member);
         }
+        for (const auto& f : slots_)
+            f.slot(r) = rs.money(f.name);
     }
     // Every mapped field of the row being added or edited in `rs` from the record.
     void write(const R& r, Recordset& rs) const {
         for (const auto& f : fields_)
             writeField(r, f, rs);
+        writeSlots(r, rs, {}, false);
+    }
+    // Every field but the key's (an update that keeps the row's key).
+    void writeNonKey(const R& r, Recordset& rs) const {
+        for (const auto& f : fields_)
+            if (f.keyPart < 0)
+                writeField(r, f, rs);
+        writeSlots(r, rs, {}, false);
+    }
+    // Every field but the named ones (the row keeps what it holds there).
+    void writeExcept(const R& r, Recordset& rs, std::initializer_list<std::string_view> names) const {
+        for (const auto& f : fields_)
+            if (std::none_of(names.begin(), names.end(), [&](std::string_view n) { return n == f.name; }))
+                writeField(r, f, rs);
+        writeSlots(r, rs, names, false);
     }
     // Only the named fields (the others keep what the row holds).
     void writeOnly(const R& r, Recordset& rs, std::initializer_list<std::string_view> names) const {
@@ -69,6 +100,7 @@ public:
             for (std::string_view n : names)
                 if (n == f.name)
                     writeField(r, f, rs);
+        writeSlots(r, rs, names, true);
     }
     // The record's key in the key index's field order, as seek() takes it.
     std::vector<Value> key(const R& r) const {
@@ -83,34 +115,60 @@ public:
         return out;
     }
 
+    // The value a mapped field stands for in the record.
+    template <class M>
+    static auto& slot(R& r, M m) {
+        return r.*m;
+    }
+    template <class M>
+    static const auto& slot(const R& r, M m) {
+        return r.*m;
+    }
+
 private:
+    // The slot fields named (`only`) or not named (!`only`) in `names`.
+    void writeSlots(const R& r, Recordset& rs, std::initializer_list<std::string_view> names, bool only) const {
+        for (const auto& f : slots_) {
+            const bool named =
+                std::any_of(names.begin(), names.end(), [&](std::string_view n) { return n == f.name; });
+            if (named == only)
+                rs.setMoney(f.name, f.slot(const_cast<R&>(r)));
+        }
+    }
+
     static Value valueOf(const R& r, const MappedField<R>& f) {
         return std::visit(
             [&](auto m) -> Value {
-                using T = std::remove_cvref_t<decltype(r.*m)>;
+                const auto& v = slot(r, m);
+                using T = std::remove_cvref_t<decltype(v)>;
                 if constexpr (std::is_same_v<T, std::string>)
-                    return Value{r.*m};
+                    return Value{v};
                 else if constexpr (std::is_same_v<T, int> || std::is_same_v<T, std::int64_t>)
-                    return Value{static_cast<std::int64_t>(r.*m)};
+                    return Value{static_cast<std::int64_t>(v)};
+                else if constexpr (std::is_same_v<T, TaxId>)
+                    return MoneyValue(v.asMoney());
                 else if constexpr (std::is_same_v<T, Money>)
-                    return MoneyValue(r.*m);
+                    return MoneyValue(v);
                 else
-                    return DateValue(r.*m);
+                    return DateValue(v);
             },
             f.member);
     }
     static void writeField(const R& r, const MappedField<R>& f, Recordset& rs) {
         std::visit(
             [&](auto m) {
-                using T = std::remove_cvref_t<decltype(r.*m)>;
+                const auto& v = slot(r, m);
+                using T = std::remove_cvref_t<decltype(v)>;
                 if constexpr (std::is_same_v<T, std::string>)
-                    rs.setText(f.name, r.*m);
+                    rs.setText(f.name, v);
                 else if constexpr (std::is_same_v<T, int> || std::is_same_v<T, std::int64_t>)
-                    rs.setInt(f.name, static_cast<std::int64_t>(r.*m));  // a Currency column gets units
+                    rs.setInt(f.name, static_cast<std::int64_t>(v));  // a Currency column gets units
+                else if constexpr (std::is_same_v<T, TaxId>)
+                    rs.setInt(f.name, v.digits());
                 else if constexpr (std::is_same_v<T, Money>)
-                    rs.setMoney(f.name, r.*m);
+                    rs.setMoney(f.name, v);
                 else
-                    rs.setDate(f.name, r.*m);
+                    rs.setDate(f.name, v);
             },
             f.member);
     }
@@ -118,6 +176,7 @@ private:
     const char* table_;
     const char* keyIndex_;
     std::vector<MappedField<R>> fields_;
+    std::vector<SlotField<R>> slots_;
 };
 
 }  // namespace tarvi::db

@@ -107,12 +107,18 @@ Recordset::Recordset(Database& db, const std::string& table, const std::string& 
     : db_(db), mode_(mode) {
     info_ = db.table(table);
     if (!info_) {
-        lastError_ = "No existe la tabla " + table;
+        if (db.lastErrorCode() != 0) {
+            readFailedWith(db.lastErrorCode(), db.lastError());  // busy or unreadable: not a missing table
+        } else {
+            lastError_ = "No existe la tabla " + table;
+            ReportUnknownName("tabla " + table);
+        }
         return;
     }
     indexInfo_ = info_->index(index.empty() ? "I" + table : index);
     if (!indexInfo_) {
         lastError_ = "No existe el índice " + (index.empty() ? "I" + table : index);
+        ReportUnknownName("índice " + (index.empty() ? "I" + table : index) + " de " + table);
         return;
     }
     const std::size_t n = info_->columns.size();
@@ -138,9 +144,35 @@ Recordset::~Recordset() {
 
 bool Recordset::ownsTable(std::string_view table) const { return info_ && SameName(info_->name, table); }
 
+namespace {
+
+UnknownNameHandler& Handler() {
+    static UnknownNameHandler handler = [](const std::string& what) {
+        std::fprintf(stderr, "tarvi: nombre desconocido en el archivo de datos: %s\n", what.c_str());
+    };
+    return handler;
+}
+
+}  // namespace
+
+UnknownNameHandler SetUnknownNameHandler(UnknownNameHandler handler) {
+    UnknownNameHandler previous = std::move(Handler());
+    Handler() = std::move(handler);
+    return previous;
+}
+
+void ReportUnknownName(const std::string& what) {
+    if (Handler())
+        Handler()(what);
+}
+
 int Recordset::col(std::string_view field) const {
     const int c = info_ ? info_->column(field) : -1;
-    assert(c >= 0 && "unknown field");
+    if (c < 0 && info_) {
+        if (unknownField_.empty())
+            unknownField_ = std::string(field);
+        ReportUnknownName("campo " + std::string(field) + " de " + info_->name);
+    }
     return c;
 }
 
@@ -176,7 +208,17 @@ void Recordset::releaseReadLock() {
     dropStatement();
 }
 
+void Recordset::readFailedWith(int code, const std::string& why) {
+    const int primary = code & 0xff;
+    readFailure_ = primary == SQLITE_BUSY || primary == SQLITE_LOCKED ? WriteResult::Locked : WriteResult::Failed;
+    lastError_ = readFailure_ == WriteResult::Locked
+                     ? "El archivo de datos está reservado por otra estación de trabajo (" + why + ")"
+                     : "No se pudo leer el archivo de datos (" + why + ")";
+    db_.noteReadFailure(code, why);
+}
+
 bool Recordset::runPositioning(const SeekSpec& spec, const std::vector<Value>& values) {
+    readFailure_ = WriteResult::Done;
     dropStatement();
     afterDelete_ = false;
     ranges_ = RangeQueries(select_, *info_, *indexInfo_, spec, values);
@@ -197,7 +239,7 @@ bool Recordset::openNextRange() {
     const std::string& sql = ranges_[nextRange_++];
     stmt_ = db_.acquire(sql);
     if (!stmt_) {
-        lastError_ = db_.lastError();
+        readFailedWith(db_.lastErrorCode(), db_.lastError());
         nextRange_ = ranges_.size();
         return false;
     }
@@ -223,7 +265,7 @@ bool Recordset::stepForward() {
                 return true;
             }
             if (rc != SQLITE_DONE) {
-                lastError_ = sqlite3_errmsg(db_.handle());
+                readFailedWith(sqlite3_extended_errcode(db_.handle()), sqlite3_errmsg(db_.handle()));
                 nextRange_ = ranges_.size();
             }
             dropStatement();
@@ -310,6 +352,7 @@ bool Recordset::reposition(bool backward) {
 bool Recordset::moveNext() {
     if (!isOpen())
         return false;
+    readFailure_ = WriteResult::Done;
     if (editMode_ != EditMode::None)
         cancelUpdate();
     if (live_)
@@ -337,7 +380,10 @@ long long Recordset::recordCount() {
     if (!stmt)
         return 0;
     ResetOnExit reset(stmt);
-    return sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : 0;
+    if (sqlite3_step(stmt) == SQLITE_ROW)
+        return sqlite3_column_int64(stmt, 0);
+    readFailedWith(sqlite3_extended_errcode(db_.handle()), sqlite3_errmsg(db_.handle()));
+    return 0;
 }
 
 // ---- reading ----
@@ -583,6 +629,7 @@ WriteResult Recordset::addNew() {
     if (mode_ == Mode::ReadOnly)
         return fail(WriteResult::Failed, "Tabla abierta solo para lectura");
     cancelUpdate();
+    unknownField_.clear();
     for (std::size_t c = 0; c < buffer_.size(); ++c) {
         buffer_[c] = emptyValue(info_->columns[c].type);
         dirty_[c] = true;
@@ -597,6 +644,7 @@ WriteResult Recordset::edit(LockWait wait) {
     if (mode_ == Mode::ReadOnly)
         return fail(WriteResult::Failed, "Tabla abierta solo para lectura");
     cancelUpdate();
+    unknownField_.clear();
     if (!hasRow_)
         return fail(WriteResult::NoCurrentRecord, "No hay registro actual");
     materialize();
@@ -650,6 +698,11 @@ WriteResult Recordset::update() {
         return fail(WriteResult::Failed, lastError_);
     if (editMode_ == EditMode::None)
         return fail(WriteResult::Failed, "Update sin AddNew ni Edit");
+    if (!unknownField_.empty()) {
+        // A value meant for a misspelt field would be lost: nothing is written.
+        cancelUpdate();
+        return fail(WriteResult::Failed, "No existe el campo " + unknownField_ + " en " + info_->name);
+    }
     const bool adding = editMode_ == EditMode::Adding;
     const bool hadPosition = hasRow_ || afterDelete_;
     // Inside a transaction the statement alone is atomic; outside, the row is its own transaction.
@@ -749,6 +802,7 @@ WriteResult Recordset::remove() {
         return fail(WriteResult::Failed, "Tabla abierta solo para lectura");
     if (editMode_ == EditMode::Adding)
         cancelUpdate();
+    unknownField_.clear();
     if (!hasRow_)
         return fail(WriteResult::NoCurrentRecord, "No hay registro actual");
     editMode_ = EditMode::None;

@@ -10,6 +10,7 @@
 #include "db/Database.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -99,6 +100,14 @@ public:
 
     // The error text of the last failed operation.
     const std::string& lastError() const { return lastError_; }
+    // The last open, seek or move stopped because the file could not be read, not because the
+    // rows ended: eof() and noMatch() then say nothing about the rows. Locked when another
+    // workstation held the file past the busy wait, Failed for any other error.
+    bool readFailed() const { return readFailure_ != WriteResult::Done; }
+    WriteResult readFailure() const { return readFailure_; }
+    // The first field name used since addNew()/edit() that the table does not have ("" when
+    // none); update() then fails, naming it.
+    const std::string& unknownField() const { return unknownField_; }
 
     // Keeps a copy of the current row and lets go of the pending statement (and with it the
     // read lock on the file, which keeps other workstations from committing); the next move
@@ -125,6 +134,7 @@ private:
     Value convertForColumn(int c, const Value& v) const;
     bool ownsTable(std::string_view table) const;
     WriteResult fail(WriteResult r, const std::string& why);
+    void readFailedWith(int code, const std::string& why);
     WriteResult resultOf(int code) const;
     bool endLock();  // gives up the write lock edit() or update() took; false when that failed
 
@@ -150,6 +160,8 @@ private:
     EditMode editMode_ = EditMode::None;
     bool ownsLock_ = false;
     std::string lastError_;
+    WriteResult readFailure_ = WriteResult::Done;
+    mutable std::string unknownField_;
     std::string selectAll_;         // every field, in table order, by row id
     std::string select_;            // the same over the recordset's index
     std::string insertSql_;
@@ -160,6 +172,14 @@ private:
     int bindCount_ = 0;
     bool bindRowid_ = false;
 };
+
+// A table, index or field name the data file does not have is a fault of the program in every
+// build: a read gives the empty value, a write that used it fails naming it, and the handler
+// hears of it (the program writes it on standard error; the tests fail on it).
+using UnknownNameHandler = std::function<void(const std::string& what)>;
+// Sets the handler and returns the one it replaces.
+UnknownNameHandler SetUnknownNameHandler(UnknownNameHandler handler);
+void ReportUnknownName(const std::string& what);
 
 // Key values of the stored forms.
 inline Value MoneyValue(Money m) { return Value{m.raw()}; }

@@ -39,18 +39,19 @@ bool ParseNomenclatorLine(const DelimitedRecord& record, NomenclatorRow& row, st
         reason = "el código " + std::to_string(code) + " no está entre 1 y 9999";
         return false;
     }
-    if (!whole(7, "tipo", tipo))
+    // Type and real-estate flag are the revenue office's to define: stored as read, as long as
+    // they fit the stored field.
+    auto small = [&](std::size_t index, const char* name, std::int64_t& out) {
+        if (!whole(index, name, out))
+            return false;
+        if (out < -32768 || out > 32767) {
+            reason = std::string("el campo ") + name + " vale " + std::to_string(out) + " y no cabe en el archivo";
+            return false;
+        }
+        return true;
+    };
+    if (!small(7, "tipo", tipo) || !small(41, "inmueble", inmue))
         return false;
-    if (tipo < 1 || tipo > 3) {
-        reason = "el tipo " + std::to_string(tipo) + " no está entre 1 y 3";
-        return false;
-    }
-    if (!whole(41, "inmueble", inmue))
-        return false;
-    if (inmue != 0 && inmue != 1) {
-        reason = "el campo inmueble vale " + std::to_string(inmue) + " y debe ser 0 o 1";
-        return false;
-    }
     r.nro = static_cast<int>(code);
     r.tipo = static_cast<int>(tipo);
     r.inmue = static_cast<int>(inmue);

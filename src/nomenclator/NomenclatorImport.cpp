@@ -64,8 +64,10 @@ bool ImportNomenclatorFile(Context& ctx, const std::string& path) {
     // meanwhile, so nothing else can write into this transaction.
     db::Transaction tx(ctx.db);
     if (!tx.ok() || !replaceOfficialCodes(ctx.db, file.rows) || !tx.commit()) {
+        const bool busy = !tx.ok() ? tx.beginFailure() == db::WriteResult::Locked : db::IsBusyCode(ctx.db.lastErrorCode());
         tx.rollback();
-        ctx.dialogs.message(std::string("Error de Importación\n") + kNothingChanged);
+        ctx.dialogs.message(busy ? std::string(db::kMsgDataFileBusy)
+                                 : std::string("Error de Importación\n") + kNothingChanged);
         return false;
     }
     ctx.dialogs.message("Actualizado!");

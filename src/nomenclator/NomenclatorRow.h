@@ -1,49 +1,15 @@
-// One code of the nomenclator (a row of OPERA) with every column named. The yearly values
-// come as a triple of rate, minimum and fixed amount; files, grids and forms list the triple
-// in different orders, so code reaches them by name only.
+// One code of the nomenclator (a row of OPERA) with every column named.
 #pragma once
 
-#include "common/Money.h"
+#include "db/NomenclatorRecords.h"
 
-#include <array>
 #include <string>
-
-namespace tarvi::db {
-class Recordset;
-}
 
 namespace tarvi {
 
-struct NomenclatorYear {
-    Money alic;     // OperaAlicY: rate, a fraction (0.01 is one per cent)
-    Money minimo;   // OperaMinY: minimum amount
-    Money fijo;     // OperaFijoY: fixed amount
-    bool operator==(const NomenclatorYear&) const = default;
-};
-
-struct NomenclatorRow {
-    static constexpr int kFirstYear = 2015;
-    static constexpr int kLastYear = 2024;
-
-    int nro = 0;               // OperaNro
-    std::string concepto;      // OperaConcepto (40)
-    std::string descrip;       // OperaDescrip (100)
-    std::string norma1;        // OperaNorma1 (50)
-    std::string norma2;        // OperaNorma2 (65)
-    std::string calculo;       // OperaCalculo (200)
-    Money baseImp;             // OperaBaseImp: per cent of the valuation taken as base
-    int tipo = 0;              // OperaTipo: an OperationType
-    Money alic;                // OperaAlic: rate before 2015
-    Money minimo;              // OperaMinimo: minimum before 2015
-    Money impFijo;             // OperaImpFijo: fixed amount before 2015
-    std::array<NomenclatorYear, kLastYear - kFirstYear + 1> years{};
-    int inmue = 0;             // OperaInmue: 1 real estate, 0 not
-
-    NomenclatorYear& year(int y) { return years.at(static_cast<std::size_t>(y - kFirstYear)); }
-    const NomenclatorYear& year(int y) const { return years.at(static_cast<std::size_t>(y - kFirstYear)); }
-
-    bool operator==(const NomenclatorRow&) const = default;
-};
+// The OPERA record and its map live in the data layer (db/NomenclatorRecords.h).
+using NomenclatorYear = db::OperaYear;
+using NomenclatorRow = db::OperaRecord;
 
 // The column names of a year's triple ("OperaAlic2019", "OperaMin2019", "OperaFijo2019").
 std::string AlicColumn(int year);

@@ -78,7 +78,8 @@ AgentDeletion run(Context& ctx, const std::string& agent) {
     }
     db::Transaction tx(ctx.db);
     if (!tx.ok()) {
-        out.status = AgentDeletion::Status::Locked;
+        out.status = tx.beginFailure() == WriteResult::Locked ? AgentDeletion::Status::Locked
+                                                               : AgentDeletion::Status::Failed;
         out.error = ctx.db.lastError();
         return out;
     }

@@ -11,7 +11,7 @@ enum class AgentMode { Insert = 1, Update = 2, Read = 3 };
 
 // The due-day group a new agent gets from the last digit of its CUIT: 0-3 -> 8, 4-6 -> 9,
 // 7-9 -> 10.
-int DayGroupFromCuit(Money cuit);
+int DayGroupFromCuit(TaxId cuit);
 
 // mode 1 inserts (MaeGrupo "RS", MaeDia from the CUIT), 2 updates every field but the agent
 // number and MaeDia (MaeGrupo back to "RS"), 3 reads into `agent` (left untouched when the

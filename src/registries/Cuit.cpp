@@ -1,51 +1,25 @@
 #include "registries/Cuit.h"
 
-#include "common/Format.h"
 
 namespace tarvi::registries {
 
-namespace {
-constexpr int kWeights[10] = {5, 4, 3, 2, 7, 6, 5, 4, 3, 2};
-
-int digitAt(const std::string& s, std::size_t i) {
-    char c = i < s.size() ? s[i] : '0';
-    return (c >= '0' && c <= '9') ? c - '0' : 0;
-}
-
-int checkFromRemainder(int sum) {
-    int r = sum % 11;
-    return r == 0 ? 0 : 11 - r;
-}
-}  // namespace
-
 CuitVerdict PCUIT(Money cuit) {
-    if (cuit < Money::fromUnits(20000000000LL))
-        return CuitVerdict::TooFewDigits;
+    // An amount with decimals is no identification number; its whole part must not pass.
+    if (cuit != Money::fromUnits(cuit.units()) && cuit >= Money::fromUnits(20000000000LL)) {
+        const TaxId::Verdict whole = TaxId::fromMoney(cuit).check();
+        return whole == TaxId::Verdict::WrongNumber ? CuitVerdict::WrongNumber : CuitVerdict::WrongCheckDigit;
+    }
+    return PCUIT(TaxId::fromMoney(cuit));
+}
 
-    const std::string given = FormatFixed(cuit, 11, 0);
-    int sum = 0;
-    for (std::size_t i = 0; i < 10; ++i)
-        sum += kWeights[i] * digitAt(given, i);
-
-    // A first check digit of 10 is impossible; the revenue office's rule then takes 3 as the
-    // second digit (men 20 -> 23, women 27 -> 23) and weighs the body again.
-    const int first = checkFromRemainder(sum);
-    const bool secondIsThree = first == 10;
-    if (secondIsThree)
-        sum = sum - 4 * digitAt(given, 1) + 12;
-    const int check = checkFromRemainder(sum);
-
-    std::string expected = given.substr(0, 10);
-    if (secondIsThree)
-        expected[1] = '3';
-    // A check of 10 only arises when the second digit already is 3; it is written "1".
-    expected += check == 10 ? '1' : static_cast<char>('0' + check);
-
-    if (expected == given && cuit == Money::fromUnits(cuit.units()))
-        return CuitVerdict::Valid;
-    if (given.compare(0, 10, expected, 0, 10) != 0)
-        return CuitVerdict::WrongNumber;
-    return CuitVerdict::WrongCheckDigit;
+CuitVerdict PCUIT(TaxId cuit) {
+    switch (cuit.check()) {
+    case TaxId::Verdict::Valid: return CuitVerdict::Valid;
+    case TaxId::Verdict::TooFewDigits: return CuitVerdict::TooFewDigits;
+    case TaxId::Verdict::WrongNumber: return CuitVerdict::WrongNumber;
+    case TaxId::Verdict::WrongCheckDigit: return CuitVerdict::WrongCheckDigit;
+    }
+    return CuitVerdict::WrongNumber;
 }
 
 std::string CuitMessage(CuitVerdict verdict) {
@@ -65,5 +39,11 @@ bool CheckCuitAndTell(Dialogs& dialogs, Money cuit) {
     dialogs.message(CuitMessage(verdict), BoxIcon::Information);
     return false;
 }
+
+}  // namespace tarvi::registries
+
+namespace tarvi::registries {
+
+bool CheckCuitAndTell(Dialogs& dialogs, TaxId cuit) { return CheckCuitAndTell(dialogs, cuit.asMoney()); }
 
 }  // namespace tarvi::registries

@@ -4,6 +4,7 @@
 
 #include "common/Dialogs.h"
 #include "common/Money.h"
+#include "common/TaxId.h"
 
 #include <string>
 
@@ -16,12 +17,15 @@ enum class CuitVerdict {
     WrongCheckDigit,  // only the last digit is wrong
 };
 
+// The check itself is the tax-id type's (common/TaxId.h); a number with decimals never passes.
 CuitVerdict PCUIT(Money cuit);
+CuitVerdict PCUIT(TaxId cuit);
 
 // The message of a refusal; empty for Valid.
 std::string CuitMessage(CuitVerdict verdict);
 
 // Runs the check and shows the refusal in an information box; true when valid.
 bool CheckCuitAndTell(Dialogs& dialogs, Money cuit);
+bool CheckCuitAndTell(Dialogs& dialogs, TaxId cuit);
 
 }  // namespace tarvi::registries

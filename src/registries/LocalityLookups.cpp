@@ -88,11 +88,13 @@ LocalityUse LocalityInUse(Context& ctx, int locCod) {
         Recordset padron(ctx.db, "PADRON", "IPADRON2");
         if (padron.isOpen() && padron.seek("=", key))
             return LocalityUse::Padron;
+        if (padron.readFailed())
+            return LocalityUse::Unread;
     }
     Recordset maestro(ctx.db, "MAESTRO", "IMAESTRO2");
     if (maestro.isOpen() && maestro.seek("=", key))
         return LocalityUse::Maestro;
-    return LocalityUse::None;
+    return maestro.readFailed() ? LocalityUse::Unread : LocalityUse::None;
 }
 
 }  // namespace tarvi::registries

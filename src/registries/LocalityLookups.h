@@ -34,7 +34,9 @@ bool PTRAEPOSTAL(Context& ctx, int locCod, std::string& postalCode);
 bool PCHEQUEACODPOS(Context& ctx, const std::string& postalCode);
 
 // Who still refers to a locality: a taxpayer is looked for first, then an agent.
-enum class LocalityUse { None, Padron, Maestro };
+// Unread: the file could not be read (busy or failed), so nothing is known and a deletion
+// must not go on.
+enum class LocalityUse { None, Padron, Maestro, Unread };
 LocalityUse LocalityInUse(Context& ctx, int locCod);
 
 }  // namespace tarvi::registries

@@ -1,7 +1,7 @@
 #include "registries/TaxpayerRecords.h"
 
 #include "db/Recordset.h"
-#include "registries/RowWrite.h"
+#include "db/RowWrite.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -21,28 +21,29 @@ bool find(Recordset& rs, int number) {
     return rs.seek("=", {Value{static_cast<std::int64_t>(number)}});
 }
 
+// The fields the system handles; the address fields keep what the row holds.
 void setHandled(Recordset& rs, const TaxpayerRecord& t) {
-    rs.setText("MaeAgente", t.maeAgente);
-    rs.setMoney("PadronCuitCont", t.padronCuitCont);
-    rs.setText("PadronNomCont", t.padronNomCont);
-    rs.setInt("PadronTipo", t.padronTipo);
+    db::PadronMap().writeOnly(t, rs, {"MaeAgente", "PadronCuitCont", "PadronNomCont", "PadronTipo"});
 }
 
 std::vector<Value> key(int number) { return {Value{static_cast<std::int64_t>(number)}}; }
 
 RecordOutcome insertTaxpayer(Context& ctx, const TaxpayerRecord& t) {
-    return InsertRow(ctx, kTable, kIndex, [&](Recordset& rs) {
-        rs.setInt("PadronNro", t.padronNro);
+    // A row the system creates has empty address fields.
+    TaxpayerRecord row;
+    row.padronNro = t.padronNro;
+    return db::InsertRow(ctx, kTable, kIndex, [&](Recordset& rs) {
+        db::PadronMap().write(row, rs);
         setHandled(rs, t);
     });
 }
 
 RecordOutcome updateTaxpayer(Context& ctx, const TaxpayerRecord& t) {
-    return UpdateRow(ctx, kTable, kIndex, key(t.padronNro), [&](Recordset& rs) { setHandled(rs, t); });
+    return db::UpdateRow(ctx, kTable, kIndex, key(t.padronNro), [&](Recordset& rs) { setHandled(rs, t); });
 }
 
 RecordOutcome deleteTaxpayer(Context& ctx, const TaxpayerRecord& t) {
-    return DeleteRow(ctx, kTable, kIndex, key(t.padronNro));
+    return db::DeleteRow(ctx, kTable, kIndex, key(t.padronNro));
 }
 
 RecordOutcome readTaxpayer(Context& ctx, TaxpayerRecord& t) {
@@ -51,10 +52,7 @@ RecordOutcome readTaxpayer(Context& ctx, TaxpayerRecord& t) {
         return RecordOutcome::Failed;
     if (!find(rs, t.padronNro))
         return RecordOutcome::NotFound;
-    t.maeAgente = rs.text("MaeAgente");
-    t.padronCuitCont = rs.money("PadronCuitCont");
-    t.padronNomCont = rs.text("PadronNomCont");
-    t.padronTipo = static_cast<int>(rs.integer("PadronTipo"));
+    t = db::PadronMap().read(rs);
     return RecordOutcome::Done;
 }
 
@@ -91,12 +89,13 @@ bool PTRAEULTPADRON(Context& ctx, int& next) {
     return true;
 }
 
-bool PTRAECUITPADRON(Context& ctx, int padronNro, Money& cuit, std::string& name) {
+bool PTRAECUITPADRON(Context& ctx, int padronNro, TaxId& cuit, std::string& name) {
     Recordset rs(ctx.db, kTable, kIndex);
     if (!rs.isOpen() || !find(rs, padronNro))
         return false;
-    cuit = rs.money("PadronCuitCont");
-    name = rs.text("PadronNomCont");
+    const TaxpayerRecord row = db::PadronMap().read(rs);
+    cuit = row.padronCuitCont;
+    name = row.padronNomCont;
     return true;
 }
 

@@ -2,7 +2,8 @@
 // a new taxpayer) and PTRAECUITPADRON (id number and name of a taxpayer number).
 #pragma once
 
-#include "common/Money.h"
+#include "common/TaxId.h"
+#include "db/RegistryRecords.h"
 #include "db/Context.h"
 #include "registries/Outcome.h"
 
@@ -17,15 +18,9 @@ inline constexpr int kIdCdi = 3;
 // Its text; empty for 0 and unknown codes.
 std::string TaxpayerIdTypeText(int type);
 
-// The five fields the system handles. The address fields of PADRON are never written: an
-// inserted row leaves them empty, an update keeps them.
-struct TaxpayerRecord {
-    int padronNro = 0;
-    std::string maeAgente;     // the agent that registered the taxpayer
-    Money padronCuitCont;      // identification number
-    std::string padronNomCont;
-    int padronTipo = 0;        // TaxpayerIdType
-};
+// A taxpayer: the PADRON record. The system handles five fields; the address fields are
+// never written: an inserted row leaves them empty, an update keeps them.
+using TaxpayerRecord = db::PadronRecord;
 
 enum class TaxpayerMode { Insert = 1, Update = 2, Delete = 3, Read = 4 };
 
@@ -41,6 +36,6 @@ bool PTRAEULTPADRON(Context& ctx, int& next);
 
 // When the number is stored: its identification number and name (as stored); otherwise both
 // are left as passed in and the result is false.
-bool PTRAECUITPADRON(Context& ctx, int padronNro, Money& cuit, std::string& name);
+bool PTRAECUITPADRON(Context& ctx, int padronNro, TaxId& cuit, std::string& name);
 
 }  // namespace tarvi::registries

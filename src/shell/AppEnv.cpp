@@ -3,6 +3,8 @@
 #include "shell/Frame.h"
 
 #include <QCoreApplication>
+#include <QPointer>
+#include <QTimer>
 #include <cassert>
 
 namespace tarvi::shell {
@@ -14,10 +16,24 @@ AppEnv* g_current = nullptr;
 AppEnv::AppEnv(db::Database& db, Dialogs& dialogs, Frame& frame)
     : ctx_{db, dialogs, frame.statusPanels()}, frame_(frame) {
     ctx_.pumpEvents = [] { QCoreApplication::processEvents(); };
+    // A read the file refused is said once per event, after the running code has returned,
+    // never turned into "no rows".
+    db.setReadFailureReport([](bool busy, const std::string& why) {
+        const std::string text =
+            busy ? "El archivo de datos está reservado por otra estación de trabajo: la lectura no se pudo "
+                   "completar y los datos mostrados pueden estar incompletos. Intente nuevamente."
+                 : "No se pudo leer el archivo de datos (" + why +
+                       "): los datos mostrados pueden estar incompletos.";
+        QTimer::singleShot(0, [text] {
+            if (AppEnv::exists())
+                AppEnv::current().dialogs().message(text, BoxIcon::Critical);
+        });
+    });
     g_current = this;
 }
 
 AppEnv::~AppEnv() {
+    ctx_.db.setReadFailureReport({});
     if (g_current == this)
         g_current = nullptr;
 }

@@ -5,6 +5,7 @@
 #include "common/Format.h"
 #include "shell/AppEnv.h"
 #include "shell/FormBase.h"
+#include "shell/Spanish.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -160,6 +161,7 @@ UpperBox::UpperBox(const QString& objectName, QWidget* parent) : TextBox(objectN
 NumberBox::NumberBox(const QString& objectName, int digits, int decimals, std::string picture, QWidget* parent)
     : TextBox(objectName, parent), digits_(digits), decimals_(decimals), picture_(std::move(picture)) {
     setAlignment(Qt::AlignRight);
+    setContextMenuPolicy(Qt::NoContextMenu);  // the right button opens the calculator
 }
 
 int NumberBox::shownCharacters() const {
@@ -229,7 +231,10 @@ void NumberBox::openCalculator() {
 
 // ---- DateBox -----------------------------------------------------------------------------
 
-DateBox::DateBox(const QString& objectName, QWidget* parent) : TextBox(objectName, parent) { setMaxLength(10); }
+DateBox::DateBox(const QString& objectName, QWidget* parent) : TextBox(objectName, parent) {
+    setMaxLength(10);
+    setContextMenuPolicy(Qt::NoContextMenu);  // the right button opens the calendar
+}
 
 Date DateBox::value() const { return ParseDateText(text().toStdString(), "dd/mm/yyyy").date; }
 
@@ -275,6 +280,7 @@ void DateBox::openCalendar() {
     layout->setContentsMargins(0, 0, 0, 0);
     auto* cal = new QCalendarWidget(popup);
     cal->setObjectName(QStringLiteral("calendar"));
+    cal->setLocale(ProgramLocale());
     cal->setSelectedDate(ToQDate(value()));
     layout->addWidget(cal);
     popup_ = popup;

@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -274,8 +275,10 @@ void FormBase::refresh() {
 
 // An idle form holds no read position on the file: another workstation may commit meanwhile.
 void FormBase::goIdle() {
-    if (AppEnv::exists())
+    if (AppEnv::exists()) {
         AppEnv::current().db().releaseReadLocks();
+        AppEnv::current().db().clearReadFailure();
+    }
 }
 
 void FormBase::afterEvent() {
@@ -343,31 +346,63 @@ bool FormBase::formKey(QKeyEvent* event) {
     GXStdKeys(k, static_cast<int>(event->modifiers()));
     const bool plainEnter = (key == Qt::Key_Return || key == Qt::Key_Enter) &&
                             !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
-    if (plainEnter && enterConfirms()) {
+    if (!plainEnter)
+        return false;
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && !isAncestorOf(focus))
+        focus = nullptr;
+    // Enter on a focused button presses it, as a click would.
+    if (auto* button = qobject_cast<QAbstractButton*>(focus)) {
+        if (button->isEnabled())
+            button->click();
+        return true;
+    }
+    QPointer<QWidget> from(focus);
+    if (enterConfirms())
         runEvent([this] { Gx_Enter_exec(); });
+    // A drop-down keeps Enter to itself otherwise: move on, as the text boxes do.
+    auto* combo = qobject_cast<QComboBox*>(from.data());
+    if (combo && !combo->isEditable() && !unloaded_ && QApplication::focusWidget() == combo) {
+        focusNextChild();
+        return true;
     }
     return false;
 }
 
+namespace {
+// A key press a control ignores travels on to its parents, and each of them passes through the
+// key filter again: the form must look at it once. The same event object travels, but the
+// address alone tells nothing (the window system builds every key event at the same stack
+// place), so a sighting is a step of the same journey only when it reaches an ancestor of the
+// widget where the event was last seen. The override request and the release that go with every
+// press end any journey.
+struct KeyJourney {
+    const QEvent* event = nullptr;
+    QPointer<QWidget> at;
+};
+KeyJourney& Journey() {
+    static KeyJourney journey;
+    return journey;
+}
+bool ContinuesJourney(const QEvent* event, QWidget* w) {
+    KeyJourney& j = Journey();
+    const bool continues = j.event == event && j.at && w != j.at && w->isAncestorOf(j.at);
+    j.event = event;
+    j.at = w;
+    return continues;
+}
+}  // namespace
+
 bool FormBase::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && !unloaded_) {
-        // A key a control ignores travels on to its parents: the form looks at it once.
-        // Events of successive key presses often share an address (each is built in the same
-        // stack frame), so the press is told by its time stamp and key as well.
-        static const QEvent* lastSeen = nullptr;
-        static quint64 lastStamp = 0;
-        static int lastKey = 0;
+    const QEvent::Type type = event->type();
+    if (type == QEvent::ShortcutOverride || type == QEvent::KeyRelease) {
+        Journey() = {};
+    } else if (type == QEvent::KeyPress && !unloaded_) {
         auto* w = qobject_cast<QWidget*>(watched);
-        const auto* key = static_cast<const QKeyEvent*>(event);
-        const bool seen = event == lastSeen && key->timestamp() == lastStamp && key->key() == lastKey;
-        if (w && (w == this || isAncestorOf(w)) && !seen) {
-            lastSeen = event;
-            lastStamp = key->timestamp();
-            lastKey = key->key();
+        if (w && (w == this || isAncestorOf(w)) && !ContinuesJourney(event, w))
             return formKey(static_cast<QKeyEvent*>(event));
-        }
     }
-    if (event->type() == QEvent::FocusOut) {
+    if (type == QEvent::FocusOut) {
         for (auto& f : filters_)
             if (f.box == watched)
                 takeOverFilter(f);

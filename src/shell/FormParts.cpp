@@ -3,6 +3,10 @@
 #include "shell/Pictures.h"
 
 #include <QEvent>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QFrame>
 #include <QPushButton>
 
@@ -56,6 +60,18 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, 
     if (!tip.isEmpty())
         button->setToolTip(tip);
     return button;
+}
+
+bool IsUserLeave(const QEvent* event) {
+    if (event->type() != QEvent::FocusOut)
+        return false;
+    const auto reason = static_cast<const QFocusEvent*>(event)->reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+void RefuseFileSeparators(QLineEdit* box) {
+    static const QRegularExpression allowed(QStringLiteral("[^|\\x00-\\x1f\\x7f]*"));
+    box->setValidator(new QRegularExpressionValidator(allowed, box));
 }
 
 }  // namespace tarvi::shell

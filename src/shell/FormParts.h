@@ -6,7 +6,9 @@
 #include <QLabel>
 #include <QString>
 
+class QEvent;
 class QFrame;
+class QLineEdit;
 class QPushButton;
 
 namespace tarvi::shell {
@@ -37,5 +39,13 @@ QLabel* MakeLabel(const QString& text, QWidget* parent);
 QFont BoxFont();
 // A command button named as the form's control (tests find it by that name).
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, const QString& tip = {});
+
+// Whether `event` is the user leaving a control: a focus-out that a message box or a pop-up
+// (calculator, calendar, list) taking the focus did not cause.
+bool IsUserLeave(const QEvent* event);
+
+// Text that goes into the submission file: "|" (its field separator), CR, LF and every other
+// control character are refused, typed or pasted.
+void RefuseFileSeparators(QLineEdit* box);
 
 }  // namespace tarvi::shell

@@ -371,7 +371,17 @@ void TransactionForm::startEvent() {
         exit_ = true;
         askClose();
     } else {
-        showAll();
+        // An update opens on the row it was called for (not the first row, not empty boxes),
+        // with the focus in its first box.
+        if (mode_ == "UPD" && keyCount() > 0) {
+            if (keyCheck())
+                nextCheck_ = keyCount() + 1;
+            if (exit_)
+                return;
+        } else {
+            showAll();
+        }
+        focusFirstEditable();
     }
 }
 
@@ -510,7 +520,7 @@ bool TransactionForm::write() {
     } else {
         db::Transaction tx(db());
         if (!tx.ok()) {
-            result = db::WriteResult::Locked;
+            result = tx.beginFailure();
         } else {
             if (mode_ == "INS")
                 result = rs_->addNew();

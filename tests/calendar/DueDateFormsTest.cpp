@@ -110,7 +110,10 @@ TEST_F(DueDatesPanel, MonthAndYearFilters) {
 TEST_F(DueDatesPanel, ModifyOpensTheTransactionOnTheSelectedRow) {
     dues->setActiveRow(1);  // March 2024, group 9
     WhileWaiting(TVENAGENTE::kName, [](shell::FormBase* t) {
+        // The row it was called for shows at once, before any box is entered.
         auto* date = Child<shell::DateBox>(t, "edtGXA165");
+        EXPECT_EQ(date->text(), QStringLiteral("12/04/2024"));
+        EXPECT_EQ(Child<QLineEdit>(t, "edtGXA167")->text(), QStringLiteral("MARZO 2024"));
         SendFocus(date, QEvent::FocusIn);
         EXPECT_EQ(date->text(), QStringLiteral("12/04/2024"));
         date->setText(QStringLiteral("19/04/2024"));
@@ -319,7 +322,7 @@ TEST_F(DueDateTransaction, SelectTakesTheKeyFromThePrompt) {
         WhileWaiting(WGX00J0::kName, [](shell::FormBase* p) {
             Child<shell::Grid>(p, "ctrS16gs")->setActiveRow(2);
             Click(p, "BtnConfirmar");
-        }, [f] { f->GXMoveMnu(shell::kMoveSelect); });
+        }, [this] { h.frame.routeCommand(QStringLiteral("Gx_select")); });  // the menu's "Seleccionar"
         EXPECT_EQ(key(f), "2024/3/8");
         EXPECT_EQ(dateBox(f)->text(), QStringLiteral("11/04/2024"));
         EXPECT_EQ(h.panel(1), QStringLiteral("Actualiza"));

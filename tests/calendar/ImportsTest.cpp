@@ -66,7 +66,7 @@ TEST(PIMPORTAVENC, ChecksEveryLineThenReplacesAndAdds) {
     EXPECT_EQ(t.dialogs().shown()[0].kind, "file");
     EXPECT_EQ(t.dialogs().shown()[0].text, "ACTUALIZACION DE TABLAS DE VENCIMIENTOS");
     EXPECT_EQ(t.dialogs().texts(),
-              (Texts{"Proceso Terminado", "Líneas no importadas por errores: 4, 5, 6, 7, 8, 9, 11"}));
+              (Texts{"Proceso Terminado", "No se importaron por errores las líneas 4, 5, 6, 7, 8, 9 y 11."}));
     EXPECT_EQ(dueRows(t), (std::vector<DueRow>{
                               {2023, 12, 8, "2024-01-11", "DICIEMBRE 2023"},
                               {2024, 3, 8, "2024-04-11", "MARZO 2024"},
@@ -124,7 +124,7 @@ TEST(PIMPORTAVENC, CancelOpenFailureAndBusyFileWriteNothing) {
     t.dialogs().nextFile(kFixtures + "vencimientos.txt");
     EXPECT_EQ(PIMPORTAVENC(t.ctx()), 1);
     other->rollback();
-    EXPECT_EQ(t.dialogs().texts(), Texts{"Error de Importación"});
+    EXPECT_EQ(t.dialogs().texts(), Texts{db::kMsgDataFileBusy});
     EXPECT_TRUE(dueRows(t).empty());
     EXPECT_EQ(t.db().transactionDepth(), 0);
 }
@@ -135,7 +135,7 @@ TEST(PIMPORTAVENC, PathIsTrimmedAndUnreadableLinesAreSkipped) {
         "2024;3;8;11/04/2024;MARZO\n2024;4;8;1\0/05/2024;NUL\n2024;5;8;10/06/2024;MAYO"s));
     t.dialogs().nextFile("  " + path + "  ");
     EXPECT_EQ(PIMPORTAVENC(t.ctx()), 0);
-    EXPECT_EQ(t.dialogs().texts(), (Texts{"Proceso Terminado", "Líneas no importadas por errores: 2"}));
+    EXPECT_EQ(t.dialogs().texts(), (Texts{"Proceso Terminado", "No se importó por errores la línea 2."}));
     EXPECT_EQ(dueRows(t).size(), 2u);
 }
 
@@ -152,7 +152,7 @@ TEST(PIMPORTAFERIADOS, AddsNewDatesOnlyAndListsBadLines) {
     ASSERT_GE(t.dialogs().shown().size(), 1u);
     EXPECT_EQ(t.dialogs().shown()[0].text, "ACTUALIZACION DE TABLAS DE DIAS NO LABORABLES");
     EXPECT_EQ(t.dialogs().texts(),
-              (Texts{"Proceso Terminado", "Líneas no importadas por errores: 4, 5, 6"}));
+              (Texts{"Proceso Terminado", "No se importaron por errores las líneas 4, 5 y 6."}));
     using Rows = std::vector<std::pair<std::string, std::string>>;
     EXPECT_EQ(holidayRows(t), (Rows{
                                   {"2024-05-01", "DIA DEL TRABAJADOR"},
@@ -167,7 +167,7 @@ TEST(PIMPORTAFERIADOS, AddsNewDatesOnlyAndListsBadLines) {
     t.dialogs().nextFile(kFixtures + "feriados.txt");
     PIMPORTAFERIADOS(ctx);
     EXPECT_EQ(t.dialogs().texts(),
-              (Texts{"Proceso Terminado", "Líneas no importadas por errores: 4, 5, 6"}));
+              (Texts{"Proceso Terminado", "No se importaron por errores las líneas 4, 5 y 6."}));
     EXPECT_EQ(holidayRows(t).size(), 4u);
     EXPECT_EQ(t.db().transactionDepth(), 0);
 }
@@ -197,8 +197,8 @@ TEST(SkippedLinesText, ListsTheFirstFortyLines) {
     for (int i = 1; i <= 45; ++i)
         lines.push_back(i);
     const std::string text = calendar_import::SkippedLinesText(lines);
-    EXPECT_EQ(text.find("Líneas no importadas por errores: 1, 2, 3,"), 0u);
-    EXPECT_NE(text.find(", 40 y 5 más"), std::string::npos);
+    EXPECT_EQ(text.find("No se importaron por errores las líneas 1, 2, 3,"), 0u);
+    EXPECT_NE(text.find(", 40 y 5 más."), std::string::npos);
 }
 
 }  // namespace

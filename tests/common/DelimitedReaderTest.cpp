@@ -71,6 +71,13 @@ TEST_F(DelimitedReaderTest, BadInputIsReportedByLineAndNeverFatal) {
         {"only blank lines", "\n  \r\n\t\n", 0, {}},
         {"line just at the limit", std::string(4096, 'y') + "\r\n", 1, {}},
         {"line one over the limit", std::string(4097, 'y') + "\r\n", 0, {1}},
+        {"last line over the limit, no newline", "1;a\n" + std::string(5000, 'y'), 1, {2}},
+        {"last line just at the limit, no newline", "1;a\n" + std::string(4096, 'y'), 2, {}},
+        {"CR alone ends lines", "1;a\r2;b\r\r3;c\r", 3, {}},
+        {"CR LF, LF and CR mixed", "1;a\r\n2;b\n3;c\r4;d", 4, {}},
+        {"Ctrl-Z followed by blanks", "1;a\r\n\x1A\r\n  \r\n\t", 1, {}},
+        {"Ctrl-Z in mid-file is a bad line", "1;a\r\n\x1A\r\n2;b\r\n", 2, {2}},
+        {"Ctrl-Z then an overlong line", "\x1A\n" + std::string(5000, 'y') + "\n3;c", 1, {1, 2}},
     };
     for (const auto& c : cases) {
         const DelimitedFile file = tarvi::ReadDelimitedFile(write("in.txt", c.bytes), ';');
@@ -81,6 +88,17 @@ TEST_F(DelimitedReaderTest, BadInputIsReportedByLineAndNeverFatal) {
         for (const auto& p : file.problems) bad.push_back(p.line);
         EXPECT_EQ(bad, c.badLines) << c.name;
     }
+}
+
+TEST_F(DelimitedReaderTest, LineNumbersCountEveryLineEnd) {
+    const DelimitedFile file = tarvi::ReadDelimitedFile(write("n.txt", "1;a\r\n\r2;b\n\x1A\n3;c\r"), ';');
+    ASSERT_EQ(file.records.size(), 3u);
+    EXPECT_EQ(file.records[0].line(), 1);
+    EXPECT_EQ(file.records[1].line(), 3);
+    EXPECT_EQ(file.records[2].line(), 5);
+    ASSERT_EQ(file.problems.size(), 1u);
+    EXPECT_EQ(file.problems[0].line, 4);
+    EXPECT_EQ(file.records[1].fields()[1], "b");
 }
 
 TEST_F(DelimitedReaderTest, FieldsTellMissingBlankAndBadApart) {

@@ -3,9 +3,14 @@
 
 #include <QTemporaryDir>
 #include <sqlcipher/sqlite3.h>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace tarvi;
 namespace fs = std::filesystem;
@@ -84,4 +89,50 @@ TEST(DataFile, CreatedFileOpensAgainWithTheSameKeyOnly) {
     EXPECT_FALSE(again.created);
     again.db.reset();
     EXPECT_FALSE(db::OpenDataFile(folder, "clave-b").db);
+}
+
+TEST(DataFile, ReadOnlyFileOrFolderIsRefusedAtStartNamingTheFile) {
+    for (const bool folderReadOnly : {false, true}) {
+        QTemporaryDir dir;
+        const fs::path folder = dir.path().toStdString();
+        const fs::path file = folder / "GX_DATA.MDB";
+        ASSERT_TRUE(db::OpenDataFile(folder.string(), "clave").db);
+        const std::string before = readAll(file);
+        const fs::path locked = folderReadOnly ? folder : file;
+        fs::permissions(locked, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+        auto r = db::OpenDataFile(folder.string(), "clave");
+        fs::permissions(locked, fs::perms::owner_write, fs::perm_options::add);
+        EXPECT_FALSE(r.db) << folderReadOnly;
+        EXPECT_NE(r.message.find(file.string()), std::string::npos) << r.message;
+        EXPECT_EQ(readAll(file), before);
+    }
+}
+
+// A first start killed at any moment leaves either no data file or a whole one: the next
+// start opens (or makes) it.
+TEST(DataFile, FirstStartKilledAtAnyMomentStartsAgain) {
+    using Clock = std::chrono::steady_clock;
+    QTemporaryDir probe;
+    const auto t0 = Clock::now();
+    ASSERT_TRUE(db::OpenDataFile(probe.path().toStdString(), "clave").db);
+    const auto full = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - t0).count();
+    constexpr int kSteps = 16;
+    for (int step = 0; step < kSteps; ++step) {
+        QTemporaryDir dir;
+        const std::string folder = dir.path().toStdString();
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            auto r = db::OpenDataFile(folder, "clave");
+            ::_exit(r.db ? 0 : 1);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(full * step / kSteps));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        auto again = db::OpenDataFile(folder, "clave");
+        ASSERT_TRUE(again.db) << "killed after " << full * step / kSteps << " us: " << again.message;
+        EXPECT_TRUE(again.db->hasTable("MAESTRO"));
+    }
 }

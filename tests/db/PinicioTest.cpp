@@ -135,7 +135,7 @@ TEST_F(StartUpgrade, OldDeedsGetSequenceZeroAndRectificationsFitTheKey) {
     EXPECT_EQ(count("SELECT count(*) FROM PERCABE WHERE PCabEsSec = 0"), 1);
 
     db::Recordset deeds(*file, "PERCABE", "IPERCABE", db::Recordset::Mode::ReadWrite);
-    deeds.addNew();
+    ASSERT_EQ(deeds.addNew(), db::WriteResult::Done);
     deeds.setText("MaeAgente", "S-1");
     deeds.setText("PCabEsPro", "A");
     deeds.setInt("PCabEsNro", 7);

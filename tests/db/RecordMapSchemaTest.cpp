@@ -1,8 +1,11 @@
 // Every record map against a freshly created data file: each column mapped once with a member
 // of a fitting type, and the key parts in the key index's order.
+#include "db/CalendarRecords.h"
 #include "db/DeedRecords.h"
 #include "db/FileRecords.h"
+#include "db/NomenclatorRecords.h"
 #include "db/ParcelRecords.h"
+#include "db/RegistryRecords.h"
 #include "db/StatementRecords.h"
 #include "db/Names.h"
 #include "support/TestDatabase.h"
@@ -31,13 +34,20 @@ void ExpectMapMatchesTable(Database& db, const RecordMap<R>& map) {
                     return type == FieldType::Text;
                 else if constexpr (std::is_same_v<T, Date>)
                     return type == FieldType::Date;
-                else if constexpr (std::is_same_v<T, Money>)
+                else if constexpr (std::is_same_v<T, Money> || std::is_same_v<T, TaxId>)
                     return type == FieldType::Currency || type == FieldType::Double;
                 else
                     return type != FieldType::Text && type != FieldType::Date;
             },
             f.member);
         EXPECT_TRUE(fits) << f.name << " has a member of another type";
+    }
+    for (const auto& f : map.slotFields()) {
+        const int c = info->column(f.name);
+        ASSERT_GE(c, 0) << f.name << " is not a column";
+        EXPECT_TRUE(mapped.insert(LowerName(f.name)).second) << f.name << " mapped twice";
+        const FieldType type = info->columns[static_cast<std::size_t>(c)].type;
+        EXPECT_TRUE(type == FieldType::Currency || type == FieldType::Double) << f.name << " holds no money";
     }
     EXPECT_EQ(mapped.size(), info->columns.size()) << "columns left unmapped";
     const IndexInfo* key = info->index(map.keyIndex());
@@ -63,6 +73,34 @@ TEST(RecordMapSchemaTest, EveryMapMatchesItsTable) {
     ExpectMapMatchesTable(t.db(), PerpadronMap());
     ExpectMapMatchesTable(t.db(), Perpadron1Map());
     ExpectMapMatchesTable(t.db(), ArchivoMap());
+    ExpectMapMatchesTable(t.db(), SistemaMap());
+    ExpectMapMatchesTable(t.db(), MaestroMap());
+    ExpectMapMatchesTable(t.db(), LocalidadMap());
+    ExpectMapMatchesTable(t.db(), PadronMap());
+    ExpectMapMatchesTable(t.db(), FeriadoMap());
+    ExpectMapMatchesTable(t.db(), VenagenteMap());
+    ExpectMapMatchesTable(t.db(), OperaMap());
+}
+
+TEST(RecordMapSchemaTest, YearlyValuesOfACodeRoundTripByYear) {
+    test::TestDatabase t;
+    OperaRecord code;
+    code.nro = 9001;
+    code.concepto = "LOCAL";
+    code.year(2015).alic = Money::fromRaw(100);
+    code.year(2019).minimo = Money::fromUnits(1500);
+    code.year(2024).fijo = Money::fromRaw(123456);
+    code.inmue = 1;
+    {
+        Recordset rs(t.db(), "OPERA", "IOPERA", Recordset::Mode::ReadWrite);
+        ASSERT_EQ(rs.addNew(), WriteResult::Done);
+        OperaMap().write(code, rs);
+        ASSERT_EQ(rs.update(), WriteResult::Done) << rs.lastError();
+    }
+    Recordset rs(t.db(), "OPERA", "IOPERA");
+    ASSERT_TRUE(rs.seek("=", OperaMap().key(code)));
+    EXPECT_EQ(rs.money("OperaMin2019"), Money::fromUnits(1500));
+    EXPECT_EQ(OperaMap().read(rs), code);
 }
 
 TEST(RecordMapSchemaTest, RowRoundTripsThroughTheMap) {

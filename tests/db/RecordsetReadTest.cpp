@@ -122,6 +122,8 @@ TEST_F(RecordsetRead, ConvertsStoredFormsToTheAskedType) {
 }
 
 TEST_F(RecordsetRead, MissingTableOrIndexIsNotOpen) {
+    std::vector<std::string> heard;
+    UnknownNameHandler previous = SetUnknownNameHandler([&](const std::string& what) { heard.push_back(what); });
     Recordset noTable(db(), "NOPE");
     EXPECT_FALSE(noTable.isOpen());
     EXPECT_FALSE(noTable.moveFirst());
@@ -129,6 +131,8 @@ TEST_F(RecordsetRead, MissingTableOrIndexIsNotOpen) {
     EXPECT_FALSE(noIndex.isOpen());
     EXPECT_FALSE(noIndex.seek("=", {Value{std::int64_t{1}}}));
     EXPECT_EQ(noIndex.addNew(), WriteResult::Failed);
+    SetUnknownNameHandler(std::move(previous));
+    EXPECT_EQ(heard.size(), 2u);
 }
 
 TEST_F(RecordsetRead, EmptyTableIsNoError) {
@@ -138,6 +142,46 @@ TEST_F(RecordsetRead, EmptyTableIsNoError) {
     EXPECT_TRUE(rs.eof());
     EXPECT_FALSE(rs.moveLast());
     EXPECT_EQ(rs.recordCount(), 0);
+}
+
+}  // namespace
+}  // namespace tarvi::db::test
+
+namespace tarvi::db::test {
+namespace {
+
+// Another workstation holds the file past the busy wait: the read says so, never "no such
+// table" or "no such row", and the program hears of it once.
+TEST_F(RecordsetRead, ReadsUnderAnotherWorkstationsLockFailAsBusy) {
+    std::vector<std::pair<bool, std::string>> reports;
+    db().setReadFailureReport([&](bool busy, const std::string& why) { reports.emplace_back(busy, why); });
+    db().invalidateSchema();  // the next open reads the table's description from the file
+    db().setBusyTimeout(50);
+    auto other = openSecond();
+    ASSERT_TRUE(other->exec("BEGIN EXCLUSIVE"));
+
+    Recordset unopened(db(), "PEOPLE", "IPEOPLE");
+    EXPECT_FALSE(unopened.isOpen());
+    EXPECT_TRUE(unopened.readFailed());
+    EXPECT_EQ(unopened.readFailure(), WriteResult::Locked);
+    EXPECT_EQ(unopened.lastError().find("No existe"), std::string::npos) << unopened.lastError();
+
+    ASSERT_TRUE(other->exec("ROLLBACK"));
+    Recordset rs(db(), "PEOPLE", "IPEOPLE");
+    ASSERT_TRUE(rs.isOpen());
+    ASSERT_TRUE(other->exec("BEGIN EXCLUSIVE"));
+    EXPECT_FALSE(rs.seek("=", {Value{std::int64_t{3}}}));
+    EXPECT_TRUE(rs.readFailed());
+    EXPECT_EQ(rs.readFailure(), WriteResult::Locked);
+    ASSERT_EQ(reports.size(), 1u);  // once until the program has shown it
+    EXPECT_TRUE(reports[0].first);
+
+    ASSERT_TRUE(other->exec("ROLLBACK"));
+    db().clearReadFailure();
+    EXPECT_TRUE(rs.seek("=", {Value{std::int64_t{3}}}));
+    EXPECT_FALSE(rs.readFailed());
+    EXPECT_EQ(rs.text("Name"), "CARLA");
+    EXPECT_EQ(reports.size(), 1u);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "DbFixture.h"
 
+#include <sqlcipher/sqlite3.h>
 #include <chrono>
 
 namespace tarvi::db::test {
@@ -338,6 +339,34 @@ TEST_F(RecordsetWrite, ABusyFileMakesTheGuardFail) {
     EXPECT_EQ(rs.update(), WriteResult::Locked);
     EXPECT_EQ(db().transactionDepth(), 0);
     other->rollback();
+}
+
+}  // namespace
+}  // namespace tarvi::db::test
+
+namespace tarvi::db::test {
+namespace {
+
+// "Locked" tells a person to wait for another workstation: say it only when that is so.
+TEST_F(RecordsetWrite, FailedBeginIsLockedOnlyWhenTheFileIsBusy) {
+    auto other = openSecond();
+    ASSERT_TRUE(other->begin());
+    db().setBusyTimeout(0);
+    {
+        Transaction tx(db());
+        EXPECT_FALSE(tx.ok());
+        EXPECT_EQ(tx.beginFailure(), WriteResult::Locked);
+    }
+    other->rollback();
+    // A transaction the engine already has open (not through this layer): BEGIN fails for
+    // another reason than another workstation.
+    ASSERT_EQ(sqlite3_exec(db().handle(), "BEGIN", nullptr, nullptr, nullptr), SQLITE_OK);
+    {
+        Transaction tx(db());
+        EXPECT_FALSE(tx.ok());
+        EXPECT_EQ(tx.beginFailure(), WriteResult::Failed);
+    }
+    sqlite3_exec(db().handle(), "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 }  // namespace

@@ -150,7 +150,7 @@ TEST_F(NomenclatorImportTest, ABusyDataFileRefusesTheImportAndKeepsTheOldRows) {
     tdb.db().setBusyTimeout(50);
     import("nomenclador_1_2_3.txt");
     other->rollback();
-    EXPECT_EQ(lastMessage(), "Error de Importación\nNo se modificó el nomenclador.");
+    EXPECT_EQ(lastMessage(), db::kMsgDataFileBusy);
     expectUntouched();
 }
 
@@ -164,9 +164,12 @@ TEST(NomenclatorLineTest, ChecksEveryLineBeforeWriting) {
         {Line(0), "el código 0 no está entre 1 y 9999"},
         {Line(10000), "el código 10000 no está entre 1 y 9999"},
         {Line(-5), "el código -5 no está entre 1 y 9999"},
-        {Line(1, {{8, "4"}}), "el tipo 4 no está entre 1 y 3"},
-        {Line(1, {{8, "0"}}), "el tipo 0 no está entre 1 y 3"},
-        {Line(1, {{42, "2"}}), "el campo inmueble vale 2 y debe ser 0 o 1"},
+        // Types and flags are the revenue office's: stored as read.
+        {Line(1, {{8, "4"}}), ""},
+        {Line(1, {{8, "0"}}), ""},
+        {Line(1, {{42, "2"}}), ""},
+        {Line(1, {{8, "70000"}}), "el campo tipo vale 70000 y no cabe en el archivo"},
+        {Line(1, {{8, "x"}}), "el campo 8 (tipo) no es un número: \"x\""},
         {Line(1, {{9, "abc"}}), "el campo 9 (OperaAlic) no es un número: \"abc\""},
         {Line(1, {{13, "1.5.0"}}), "el campo 13 (OperaMin2015) no es un número: \"1.5.0\""},
         {Line(1, {{41, "-"}}), "el campo 41 (OperaFijo2024) no es un número: \"-\""},
@@ -191,4 +194,7 @@ TEST(NomenclatorLineTest, CodesAndFlagsTakeTheNearestWholeNumber) {
     EXPECT_EQ(row.nro, 13);
     EXPECT_EQ(row.tipo, 2);
     EXPECT_EQ(row.year(2015).alic, Money::fromRaw(1));  // nearest ten-thousandth
+    ASSERT_TRUE(ParseNomenclatorLine(Record(Line(1, {{8, "5"}, {42, "3"}})), row, reason)) << reason;
+    EXPECT_EQ(row.tipo, 5);
+    EXPECT_EQ(row.inmue, 3);
 }

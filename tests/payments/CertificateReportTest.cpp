@@ -1,4 +1,5 @@
 #include "PaymentsTestData.h"
+#include "support/UnknownNames.h"
 #include "common/ReportService.h"
 #include "payments/CertificateReport.h"
 
@@ -205,6 +206,7 @@ TEST_F(CertificateReport, ProducesNothingWhenCancelledWithoutDocumentOrWhenTheDe
 
 TEST_F(CertificateReport, AReadErrorEndsTheJobWithoutOutputAndSaysSo) {
     store(1);
+    test::HeardUnknownNames missing;  // the table is taken away on purpose
     t.exec("DROP TABLE PADRON");
     t.db().invalidateSchema();
     reports.nextDestination(ReportDestination::Screen);

@@ -1,4 +1,5 @@
 #include "PaymentsTestData.h"
+#include "support/UnknownNames.h"
 #include "common/ReportService.h"
 #include "payments/SlipReport.h"
 
@@ -94,6 +95,7 @@ TEST_F(SlipReport, AMissingDeedEndsAnEmptyDocument) {
 
 TEST_F(SlipReport, AReadErrorEndsTheJobWithoutOutputAndSaysSo) {
     Insert(t, deed);
+    test::HeardUnknownNames missing;  // the table is taken away on purpose
     t.exec("DROP TABLE DECLARA");
     reports.nextDestination(ReportDestination::Printer);
     EXPECT_FALSE(RPAGOADELANTADO(t.ctx(), reports, KeyOf(deed)));

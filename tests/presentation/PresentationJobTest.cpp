@@ -1,6 +1,7 @@
 // What both presentation reports share: the destination question, a document that cannot be
 // set up, a table that cannot be read, the hourglass, the PDF file, and their entries.
 #include "PresentationFixture.h"
+#include "support/UnknownNames.h"
 #include "common/ReportPdf.h"
 #include "common/ui/ReportServiceUi.h"
 #include "presentation/OperationsDetail.h"
@@ -73,6 +74,7 @@ TEST_P(PresentationJobTest, ARefusedDocumentEndsWithoutOutput) {
 
 TEST_P(PresentationJobTest, ATableThatCannotBeReadIsToldAndNothingIsPrinted) {
     addTwoPageStatement();
+    test::HeardUnknownNames missing;  // the table is taken away on purpose
     tdb.exec(std::string("DROP TABLE ") + GetParam().tableRead);
     reports.nextDestination(ReportDestination::Screen);
     run();

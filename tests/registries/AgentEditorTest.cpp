@@ -6,6 +6,7 @@
 #include "registries/ui/WLOCALIDAD.h"
 #include "shell/Grid.h"
 
+#include <algorithm>
 #include <QComboBox>
 
 #include <QLineEdit>
@@ -211,6 +212,23 @@ TEST_F(AgentEditor, APostalCodeNotFoundOpensTheLocalitiesPromptAndTakesItsRow) {
         EXPECT_EQ(f.agent().locCod, 5);
         EXPECT_EQ(Box(f, "edtGXVLocpos")->text(), "4600");
 
+        // A locality created in the prompt is in the list when it comes back.
+        Soon<WLOCALIDAD>([this](WLOCALIDAD& prompt) {
+            test::AddLocality(tdb.db(), 12, 1, "NUEVA", "8100");
+            prompt.askRefresh();
+            prompt.refresh();
+            const auto& model = prompt.grid()->model();
+            for (int row = 0; row < model.rowCount(); ++row)
+                for (int col = 0; col < model.columnCount(); ++col)
+                    if (model.displayText(row, col).startsWith(QStringLiteral("NUEVA")))
+                        prompt.grid()->setActiveRow(row);
+            ASSERT_EQ(prompt.grid()->model().rowCount(), 3);
+            Find<QPushButton>(prompt, "Seleci")->click();
+        });
+        Find<QPushButton>(f, "gxBtn41")->click();
+        EXPECT_EQ(f.agent().locCod, 12);
+        EXPECT_EQ(Find<QComboBox>(f, "dynGXVLoccod")->currentText(), "NUEVA");
+
         // A postal code that is found opens nothing.
         Set(f, "edtGXVLocpos", "7000");
         MoveFocus(Box(f, "edtGXVLocpos"), Box(f, "edtGXVMaetel"));
@@ -221,6 +239,25 @@ TEST_F(AgentEditor, APostalCodeNotFoundOpensTheLocalitiesPromptAndTakesItsRow) {
     Open("", 1);
     EXPECT_TRUE(ran);
     EXPECT_TRUE(tdb.dialogs().texts().empty());
+}
+
+TEST_F(AgentEditor, AnImpossibleStartDateIsRefusedAndKeptForMending) {
+    for (const char* typed : {"32/01/2020", "31/02/2020"}) {
+        bool ran = false;
+        Soon<WDATOS>([&](WDATOS& f) {
+            tdb.dialogs().clear();
+            Set(f, "edtGXVMaefecini", typed);
+            MoveFocus(Box(f, "edtGXVMaefecini"), Box(f, "edtGXVMaecalle"));
+            QApplication::processEvents();
+            EXPECT_EQ(Box(f, "edtGXVMaefecini")->text(), QString::fromLatin1(typed));
+            const auto texts = tdb.dialogs().texts();
+            EXPECT_NE(std::find(texts.begin(), texts.end(), "Fecha inválida"), texts.end()) << typed;
+            ran = true;
+            Find<QPushButton>(f, "Btn_cancel")->click();
+        });
+        Open("", 1);
+        EXPECT_TRUE(ran);
+    }
 }
 
 TEST_F(AgentEditor, ModifyOfAnAgentWithoutItsLocalityDoesNotTakeAnother) {

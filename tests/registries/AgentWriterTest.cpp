@@ -25,7 +25,7 @@ std::string StoredText(test::TestDatabase& t, const std::string& agent, const ch
 TEST(DayGroup, ThreeGroupsFromTheLastDigit) {
     const int expected[10] = {8, 8, 8, 8, 9, 9, 9, 10, 10, 10};
     for (int d = 0; d < 10; ++d)
-        EXPECT_EQ(DayGroupFromCuit(Money::fromUnits(2012345678LL * 10 + d)), expected[d]) << d;
+        EXPECT_EQ(DayGroupFromCuit(TaxId(2012345678LL * 10 + d)), expected[d]) << d;
 }
 
 TEST(AgentWriter, InsertStoresEveryFieldWithGroupRsAndDayFromCuit) {
@@ -65,7 +65,7 @@ TEST(AgentWriter, UpdateKeepsDayGroupAndRestoresGroupRs) {
     ASSERT_EQ(PGRABAMAE(t.ctx(), 1, a), RecordOutcome::Done);
     t.exec("UPDATE MAESTRO SET MaeGrupo = 'XX'");
 
-    a.maeCuit = Money::fromUnits(20987654318);  // would be group 10
+    a.maeCuit = TaxId(20987654318);  // would be group 10
     a.maeNombre = "PEREZ JUAN CARLOS";
     a.maeEscBNro = 77;
     EXPECT_EQ(PGRABAMAE(t.ctx(), 2, a), RecordOutcome::Done);

@@ -128,6 +128,10 @@ TEST_F(LocalityForms, NewAndModifyOpenTheTransactionThenShowTheListFromItsFirstR
             Soon<TLOCALIDAD>([&](TLOCALIDAD& t) {
                 EXPECT_EQ(t.fieldInteger(1), c.code) << c.button;
                 EXPECT_EQ(t.entryMode(), c.mode) << c.button;
+                if (std::string(c.mode) == "UPD") {  // the called row shows before any box is entered
+                    EXPECT_EQ(Find<QLineEdit>(t, "edtGXA37")->text(), QStringLiteral("GAMMA"));
+                    EXPECT_EQ(Find<QComboBox>(t, "cmbGXA36")->currentData().toInt(), 2);
+                }
                 Find<QPushButton>(t, "Btn_cancel")->click();
             });
             Find<QPushButton>(f, c.button)->click();

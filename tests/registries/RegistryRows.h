@@ -56,7 +56,7 @@ inline registries::AgentRecord SampleAgent(const std::string& number, std::int64
     registries::AgentRecord a;
     a.maeAgente = number;
     a.maeNombre = "PEREZ JUAN";
-    a.maeCuit = Money::fromUnits(cuit);
+    a.maeCuit = TaxId(cuit);
     a.maeTitAds = "T";
     a.maeTipo = "A";
     a.maeNroReg = 12;
@@ -77,7 +77,7 @@ inline registries::AgentRecord SampleAgent(const std::string& number, std::int64
     a.maeConsNro = 44;
     a.maeBolPago = 5;
     a.maeTNom = "Garcia Ana";
-    a.maeTCuit = Money::fromUnits(27123456780);
+    a.maeTCuit = TaxId(27123456780);
     a.maeTAgente = "S-2";
     return a;
 }

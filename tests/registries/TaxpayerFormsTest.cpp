@@ -156,7 +156,7 @@ TEST_F(TaxpayerForms, EditorStaysOpenAfterRefusedChecksAndRetestsTheCheckDigitAt
     EXPECT_TRUE(ran);
     EXPECT_TRUE(tdb.dialogs().texts().empty());
     EXPECT_EQ(Stored(3).padronNomCont, "PEREZ");
-    EXPECT_EQ(Stored(3).padronCuitCont, Money::fromUnits(20123456786));
+    EXPECT_EQ(Stored(3).padronCuitCont, TaxId(20123456786));
 }
 
 TEST_F(TaxpayerForms, LeavingTheNumberBoxTestsCuitAndCuilButNotCdi) {

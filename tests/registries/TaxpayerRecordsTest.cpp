@@ -15,7 +15,7 @@ TaxpayerRecord Sample(int number) {
     TaxpayerRecord t;
     t.padronNro = number;
     t.maeAgente = "S-1";
-    t.padronCuitCont = Money::fromUnits(20123456786);
+    t.padronCuitCont = TaxId(20123456786);
     t.padronNomCont = "LOPEZ MARIA";
     t.padronTipo = kIdCuit;
     return t;
@@ -108,7 +108,7 @@ TEST(TaxpayerRecords, ReadFillsTheHandledFields) {
     EXPECT_EQ(PGRABAPADRON(t.ctx(), 4, read), RecordOutcome::Done);
     EXPECT_EQ(read.maeAgente, "S-1");
     EXPECT_EQ(read.padronNomCont, "LOPEZ MARIA");
-    EXPECT_EQ(read.padronCuitCont, Money::fromUnits(20123456786));
+    EXPECT_EQ(read.padronCuitCont, TaxId(20123456786));
     EXPECT_EQ(read.padronTipo, 1);
 }
 
@@ -136,17 +136,17 @@ TEST(TaxpayerIdAndName, FoundOrLeftAsPassed) {
     TaxpayerRecord stored = Sample(6);
     ASSERT_EQ(PGRABAPADRON(t.ctx(), 1, stored), RecordOutcome::Done);
 
-    Money cuit = Money::fromUnits(1);
+    TaxId cuit(1);
     std::string name = "PREVIO";
     EXPECT_TRUE(PTRAECUITPADRON(t.ctx(), 6, cuit, name));
-    EXPECT_EQ(cuit, Money::fromUnits(20123456786));
+    EXPECT_EQ(cuit, TaxId(20123456786));
     EXPECT_EQ(name, "LOPEZ MARIA");
 
     for (int number : {0, 7}) {
-        cuit = Money::fromUnits(1);
+        cuit = TaxId(1);
         name = "PREVIO";
         EXPECT_FALSE(PTRAECUITPADRON(t.ctx(), number, cuit, name));
-        EXPECT_EQ(cuit, Money::fromUnits(1));
+        EXPECT_EQ(cuit, TaxId(1));
         EXPECT_EQ(name, "PREVIO");
     }
 }

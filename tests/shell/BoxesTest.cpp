@@ -1,5 +1,5 @@
 // The boxes: Enter moves on, numeric keys, upper case, "Fecha inválida", the pop-ups.
-#include "ShellFixture.h"
+#include "support/ShellFixture.h"
 
 #include "shell/Boxes.h"
 
@@ -97,6 +97,18 @@ TEST_F(Boxes, RightButtonOpensCalendarAndCalculator) {
     QApplication::processEvents();
     EXPECT_EQ(f->number->value(), Money::fromRaw(305000));
     EXPECT_TRUE(f->number->isEnabled());
+}
+
+// The right button of a box with a pop-up opens only the pop-up, and the calendar speaks Spanish.
+TEST_F(Boxes, PopUpBoxesShowNoOtherMenuAndTheCalendarIsSpanish) {
+    auto* f = shell::OpenForm<BoxForm>();
+    EXPECT_EQ(f->date->contextMenuPolicy(), Qt::NoContextMenu);
+    EXPECT_EQ(f->number->contextMenuPolicy(), Qt::NoContextMenu);
+    f->date->openCalendar();
+    ASSERT_NE(f->date->calendar(), nullptr);
+    const QLocale shown = f->date->calendar()->locale();
+    EXPECT_EQ(shown.language(), QLocale::Spanish);
+    EXPECT_EQ(shown.monthName(1), QStringLiteral("enero"));
 }
 
 TEST(Expression, Evaluates) {

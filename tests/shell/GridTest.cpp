@@ -1,6 +1,6 @@
 // The grid of the list panels: typed rows, heading re-sorts, keep position, cell styles,
 // reload through the recordset layer with a contains filter.
-#include "ShellFixture.h"
+#include "support/ShellFixture.h"
 
 #include "common/Format.h"
 #include "common/LikePattern.h"

@@ -1,5 +1,5 @@
 // The transaction form over LOCALIDAD: modes, key check, concurrency check, lock, delete.
-#include "ShellFixture.h"
+#include "support/ShellFixture.h"
 
 #include "shell/Boxes.h"
 #include "shell/StdMenu.h"

@@ -1,5 +1,5 @@
 // The waiting entry, the marks, the command router and the frame's unwinding of nested waits.
-#include "ShellFixture.h"
+#include "support/ShellFixture.h"
 
 #include "shell/StdMenu.h"
 

@@ -123,7 +123,11 @@ bool TVENAGENTE::eventFilter(QObject* watched, QEvent* event) {
 
 void TVENAGENTE::GXMoveMnu(int code) {
     if (code == shell::kMoveSelect) {
-        runEvent([this] { selectThroughPrompt(); });
+        // The menu runs its commands as events already; a second event would be refused.
+        if (eventRunning())
+            selectThroughPrompt();
+        else
+            runEvent([this] { selectThroughPrompt(); });
         return;
     }
     TransactionForm::GXMoveMnu(code);

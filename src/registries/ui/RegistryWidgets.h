@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "common/Money.h"
+#include "common/TaxId.h"
 #include "shell/Boxes.h"
 #include "shell/FormParts.h"
 #include "shell/GridModel.h"
@@ -53,6 +54,8 @@ public:
     explicit CuitBox(const QString& objectName, QWidget* parent = nullptr);
     Money cuit() const { return CuitFromText(text().toStdString()); }
     void setCuit(Money v) { setValue(v); }
+    TaxId taxId() const { return TaxId::fromMoney(cuit()); }
+    void setCuit(TaxId v) { setValue(v.asMoney()); }
 
 protected:
     // The calculator reads the box's text as an expression: it gets the digits without the

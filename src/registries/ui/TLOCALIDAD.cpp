@@ -117,6 +117,8 @@ bool TLOCALIDAD::referenceChecks() {
     case LocalityUse::Maestro:
         dialogs().message(kUsedByMaestro, BoxIcon::Warning);
         return false;
+    case LocalityUse::Unread:
+        return false;  // the data file's own message has been given
     case LocalityUse::None:
         return true;
     }

@@ -320,7 +320,9 @@ void WDATOS::display() {
     edtGXVMaelet_->setValue(ToUpper(rec_.maeLet));
     edtGXVMaerec_->setIntValue(rec_.maeRec);
     edtGXVMaereg_->setIntValue(rec_.maeReg);
-    edtGXVMaefecini_->setValue(rec_.maeFecIni);
+    // A typed text that is no date stays for the person to mend (the box says "Fecha inválida").
+    if (edtGXVMaefecini_->isValidText() || edtGXVMaefecini_->value() != rec_.maeFecIni)
+        edtGXVMaefecini_->setValue(rec_.maeFecIni);
     edtGXVMaecalle_->setValue(ToUpper(rec_.maeCalle));
     edtGXVMaepuerta_->setIntValue(rec_.maePuerta);
     edtGXVMaepiso_->setValue(TrimRight(rec_.maePiso));
@@ -348,7 +350,7 @@ void WDATOS::display() {
 void WDATOS::readBoxes() {
     rec_.maeAgente = TypedUpper(edtGXVMaeagente_);
     rec_.maeNombre = TypedUpper(edtGXVMaenombre_);
-    rec_.maeCuit = edtGXVMaecuit_->cuit();
+    rec_.maeCuit = edtGXVMaecuit_->taxId();
     rec_.maeTitAds = TypedUpper(edtGXVMaetit_ads_);
     rec_.maeNroReg = static_cast<int>(edtGXVMaenroreg_->intValue());
     rec_.maeLet = TypedUpper(edtGXVMaelet_);
@@ -364,7 +366,7 @@ void WDATOS::readBoxes() {
     rec_.maeTel = Typed(edtGXVMaetel_);
     rec_.maeMail = Typed(edtGXVMaemail_);
     rec_.maeTNom = Typed(edtGXVMaetnom_);
-    rec_.maeTCuit = edtGXVMaetcuit_->cuit();
+    rec_.maeTCuit = edtGXVMaetcuit_->taxId();
     rec_.maeTAgente = TypedUpper(edtGXVMaetagente_);
     rec_.maeEscNro = static_cast<std::int32_t>(edtGXVMaeescnro_->intValue());
     rec_.maeEscAno = static_cast<int>(edtGXVMaeescano_->intValue());
@@ -378,17 +380,13 @@ void WDATOS::readBoxes() {
 void WDATOS::say(const std::string& text) { dialogs().message(text, BoxIcon::Information); }
 
 bool WDATOS::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        // A message box or a pop-up taking the focus is not the user leaving the box.
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-            for (std::size_t i = 0; i < boxes_.size(); ++i)
-                if (boxes_[i] == watched) {
-                    const int box = static_cast<int>(i) + 1;
-                    runEvent([this, box] { leaveBox(box); });
-                    break;
-                }
-        }
+    if (shell::IsUserLeave(event)) {
+        for (std::size_t i = 0; i < boxes_.size(); ++i)
+            if (boxes_[i] == watched) {
+                const int box = static_cast<int>(i) + 1;
+                runEvent([this, box] { leaveBox(box); });
+                break;
+            }
     }
     return FormBase::eventFilter(watched, event);
 }
@@ -404,12 +402,12 @@ void WDATOS::leaveBox(int box) {
         }
         break;
     case 3:
-        if (rec_.maeCuit > Money{} && !CheckCuitAndTell(dialogs(), rec_.maeCuit))
-            rec_.maeCuit = Money{};
+        if (rec_.maeCuit > TaxId{} && !CheckCuitAndTell(dialogs(), rec_.maeCuit))
+            rec_.maeCuit = TaxId{};
         break;
     case 22:
-        if (rec_.maeTCuit > Money{} && !CheckCuitAndTell(dialogs(), rec_.maeTCuit))
-            rec_.maeTCuit = Money{};
+        if (rec_.maeTCuit > TaxId{} && !CheckCuitAndTell(dialogs(), rec_.maeTCuit))
+            rec_.maeTCuit = TaxId{};
         break;
     case 4:
         if (rec_.maeTitAds != "T" && rec_.maeTitAds != "A") {
@@ -471,6 +469,7 @@ void WDATOS::openLocalityPrompt() {
         WLOCALIDAD::GXObjDsp(locPos_, forma, code, locDes_, locProv_);
         rec_.locCod = code;
     });
+    loadCombos();  // the prompt may have created the locality it gave back
     display();
 }
 

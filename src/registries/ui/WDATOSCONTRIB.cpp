@@ -147,7 +147,7 @@ void WDATOSCONTRIB::display() {
         dynGXVMaeagente_->findData(QString::fromStdString(TrimRight(rec_.maeAgente))));
     edtGXVPadronnomcont_->setValue(ToUpper(TrimRight(rec_.padronNomCont)));
     SelectComboCode(cmbGXVPadrontipo_, rec_.padronTipo);
-    edtGXVPadroncuitcont_->setValue(rec_.padronCuitCont);
+    edtGXVPadroncuitcont_->setValue(rec_.padronCuitCont.asMoney());
 }
 
 void WDATOSCONTRIB::readBoxes() {
@@ -156,7 +156,7 @@ void WDATOSCONTRIB::readBoxes() {
         rec_.maeAgente = dynGXVMaeagente_->currentData().toString().toStdString();
     rec_.padronNomCont = ToUpper(TrimRight(edtGXVPadronnomcont_->value()));
     rec_.padronTipo = static_cast<int>(ComboCode(cmbGXVPadrontipo_));
-    rec_.padronCuitCont = edtGXVPadroncuitcont_->value();
+    rec_.padronCuitCont = TaxId::fromMoney(edtGXVPadroncuitcont_->value());
 }
 
 bool WDATOSCONTRIB::eventFilter(QObject* watched, QEvent* event) {
@@ -173,7 +173,7 @@ bool WDATOSCONTRIB::numberPasses() {
         return true;
     if (CheckCuitAndTell(dialogs(), rec_.padronCuitCont))
         return true;
-    rec_.padronCuitCont = Money{};
+    rec_.padronCuitCont = TaxId{};
     return false;
 }
 

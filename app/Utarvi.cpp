@@ -1,4 +1,4 @@
-#include "shell/app/Utarvi.h"
+#include "app/Utarvi.h"
 
 #include "common/Format.h"
 #include "db/Pinicio.h"
@@ -10,10 +10,10 @@
 #include "shell/Frame.h"
 #include "shell/Pictures.h"
 #include "shell/StdMenu.h"
-#include "shell/app/AppMenu.h"
-#include "shell/app/FormDirectory.h"
-#include "shell/app/SaveRestore.h"
-#include "shell/app/Startup.h"
+#include "app/AppMenu.h"
+#include "app/FormDirectory.h"
+#include "app/SaveRestore.h"
+#include "app/Startup.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>

@@ -1,8 +1,8 @@
 // PSALVABASE: saving the data file to a backup and restoring it.
-// Save copies the open file with the SQLite online backup API into the chosen folder as
-// "GX_DATABKP.MDB". Restore checks the chosen backup (opens with the password, passes
-// integrity_check), closes the connection, replaces "GX_DATA.MDB" in the chosen folder
-// atomically (copy beside it, then rename) and asks the program to end.
+// The copies are the data layer's (db/Backup.h); this procedure asks and reports. Save copies
+// the open file into the chosen folder as "GX_DATABKP.MDB". Restore refuses a backup that is
+// not a whole data file of the program, copies it into "GX_DATA.MDB" of the chosen folder (the
+// open file in place, under its locks) and asks the program to end.
 #pragma once
 
 #include "db/Context.h"
@@ -16,7 +16,7 @@ inline constexpr const char* kBackupFileName = "GX_DATABKP.MDB";
 inline constexpr const char* kSaveInitialFolder = "C:\\TARVI";
 
 struct SaveRestoreHooks {
-    // Closes the program's connection before the file is replaced (restore).
+    // Closes the program's connection after a completed restore.
     std::function<void()> closeDatabase;
     // Ends the program at once after a completed restore.
     std::function<void()> endProgram;
@@ -27,10 +27,5 @@ SaveRestoreHooks& SaveRestoreHooksForProgram();
 
 // mode 1 save; any other value restore. Messages through ctx.dialogs.
 void PSALVABASE(Context& ctx, int mode, const SaveRestoreHooks& hooks);
-
-// The copies themselves (false and a reason on failure).
-bool BackupDatabase(db::Database& db, const std::string& destination, std::string& error);
-bool VerifyBackup(const std::string& path, std::string& error);
-bool ReplaceDataFile(const std::string& backup, const std::string& dataFile, std::string& error);
 
 }  // namespace tarvi

@@ -1,4 +1,4 @@
-#include "shell/app/MainForm.h"
+#include "app/MainForm.h"
 
 #include "common/Dialogs.h"
 #include "shell/Pictures.h"

@@ -2,7 +2,7 @@
 #include "support/TestDatabase.h"
 
 #include "db/DataFile.h"
-#include "shell/app/SaveRestore.h"
+#include "app/SaveRestore.h"
 
 #include <QTemporaryDir>
 #include <filesystem>
@@ -37,9 +37,19 @@ TEST(SaveRestore, RoundTripThroughABackupFolder) {
     tdb.dialogs().nextFile(backup);
     tdb.dialogs().nextFolder(tdb.folder());
     PSALVABASE(tdb.ctx(), 2, hooks);
+    const std::string dataFile = (std::filesystem::path(tdb.folder()) / "GX_DATA.MDB").string();
     EXPECT_EQ(tdb.dialogs().texts(),
               (std::vector<std::string>{"Para Restaurar la Base de Datos el aplicativo después se cerrará!",
-                                        "Datos Restaurados. El aplicativo se cerrará. Vuelva a ingresar!"}));
+                                        "Datos Restaurados en " + dataFile +
+                                            ". El aplicativo se cerrará. Vuelva a ingresar!"}));
+    // The folder question opens in the data folder.
+    bool folderAsked = false;
+    for (const auto& shown : tdb.dialogs().shown())
+        if (shown.kind == "folder") {
+            folderAsked = true;
+            EXPECT_EQ(std::filesystem::path(shown.caption), std::filesystem::path(tdb.path()).parent_path());
+        }
+    EXPECT_TRUE(folderAsked);
     EXPECT_TRUE(closed);
     EXPECT_TRUE(ended);
     auto reopened = db::Database::open(tdb.path(), db::DatabasePassword());

@@ -1,25 +1,20 @@
-#include "registries/RowWrite.h"
+#include "db/RowWrite.h"
 
-namespace tarvi::registries {
-
-using db::Recordset;
-using db::WriteResult;
-
-using db::OutcomeOf;
+namespace tarvi::db {
 
 namespace {
 
 // Opens the table, takes the transaction, positions (or not) and runs `write`; the outcome is
 // Done only once the commit succeeded.
 template <typename Write>
-RecordOutcome inTransaction(Context& ctx, const char* table, const char* index, const std::vector<db::Value>* key,
+RecordOutcome inTransaction(Context& ctx, const char* table, const char* index, const std::vector<Value>* key,
                             Write write) {
     Recordset rs(ctx.db, table, index, Recordset::Mode::ReadWrite);
     if (!rs.isOpen())
         return RecordOutcome::Failed;
-    db::Transaction tx(ctx.db);
+    Transaction tx(ctx.db);
     if (!tx.ok())
-        return RecordOutcome::Locked;
+        return OutcomeOf(tx.beginFailure());
     if (key && !rs.seek("=", *key))
         return RecordOutcome::NotFound;
     if (WriteResult r = write(rs); r != WriteResult::Done) {
@@ -41,18 +36,18 @@ RecordOutcome InsertRow(Context& ctx, const char* table, const char* index, cons
     });
 }
 
-RecordOutcome UpdateRow(Context& ctx, const char* table, const char* index, const std::vector<db::Value>& key,
+RecordOutcome UpdateRow(Context& ctx, const char* table, const char* index, const std::vector<Value>& key,
                         const RowFiller& fill) {
     return inTransaction(ctx, table, index, &key, [&](Recordset& rs) {
-        if (WriteResult r = db::LockForEdit(rs); r != WriteResult::Done)
+        if (WriteResult r = LockForEdit(rs); r != WriteResult::Done)
             return r;
         fill(rs);
         return rs.update();
     });
 }
 
-RecordOutcome DeleteRow(Context& ctx, const char* table, const char* index, const std::vector<db::Value>& key) {
+RecordOutcome DeleteRow(Context& ctx, const char* table, const char* index, const std::vector<Value>& key) {
     return inTransaction(ctx, table, index, &key, [](Recordset& rs) { return rs.remove(); });
 }
 
-}  // namespace tarvi::registries
+}  // namespace tarvi::db

@@ -1,4 +1,4 @@
-#include "shell/app/Startup.h"
+#include "app/Startup.h"
 
 #include "common/Format.h"
 #include "common/Ini.h"
@@ -6,15 +6,16 @@
 #include "common/ui/ReportPreview.h"
 #include "db/DataFile.h"
 #include "shell/AppEnv.h"
+#include "shell/Spanish.h"
 #include "shell/Documents.h"
 #include "shell/FormBase.h"
 #include "shell/Pictures.h"
 #include "shell/QtDialogs.h"
-#include "shell/app/FillEntries.h"
-#include "shell/app/FormDirectory.h"
-#include "shell/app/MainForm.h"
-#include "shell/app/SaveRestore.h"
-#include "shell/app/Utarvi.h"
+#include "app/FillEntries.h"
+#include "app/FormDirectory.h"
+#include "app/MainForm.h"
+#include "app/SaveRestore.h"
+#include "app/Utarvi.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -98,6 +99,7 @@ int RunProgram(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TARVI"));
     QApplication::setApplicationVersion(QStringLiteral("1.12.0"));
+    shell::UseSpanish(app);
 
     const std::string ini = IniFileFor(QCoreApplication::applicationFilePath().toStdString());
     g_paths.dataPath = ReadIniPath(ini, "DataPath");

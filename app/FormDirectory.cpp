@@ -1,6 +1,6 @@
 // One line per object: its name and what opening it from the application menu (or by name)
 // runs. A line without an opener yet makes the object report "Opcion no disponible".
-#include "shell/app/FormDirectory.h"
+#include "app/FormDirectory.h"
 
 #include "db/Pinicio.h"
 #include "registries/ui/WAGENTES.h"
@@ -9,7 +9,7 @@
 #include "shell/About.h"
 #include "shell/AppEnv.h"
 #include "shell/Entries.h"
-#include "shell/app/Utarvi.h"
+#include "app/Utarvi.h"
 #include "calendar/DayGroups.h"
 #include "calendar/ImportHolidays.h"
 #include "calendar/ui/WFERIADOS.h"

@@ -1,4 +1,4 @@
-#include "shell/app/AppMenu.h"
+#include "app/AppMenu.h"
 
 #include "shell/Frame.h"
 

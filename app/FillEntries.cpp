@@ -1,7 +1,8 @@
-#include "shell/app/FillEntries.h"
+#include "app/FillEntries.h"
 
 #include "deed_entry/ui/DeedEntryEntries.h"
 #include "deeds/ui/DeedsEntries.h"
+#include "operations/ui/OperationsEntries.h"
 #include "payments/ui/PaymentsEntries.h"
 #include "presentation/ui/PresentationEntries.h"
 #include "statements/ui/StatementsEntries.h"
@@ -14,6 +15,7 @@ void FillEntries() {
     statements::FillStatementsEntries();
     deeds::FillDeedsEntries();
     deed_entry::FillDeedEntryEntries();
+    operations::FillOperationsEntries();
     presentation::FillPresentationEntries();
     payments::FillPaymentsEntries();
 }

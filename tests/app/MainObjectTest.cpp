@@ -1,11 +1,11 @@
 // The main object UTARVI, the application menu, the form directory and the About forms.
-#include "ShellFixture.h"
+#include "support/ShellFixture.h"
 
 #include "shell/About.h"
 #include "shell/Boxes.h"
 #include "shell/Entries.h"
-#include "shell/app/FormDirectory.h"
-#include "shell/app/Utarvi.h"
+#include "app/FormDirectory.h"
+#include "app/Utarvi.h"
 
 #include <QMdiSubWindow>
 #include <QMenuBar>

@@ -1,0 +1,102 @@
+#include "app/SaveRestore.h"
+
+#include "common/Format.h"
+#include "db/Backup.h"
+#include "db/DataFile.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace tarvi {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string InFolder(const std::string& folder, const std::string& name) {
+    return (fs::path(folder) / name).string();
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    return fs::equivalent(a, b, ec);
+}
+
+// Restores into the open data file, or into the data file of another folder (opened, or made,
+// for the copy alone).
+db::BackupOutcome RestoreIntoFolderFile(Context& ctx, const std::string& backup, const std::string& dataFile) {
+    const std::string key = db::DatabasePassword();
+    if (SameFile(dataFile, ctx.db.path()))
+        return db::RestoreBackup(ctx.db, backup, key, ctx.db.busyTimeout());
+    if (db::BackupOutcome checked = db::CheckBackup(backup, key); !checked.ok())
+        return checked;
+    std::error_code ec;
+    auto opened = db::Database::open(dataFile, key, !fs::exists(dataFile, ec));
+    if (!opened.db)
+        return db::BackupOutcome{db::BackupResult::Failed, opened.message};
+    return db::RestoreBackup(*opened.db, backup, key, opened.db->busyTimeout());
+}
+
+// Says which file the backup replaced, and when that is not the data file in use, that the
+// data in use did not change.
+std::string RestoredMessage(const std::string& target, const std::string& inUse) {
+    std::string text = "Datos Restaurados en " + target + ".";
+    if (!SameFile(target, inUse))
+        text += "\nEl archivo de datos en uso (" + inUse + ") no cambió.";
+    return text + " El aplicativo se cerrará. Vuelva a ingresar!";
+}
+
+}  // namespace
+
+SaveRestoreHooks& SaveRestoreHooksForProgram() {
+    static SaveRestoreHooks hooks;
+    return hooks;
+}
+
+void PSALVABASE(Context& ctx, int mode, const SaveRestoreHooks& hooks) {
+    Dialogs& dialogs = ctx.dialogs;
+    std::string folder;
+    if (mode == 1) {
+        if (!dialogs.chooseFolder("Seleccione una Carpeta para SALVAR DATOS DEL SISTEMA", kSaveInitialFolder, folder)) {
+            dialogs.message("Cancelado");
+            return;
+        }
+        // A busy file is waited on like every other wait, then reported.
+        const db::BackupOutcome saved = db::SaveBackup(ctx.db, InFolder(Trim(folder), kBackupFileName),
+                                                       ctx.db.busyTimeout());
+        if (saved.ok())
+            dialogs.message("Datos Salvados");
+        else
+            dialogs.message("No se pudieron salvar los datos: " + saved.reason, BoxIcon::Warning);
+        return;
+    }
+
+    dialogs.message("Para Restaurar la Base de Datos el aplicativo después se cerrará!");
+    std::string file;
+    if (!dialogs.chooseFile("RESTAURACION DE DATOS DEL SISTEMA", kSaveInitialFolder, "MDB", file)) {
+        dialogs.message("Cancela");
+        return;
+    }
+    file = Trim(file);
+    // The system's folder is where the data file in use lives.
+    const std::string dataFolder = fs::path(ctx.db.path()).parent_path().string();
+    if (!dialogs.chooseFolder("Seleccione Carpeta del Sistema", dataFolder, folder)) {
+        dialogs.message("Cancelado");
+        return;
+    }
+    // The copy goes into the file in place, under its own locks: a refused, busy or failed
+    // restore leaves the data as they were and the program goes on.
+    const std::string target = InFolder(Trim(folder), db::kDataFileName);
+    const db::BackupOutcome restored = RestoreIntoFolderFile(ctx, file, target);
+    if (!restored.ok()) {
+        dialogs.message("No se pudieron restaurar los datos: " + restored.reason, BoxIcon::Warning);
+        return;
+    }
+    dialogs.message(RestoredMessage(target, ctx.db.path()));
+    if (hooks.closeDatabase)
+        hooks.closeDatabase();
+    if (hooks.endProgram)
+        hooks.endProgram();
+}
+
+}  // namespace tarvi

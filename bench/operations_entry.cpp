@@ -1,0 +1,243 @@
+// The operation forms offscreen, against their data work alone:
+// (a) WNUEVAOPERA's code-check event (leaving the code box) 1 000 times against a 2 000-code
+//     nomenclator, beside the calculator's code check alone on the same codes (target < 3);
+// (b) WVISUALIZAOPERA opened and closed 200 times on a file of 120 000 lines; the reads it makes
+//     (PTRAEPERCEDETA and PTRAENOMENCLA) beside two raw keyed SELECTs of the same rows
+//     (target < 2). The whole open-and-close is reported beside them.
+#include "common/Dialogs.h"
+#include "db/Pinicio.h"
+#include "db/Recordset.h"
+#include "db/Schema.h"
+#include "nomenclator/NomenclatorLookup.h"
+#include "operations/OperationLines.h"
+#include "operations/PerceptionCalculator.h"
+#include "operations/PerceptionRules.h"
+#include "operations/ui/WNUEVAOPERA.h"
+#include "operations/ui/WVISUALIZAOPERA.h"
+#include "shell/AppEnv.h"
+#include "shell/Frame.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using namespace tarvi;
+using namespace tarvi::db;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+double SecondsSince(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+
+constexpr int kCodes = 2000;
+constexpr int kChecks = 1000;
+constexpr int kDeeds = 60000;  // two lines each: 120 000 lines
+constexpr int kViews = 200;
+
+struct File {
+    QTemporaryDir dir;
+    std::unique_ptr<Database> db;
+    ScriptedDialogs dialogs;
+    NullStatus status;
+    std::unique_ptr<Context> ctx;
+    std::unique_ptr<shell::Frame> frame;
+    std::unique_ptr<shell::AppEnv> env;
+    File() {
+        auto r = Database::open(dir.filePath("bench.db").toStdString(), "bench-key", true);
+        if (!r.db || !CreateShippedSchema(*r.db))
+            throw std::runtime_error("bench file");
+        db = std::move(r.db);
+        ctx = std::make_unique<Context>(Context{*db, dialogs, status});
+        PINICIO(*ctx);
+        db->invalidateSchema();
+        fillNomenclator();
+        fillLines();
+        frame = std::make_unique<shell::Frame>();
+        env = std::make_unique<shell::AppEnv>(*db, dialogs, *frame);
+        frame->show();
+    }
+    void fillNomenclator() {
+        Transaction tx(*db);
+        Recordset rs(*db, "OPERA", "IOPERA", Recordset::Mode::ReadWrite);
+        for (int code = 1; code <= kCodes; ++code) {
+            NomenclatorRow r;
+            r.nro = code;
+            r.descrip = "OPERACION " + std::to_string(code);
+            r.calculo = "BASE DE CALCULO " + std::to_string(code);
+            r.tipo = 1;
+            r.alic = Money::fromRaw(100);
+            for (int y = NomenclatorRow::kFirstYear; y <= NomenclatorRow::kLastYear; ++y)
+                r.year(y) = {Money::fromRaw(100 + y - 2015), Money::fromUnits(code % 500), {}};
+            (void)rs.addNew();
+            WriteNomenclatorRow(rs, r, true);
+            if (rs.update() != WriteResult::Done)
+                throw std::runtime_error(rs.lastError());
+        }
+        tx.commit();
+    }
+    void fillLines() {
+        Transaction tx(*db);
+        const std::string n = std::to_string(kDeeds);
+        if (!db->exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + n +
+                      "), l(k) AS (VALUES (1), (2)) INSERT INTO PERDETA (PDetNro, MaeAgente, PCabEsPro, PCabEsNro, "
+                      "PCabEsAno, PCabEsBis, PCabEsSec, PDetOperaNro, PDetOperaDesc, PDetImpSel, PDetPercibe) "
+                      "SELECT k, 'AG' || (i % 10), 'A', i, 2016, 0, 1, 1 + (i % 300), 'COMPRAVENTA', 1500000, 'S' "
+                      "FROM n, l"))
+            throw std::runtime_error(db->lastError());
+        tx.commit();
+    }
+};
+
+File& TheFile() {
+    static File file;
+    return file;
+}
+
+// Codes the check accepts on a deed of 2016.
+std::vector<int> CheckedCodes() {
+    std::vector<int> codes;
+    for (int i = 0; static_cast<int>(codes.size()) < kChecks; ++i) {
+        const int code = (i * 37) % kCodes + 1;
+        if (operations::rules::IsRefusedCode(code) || code == 42 || code == 96 || code == 122 || code > 140)
+            continue;
+        codes.push_back(code);
+    }
+    return codes;
+}
+
+void BM_PanelCodeCheck(benchmark::State& state) {
+    File& file = TheFile();
+    const std::vector<int> codes = CheckedCodes();
+    double panelTotal = 0, calcTotal = 0;
+    for (auto _ : state) {
+        double panelSeconds = 0;
+        QTimer::singleShot(0, [&] {
+            auto* panel = static_cast<operations::WNUEVAOPERA*>(
+                shell::FormBase::loaded(QString::fromLatin1(operations::WNUEVAOPERA::kName)));
+            auto* box = panel->findChild<QLineEdit*>(QStringLiteral("edtGXVOperanro"));
+            const auto t0 = Clock::now();
+            for (int code : codes) {
+                box->setText(QString::number(code));
+                QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+                QCoreApplication::sendEvent(box, &out);
+            }
+            panelSeconds = SecondsSince(t0);
+            if (panel->codeInBox() != codes.back() || !file.dialogs.texts().empty())
+                state.SkipWithError("the panel refused a code");
+            panel->requestClose();
+        });
+        DeedKey deed{"AG1", "A", 1, 2016, 0, 1};
+        Date deedDate(2016, 5, 10);
+        std::string carried;
+        operations::WNUEVAOPERA::GXObjDsp(deed.agent, deed.year, deed.bis, deed.number, deed.protocol,
+                                          deed.sequence, deedDate, carried);
+        const auto t0 = Clock::now();
+        operations::PerceptionCalculator calc(*file.ctx, deedDate);
+        (void)calc.start();
+        for (int code : codes)
+            benchmark::DoNotOptimize(calc.leaveCode(code));
+        calcTotal += SecondsSince(t0);
+        panelTotal += panelSeconds;
+        state.SetIterationTime(panelSeconds);
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["panel_ms"] = panelTotal / n * 1e3;
+    state.counters["calculator_ms"] = calcTotal / n * 1e3;
+    state.counters["ratio"] = panelTotal / calcTotal;
+    state.SetLabel("panel code-check event / calculator code check (target < 3)");
+}
+BENCHMARK(BM_PanelCodeCheck)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+DeedKey ViewedDeed(int i) { return {"AG" + std::to_string(i % 10), "A", i, 2016, 0, 1}; }
+
+void BM_OperationView(benchmark::State& state) {
+    File& file = TheFile();
+    sqlite3* h = file.db->handle();
+    sqlite3_stmt* line = nullptr;
+    sqlite3_stmt* code = nullptr;
+    sqlite3_prepare_v2(h,
+                       "SELECT * FROM PERDETA WHERE MaeAgente = ?1 AND PCabEsPro = 'A' AND PCabEsNro = ?2 AND "
+                       "PCabEsAno = 2016 AND PCabEsBis = 0 AND PCabEsSec = 1 AND PDetNro = 2",
+                       -1, &line, nullptr);
+    sqlite3_prepare_v2(h, "SELECT * FROM OPERA WHERE OperaNro = ?1", -1, &code, nullptr);
+    if (!line || !code) {
+        state.SkipWithError(sqlite3_errmsg(h));
+        return;
+    }
+    double formTotal = 0, readsTotal = 0, rawTotal = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        for (int i = 0; i < kViews; ++i) {
+            DeedKey d = ViewedDeed(i * 271 % kDeeds + 1);
+            long number = 2;
+            Date date(2016, 5, 10);
+            QTimer::singleShot(0, [] {
+                if (auto* v = shell::FormBase::loaded(QString::fromLatin1(operations::WVISUALIZAOPERA::kName)))
+                    v->requestClose();
+            });
+            operations::WVISUALIZAOPERA::GXObjDsp(d.agent, d.year, d.bis, d.number, d.protocol, d.sequence, number,
+                                                  date);
+        }
+        const double formSeconds = SecondsSince(t0);
+        // The view's own reads, in its order.
+        t0 = Clock::now();
+        for (int i = 0; i < kViews; ++i) {
+            operations::StoredOperationLine stored;
+            (void)operations::PTRAEPERCEDETA(*file.ctx, OperationLineKey{2, ViewedDeed(i * 271 % kDeeds + 1)},
+                                             stored);
+            NomenclatorRow row;
+            int found = 0;
+            PTRAENOMENCLA(*file.ctx, stored.operaNro, row, found);
+            benchmark::DoNotOptimize(found);
+        }
+        const double readsSeconds = SecondsSince(t0);
+        t0 = Clock::now();
+        for (int i = 0; i < kViews; ++i) {
+            const DeedKey d = ViewedDeed(i * 271 % kDeeds + 1);
+            sqlite3_bind_text(line, 1, d.agent.data(), static_cast<int>(d.agent.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int64(line, 2, d.number);
+            long long operaNro = 0;
+            if (sqlite3_step(line) == SQLITE_ROW)
+                operaNro = sqlite3_column_int64(line, 7);
+            sqlite3_reset(line);
+            sqlite3_bind_int64(code, 1, operaNro);
+            benchmark::DoNotOptimize(sqlite3_step(code));
+            sqlite3_reset(code);
+        }
+        rawTotal += SecondsSince(t0);
+        formTotal += formSeconds;
+        readsTotal += readsSeconds;
+        state.SetIterationTime(readsSeconds);
+    }
+    sqlite3_finalize(line);
+    sqlite3_finalize(code);
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["open_close_ms"] = formTotal / n * 1e3;
+    state.counters["reads_ms"] = readsTotal / n * 1e3;
+    state.counters["raw_ms"] = rawTotal / n * 1e3;
+    state.counters["ratio"] = readsTotal / rawTotal;
+    state.SetLabel("view reads / two raw keyed SELECTs (target < 2)");
+}
+BENCHMARK(BM_OperationView)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

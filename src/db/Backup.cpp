@@ -1,0 +1,130 @@
+#include "db/Backup.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <array>
+#include <chrono>
+#include <filesystem>
+#include <system_error>
+
+namespace tarvi::db {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The tables every data file of the program holds from the start.
+constexpr std::array<const char*, 12> kProgramTables = {"SISTEMA", "MAESTRO",  "LOCALIDAD", "PADRON",
+                                                        "FERIADO", "VENAGENTE", "OPERA",     "DECLARA",
+                                                        "PERCABE", "PERDETA",  "CONSTANCIA", "ARCHIVO"};
+
+constexpr const char* kBusyText = "otro usuario tiene el archivo de datos en uso";
+
+BackupOutcome outcome(BackupResult r, std::string reason = {}) { return BackupOutcome{r, std::move(reason)}; }
+
+// The copy waits by its own clock: the engine's busy handler would add its timeout to every try.
+class NoBusyWait {
+public:
+    explicit NoBusyWait(Database& db) : db_(db), ms_(db.busyTimeout()) { db_.setBusyTimeout(0); }
+    ~NoBusyWait() { db_.setBusyTimeout(ms_); }
+    NoBusyWait(const NoBusyWait&) = delete;
+    NoBusyWait& operator=(const NoBusyWait&) = delete;
+
+private:
+    Database& db_;
+    int ms_;
+};
+
+// Copies every page of `from` into `to` in one step, retrying a busy file until the deadline
+// (letting `waiting` run between tries).
+BackupOutcome CopyPages(sqlite3* to, sqlite3* from, int maxWaitMs, const Database& waiting) {
+    sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
+    if (!backup)
+        return outcome(BackupResult::Failed, sqlite3_errmsg(to));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxWaitMs);
+    int rc = SQLITE_OK;
+    for (;;) {
+        rc = sqlite3_backup_step(backup, -1);
+        if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED)
+            break;
+        if (std::chrono::steady_clock::now() >= deadline)
+            break;
+        waiting.pumpEvents();
+        sqlite3_sleep(50);
+    }
+    const int finish = sqlite3_backup_finish(backup);
+    if (rc == SQLITE_DONE && finish == SQLITE_OK)
+        return outcome(BackupResult::Done);
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+        return outcome(BackupResult::Locked, kBusyText);
+    return outcome(BackupResult::Failed, sqlite3_errstr(rc == SQLITE_DONE ? finish : rc));
+}
+
+}  // namespace
+
+BackupOutcome SaveBackup(Database& source, const std::string& destination, int maxWaitMs) {
+    const std::string temp = destination + ".tmp";
+    std::error_code ec;
+    fs::remove(temp, ec);
+    BackupOutcome result;
+    {
+        auto opened = Database::open(temp, DatabasePassword(), true);
+        if (!opened.db)
+            return outcome(BackupResult::Failed, opened.message);
+        // Pending walks of the program must not hold the source's read lock against itself.
+        source.releaseReadLocks();
+        NoBusyWait noWait(source);
+        result = CopyPages(opened.db->handle(), source.handle(), maxWaitMs, source);
+    }
+    if (result.ok()) {
+        fs::rename(temp, destination, ec);
+        if (ec)
+            result = outcome(BackupResult::Failed, ec.message());
+    }
+    if (!result.ok())
+        fs::remove(temp, ec);
+    return result;
+}
+
+BackupOutcome CheckBackup(const std::string& path, const std::string& key) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec))
+        return outcome(BackupResult::Refused, "no se encuentra la copia " + path);
+    // The engine would take an empty file for a new database.
+    if (fs::file_size(path, ec) == 0)
+        return outcome(BackupResult::Refused, "la copia " + path + " está vacía");
+    auto opened = Database::open(path, key, false);
+    if (!opened.db)
+        return outcome(BackupResult::Refused, "la copia " + path + " no se abre con la clave del sistema");
+    std::vector<std::vector<Value>> rows;
+    if (!opened.db->query("PRAGMA integrity_check", {}, rows) || rows.empty() || rows[0].empty() ||
+        !std::holds_alternative<std::string>(rows[0][0]) || std::get<std::string>(rows[0][0]) != "ok")
+        return outcome(BackupResult::Refused, "la copia " + path + " está dañada");
+    for (const char* table : kProgramTables)
+        if (!opened.db->hasTable(table))
+            return outcome(BackupResult::Refused,
+                           "la copia " + path + " no es un archivo de datos del sistema (falta la tabla " + table + ")");
+    rows.clear();
+    if (!opened.db->query("SELECT count(*) FROM SISTEMA WHERE SistemaNro > 0", {}, rows) || rows.empty() ||
+        !std::holds_alternative<std::int64_t>(rows[0][0]) || std::get<std::int64_t>(rows[0][0]) == 0)
+        return outcome(BackupResult::Refused, "la copia " + path + " no tiene la fila de versión del sistema");
+    return outcome(BackupResult::Done);
+}
+
+BackupOutcome RestoreBackup(Database& target, const std::string& backup, const std::string& key, int maxWaitMs) {
+    if (BackupOutcome checked = CheckBackup(backup, key); !checked.ok())
+        return checked;
+    auto opened = Database::open(backup, key, false);
+    if (!opened.db)
+        return outcome(BackupResult::Refused, opened.message);
+    if (target.transactionDepth() > 0)
+        return outcome(BackupResult::Failed, "hay una transacción abierta en el archivo de datos");
+    // The connection's own pending walks would keep the file busy for the copy.
+    target.releaseReadLocks();
+    NoBusyWait noWait(target);
+    BackupOutcome result = CopyPages(target.handle(), opened.db->handle(), maxWaitMs, target);
+    target.invalidateSchema();
+    return result;
+}
+
+}  // namespace tarvi::db

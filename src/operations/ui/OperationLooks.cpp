@@ -1,0 +1,71 @@
+#include "operations/ui/OperationLooks.h"
+
+#include "shell/Boxes.h"
+#include "shell/FormParts.h"
+#include "shell/Pictures.h"
+
+#include <QAbstractButton>
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+
+#include <algorithm>
+
+namespace tarvi::operations {
+
+void PlaceTwips(QWidget* w, int left, int top, int width, int height) {
+    int w15 = width / 15;
+    if (auto* label = qobject_cast<QLabel*>(w); label && !label->text().isEmpty())
+        w15 = std::max(w15, label->sizeHint().width());
+    w->setGeometry(left / 15, top / 15, w15, height / 15);
+}
+
+void ButtonPicture(QAbstractButton* button, const QString& picture, const QString& caption) {
+    button->setText(QString());
+    shell::SetButtonPicture(button, picture);
+    if (button->icon().isNull())
+        button->setText(caption);
+}
+
+QFrame* NamedPanel(QWidget* parent, const char* name, QColor fill, QColor border) {
+    auto* panel = new QFrame(parent);
+    const QString n = QString::fromLatin1(name);
+    panel->setObjectName(n);
+    panel->setStyleSheet(QStringLiteral("QFrame#%1 { background-color: %2; border: 1px solid %3; }")
+                             .arg(n, fill.name(), border.name()));
+    return panel;
+}
+
+QLabel* NamedLabel(QWidget* parent, const char* name, const QString& text) {
+    QLabel* l = shell::MakeLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+QLabel* StyledLabel(QLabel* label, const char* family, double points, const QColor& colour) {
+    QFont f(QString::fromLatin1(family));
+    f.setPointSizeF(points);
+    f.setBold(true);
+    label->setFont(f);
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+    return label;
+}
+
+QComboBox* NamedList(QWidget* parent, const char* name) {
+    auto* c = new QComboBox(parent);
+    c->setObjectName(QString::fromLatin1(name));
+    c->setFont(shell::BoxFont());
+    return c;
+}
+
+shell::NumberBox* NamedNumber(QWidget* parent, const char* name, int digits, int decimals, const char* picture,
+                              int maxLength) {
+    auto* b = new shell::NumberBox(QString::fromLatin1(name), digits, decimals, picture, parent);
+    b->setMaxLength(maxLength);
+    b->setAlignment(Qt::AlignRight);
+    b->setFont(shell::BoxFont());
+    return b;
+}
+
+}  // namespace tarvi::operations

@@ -1,0 +1,124 @@
+// Save and restore of the data file through the backup API, headless, with a second
+// connection standing for another workstation.
+#include "db/Backup.h"
+#include "db/Schema.h"
+#include "support/TestDatabase.h"
+
+#include <QTemporaryDir>
+#include <chrono>
+#include <functional>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace tarvi::db {
+namespace {
+
+std::string LocalityName(Database& db) {
+    std::vector<std::vector<Value>> rows;
+    EXPECT_TRUE(db.query("SELECT LocDes FROM LOCALIDAD WHERE LocCod = 1", {}, rows)) << db.lastError();
+    return rows.empty() ? "<none>" : std::get<std::string>(rows[0][0]);
+}
+
+class BackupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        t_.exec("INSERT INTO LOCALIDAD (LocCod, LocProv, LocDes, LocPos) VALUES (1, 1, 'GUARDADA', '')");
+    }
+    std::string file(const char* name) const { return dir_.filePath(name).toStdString(); }
+
+    QTemporaryDir dir_;
+    test::TestDatabase t_;
+};
+
+TEST_F(BackupTest, RestoreCopiesIntoTheOpenFileAndAnotherConnectionKeepsWorking) {
+    const std::string backup = file("GX_DATABKP.MDB");
+    ASSERT_TRUE(SaveBackup(t_.db(), backup, 1000).ok());
+    ASSERT_TRUE(CheckBackup(backup, DatabasePassword()).ok());
+    t_.exec("UPDATE LOCALIDAD SET LocDes = 'CAMBIADA' WHERE LocCod = 1");
+
+    auto other = t_.openSecond();
+    ASSERT_TRUE(other);
+    EXPECT_EQ(LocalityName(*other), "CAMBIADA");
+
+    const BackupOutcome restored = RestoreBackup(t_.db(), backup, DatabasePassword(), 1000);
+    ASSERT_TRUE(restored.ok()) << restored.reason;
+    EXPECT_EQ(LocalityName(t_.db()), "GUARDADA");
+    // The other workstation sees the restored file and can still write to it.
+    EXPECT_EQ(LocalityName(*other), "GUARDADA");
+    EXPECT_TRUE(other->exec("UPDATE LOCALIDAD SET LocDes = 'OTRA' WHERE LocCod = 1")) << other->lastError();
+    EXPECT_EQ(LocalityName(t_.db()), "OTRA");
+}
+
+TEST_F(BackupTest, ABusyFileIsWaitedOnWithinTheBoundAndReported) {
+    const std::string backup = file("GX_DATABKP.MDB");
+    ASSERT_TRUE(SaveBackup(t_.db(), backup, 1000).ok());
+    t_.exec("UPDATE LOCALIDAD SET LocDes = 'CAMBIADA' WHERE LocCod = 1");
+
+    auto other = t_.openSecond();
+    ASSERT_TRUE(other->exec("BEGIN IMMEDIATE"));
+    ASSERT_TRUE(other->exec("UPDATE LOCALIDAD SET LocDes = 'EN CURSO' WHERE LocCod = 1"));
+    const BackupOutcome restored = RestoreBackup(t_.db(), backup, DatabasePassword(), 200);
+    EXPECT_EQ(restored.result, BackupResult::Locked);
+    EXPECT_FALSE(restored.reason.empty());
+    // The other workstation's transaction is untouched and commits.
+    EXPECT_TRUE(other->exec("COMMIT")) << other->lastError();
+    EXPECT_EQ(LocalityName(t_.db()), "EN CURSO");
+}
+
+TEST_F(BackupTest, SaveUnderAnotherLockEndsLockedAndKeepsTheEarlierCopy) {
+    const std::string backup = file("GX_DATABKP.MDB");
+    ASSERT_TRUE(SaveBackup(t_.db(), backup, 1000).ok());
+    const auto before = std::filesystem::file_size(backup);
+
+    auto other = t_.openSecond();
+    ASSERT_TRUE(other->exec("BEGIN EXCLUSIVE"));
+    ASSERT_TRUE(other->exec("UPDATE LOCALIDAD SET LocDes = 'EN CURSO' WHERE LocCod = 1"));
+    const auto start = std::chrono::steady_clock::now();
+    const BackupOutcome saved = SaveBackup(t_.db(), backup, 200);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    EXPECT_EQ(saved.result, BackupResult::Locked);
+    EXPECT_EQ(std::filesystem::file_size(backup), before);
+    EXPECT_FALSE(std::filesystem::exists(backup + ".tmp"));
+    EXPECT_TRUE(other->exec("ROLLBACK"));
+    ASSERT_TRUE(CheckBackup(backup, DatabasePassword()).ok());
+}
+
+// Files that are no whole data file of the program: each is refused with its reason and the
+// open file keeps its data.
+TEST_F(BackupTest, RestoreRefusesWhatIsNoDataFileOfTheProgram) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"empty", [](const std::string& p) { std::ofstream{p}; }, "vacía"},
+        {"text", [](const std::string& p) { std::ofstream{p} << "esto no es una base de datos"; }, "clave"},
+        {"other key",
+         [](const std::string& p) { ASSERT_TRUE(Database::open(p, "otra-clave", true).db->exec("CREATE TABLE X (a)")); },
+         "clave"},
+        {"foreign tables",
+         [](const std::string& p) {
+             ASSERT_TRUE(Database::open(p, DatabasePassword(), true).db->exec("CREATE TABLE X (a)"));
+         },
+         "falta la tabla"},
+        {"no version row",
+         [](const std::string& p) { ASSERT_TRUE(CreateShippedSchema(*Database::open(p, DatabasePassword(), true).db)); },
+         "versión"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = file(("copia" + std::to_string(++n) + ".MDB").c_str());
+        c.make(path);
+        const BackupOutcome restored = RestoreBackup(t_.db(), path, DatabasePassword(), 200);
+        EXPECT_EQ(restored.result, BackupResult::Refused);
+        EXPECT_NE(restored.reason.find(c.reason), std::string::npos) << restored.reason;
+        EXPECT_EQ(LocalityName(t_.db()), "GUARDADA");
+    }
+}
+
+}  // namespace
+}  // namespace tarvi::db

@@ -1,0 +1,196 @@
+// WNUEVAOPERA driven as a user would: typed entries stored as the deed's next line, and the
+// refusals that keep the panel open with nothing stored.
+#include "PanelTestSupport.h"
+#include "operations/OperationLines.h"
+#include "operations/ui/WNUEVAOPERA.h"
+#include "operations/ui/WPERCIBE.h"
+
+#include <QComboBox>
+
+using namespace tarvi;
+using namespace tarvi::test;
+using namespace tarvi::operations;
+
+namespace {
+
+const DeedKey kDeed{"S-1234", "B", 1234, 2016, 0, 1};
+const Date kDeedDate(2016, 5, 10);
+
+struct PanelTest : ::testing::Test {
+    OperationsHarness h;
+    DeedKey deed = kDeed;
+    Date deedDate = kDeedDate;
+    std::string carried = "X";
+
+    // Opens the panel, runs `interact` on it, and checks the parameters come back unchanged.
+    void open(const std::function<void(shell::FormBase*)>& interact) {
+        WhileWaiting(WNUEVAOPERA::kName, interact, [&] {
+            WNUEVAOPERA::GXObjDsp(deed.agent, deed.year, deed.bis, deed.number, deed.protocol, deed.sequence,
+                                  deedDate, carried);
+        });
+        EXPECT_EQ(deed, kDeed);
+        EXPECT_EQ(deedDate, kDeedDate);
+        EXPECT_EQ(carried, "X");
+    }
+    std::vector<db::PerdetaRecord> lines() { return StoredLines(h.tdb.db(), kDeed); }
+    // Saves with the perceived-or-not dialog answered by `answer` (its save or its cancel).
+    void saveAnswering(shell::FormBase* panel, const char* answer) {
+        QTimer::singleShot(0, [answer] {
+            shell::FormBase* d = shell::FormBase::loaded(QString::fromLatin1(WPERCIBE::kName));
+            ASSERT_NE(d, nullptr);
+            Click(d, answer);
+        });
+        Click(panel, "Grabo");
+    }
+};
+
+// Code 1, provincial, instrument date, "Alcanzado", valuation: a taxed operation.
+void EnterTaxedOperation(shell::FormBase* f) {
+    TypeKeys(f, "edtGXVOperanro", "1");
+    Choose(f, "cmbGXVPdetprovin", QStringLiteral("S"));
+    TypeKeys(f, "edtGXVPdetfecinst", "01/05/2016");
+    Choose(f, "cmbGXVPdetsujeto", 1);
+    TypeKeys(f, "edtGXVPdetvalfis", "100000");
+}
+
+}  // namespace
+
+TEST_F(PanelTest, OpensOnTheDeedKeyWithOnlyTheFirstFieldsShown) {
+    open([&](shell::FormBase* f) {
+        EXPECT_EQ(Child<QComboBox>(f, "cmbGXVPcabespro")->currentText(), "B");
+        EXPECT_EQ(Text(f, "edtGXVPcabesnro"), "1234");
+        EXPECT_EQ(Text(f, "edtGXVPcabesano"), "2016");
+        EXPECT_EQ(Text(f, "edtGXVPcabesbis"), "0");
+        EXPECT_EQ(f->windowTitle(), "Nueva Operación");
+        for (const char* hidden : {"cmbGXVPdetsujeto", "edtGXVPdetfecinst", "edtGXVPdetvalfis", "edtGXVOperadescrip2",
+                                   "Cuadro1", "edtGXVXotorga"})
+            EXPECT_TRUE(Child<QWidget>(f, hidden)->isHidden()) << hidden;
+        EXPECT_EQ(Child<QComboBox>(f, "cmbGXVPdetprovin")->currentText(), "S");
+        Click(f, "Btn_cancel");
+    });
+    EXPECT_TRUE(lines().empty());
+}
+
+TEST_F(PanelTest, TypedEntryIsStoredAsTheDeedsNextLine) {
+    NewOperationLine earlier;
+    earlier.deed = kDeed;
+    earlier.operaNro = 12;
+    earlier.percibe = "N";
+    ASSERT_EQ(PGRABADETALLE(h.tdb.ctx(), earlier).number, 1);
+    Money shownTax;
+    open([&](shell::FormBase* f) {
+        EnterTaxedOperation(f);
+        shownTax = static_cast<WNUEVAOPERA*>(f)->calculator()->values().pDetImpSel;
+        EXPECT_GT(shownTax, Money{});
+        EXPECT_EQ(Text(f, "edtGXVPdetvalfis"), "100000.00");
+        saveAnswering(f, "Grabo");
+    });
+    const auto stored = lines();
+    ASSERT_EQ(stored.size(), 2u);
+    const db::PerdetaRecord& l = stored[1];
+    EXPECT_EQ(l.pDetNro, 2);
+    EXPECT_EQ(l.pDetOperaNro, 1);
+    EXPECT_EQ(l.pDetValFis, Money::fromUnits(100000));
+    EXPECT_EQ(l.pDetImpSel, shownTax);
+    EXPECT_EQ(l.pDetFecInst, Date(2016, 5, 1));
+    EXPECT_EQ(l.pDetSujeto, 1);
+    EXPECT_EQ(l.pDetPercibe, "S");
+    EXPECT_EQ(l.pDetProvin, "S");
+    EXPECT_EQ(l.pDetObs, "");
+    EXPECT_EQ(l.pDetExCuil, 0);
+}
+
+TEST_F(PanelTest, SaveRefusalsKeepThePanelOpenWithNothingStored) {
+    const struct {
+        const char* name;
+        std::function<void(shell::FormBase*)> enter;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"free operation without description or calculation",
+         [](shell::FormBase* f) { TypeKeys(f, "edtGXVOperanro", "9999"); },
+         {"Debe Ingresar Descripción de la Operación", "Debe Ingresar Base de Cálculo de la Operación",
+          "Debe Ingresar Base de Calculo de la Operación", "No Graba!"}},
+        {"free operation without calculation",
+         [](shell::FormBase* f) {
+             TypeKeys(f, "edtGXVOperanro", "9999");
+             TypeKeys(f, "edtGXVOperadescrip2", "permuta");
+         },
+         {"Debe Ingresar Base de Cálculo de la Operación", "Debe Ingresar Base de Calculo de la Operación",
+          "No Graba!"}},
+        {"code not in the nomenclator",
+         [](shell::FormBase* f) { TypeKeys(f, "edtGXVOperanro", "3"); },
+         {"No existe Código!", "No Graba!"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open([&](shell::FormBase* f) {
+            c.enter(f);
+            h.dialogs().clear();
+            Click(f, "Grabo");
+            EXPECT_EQ(h.dialogs().texts(), c.messages);
+            EXPECT_TRUE(f->isOpen());
+            Click(f, "Btn_cancel");
+        });
+        EXPECT_TRUE(lines().empty());
+    }
+}
+
+TEST_F(PanelTest, CancelledDialogRefusesAndTheNextSaveAsksAgain) {
+    open([&](shell::FormBase* f) {
+        EnterTaxedOperation(f);
+        h.dialogs().clear();
+        saveAnswering(f, "Btn_cancel");
+        EXPECT_EQ(h.dialogs().texts(), std::vector<std::string>{"No Graba"});
+        EXPECT_TRUE(f->isOpen());
+        EXPECT_TRUE(lines().empty());
+        saveAnswering(f, "Grabo");
+    });
+    EXPECT_EQ(lines().size(), 1u);
+}
+
+TEST_F(PanelTest, WriteFailureTellsAndKeepsTheValues) {
+    open([&](shell::FormBase* f) {
+        EnterTaxedOperation(f);
+        auto second = h.tdb.openSecond();
+        ASSERT_TRUE(second->begin());  // another workstation holds the file
+        h.tdb.db().setBusyTimeout(100);
+        h.dialogs().clear();
+        saveAnswering(f, "Grabo");
+        EXPECT_EQ(h.dialogs().texts().size(), 1u);
+        EXPECT_TRUE(f->isOpen());
+        EXPECT_EQ(Text(f, "edtGXVPdetvalfis"), "100000.00");
+        second->rollback();
+        EXPECT_TRUE(lines().empty());
+        saveAnswering(f, "Grabo");
+    });
+    EXPECT_EQ(lines().size(), 1u);
+}
+
+TEST_F(PanelTest, CloseIsRefusedWhileTheDialogIsOpen) {
+    open([&](shell::FormBase* f) {
+        EnterTaxedOperation(f);
+        QTimer::singleShot(0, [f] {
+            EXPECT_FALSE(f->requestClose());
+            EXPECT_FALSE(f->isUnloaded());
+            Click(shell::FormBase::loaded(QString::fromLatin1(WPERCIBE::kName)), "Btn_cancel");
+        });
+        Click(f, "Grabo");
+        EXPECT_TRUE(f->isOpen());
+        Click(f, "Btn_cancel");
+    });
+    EXPECT_TRUE(lines().empty());
+}
+
+TEST_F(PanelTest, SubmissionTextRefusesSeparators) {
+    open([&](shell::FormBase* f) {
+        TypeKeys(f, "edtGXVOperanro", "9999");
+        TypeKeys(f, "edtGXVOperadescrip2", "a|b");
+        EXPECT_EQ(Text(f, "edtGXVOperadescrip2"), "AB");
+        auto* calc = Child<QLineEdit>(f, "edtGXVOperacalculo");
+        calc->setReadOnly(false);
+        calc->selectAll();
+        calc->insert(QStringLiteral("uno\ndos|"));  // a paste with a line break and a separator
+        EXPECT_EQ(calc->text(), "");
+        Click(f, "Btn_cancel");
+    });
+}
