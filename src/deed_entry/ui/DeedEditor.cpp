@@ -2,6 +2,7 @@
 
 #include "calendar/PeriodDueDate.h"
 #include "common/Format.h"
+#include "common/TaxId.h"
 #include "db/Recordset.h"
 #include "deed_entry/ui/OperationsGrid.h"
 #include "deed_entry/ui/WBIS.h"
@@ -601,9 +602,9 @@ void DeedEditor::chooseTaxpayer(int index) {
         return;
     takeOver();
     pcabPadNro_ = dynGXVPcabpadnro_->itemData(index, Qt::UserRole).toInt();
-    Money cuit = Money::fromUnits(pcabPadCuit_);
+    TaxId cuit(pcabPadCuit_);
     registries::PTRAECUITPADRON(ctx(), pcabPadNro_, cuit, pcabPadNom_);
-    pcabPadCuit_ = cuit.units();
+    pcabPadCuit_ = cuit.digits();
     reload();
 }
 
@@ -615,9 +616,9 @@ void DeedEditor::searchTaxpayer() {
     if (isUnloaded())
         return;
     pcabPadNro_ = number;
-    Money cuit = Money::fromUnits(pcabPadCuit_);
+    TaxId cuit(pcabPadCuit_);
     registries::PTRAECUITPADRON(ctx(), pcabPadNro_, cuit, pcabPadNom_);
-    pcabPadCuit_ = cuit.units();
+    pcabPadCuit_ = cuit.digits();
     dynGXVPcabpadnro_->setCurrentIndex(dynGXVPcabpadnro_->findData(pcabPadNro_, Qt::UserRole));
     searched_ = true;
     dynGXVPcabpadnro_->hide();
