@@ -1,5 +1,6 @@
 #include "app/FillEntries.h"
 
+#include "deed_entry/ui/DeedEntryEntries.h"
 #include "deeds/ui/DeedsEntries.h"
 #include "operations/ui/OperationsEntries.h"
 #include "operations/ui/ParcelEntries.h"
@@ -14,6 +15,7 @@ namespace tarvi::shell {
 void FillEntries() {
     statements::FillStatementsEntries();
     deeds::FillDeedsEntries();
+    deed_entry::FillDeedEntryEntries();
     operations::FillOperationsEntries();
     operations::FillParcelEntries();
     presentation::FillPresentationEntries();

@@ -423,7 +423,7 @@ bool FormBase::requestClose() {
     if (eventRunning_)
         return false;  // unloads when the running event ends
     unload();
-    return true;
+    return unloaded_;
 }
 
 void FormBase::closeForFrame() {
@@ -433,7 +433,7 @@ void FormBase::closeForFrame() {
     caller_ = nullptr;
     open_ = true;
     loading_ = false;
-    unload();
+    unload(true);
 }
 
 void FormBase::closeEvent(QCloseEvent* event) {
@@ -447,9 +447,19 @@ void FormBase::closeEvent(QCloseEvent* event) {
         event->accept();
 }
 
-void FormBase::unload() {
-    if (unloaded_)
+void FormBase::unload(bool frameClosing) {
+    if (unloaded_ || unloading_)
         return;
+    unloading_ = true;
+    QPointer<FormBase> self(this);
+    const bool mayGo = beforeUnload(frameClosing);
+    if (!self)
+        return;
+    unloading_ = false;
+    if (!mayGo && !frameClosing) {
+        closeAsked_ = false;
+        return;
+    }
     unloaded_ = true;
     open_ = false;
     if (AppEnv::exists())

@@ -142,6 +142,10 @@ protected:
     virtual void reloadGrids() {}
     // Row variables back to empty after a reload.
     virtual void resetRowVariables() {}
+    // The last word before the form unloads, on every way out (the frame closing included):
+    // false keeps the form open (a close that could not be carried out, said why). When the
+    // frame closes (`frameClosing`) the form unloads whatever this returns.
+    virtual bool beforeUnload(bool /*frameClosing*/) { return true; }
     // Closing: recordsets released.
     virtual void onUnload() {}
     // The frame's menu while this form is active (UTARVI shows the application menu).
@@ -183,7 +187,7 @@ private:
     void finishEntry();            // combos, pictures, show, menu, start routine
     bool waitUntilUnloaded();      // the nested wait; false when the form was destroyed
     void startRoutine();
-    void unload();
+    void unload(bool frameClosing = false);
     void takeOverFilters();
     struct Filter;
     void takeOverFilter(Filter& f);
@@ -217,6 +221,7 @@ private:
     bool firstLoad_ = false;
     bool keepPosition_ = false;
     bool inRefresh_ = false;
+    bool unloading_ = false;
 };
 
 // The waiting entry of a form with parameters (see the example above).

@@ -1,0 +1,157 @@
+// The new-deed editor with 50 000 taxpayers, 60 000 headers and 180 000 lines: its opening
+// (taxpayer list by name, number proposal, the deed's lines) against those raw reads, and the
+// save of a 30-line deed (header update from its lines) against a raw count and update.
+#include "common/Dialogs.h"
+#include "db/Pinicio.h"
+#include "db/Schema.h"
+#include "deed_entry/ui/DeedEditor.h"
+#include "deeds/DeedHeader.h"
+#include "shell/AppEnv.h"
+#include "shell/Frame.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+using namespace tarvi;
+
+constexpr int kTaxpayers = 50000;
+constexpr int kHeaders = 60000;
+constexpr int kLinesPerDeed = 3;
+constexpr int kSavedLines = 30;
+const StatementKey kStatement{"A-1", 2024, 3, 0};
+const DeedKey kSaved{"A-1", "B", 5, 2024, 0, 0};
+
+struct DataFile {
+    QTemporaryDir dir;
+    std::unique_ptr<db::Database> db;
+    ScriptedDialogs dialogs;
+    NullStatus status;
+    DataFile() {
+        auto opened = db::Database::open(dir.filePath("GX_DATA.MDB").toStdString(), db::DatabasePassword(), true);
+        db = std::move(opened.db);
+        db::CreateShippedSchema(*db);
+        Context ctx{*db, dialogs, status};
+        PINICIO(ctx);
+        db->invalidateSchema();
+        db->exec("BEGIN");
+        std::vector<std::vector<db::Value>> none;
+        for (int i = 1; i <= kTaxpayers; ++i)
+            db->query("INSERT INTO PADRON (PadronNro, PadronNomCont, PadronCuitCont) VALUES (?, ?, ?)",
+                      {db::Value{std::int64_t{i}}, db::Value{"CONTRIBUYENTE " + std::to_string(i * 7919 % kTaxpayers)},
+                       db::Value{std::int64_t{20000000000} * 10000 + i}},
+                      none);
+        for (int i = 0; i < kHeaders; ++i) {
+            const std::int64_t month = i % 12 + 1;
+            db->query("INSERT INTO PERCABE (MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCabEsSec, DecAno, "
+                      "DecMes, DecSec) VALUES ('A-1', 'A', ?, ?, 0, 0, ?, ?, 0)",
+                      {db::Value{std::int64_t{i % 20000 + 1}}, db::Value{std::int64_t{2022 + i / 20000}},
+                       db::Value{std::int64_t{2022 + i / 20000}}, db::Value{month}},
+                      none);
+            for (int l = 1; l <= kLinesPerDeed; ++l)
+                db->query("INSERT INTO PERDETA (PDetNro, MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, "
+                          "PCabEsSec, PDetImpSel, PDetPercibe) VALUES (?, 'A-1', 'A', ?, ?, 0, 0, 100000, 'S')",
+                          {db::Value{std::int64_t{l}}, db::Value{std::int64_t{i % 20000 + 1}},
+                           db::Value{std::int64_t{2022 + i / 20000}}},
+                          none);
+        }
+        db->query("INSERT INTO PERCABE (MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCabEsSec, DecAno, "
+                  "DecMes, DecSec) VALUES ('A-1', 'B', 5, 2024, 0, 0, 2024, 3, 0)",
+                  {}, none);
+        for (int l = 1; l <= kSavedLines; ++l)
+            db->query("INSERT INTO PERDETA (PDetNro, MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, "
+                      "PCabEsSec, PDetImpSel, PDetPercibe) VALUES (?, 'A-1', 'B', 5, 2024, 0, 0, 100000, 'S')",
+                      {db::Value{std::int64_t{l}}}, none);
+        db->exec("COMMIT");
+        std::vector<std::vector<db::Value>> count;
+        db->query("SELECT count(*) FROM PERDETA", {}, count);
+        if (count.empty() || std::get<std::int64_t>(count[0][0]) != kHeaders * kLinesPerDeed + kSavedLines) {
+            std::fprintf(stderr, "the benchmark data were not written: %s\n", db->lastError().c_str());
+            std::exit(1);
+        }
+    }
+};
+
+DataFile& Data() {
+    static DataFile d;
+    return d;
+}
+
+void RawOpeningReads(benchmark::State& state) {
+    auto& d = Data();
+    for (auto _ : state) {
+        std::vector<std::vector<db::Value>> names, top, lines;
+        d.db->query("SELECT PadronNomCont, PadronNro FROM PADRON ORDER BY PadronNomCont", {}, names);
+        d.db->query("SELECT PCabEsNro FROM PERCABE WHERE MaeAgente = 'A-1' AND PCabEsPro = 'A' AND PCabEsAno = 2024 "
+                    "ORDER BY PCabEsNro DESC LIMIT 1",
+                    {}, top);
+        d.db->query("SELECT * FROM PERDETA WHERE MaeAgente = 'A-1' AND PCabEsPro = 'A' AND PCabEsNro = ? AND "
+                    "PCabEsAno = 2024 AND PCabEsBis = 0",
+                    {top.empty() ? db::Value{std::int64_t{0}} : top[0][0]}, lines);
+        benchmark::DoNotOptimize(names.size() + lines.size());
+    }
+}
+
+void EditorOpening(benchmark::State& state) {
+    auto& d = Data();
+    shell::Frame frame;
+    shell::AppEnv env(*d.db, d.dialogs, frame);
+    frame.show();
+    for (auto _ : state) {
+        QTimer::singleShot(0, [] {
+            if (auto* f = shell::FormBase::loaded(QString::fromLatin1(deed_entry::WNUEVAPERCEPCION::kName)))
+                f->closeForFrame();
+        });
+        StatementKey s = kStatement;
+        deed_entry::WNUEVAPERCEPCION::GXObjDsp(s);
+    }
+}
+
+void RawCountAndUpdate(benchmark::State& state) {
+    auto& d = Data();
+    for (auto _ : state) {
+        std::vector<std::vector<db::Value>> count, none;
+        d.db->exec("BEGIN");
+        d.db->query("SELECT count(*) FROM PERDETA WHERE MaeAgente = 'A-1' AND PCabEsPro = 'B' AND PCabEsNro = 5 AND "
+                    "PCabEsAno = 2024 AND PCabEsBis = 0 AND PCabEsSec = 0 AND PDetNro > 0",
+                    {}, count);
+        d.db->query("UPDATE PERCABE SET PCabCantOper = ?, PCabTotalSel = 3000000 WHERE MaeAgente = 'A-1' AND "
+                    "PCabEsPro = 'B' AND PCabEsNro = 5 AND PCabEsAno = 2024 AND PCabEsBis = 0 AND PCabEsSec = 0",
+                    {count.empty() ? db::Value{std::int64_t{0}} : count[0][0]}, none);
+        d.db->exec("COMMIT");
+    }
+}
+
+void HeaderSave(benchmark::State& state) {
+    auto& d = Data();
+    Context ctx{*d.db, d.dialogs, d.status};
+    for (auto _ : state) {
+        const auto up = deeds::PACTUALCABECERA(ctx, kSaved, Date(2024, 3, 5), 20111111112, "CONTRIBUYENTE", 4,
+                                               Money::fromUnits(3000), 0);
+        benchmark::DoNotOptimize(up.lines);
+    }
+}
+
+BENCHMARK(RawOpeningReads)->Unit(benchmark::kMillisecond);
+BENCHMARK(EditorOpening)->Unit(benchmark::kMillisecond);
+BENCHMARK(RawCountAndUpdate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(HeaderSave)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

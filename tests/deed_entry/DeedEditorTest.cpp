@@ -1,0 +1,574 @@
+// The deed editors: what each way out leaves of the deed in the five tables, the race for a
+// proposed or typed key, the bis choice, the certificate, the modify editor and the date.
+#include "statements/EntryDouble.h"
+#include "statements/Rows.h"
+#include "statements/SecondHalfRows.h"
+
+#include "deed_entry/ui/DeedEditor.h"
+#include "deed_entry/ui/OperationsGrid.h"
+#include "deed_entry/ui/WBIS.h"
+#include "registries/ui/WPADRON.h"
+#include "shell/Boxes.h"
+#include "shell/Entries.h"
+
+#include <QCheckBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace tarvi::test {
+template <class R>
+DeedKey KeyOfRow(const R& r) {
+    return DeedKey{TrimRight(r.maeAgente), TrimRight(r.pCabEsPro), r.pCabEsNro, r.pCabEsAno, r.pCabEsBis,
+                   r.pCabEsSec};
+}
+}  // namespace tarvi::test
+
+namespace tarvi::deed_entry {
+namespace {
+
+using Mode = DeedEditor::Mode;
+using test::Cents;
+
+const StatementKey kStatement{"A-1", 2024, 3, 0};
+constexpr int kRealEstateCode = 5;
+const Date kStoredOn(2024, 3, 6);
+
+enum class Way { Save, Annul, Cancel, Esc, CloseBox, Frame, FrameUnderOperation, FrameUnderPadron };
+enum class Before { None, Own, Peer };
+enum class After { Nothing, Open, Recorded, Annulled, AsStored };
+
+const char* NameOf(Mode m) {
+    return m == Mode::New ? WNUEVAPERCEPCION::kName
+                          : m == Mode::Extra ? WNUEVAPERCEPCIONEXTRA::kName : WMODFICAPERCEPCION::kName;
+}
+
+class DeedEditorTest : public test::SecondHalfFormTest {
+protected:
+    DeedEditorTest() {
+        QApplication::setQuitOnLastWindowClosed(false);
+        test::AddAgent(tdb, "A-1", "ALFA");
+        test::AddRecord(tdb.db(), db::DeclaraMap(), test::Statement("A-1", 2024, 3, 0));
+        // The agent's highest "A" deed of 2024 is 57: the editor proposes 58.
+        test::AddRecord(tdb.db(), db::PercabeMap(), test::Deed(StatementKey{"A-1", 2024, 2, 0}, "A", 57));
+        tdb.exec("INSERT INTO PADRON (PadronNro, PadronNomCont, PadronCuitCont) VALUES "
+                 "(4, 'PEREZ JUAN', 202222222220000), (9, 'ALVAREZ ANA', 271111111110000)");
+    }
+
+    // The operation entry double: appends one perceiving line to the deed it is given, with a
+    // parcel group and parcel for the real-estate code.
+    void FillOperationEntries(bool closeFrame = false) {
+        auto add = [this, closeFrame](DeedKey& deed, Date&, std::string&) {
+            ++operationCalls;
+            if (closeFrame) {
+                frame.close();
+                return true;
+            }
+            int next = 1;
+            for (const auto& l : test::All(tdb.db(), db::PerdetaMap()))
+                if (test::KeyOfRow(l) == deed)
+                    next = std::max(next, l.pDetNro + 1);
+            auto line = test::Line(deed, next, kRealEstateCode);
+            line.pDetPercibe = "S";
+            line.pDetImpSel = Cents(10000);
+            test::Put(tdb.db(), db::PerdetaMap(), line);
+            test::Put(tdb.db(), db::PerpadronMap(), test::Group(deed, next, kRealEstateCode));
+            test::Put(tdb.db(), db::Perpadron1Map(), test::Parcel(deed, next, 1));
+            return true;
+        };
+        shell::entries::WNUEVAOPERA.fill(add);
+        shell::entries::WNUEVAOPERAEXTRA.fill(add);
+        shell::entries::PGENERACONSTANCIA.fill([this](DeedKey& deed, long&, int&) {
+            const auto h = test::Get(tdb.db(), db::PercabeMap(), test::Deed(deed, kStatement));
+            certificateCalls.push_back({deed, h ? h->pCabCantOper : -1});
+            return certificateAnswer;
+        });
+    }
+    ~DeedEditorTest() override {
+        shell::entries::WNUEVAOPERA.clear();
+        shell::entries::WNUEVAOPERAEXTRA.clear();
+        shell::entries::PGENERACONSTANCIA.clear();
+    }
+
+    // Opens the editor of `mode` and runs `body` on it once its wait spins.
+    void Run(Mode mode, const std::function<void(DeedEditor&)>& body, DeedKey deed = {}) {
+        QTimer::singleShot(0, [body, mode] {
+            auto* f = qobject_cast<DeedEditor*>(shell::FormBase::loaded(QString::fromLatin1(NameOf(mode))));
+            ASSERT_NE(f, nullptr) << NameOf(mode);
+            body(*f);
+        });
+        StatementKey s = kStatement;
+        if (mode == Mode::New)
+            WNUEVAPERCEPCION::GXObjDsp(s);
+        else if (mode == Mode::Extra)
+            WNUEVAPERCEPCIONEXTRA::GXObjDsp(s);
+        else
+            WMODFICAPERCEPCION::GXObjDsp(deed, s);
+        EXPECT_EQ(s, kStatement);
+    }
+
+    static void Click(DeedEditor& f, const char* name) { Find<QPushButton>(f, name)->click(); }
+    static const char* AddButton(Mode m) { return m == Mode::Extra ? "gxBtn67" : "gxBtn70"; }
+    static const char* AnnulButton(Mode m) {
+        return m == Mode::New ? "gxBtn85" : m == Mode::Extra ? "gxBtn82" : "gxBtn77";
+    }
+    static void TypeDate(DeedEditor& f, const char* text) {
+        auto* box = Find<shell::DateBox>(f, "edtGXVPcabfecha");
+        box->setFocus();
+        box->setText(QString::fromLatin1(text));
+        MoveFocus(box, Find<QWidget>(f, "Btn_refresh"));
+    }
+    static void TypeNumber(DeedEditor& f, const char* name, const char* text) {
+        auto* box = Find<shell::NumberBox>(f, name);
+        box->setFocus();
+        box->setText(QString::fromLatin1(text));
+        MoveFocus(box, Find<QWidget>(f, "edtGXVPcabfecha"));
+    }
+
+    void WayOut(DeedEditor& f, Way way, Mode mode) {
+        switch (way) {
+        case Way::Save: Click(f, "Grabo"); break;
+        case Way::Annul:
+            tdb.dialogs().nextAnswer(true);
+            Click(f, AnnulButton(mode));
+            break;
+        case Way::Cancel:
+            if (mode != Mode::Modify)
+                tdb.dialogs().nextAnswer(true);
+            Click(f, "Btn_cancel");
+            break;
+        case Way::Esc: test::PressKey(Find<QWidget>(f, "edtGXVPcabfecha"), Qt::Key_Escape); break;
+        case Way::CloseBox: f.subWindow()->close(); break;
+        case Way::Frame: frame.close(); break;
+        case Way::FrameUnderOperation: Click(f, AddButton(mode)); break;
+        case Way::FrameUnderPadron:
+            Soon<registries::WPADRON>([this](registries::WPADRON&) { frame.close(); });
+            Click(f, "Btn_bactividad");
+            break;
+        }
+    }
+
+    // Rows of the deed in the five tables, and the header's state.
+    struct Rows {
+        After header = After::Nothing;
+        int count = 0;  // PCabCantOper
+        int lines = 0;
+        int groups = 0;
+        int parcels = 0;
+        int annulledLines = 0;
+    };
+    Rows Of(const DeedKey& k) {
+        Rows r;
+        if (auto h = test::Get(tdb.db(), db::PercabeMap(), test::Deed(k, kStatement))) {
+            r.count = h->pCabCantOper;
+            r.header = TrimRight(h->pCabAnula) == "S" ? After::Annulled
+                       : h->pCabFecGraba.isEmpty()    ? After::Open
+                       : h->pCabFecGraba == kStoredOn ? After::AsStored
+                                                      : After::Recorded;
+        }
+        for (const auto& l : test::All(tdb.db(), db::PerdetaMap()))
+            if (test::KeyOfRow(l) == k) {
+                ++r.lines;
+                r.annulledLines += l.pDetAnula;
+            }
+        for (const auto& g : test::All(tdb.db(), db::PerpadronMap()))
+            r.groups += test::KeyOfRow(g) == k ? 1 : 0;
+        for (const auto& p : test::All(tdb.db(), db::Perpadron1Map()))
+            r.parcels += test::KeyOfRow(p) == k ? 1 : 0;
+        return r;
+    }
+
+    struct CertificateCall {
+        DeedKey deed;
+        int countAtCall = 0;
+    };
+    int operationCalls = 0;
+    std::vector<CertificateCall> certificateCalls;
+    bool certificateAnswer = true;
+};
+
+
+// ---- lifecycle -------------------------------------------------------------------------------
+
+struct Case {
+    Mode mode;
+    Way way;
+    Before before;
+    After header;
+    int count;   // PCabCantOper
+    int lines;   // lines, groups and parcels of the deed
+    int annulled;
+};
+
+std::string Describe(const Case& c) {
+    return std::string(NameOf(c.mode)) + " way " + std::to_string(static_cast<int>(c.way)) + " before " +
+           std::to_string(static_cast<int>(c.before));
+}
+
+// The new modes: the header the editor inserted is saved, annulled, or deleted with its lines
+// and parcels on every other way out; without one nothing is written, and a peer's deed under
+// the same key is never touched.
+std::vector<Case> NewDeedCases() {
+    std::vector<Case> out;
+    for (Mode m : {Mode::New, Mode::Extra}) {
+        for (Way w : {Way::Cancel, Way::Esc, Way::CloseBox, Way::Frame, Way::FrameUnderOperation,
+                      Way::FrameUnderPadron})
+            for (Before b : {Before::None, Before::Own, Before::Peer})
+                out.push_back({m, w, b, After::Nothing, 0, 0, 0});
+        out.push_back({m, Way::Save, Before::None, After::Nothing, 0, 0, 0});
+        out.push_back({m, Way::Save, Before::Own, After::Recorded, 1, 1, 0});
+        out.push_back({m, Way::Save, Before::Peer, After::Nothing, 0, 0, 0});
+        out.push_back({m, Way::Annul, Before::None, After::Annulled, 0, 0, 0});
+        out.push_back({m, Way::Annul, Before::Own, After::Annulled, 1, 1, 1});
+    }
+    // After the race the proposal moved on to a free number, which "Anular" may annul; a typed
+    // key stays the peer's, so "Anular" is refused.
+    out.push_back({Mode::New, Way::Annul, Before::Peer, After::Annulled, 0, 0, 0});
+    out.push_back({Mode::Extra, Way::Annul, Before::Peer, After::Nothing, 0, 0, 0});
+    return out;
+}
+
+// The modify mode on a recorded deed with one line: only the save and "Sin Efecto" change the
+// header; leaving after a line was added brings its count up to date.
+std::vector<Case> ModifyCases() {
+    std::vector<Case> out;
+    for (Way w : {Way::Cancel, Way::Esc, Way::CloseBox, Way::Frame, Way::FrameUnderPadron}) {
+        out.push_back({Mode::Modify, w, Before::None, After::AsStored, 1, 1, 0});
+        out.push_back({Mode::Modify, w, Before::Own, After::AsStored, 2, 2, 0});
+    }
+    out.push_back({Mode::Modify, Way::FrameUnderOperation, Before::None, After::AsStored, 1, 1, 0});
+    out.push_back({Mode::Modify, Way::Save, Before::None, After::Recorded, 1, 1, 0});
+    out.push_back({Mode::Modify, Way::Save, Before::Own, After::Recorded, 2, 2, 0});
+    out.push_back({Mode::Modify, Way::Annul, Before::None, After::Annulled, 1, 1, 1});
+    out.push_back({Mode::Modify, Way::Annul, Before::Own, After::Annulled, 2, 2, 2});
+    return out;
+}
+
+class Lifecycle : public DeedEditorTest, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(Lifecycle, EveryWayOutLeavesTheDeedSavedAnnulledDeletedOrAsStored) {
+    const Case& c = GetParam();
+    SCOPED_TRACE(Describe(c));
+    const DeedKey modified{"A-1", "B", 30, 2024, 0, 0};
+    if (c.mode == Mode::Modify) {
+        auto h = test::Deed(modified, kStatement);
+        h.pCabFecha = Date(2024, 3, 5);
+        h.pCabFecGraba = kStoredOn;
+        h.pCabCantOper = 1;
+        h.pCabPadNro = 4;
+        test::Put(tdb.db(), db::PercabeMap(), h);
+        auto l = test::Line(modified, 1, 1);
+        l.pDetPercibe = "S";
+        l.pDetImpSel = Cents(10000);
+        test::Put(tdb.db(), db::PerdetaMap(), l);
+        test::Put(tdb.db(), db::PerpadronMap(), test::Group(modified, 1, 1));
+        test::Put(tdb.db(), db::Perpadron1Map(), test::Parcel(modified, 1, 1));
+    }
+    FillOperationEntries(c.way == Way::FrameUnderOperation);
+    const DeedKey peer = c.mode == Mode::Extra ? DeedKey{"A-1", "E", 120, 2023, 0, 0}
+                                               : DeedKey{"A-1", "A", 58, 2024, 0, 0};
+    DeedKey ours = c.mode == Mode::Modify ? modified : peer;
+    Run(c.mode, [&](DeedEditor& f) {
+        TypeDate(f, "05/03/2024");
+        if (c.mode == Mode::Extra) {
+            TypeNumber(f, "edtGXVPcabesnro", "120");
+            TypeNumber(f, "edtGXVPcabesano", "2023");
+        }
+        if (c.before == Before::Own) {
+            Click(f, AddButton(c.mode));
+        } else if (c.before == Before::Peer) {
+            // Another workstation records the key this editor shows.
+            auto second = tdb.openSecond();
+            auto h = test::Deed(peer, kStatement);
+            h.pCabCantOper = 7;
+            test::Put(*second, db::PercabeMap(), h);
+            test::Put(*second, db::PerdetaMap(), test::Line(peer, 1, 1));
+            tdb.dialogs().clear();
+            Click(f, AddButton(c.mode));
+            EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{kMsgKeyTaken});
+            EXPECT_EQ(operationCalls, 0) << "nothing opens";
+            ours = f.deedKey();
+        }
+        if (!f.isUnloaded())
+            WayOut(f, c.way, c.mode);
+        if (!f.isUnloaded())
+            f.closeForFrame();
+    }, modified);
+    QApplication::processEvents();
+    const Rows r = Of(ours == peer && c.before == Before::Peer ? DeedKey{} : ours);  // a typed key stays the peer's
+    EXPECT_EQ(r.header, c.header);
+    EXPECT_EQ(r.count, c.count);
+    EXPECT_EQ(r.lines, c.lines);
+    EXPECT_EQ(r.groups, c.lines);
+    EXPECT_EQ(r.parcels, c.lines);
+    EXPECT_EQ(r.annulledLines, c.annulled);
+    if (c.before == Before::Peer) {
+        if (c.mode == Mode::New) {
+            EXPECT_EQ(ours.number, 59) << "the fresh proposal";
+        }
+        const Rows p = Of(peer);
+        EXPECT_EQ(p.header, After::Open);
+        EXPECT_EQ(p.count, 7);
+        EXPECT_EQ(p.lines, 1);
+    }
+    EXPECT_EQ(Of({"A-1", "A", 57, 2024, 0, 0}).header, After::Open) << "other deeds untouched";
+}
+
+std::vector<Case> AllCases() {
+    std::vector<Case> cases = NewDeedCases();
+    for (const Case& c : ModifyCases())
+        cases.push_back(c);
+    return cases;
+}
+
+std::string CaseName(const ::testing::TestParamInfo<Case>& param) {
+    static const char* const kWays[] = {"Save", "Annul", "Cancel", "Esc", "CloseBox", "Frame",
+                                        "FrameUnderOperation", "FrameUnderPadron"};
+    static const char* const kBefores[] = {"None", "Own", "Peer"};
+    static const char* const kModes[] = {"New", "Extra", "Modify"};
+    const Case& c = param.param;
+    return std::string(kModes[static_cast<int>(c.mode)]) + kWays[static_cast<int>(c.way)] +
+           kBefores[static_cast<int>(c.before)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Editors, Lifecycle, ::testing::ValuesIn(AllCases()), CaseName);
+
+// ---- the certificate -------------------------------------------------------------------------
+
+TEST_F(DeedEditorTest, CertificateNumberedOnceAfterTheUpdateOnlyWithAPerceivedTotal) {
+    FillOperationEntries();
+    Run(Mode::New, [&](DeedEditor& f) {
+        TypeDate(f, "05/03/2024");
+        Click(f, "gxBtn70");
+        Click(f, "Grabo");
+    });
+    ASSERT_EQ(certificateCalls.size(), 1u);
+    EXPECT_EQ(certificateCalls[0].deed, (DeedKey{"A-1", "A", 58, 2024, 0, 0}));
+    EXPECT_EQ(certificateCalls[0].countAtCall, 1) << "after the header update";
+
+    // A failed numbering rolls the update back and keeps the editor open.
+    certificateCalls.clear();
+    certificateAnswer = false;
+    Run(Mode::New, [&](DeedEditor& f) {
+        TypeDate(f, "05/03/2024");
+        Click(f, "gxBtn70");
+        Click(f, "Grabo");
+        EXPECT_FALSE(f.isUnloaded());
+        EXPECT_EQ(Of(f.deedKey()).header, After::Open) << "rolled back";
+        f.closeForFrame();
+    });
+    EXPECT_EQ(certificateCalls.size(), 1u);
+    EXPECT_EQ(Of({"A-1", "A", 59, 2024, 0, 0}).header, After::Nothing) << "deleted on closing";
+
+    // Not in the modify editor, nor without a perceived total.
+    certificateCalls.clear();
+    certificateAnswer = true;
+    const DeedKey stored{"A-1", "A", 58, 2024, 0, 0};
+    Run(Mode::Modify, [&](DeedEditor& f) {
+        Click(f, "gxBtn70");
+        Click(f, "Grabo");
+    }, stored);
+    shell::entries::WNUEVAOPERA.fill([this](DeedKey& deed, Date&, std::string&) {
+        auto line = test::Line(deed, 1, 1);
+        line.pDetPercibe = "N";
+        line.pDetImpSel = Cents(500);
+        test::Put(tdb.db(), db::PerdetaMap(), line);
+        return true;
+    });
+    Run(Mode::New, [&](DeedEditor& f) {
+        TypeDate(f, "05/03/2024");
+        Click(f, "gxBtn70");
+        Click(f, "Grabo");
+    });
+    EXPECT_TRUE(certificateCalls.empty());
+    EXPECT_EQ(Of({"A-1", "A", 59, 2024, 0, 0}).header, After::Recorded);
+}
+
+// ---- the typed key of another jurisdiction ---------------------------------------------------
+
+TEST_F(DeedEditorTest, TypedKeyOfAStoredDeedIsRefusedAndAZeroDeedIsNeverTouched) {
+    FillOperationEntries();
+    const DeedKey zero{"A-1", "E", 0, 0, 0, 0};
+    const DeedKey stored{"A-1", "E", 120, 2023, 0, 0};
+    for (const DeedKey& k : {zero, stored}) {
+        auto h = test::Deed(k, kStatement);
+        h.pCabCantOper = 3;
+        test::Put(tdb.db(), db::PercabeMap(), h);
+        test::Put(tdb.db(), db::PerdetaMap(), test::Line(k, 1, 1));
+    }
+    Run(Mode::Extra, [&](DeedEditor& f) {
+        EXPECT_EQ(f.deedKey(), zero);
+        TypeNumber(f, "edtGXVPcabesnro", "120");
+        TypeNumber(f, "edtGXVPcabesano", "2023");
+        EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{kMsgKeyTaken});
+        EXPECT_EQ(f.deedKey().year, 0) << "the year that named the stored deed is refused";
+        TypeDate(f, "05/03/2024");
+        Click(f, "gxBtn67");  // 120/0 is free
+        EXPECT_TRUE(f.headerWritten());
+        test::PressKey(f.grid(), Qt::Key_Escape);
+    });
+    for (const DeedKey& k : {zero, stored}) {
+        EXPECT_EQ(Of(k).count, 3);
+        EXPECT_EQ(Of(k).lines, 1);
+    }
+    EXPECT_EQ(Of({"A-1", "E", 120, 0, 0, 0}).header, After::Nothing);
+
+    // Closed at once: the 0/0 deed stored before opening stays.
+    Run(Mode::Extra, [&](DeedEditor& f) {
+        Click(f, "gxBtn82");  // "Anular" answered No
+        f.subWindow()->close();
+    });
+    EXPECT_EQ(Of(zero).count, 3);
+}
+
+// ---- bis ---------------------------------------------------------------------------------------
+
+TEST_F(DeedEditorTest, BisChoiceCancelClearingAndTakenKeys) {
+    // Deeds of March: 12 and its bis 1, and 20 of the rectification's sequence 1.
+    const StatementKey rect{"A-1", 2024, 3, 1};
+    test::AddRecord(tdb.db(), db::PercabeMap(), test::Deed(kStatement, "A", 12));
+    test::AddRecord(tdb.db(), db::PercabeMap(), test::Deed(kStatement, "A", 12, 1));
+    test::AddRecord(tdb.db(), db::PercabeMap(), test::Deed(rect, "B", 20));
+    auto pick = [](int row) {
+        QTimer::singleShot(0, [row] {
+            auto* w = qobject_cast<WBIS*>(shell::FormBase::loaded(QStringLiteral("WBIS")));
+            ASSERT_NE(w, nullptr);
+            if (row < 0) {
+                w->findChild<QPushButton*>(QStringLiteral("Btn_cancel"))->click();
+                return;
+            }
+            EXPECT_EQ(w->grid()->model().rowCount(), 3) << "the month's deeds, every sequence";
+            w->grid()->setActiveRow(row);
+            w->findChild<QPushButton*>(QStringLiteral("Btn_seleccionar"))->click();
+        });
+    };
+    Run(Mode::New, [&](DeedEditor& f) {
+        auto* bis = Find<QCheckBox>(f, "chkGXVXbis");
+        const DeedKey proposed = f.deedKey();
+        pick(-1);
+        bis->click();  // left without a choice
+        EXPECT_EQ(f.deedKey(), proposed);
+        EXPECT_FALSE(bis->isChecked());
+
+        pick(0);  // 12 bis 0: 12 bis 1 is taken
+        bis->click();
+        EXPECT_EQ(tdb.dialogs().texts().back(), kMsgBisTaken);
+        EXPECT_EQ(f.deedKey(), proposed);
+
+        bis->click();  // cleared: a plain deed again, without the picker
+        EXPECT_EQ(f.deedKey(), proposed);
+        pick(1);  // 12 bis 1 gives 12 bis 2
+        bis->click();
+        EXPECT_EQ(f.deedKey(), (DeedKey{"A-1", "A", 12, 2024, 2, 0}));
+        bis->click();
+        pick(2);  // B 20 of sequence 1: the new deed is this statement's sequence
+        bis->click();
+        EXPECT_EQ(f.deedKey(), (DeedKey{"A-1", "B", 20, 2024, 1, 0}));
+        bis->click();
+        EXPECT_EQ(f.deedKey(), (DeedKey{"A-1", "B", 21, 2024, 0, 0})) << "proposed again in its protocol";
+        f.closeForFrame();
+    });
+}
+
+TEST_F(DeedEditorTest, BisPickerReturnsTheChosenKeyOrWhatWasPassed) {
+    std::string agent = "A-1", pro = "X";
+    int year = 2024, month = 3, ano = 1, bis = 2, sec = 3;
+    long nro = 4;
+    QTimer::singleShot(0, [] {
+        auto* w = qobject_cast<WBIS*>(shell::FormBase::loaded(QStringLiteral("WBIS")));
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->grid()->model().rowCount(), 0);
+        w->select();  // nothing selected: nothing happens
+        EXPECT_FALSE(w->isUnloaded());
+        test::PressKey(w->grid(), Qt::Key_Escape);
+    });
+    EXPECT_FALSE(WBIS::GXObjDsp(agent, year, month, pro, nro, ano, bis, sec));
+    EXPECT_EQ(pro, "X");
+    EXPECT_EQ(nro, 4);
+    EXPECT_EQ(ano, 1);
+    EXPECT_EQ(bis, 2);
+    EXPECT_EQ(sec, 3);
+}
+
+// ---- modify ------------------------------------------------------------------------------------
+
+TEST_F(DeedEditorTest, ModifyRefusedWithoutHeaderAndDeleteRefreshesTheTotals) {
+    DeedKey missing{"A-1", "A", 99, 2024, 0, 0};
+    StatementKey s = kStatement;
+    WMODFICAPERCEPCION::GXObjDsp(missing, s);
+    EXPECT_EQ(shell::FormBase::loaded(QString::fromLatin1(WMODFICAPERCEPCION::kName)), nullptr);
+    EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{kMsgNoDeed});
+
+    const DeedKey k{"A-1", "A", 57, 2024, 0, 0};
+    for (int n : {1, 2})
+        test::Put(tdb.db(), db::PerdetaMap(), test::Line(k, n, n));
+    tdb.exec("UPDATE PERCABE SET PCabCantOper = 2 WHERE PCabEsNro = 57");
+    Run(Mode::Modify, [&](DeedEditor& f) {
+        EXPECT_EQ(f.grid()->Xcant(), 2);
+        f.grid()->setActiveRow(0);
+        tdb.dialogs().nextAnswer(true);
+        Click(f, "gxBtn71");
+        EXPECT_EQ(f.grid()->Xcant(), 1);
+        EXPECT_EQ(Of(k).count, 2) << "until the editor is left";
+        test::PressKey(f.grid(), Qt::Key_Escape);
+    }, k);
+    EXPECT_EQ(Of(k).count, 1);
+    EXPECT_EQ(Of(k).lines, 1);
+}
+
+// ---- dates -------------------------------------------------------------------------------------
+
+TEST_F(DeedEditorTest, DateCaptionsPeriodWarningAndAddRefusedWithoutDate) {
+    FillOperationEntries();
+    const DeedKey stored{"A-1", "A", 57, 2024, 0, 0};
+    for (Mode m : {Mode::New, Mode::Extra, Mode::Modify}) {
+        SCOPED_TRACE(NameOf(m));
+        tdb.dialogs().clear();
+        Run(m, [&](DeedEditor& f) {
+            TypeDate(f, "");
+            TypeDate(f, "31/02/2024");
+            QApplication::processEvents();
+            TypeDate(f, "15/04/2024");
+            auto shown = tdb.dialogs().shown();
+            std::vector<std::string> texts;
+            for (const auto& s : shown)
+                texts.push_back(s.text);
+            std::vector<std::string> expected{"Fecha inválida", kMsgOutsidePeriod};
+            if (m == Mode::Modify)
+                expected.insert(expected.begin(), kMsgOutsidePeriod);  // the empty date too
+            EXPECT_EQ(texts, expected);
+            const auto invalid = std::find_if(shown.begin(), shown.end(),
+                                              [](const auto& s) { return s.text == "Fecha inválida"; });
+            ASSERT_NE(invalid, shown.end());
+            EXPECT_EQ(invalid->caption, m == Mode::New     ? "NuevaPercepcion"
+                                        : m == Mode::Extra ? "NuevaPercepcionExtra"
+                                                           : "ModficaPercepcion");
+            EXPECT_EQ(f.deedDate(), Date(2024, 4, 15)) << "the date stays";
+            TypeDate(f, "");
+            tdb.dialogs().clear();
+            Click(f, AddButton(m));
+            EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{kMsgDateRequired});
+            EXPECT_EQ(operationCalls, 0);
+            f.closeForFrame();
+        }, stored);
+    }
+}
+
+TEST_F(DeedEditorTest, AddWithoutTheOperationFormSaysUnavailableAndWritesNothing) {
+    Run(Mode::New, [&](DeedEditor& f) {
+        TypeDate(f, "05/03/2024");
+        tdb.dialogs().clear();
+        Click(f, "gxBtn70");
+        EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{"Opcion no disponible"});
+        EXPECT_FALSE(f.headerWritten());
+        EXPECT_TRUE(Find<QWidget>(f, "edtGXVPcabfecha")->focusPolicy() != Qt::NoFocus) << "nothing locked";
+        f.closeForFrame();
+    });
+    EXPECT_EQ(Of({"A-1", "A", 58, 2024, 0, 0}).header, After::Nothing);
+}
+
+}  // namespace
+}  // namespace tarvi::deed_entry
