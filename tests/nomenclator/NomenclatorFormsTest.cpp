@@ -86,8 +86,9 @@ protected:
 // A button showing a text (its picture missing) is wide enough for all of it.
 void ExpectWholeButtonTexts(const QWidget& form) {
     for (const auto* b : form.findChildren<QPushButton*>())
-        if (!b->text().isEmpty())
+        if (!b->text().isEmpty()) {
             EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text())) << b->objectName().toStdString();
+        }
 }
 
 }  // namespace
