@@ -107,8 +107,7 @@ void FormBase::beginEntry(bool waits) {
     sub_ = f.addForm(this);
     // The designed size, grown where this platform's fonts need more room than the original's.
     sub_->resize(designed_.expandedTo(sizeHint()) + QSize(8, 30));
-    const QSize area = f.mdiArea().viewport()->size();
-    sub_->move(std::max(0, (area.width() - sub_->width()) / 2), std::max(0, (area.height() - sub_->height()) / 2));
+    f.placeInMiddle(sub_);
     if (countsAsObject()) {
         counted_ = true;
         AppEnv::current().GXObjCount(+1);

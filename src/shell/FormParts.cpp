@@ -62,6 +62,10 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, 
     return button;
 }
 
+void FitButton(QPushButton* button, QSize least) {
+    button->setFixedSize(least.expandedTo(button->sizeHint()));
+}
+
 bool IsUserLeave(const QEvent* event) {
     if (event->type() != QEvent::FocusOut)
         return false;

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QLabel>
+#include <QSize>
 #include <QString>
 
 class QEvent;
@@ -39,6 +40,8 @@ QLabel* MakeLabel(const QString& text, QWidget* parent);
 QFont BoxFont();
 // A command button named as the form's control (tests find it by that name).
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, const QString& tip = {});
+// Fixes a button's size at `least`, widened to what its text needs in this platform's font and style.
+void FitButton(QPushButton* button, QSize least);
 
 // Whether `event` is the user leaving a control: a focus-out that a message box or a pop-up
 // (calculator, calendar, list) taking the focus did not cause.

@@ -8,9 +8,14 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPointer>
+#include <QVariant>
 #include <QToolBar>
 
+#include <algorithm>
 #include <exception>
+#include <utility>
+#include <vector>
 
 namespace tarvi::shell {
 
@@ -20,6 +25,7 @@ Frame::Frame(QWidget* parent) : QMainWindow(parent) {
     mdi_->setObjectName(QStringLiteral("mdiArea"));
     mdi_->setBackground(palette().brush(QPalette::Dark));
     setCentralWidget(mdi_);
+    mdi_->viewport()->installEventFilter(this);
     status_ = new StatusPanels(this);
     setStatusBar(status_);
     toolbar_ = new QToolBar(this);
@@ -91,6 +97,46 @@ QMdiSubWindow* Frame::addForm(FormBase* form) {
     sub->setWindowTitle(form->windowTitle());
     sub->setWindowIcon(form->windowIcon());
     return sub;
+}
+
+namespace {
+constexpr const char* kPlacedAt = "tarviPlacedAt";
+
+QPoint Middle(const QMdiArea& area, const QMdiSubWindow& sub) {
+    const QSize room = area.viewport()->size();
+    return {std::max(0, (room.width() - sub.width()) / 2), std::max(0, (room.height() - sub.height()) / 2)};
+}
+}  // namespace
+
+void Frame::placeInMiddle(QMdiSubWindow* sub) {
+    sub->move(Middle(*mdi_, *sub));
+    sub->setProperty(kPlacedAt, sub->pos());
+}
+
+void Frame::cascade() {
+    std::vector<std::pair<QPointer<QMdiSubWindow>, QSize>> sizes;
+    for (QMdiSubWindow* sub : mdi_->subWindowList())
+        sizes.emplace_back(sub, sub->size());
+    mdi_->cascadeSubWindows();
+    for (auto& [sub, size] : sizes)
+        if (sub)
+            sub->resize(sub->size().expandedTo(size));
+}
+
+bool Frame::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == mdi_->viewport() && event->type() == QEvent::Resize) {
+        for (QMdiSubWindow* sub : mdi_->subWindowList()) {
+            const QVariant placed = sub->property(kPlacedAt);
+            if (!placed.isValid())
+                continue;
+            if (placed.toPoint() != sub->pos()) {
+                sub->setProperty(kPlacedAt, QVariant());  // moved by the user or by a cascade
+                continue;
+            }
+            placeInMiddle(sub);
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void Frame::closeEvent(QCloseEvent* event) {

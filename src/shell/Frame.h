@@ -45,6 +45,12 @@ public:
     // Adds a form's window to the MDI area (a child window without the system buttons the
     // form does not want); returns the sub-window.
     QMdiSubWindow* addForm(FormBase* form);
+    // Puts a form's window in the middle of the MDI area. Until the user moves it, it stays in
+    // the middle when the area changes size (the window manager maximizes the frame only after
+    // the first form has been placed).
+    void placeInMiddle(QMdiSubWindow* sub);
+    // Cascades the windows without making any smaller than it is.
+    void cascade();
 
     // The frame's own unload ("Gx_exit", closing the window): closes every form first
     // (unwinding the waits), then calls onUnload(). Tests can check closing().
@@ -53,6 +59,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QMdiArea* mdi_ = nullptr;

@@ -2,7 +2,10 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QScrollBar>
+
+#include <algorithm>
 
 namespace tarvi::shell {
 
@@ -18,25 +21,56 @@ Grid::Grid(const QString& objectName, QWidget* parent) : QTableView(parent), mod
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSectionsClickable(true);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
-        const int line = model_->line(activeRow());
+        // The active row stays active wherever the sort puts it.
+        const int row = activeRow();
+        const QString key = row >= 0 ? rowKey(row) : QString();
         model_->sortByColumn(column);
-        if (line >= 0)
-            setActiveRow(activeRow());
+        for (int r = 0; row >= 0 && r < model_->rowCount(); ++r)
+            if (rowKey(r) == key) {
+                setActiveRow(r);
+                break;
+            }
     });
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& idx) {
         emit rowActivated(idx.row());
     });
     connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        fitColumns();
         if (model_->rowCount() > 0)
             setActiveRow(0);
     });
 }
 
+QString Grid::rowKey(int row) const {
+    QString key;
+    for (int c = 0; c < model_->columnCount(); ++c)
+        key += model_->data(model_->index(row, c), Qt::DisplayRole).toString() + QChar(0x1f);
+    return key;
+}
+
+void Grid::fitColumns() {
+    // Each column is at least as wide as its heading and its widest loaded cell in this
+    // platform's fonts (the view measures up to its resize precision of rows).
+    int total = 0;
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        const int designed = model_->columns()[c].width;
+        const int needed = std::max(horizontalHeader()->sectionSizeHint(c), sizeHintForColumn(c));
+        const int width = std::max(designed, needed);
+        if (width > 0)
+            setColumnWidth(c, width);
+        total += columnWidth(c);
+    }
+    // The grid shows every column beside its vertical scroll bar, without a sideways scroll,
+    // unless that would pass the width the screen can hold.
+    const int wanted = total + verticalScrollBar()->sizeHint().width() + 2 * frameWidth();
+    const QScreen* scr = screen();
+    const int cap = scr ? scr->availableGeometry().width() * 3 / 4 : wanted;
+    setMinimumWidth(std::min(wanted, cap));
+}
+
 void Grid::setColumns(std::vector<GridColumn> columns) {
     model_->setColumns(std::move(columns));
-    for (int c = 0; c < model_->columnCount(); ++c)
-        if (model_->columns()[c].width > 0)
-            setColumnWidth(c, model_->columns()[c].width);
+    fitColumns();
 }
 
 int Grid::activeRow() const {

@@ -46,6 +46,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void fitColumns();
+    QString rowKey(int row) const;
+
     GridModel* model_;
 };
 

@@ -5,6 +5,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QSpacerItem>
+#include <QStyle>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QUrl>
@@ -26,6 +30,26 @@ QMessageBox::Icon ToQt(BoxIcon icon) {
 QString Caption(const std::string& caption) {
     return QString::fromStdString(caption.empty() ? std::string(kAppTitle) : caption);
 }
+}  // namespace
+
+int CaptionWidth(const QWidget& box) {
+    // The window manager draws the caption in a bold title font beside its icon and buttons;
+    // the title bar's height stands for each of those four.
+    QFont title = box.font();
+    title.setBold(true);
+    const int text = QFontMetrics(title).horizontalAdvance(box.windowTitle());
+    return text + 4 * box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
+}
+
+namespace {
+// A message box sizes itself for its text and buttons only; widen it so its caption is whole.
+void FitCaption(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    grid->addItem(new QSpacerItem(CaptionWidth(box), 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(),
+                  0, 1, grid->columnCount());
+}
 
 // Windows folders of the original ("C:\TARVI") that do not exist here fall back to home.
 QString Folder(const std::string& folder) {
@@ -37,6 +61,7 @@ QString Folder(const std::string& folder) {
 void QtDialogs::message(const std::string& text, BoxIcon icon, const std::string& caption) {
     QMessageBox box(ToQt(icon), Caption(caption), QString::fromStdString(text), QMessageBox::Ok,
                     QApplication::activeWindow());
+    FitCaption(box);
     box.exec();
 }
 
@@ -47,6 +72,7 @@ bool QtDialogs::ask(const std::string& text, bool defaultYes, BoxIcon icon, cons
     QPushButton* no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
     box.setDefaultButton(defaultYes ? yes : no);
     box.setEscapeButton(no);
+    FitCaption(box);
     box.exec();
     return box.clickedButton() == yes;
 }

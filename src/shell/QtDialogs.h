@@ -4,7 +4,12 @@
 
 #include "common/Dialogs.h"
 
+class QWidget;
+
 namespace tarvi::shell {
+
+// The width a window needs for its whole caption in the title bar.
+int CaptionWidth(const QWidget& window);
 
 class QtDialogs : public Dialogs {
 public:

@@ -149,7 +149,7 @@ bool GXStdAction(Frame& frame, const QString& id) {
         frame.statusPanels().setVisible(show);
         frame.menus().setChecked(id, show);
     } else if (id == QLatin1String("Gx_cascade")) {
-        frame.mdiArea().cascadeSubWindows();
+        frame.cascade();
     } else if (id == QLatin1String("Gx_arrange")) {
         TileHorizontally(frame.mdiArea());
     } else if (id == QLatin1String("Gx_index") || id == QLatin1String("Gx_search")) {

@@ -83,6 +83,14 @@ protected:
     shell::AppEnv env;
 };
 
+// A button showing a text (its picture missing) is wide enough for all of it.
+void ExpectWholeButtonTexts(const QWidget& form) {
+    for (const auto* b : form.findChildren<QPushButton*>())
+        if (!b->text().isEmpty()) {
+            EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text())) << b->objectName().toStdString();
+        }
+}
+
 }  // namespace
 
 TEST_F(NomenclatorFormsTest, BrowseListsEveryCodeInConceptOrderWithThePickDisabled) {
@@ -97,6 +105,7 @@ TEST_F(NomenclatorFormsTest, BrowseListsEveryCodeInConceptOrderWithThePickDisabl
         auto* grid = child<shell::Grid>(f, "ctrS12gs");
         EXPECT_EQ(grid->model().columnCount(), 42);
         QAbstractItemModelTester tester(&grid->model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+        ExpectWholeButtonTexts(f);
     });
     EXPECT_EQ(opcion, 1);
     EXPECT_EQ(code, 0);
@@ -292,6 +301,7 @@ std::map<std::string, QString> ViewBoxes(int code) {
         ASSERT_NE(view, nullptr);
         for (auto* box : view->findChildren<shell::TextBox*>())
             texts[box->objectName().toStdString()] = box->text();
+        ExpectWholeButtonTexts(*view);
         view->requestClose();
     });
     WVERTODOS::GXObjDsp(code);

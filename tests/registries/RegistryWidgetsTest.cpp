@@ -49,5 +49,13 @@ TEST(CuitBoxTest, TheCalculatorGetsTheNumberNotTheDashedText) {
     EXPECT_EQ(box.text(), "20-12345678-6");
 }
 
+TEST(CuitBoxTest, NoCuitShowsAnEmptyBox) {
+    CuitBox box(QStringLiteral("edtGXVMaecuit"));
+    box.setCuit(Money::fromUnits(20123456786));
+    box.setCuit(TaxId{});
+    EXPECT_EQ(box.text(), "");
+    EXPECT_TRUE(box.cuit().isZero());
+}
+
 }  // namespace
 }  // namespace tarvi::registries

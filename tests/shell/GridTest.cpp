@@ -184,5 +184,36 @@ TEST_F(GridPanel, F5ReloadsAndHeadingClickSortsTheView) {
     EXPECT_EQ(form->grid->model().integer(0, "LocCod"), 2);
 }
 
+TEST(GridView, ColumnsHoldTheirHeadingAndWidestCellAndTheGridHoldsTheColumns) {
+    shell::Grid grid(QStringLiteral("grid"));
+    auto columns = Columns();
+    columns[1].heading = QStringLiteral("Titular o Adscripto");
+    columns[3].width = 10;  // a designed width too narrow for this platform's font
+    grid.setColumns(columns);
+    grid.model().beginReload();
+    grid.model().appendRow({std::int64_t{1}, std::string("A"), Date(2023, 6, 1), Money::fromUnits(1234567)});
+    grid.model().endReload();
+    int total = 0;
+    for (int c = 0; c < grid.model().columnCount(); ++c) {
+        const QString heading = grid.model().headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        const QString cell = grid.model().displayText(0, c);
+        EXPECT_GE(grid.columnWidth(c), grid.horizontalHeader()->fontMetrics().horizontalAdvance(heading)) << c;
+        EXPECT_GE(grid.columnWidth(c), grid.fontMetrics().horizontalAdvance(cell)) << c;
+        total += grid.columnWidth(c);
+    }
+    EXPECT_GE(grid.minimumWidth(), total + grid.verticalScrollBar()->sizeHint().width());
+}
+
+TEST(GridView, HeadingSortKeepsTheActiveRow) {
+    shell::Grid grid(QStringLiteral("grid"));
+    grid.setColumns(Columns());
+    Fill(grid.model());
+    grid.setActiveRow(2);  // BETO
+    emit grid.horizontalHeader()->sectionClicked(1);
+    EXPECT_EQ(grid.activeText("Nom"), "BETO");
+    emit grid.horizontalHeader()->sectionClicked(0);
+    EXPECT_EQ(grid.activeText("Nom"), "BETO");
+}
+
 }  // namespace
 }  // namespace tarvi::test

@@ -4,6 +4,7 @@
 #include <memory>
 #include <QPointer>
 #include <QPrintPreviewDialog>
+#include <QScreen>
 #include <QPrinter>
 
 namespace tarvi {
@@ -35,7 +36,16 @@ void OpenReportPreview(const ReportDocument& doc, ReportPictureResolver resolver
     QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog,
                      [painter, doc](QPrinter* target) { painter->paintDocument(*target, doc); });
     openPreviews().append(dialog);
-    dialog->resize(900, 1000);
+    // A page-high window, but never taller or wider than the screen: its title bar stays in sight.
+    QSize size(900, 1000);
+    if (const QScreen* screen = dialog->screen()) {
+        const QRect room = screen->availableGeometry();
+        size = size.boundedTo(room.size() * 9 / 10);
+        dialog->resize(size);
+        dialog->move(room.center() - QPoint(size.width() / 2, size.height() / 2));
+    } else {
+        dialog->resize(size);
+    }
     dialog->show();
 }
 

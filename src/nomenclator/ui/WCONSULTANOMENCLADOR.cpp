@@ -8,6 +8,7 @@
 #include "nomenclator/ui/NomenclatorLooks.h"
 #include "nomenclator/ui/NomenclatorPrint.h"
 #include "nomenclator/ui/WVERTODOS.h"
+#include "shell/FormParts.h"
 #include "shell/Boxes.h"
 #include "shell/Frame.h"
 #include "shell/Grid.h"
@@ -30,12 +31,12 @@ namespace {
 QPushButton* pictureButton(const QString& name, const QString& picture, const QString& tip, QWidget* parent) {
     auto* b = new QPushButton(parent);
     b->setObjectName(name);
-    b->setFixedSize(48, 48);
     b->setToolTip(tip);
     b->setText(tip);  // stays when the picture is missing
     shell::SetButtonPicture(b, picture);
     if (!b->icon().isNull())
         b->setText(QString());
+    shell::FitButton(b, QSize(48, 48));
     return b;
 }
 

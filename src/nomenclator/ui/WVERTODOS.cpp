@@ -4,6 +4,7 @@
 #include "db/Recordset.h"
 #include "nomenclator/ui/NomenclatorGrid.h"
 #include "nomenclator/ui/NomenclatorLooks.h"
+#include "shell/FormParts.h"
 #include "shell/Boxes.h"
 #include "shell/Pictures.h"
 #include "shell/StdMenu.h"
@@ -101,7 +102,7 @@ WVERTODOS::WVERTODOS() : FormBase(QString::fromLatin1(kName), QStringLiteral("Ve
     auto* bottomLayout = new QHBoxLayout(bottom);
     btnCancel_ = new QPushButton(QStringLiteral("Cancelar"), bottom);
     btnCancel_->setObjectName(QStringLiteral("Btn_cancel"));
-    btnCancel_->setFixedSize(48, 48);
+    shell::FitButton(btnCancel_, QSize(48, 48));
     bottomLayout->addStretch(1);
     bottomLayout->addWidget(btnCancel_);
     layout->addWidget(bottom);

@@ -53,9 +53,15 @@ class CuitBox : public shell::NumberBox {
 public:
     explicit CuitBox(const QString& objectName, QWidget* parent = nullptr);
     Money cuit() const { return CuitFromText(text().toStdString()); }
-    void setCuit(Money v) { setValue(v); }
+    // No CUIT shows as an empty box, not as the picture's bare dashes and zero.
+    void setCuit(Money v) {
+        if (v.isZero())
+            clear();
+        else
+            setValue(v);
+    }
     TaxId taxId() const { return TaxId::fromMoney(cuit()); }
-    void setCuit(TaxId v) { setValue(v.asMoney()); }
+    void setCuit(TaxId v) { setCuit(v.asMoney()); }
 
 protected:
     // The calculator reads the box's text as an expression: it gets the digits without the
