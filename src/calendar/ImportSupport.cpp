@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace tarvi::calendar_import {
+namespace tarvi::calendar {
 
 namespace {
 // A file of garbage could skip thousands of lines; the message names the first ones only.
@@ -99,4 +99,4 @@ bool WriteAndReport(Context& ctx, const std::string& table, const std::string& i
     return true;
 }
 
-}  // namespace tarvi::calendar_import
+}  // namespace tarvi::calendar

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace tarvi::calendar_import {
+namespace tarvi::calendar {
 
 inline constexpr const char* kInitialFolder = "C:\\TARVI";
 inline constexpr const char* kExtension = "TXT";
@@ -58,4 +58,4 @@ std::string TextField(const DelimitedRecord& record, std::size_t index, std::siz
 // The text of that second message.
 std::string SkippedLinesText(const std::vector<int>& sortedLines);
 
-}  // namespace tarvi::calendar_import
+}  // namespace tarvi::calendar

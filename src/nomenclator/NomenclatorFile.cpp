@@ -2,7 +2,7 @@
 
 #include "common/Format.h"
 
-namespace tarvi {
+namespace tarvi::nomenclator {
 
 namespace {
 
@@ -135,4 +135,4 @@ NomenclatorFile ReadNomenclatorFile(const std::string& path) {
     return result;
 }
 
-}  // namespace tarvi
+}  // namespace tarvi::nomenclator

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace tarvi {
+namespace tarvi::nomenclator {
 
 inline constexpr int kNomenclatorFields = 42;
 
@@ -32,4 +32,4 @@ NomenclatorFile ReadNomenclatorFile(const std::string& path);
 // One line's fields; checks as above. False with `reason` set.
 bool ParseNomenclatorLine(const DelimitedRecord& record, NomenclatorRow& row, std::string& reason);
 
-}  // namespace tarvi
+}  // namespace tarvi::nomenclator

@@ -4,7 +4,7 @@
 #include "db/Recordset.h"
 #include "nomenclator/NomenclatorFile.h"
 
-namespace tarvi {
+namespace tarvi::nomenclator {
 
 namespace {
 
@@ -83,4 +83,4 @@ void PIMPORTANOMEN(Context& ctx) {
     ImportNomenclatorFile(ctx, chosen);
 }
 
-}  // namespace tarvi
+}  // namespace tarvi::nomenclator

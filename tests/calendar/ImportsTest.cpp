@@ -11,6 +11,8 @@
 namespace tarvi::test {
 namespace {
 
+using namespace calendar;
+
 using namespace std::string_literals;
 
 const std::string kFixtures = TARVI_FIXTURES "/calendar/";
@@ -196,7 +198,7 @@ TEST(SkippedLinesText, ListsTheFirstFortyLines) {
     std::vector<int> lines;
     for (int i = 1; i <= 45; ++i)
         lines.push_back(i);
-    const std::string text = calendar_import::SkippedLinesText(lines);
+    const std::string text = calendar::SkippedLinesText(lines);
     EXPECT_EQ(text.find("No se importaron por errores las líneas 1, 2, 3,"), 0u);
     EXPECT_NE(text.find(", 40 y 5 más."), std::string::npos);
 }
