@@ -5,6 +5,7 @@
 #include "db/Recordset.h"
 
 #include <QDir>
+#include <filesystem>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -106,9 +107,11 @@ TEST(PIMPORTAVENC, ChecksEveryLineThenReplacesAndAdds) {
 
 TEST(PIMPORTAVENC, CancelOpenFailureAndBusyFileWriteNothing) {
     TestDatabase t;
-    // Cancelled file choice.
+    // Cancelled file choice; the question opened in the data file's folder.
     EXPECT_EQ(PIMPORTAVENC(t.ctx()), 1);
     EXPECT_EQ(t.dialogs().texts(), Texts{"Cancela"});
+    ASSERT_FALSE(t.dialogs().shown().empty());
+    EXPECT_EQ(std::filesystem::path(t.dialogs().shown()[0].caption), std::filesystem::path(t.path()).parent_path());
 
     // A path that cannot be opened (a missing file, then a folder).
     for (const std::string& path : {t.folder() + "no-existe.txt", t.folder()}) {
