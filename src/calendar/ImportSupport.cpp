@@ -1,6 +1,5 @@
 #include "calendar/ImportSupport.h"
 
-
 #include <algorithm>
 #include <cmath>
 
