@@ -109,7 +109,6 @@ db::FieldType TypeOf(db::Recordset* rs, const std::string& column) {
 
 }  // namespace
 
-bool TransactionForm::sameValue(const db::Value& a, const db::Value& b) { return a == b; }
 
 void TransactionForm::readBox(int field) {
     if (field < 1 || field > fieldCount())

@@ -137,7 +137,6 @@ private:
     void focusFirstEditable();
     int fieldOfBox(QObject* box) const;
     void fieldEntry(int field);
-    static bool sameValue(const db::Value& a, const db::Value& b);
 
     std::string table_;
     ModePolicy policy_;
