@@ -12,6 +12,8 @@
 #include "shell/Grid.h"
 
 #include <QAbstractItemModelTester>
+#include <QAbstractItemView>
+#include <QLabel>
 #include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
@@ -344,6 +346,51 @@ TEST_F(ParcelForms, ViewListsConfirmedGroupsReadOnlyAndClosesOnEsc) {
     long nro = kDeed.number;
     WPARTIDAINMOBI2::GXObjDsp(agent, descrip, code, ano, bis, nro, pro, sec);
     EXPECT_EQ(shell::FormBase::loaded(QStringLiteral("WPARTIDAINMOBI2")), nullptr);
+}
+
+// ---- the look of the three forms ----
+
+// Every label shows its whole text and keeps clear of the boxes, in the fonts at hand.
+void ExpectLabelsClear(QWidget& form) {
+    const auto children = form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    int labels = 0;
+    for (const QWidget* w : children) {
+        const auto* l = qobject_cast<const QLabel*>(w);
+        if (!l || l->text().isEmpty() || l->isHidden())
+            continue;
+        ++labels;
+        const std::string text = l->text().toStdString();
+        EXPECT_GE(l->width(), l->sizeHint().width()) << text << " is cut";
+        EXPECT_GE(l->x(), 0) << text;
+        for (const QWidget* b : children)
+            if (qobject_cast<const QLineEdit*>(b) || qobject_cast<const QComboBox*>(b) ||
+                qobject_cast<const QAbstractButton*>(b) || qobject_cast<const QAbstractItemView*>(b))
+                EXPECT_FALSE(l->geometry().adjusted(0, 0, 1, 0).intersects(b->geometry()))
+                    << text << " touches " << b->objectName().toStdString();
+    }
+    EXPECT_GT(labels, 3);
+}
+
+TEST_F(ParcelForms, LabelsAreWholeAndClearOfTheirBoxes) {
+    Soon<WPARTIDAINMOBILIARIA>([this](WPARTIDAINMOBILIARIA& l) {
+        ExpectLabelsClear(l);
+        Soon<WCARGAPADRONMODIF>([](WCARGAPADRONMODIF& e) {
+            ExpectLabelsClear(e);
+            Click(e, "Btn_cancel");
+        });
+        Click(l, "gxBtn39");
+        tdb.dialogs().nextAnswer(true);
+        QTest::keyClick(&l, Qt::Key_Escape);
+    });
+    RunList();
+    Soon<WPARTIDAINMOBI2>([](WPARTIDAINMOBI2& v) {
+        ExpectLabelsClear(v);
+        QTest::keyClick(&v, Qt::Key_Escape);
+    });
+    std::string agent = kDeed.agent, pro = kDeed.protocol, descrip = "X";
+    int code = 13, ano = kDeed.year, bis = kDeed.bis, sec = kDeed.sequence;
+    long nro = kDeed.number;
+    WPARTIDAINMOBI2::GXObjDsp(agent, descrip, code, ano, bis, nro, pro, sec);
 }
 
 // ---- the parcel steps of an operation entry ----

@@ -5,7 +5,14 @@
 #include "shell/Boxes.h"
 #include "shell/FormParts.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <algorithm>
+#include <climits>
 
 namespace tarvi::operations {
 
@@ -29,6 +36,52 @@ QComboBox* MakeList(QWidget* parent, const char* name, int left, int top, int wi
     list->setFont(shell::BoxFont());
     PlaceTwips(list, left, top, width, 315);
     return list;
+}
+
+namespace {
+
+bool IsBox(const QWidget* w) {
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+           qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QAbstractItemView*>(w);
+}
+
+bool SameRow(const QRect& a, const QRect& b) { return a.top() <= b.bottom() && b.top() <= a.bottom(); }
+
+}  // namespace
+
+void KeepLabelsClear(QWidget* form) {
+    constexpr int kGap = 4;
+    constexpr double kSmallest = 6.0;
+    const auto children = form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* child : children) {
+        auto* label = qobject_cast<QLabel*>(child);
+        if (!label || label->text().isEmpty())
+            continue;
+        label->resize(label->sizeHint());
+        const QRect r = label->geometry();
+        // The nearest box to the right on the same row, and where the room on the left ends.
+        int boxLeft = INT_MAX;
+        int limit = 0;
+        for (const QWidget* w : children) {
+            if (!IsBox(w) || !SameRow(r, w->geometry()))
+                continue;
+            const QRect g = w->geometry();
+            if (g.left() >= r.left())
+                boxLeft = std::min(boxLeft, g.left());
+            else
+                limit = std::max(limit, g.right() + 1 + kGap);
+        }
+        if (boxLeft == INT_MAX || r.right() + kGap < boxLeft)
+            continue;
+        const int room = boxLeft - kGap - limit;
+        QFont font = label->font();
+        while (label->sizeHint().width() > room && font.pointSizeF() > kSmallest) {
+            font.setPointSizeF(font.pointSizeF() - 0.5);
+            label->setFont(font);
+        }
+        label->resize(label->sizeHint());
+        label->move(std::max(limit, boxLeft - kGap - label->width()), r.top());
+    }
 }
 
 int ErrorNumberOf(db::RecordOutcome outcome) {

@@ -100,6 +100,7 @@ WCARGAPADRONMODIF::WCARGAPADRONMODIF() : FormBase(QString::fromLatin1(kName), QS
 
     onClick(gxBtn28_, [this] { save(); });
     onClick(Btn_cancel_, [this] { askClose(); });
+    KeepLabelsClear(this);
 }
 
 void WCARGAPADRONMODIF::GXObjDsp(std::string& frAV16Maeage, int& frAV17Pcabes, int& frAV18Pcabes,
