@@ -275,7 +275,11 @@ void WNUEVAOPERA::loadPictures() {
 }
 
 void WNUEVAOPERA::startEvent() {
-    apply(calc_->start());
+    const ScreenEffects fx = calc_->start();
+    apply(fx);
+    // The entry starts on the operation code: the deed's key above it only shows.
+    if (fx.focus.empty())
+        edtGXVOperanro_->setFocus();
 }
 
 void WNUEVAOPERA::activated() {
