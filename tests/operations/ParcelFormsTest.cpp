@@ -1,5 +1,6 @@
 // The parcel line editor, the parcel list and its view, and the parcel steps of an operation
 // entry, driven through their entries with the dialogs scripted.
+#include "LabelCheck.h"
 #include "OperationsTestSupport.h"
 #include "db/ParcelRecords.h"
 #include "operations/Parcels.h"
@@ -350,32 +351,11 @@ TEST_F(ParcelForms, ViewListsConfirmedGroupsReadOnlyAndClosesOnEsc) {
 
 // ---- the look of the three forms ----
 
-// Every label shows its whole text and keeps clear of the boxes, in the fonts at hand.
-void ExpectLabelsClear(QWidget& form) {
-    const auto children = form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    int labels = 0;
-    for (const QWidget* w : children) {
-        const auto* l = qobject_cast<const QLabel*>(w);
-        if (!l || l->text().isEmpty() || l->isHidden())
-            continue;
-        ++labels;
-        const std::string text = l->text().toStdString();
-        EXPECT_GE(l->width(), l->sizeHint().width()) << text << " is cut";
-        EXPECT_GE(l->x(), 0) << text;
-        for (const QWidget* b : children)
-            if (qobject_cast<const QLineEdit*>(b) || qobject_cast<const QComboBox*>(b) ||
-                qobject_cast<const QAbstractButton*>(b) || qobject_cast<const QAbstractItemView*>(b))
-                EXPECT_FALSE(l->geometry().adjusted(0, 0, 1, 0).intersects(b->geometry()))
-                    << text << " touches " << b->objectName().toStdString();
-    }
-    EXPECT_GT(labels, 3);
-}
-
 TEST_F(ParcelForms, LabelsAreWholeAndClearOfTheirBoxes) {
     Soon<WPARTIDAINMOBILIARIA>([this](WPARTIDAINMOBILIARIA& l) {
-        ExpectLabelsClear(l);
+        test::ExpectLabelsClear(l);
         Soon<WCARGAPADRONMODIF>([](WCARGAPADRONMODIF& e) {
-            ExpectLabelsClear(e);
+            test::ExpectLabelsClear(e);
             Click(e, "Btn_cancel");
         });
         Click(l, "gxBtn39");
@@ -384,7 +364,7 @@ TEST_F(ParcelForms, LabelsAreWholeAndClearOfTheirBoxes) {
     });
     RunList();
     Soon<WPARTIDAINMOBI2>([](WPARTIDAINMOBI2& v) {
-        ExpectLabelsClear(v);
+        test::ExpectLabelsClear(v);
         QTest::keyClick(&v, Qt::Key_Escape);
     });
     std::string agent = kDeed.agent, pro = kDeed.protocol, descrip = "X";

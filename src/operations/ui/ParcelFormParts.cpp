@@ -55,10 +55,10 @@ void KeepLabelsClear(QWidget* form) {
     const auto children = form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     for (QWidget* child : children) {
         auto* label = qobject_cast<QLabel*>(child);
-        if (!label || label->text().isEmpty())
+        if (!label || label->text().isEmpty() || label->wordWrap())
             continue;
-        label->resize(label->sizeHint());
-        const QRect r = label->geometry();
+        // Its whole text, from where it stands (a label set wider, as a centred title, keeps it).
+        const QRect r(label->pos(), QSize(std::max(label->width(), label->sizeHint().width()), label->height()));
         // The nearest box to the right on the same row, and where the room on the left ends.
         int boxLeft = INT_MAX;
         int limit = 0;
@@ -71,8 +71,10 @@ void KeepLabelsClear(QWidget* form) {
             else
                 limit = std::max(limit, g.right() + 1 + kGap);
         }
-        if (boxLeft == INT_MAX || r.right() + kGap < boxLeft)
+        if (boxLeft == INT_MAX || r.right() + kGap < boxLeft) {
+            label->resize(r.size());
             continue;
+        }
         const int room = boxLeft - kGap - limit;
         QFont font = label->font();
         while (label->sizeHint().width() > room && font.pointSizeF() > kSmallest) {

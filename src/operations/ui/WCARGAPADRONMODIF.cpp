@@ -179,6 +179,8 @@ void WCARGAPADRONMODIF::startEvent() {
             v_ = stored;
     }
     display();
+    // The entry starts on the parcel's letter, the first box typed.
+    cmbGXVPpadpadlet_->setFocus();
 }
 
 DeedKey WCARGAPADRONMODIF::deed() const { return DeedKey{agent_, pro_, nro_, ano_, bis_, sec_}; }
