@@ -24,14 +24,14 @@ inline void ExpectLabelsClear(QWidget& form) {
         const std::string text = l->text().toStdString();
         EXPECT_GE(l->width(), l->sizeHint().width()) << text << " is cut";
         EXPECT_GE(l->x(), 0) << text;
-        for (const QWidget* b : children)
-            if (qobject_cast<const QLineEdit*>(b) || qobject_cast<const QComboBox*>(b) ||
-                qobject_cast<const QAbstractButton*>(b) || qobject_cast<const QAbstractItemView*>(b)) {
-                if (b->isHidden())
-                    continue;
+        for (const QWidget* b : children) {
+            const bool box = qobject_cast<const QLineEdit*>(b) || qobject_cast<const QComboBox*>(b) ||
+                             qobject_cast<const QAbstractButton*>(b) || qobject_cast<const QAbstractItemView*>(b);
+            if (box && !b->isHidden()) {
                 EXPECT_FALSE(l->geometry().adjusted(0, 0, 1, 0).intersects(b->geometry()))
                     << text << " touches " << b->objectName().toStdString();
             }
+        }
     }
     EXPECT_GT(labels, 3);
 }

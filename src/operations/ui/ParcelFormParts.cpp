@@ -63,7 +63,7 @@ void KeepLabelsClear(QWidget* form) {
         int boxLeft = INT_MAX;
         int limit = 0;
         for (const QWidget* w : children) {
-            if (!IsBox(w) || !SameRow(r, w->geometry()))
+            if (!IsBox(w) || w->isHidden() || !SameRow(r, w->geometry()))
                 continue;
             const QRect g = w->geometry();
             if (g.left() >= r.left())
@@ -71,18 +71,22 @@ void KeepLabelsClear(QWidget* form) {
             else
                 limit = std::max(limit, g.right() + 1 + kGap);
         }
-        if (boxLeft == INT_MAX || r.right() + kGap < boxLeft) {
+        const bool hitsRight = boxLeft != INT_MAX && r.right() + kGap >= boxLeft;
+        const bool hitsLeft = limit > r.left();
+        if (!hitsRight && !hitsLeft) {
             label->resize(r.size());
             continue;
         }
-        const int room = boxLeft - kGap - limit;
-        QFont font = label->font();
-        while (label->sizeHint().width() > room && font.pointSizeF() > kSmallest) {
-            font.setPointSizeF(font.pointSizeF() - 0.5);
-            label->setFont(font);
+        if (hitsRight) {
+            const int room = boxLeft - kGap - limit;
+            QFont font = label->font();
+            while (label->sizeHint().width() > room && font.pointSizeF() > kSmallest) {
+                font.setPointSizeF(font.pointSizeF() - 0.5);
+                label->setFont(font);
+            }
         }
         label->resize(label->sizeHint());
-        label->move(std::max(limit, boxLeft - kGap - label->width()), r.top());
+        label->move(hitsRight ? std::max(limit, boxLeft - kGap - label->width()) : limit, r.top());
     }
 }
 
