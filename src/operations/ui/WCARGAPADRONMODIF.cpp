@@ -110,6 +110,7 @@ WCARGAPADRONMODIF::WCARGAPADRONMODIF() : FormBase(QString::fromLatin1(kName), QS
 
     onClick(gxBtn28_, [this] { save(); });
     onClick(Btn_cancel_, [this] { askClose(); });
+    KeepLabelsClear(this);
 }
 
 void WCARGAPADRONMODIF::GXObjDsp(std::string& frAV16Maeage, int& frAV17Pcabes, int& frAV18Pcabes,
@@ -188,6 +189,8 @@ void WCARGAPADRONMODIF::startEvent() {
             v_ = stored;
     }
     display();
+    // The entry starts on the parcel's letter, the first box typed.
+    cmbGXVPpadpadlet_->setFocus();
 }
 
 DeedKey WCARGAPADRONMODIF::deed() const { return DeedKey{agent_, pro_, nro_, ano_, bis_, sec_}; }
