@@ -17,4 +17,15 @@ EditMode ParseEditMode(const std::string& text) {
     return EditMode::None;
 }
 
+const char* EditModeText(EditMode mode) {
+    switch (mode) {
+    case EditMode::Insert: return "INS";
+    case EditMode::Update: return "UPD";
+    case EditMode::Delete: return "DLT";
+    case EditMode::Display: return "DSP";
+    case EditMode::None: break;
+    }
+    return "";
+}
+
 }  // namespace tarvi

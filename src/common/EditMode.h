@@ -11,4 +11,7 @@ enum class EditMode { None, Insert, Update, Delete, Display };
 // "INS", "UPD", "DLT", "DSP", blanks after them ignored; any other text is None.
 EditMode ParseEditMode(const std::string& text);
 
+// The text callers pass for a mode ("" for None).
+const char* EditModeText(EditMode mode);
+
 }  // namespace tarvi

@@ -98,7 +98,7 @@ bool TLOCALIDAD::checkRule(int field) {
         return true;
     const std::string postal = TrimRight(fieldText(kFieldPostal));
     // An unchanged postal code of the row being edited is its own, not another's.
-    if (ParseEditMode(mode()) != EditMode::Insert) {
+    if (mode() != EditMode::Insert) {
         std::string stored;
         PTRAEPOSTAL(ctx(), static_cast<int>(fieldInteger(1)), stored);
         if (TrimRight(stored) == postal)
