@@ -2,9 +2,9 @@
 
 #include "common/Format.h"
 #include "db/Pinicio.h"
+#include "db/ReadFault.h"
 #include "db/Recordset.h"
 #include "db/StatementRecords.h"
-#include "presentation/ReadFault.h"
 #include "presentation/ReportPen.h"
 #include "presentation/StatementDeeds.h"
 
@@ -29,7 +29,7 @@ struct DetailTables {
           maestro(database, "MAESTRO", "IMAESTRO"),
           declara(database, "DECLARA", "IDECLARA"),
           sistema(database, "SISTEMA", "ISISTEMA") {}
-    std::string fault() const { return FirstReadFault({&opera, &percabe, &perdeta, &maestro, &declara, &sistema}); }
+    std::string fault() const { return db::FirstReadFault({&opera, &percabe, &perdeta, &maestro, &declara, &sistema}); }
 
     db::Recordset opera;
     db::Recordset percabe;
@@ -352,7 +352,7 @@ void RDETALLE(Context& ctx, ReportService& reports, const StatementKey& key) {
         }
     }
     if (!fault.empty())
-        ShowReadFault(ctx.dialogs, fault);
+        db::ShowReadFault(ctx.dialogs, fault);
 }
 
 }  // namespace tarvi::presentation

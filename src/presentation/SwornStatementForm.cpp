@@ -2,9 +2,9 @@
 
 #include "common/Format.h"
 #include "db/Pinicio.h"
+#include "db/ReadFault.h"
 #include "db/Recordset.h"
 #include "db/StatementRecords.h"
-#include "presentation/ReadFault.h"
 #include "presentation/ReportPen.h"
 #include "presentation/StatementDeeds.h"
 
@@ -52,7 +52,7 @@ struct FormTables {
           localidad(database, "LOCALIDAD", "ILOCALIDAD"),
           percabe(database, "PERCABE", "IPERCABE1"),
           sistema(database, "SISTEMA", "ISISTEMA") {}
-    std::string fault() const { return FirstReadFault({&declara, &maestro, &localidad, &percabe, &sistema}); }
+    std::string fault() const { return db::FirstReadFault({&declara, &maestro, &localidad, &percabe, &sistema}); }
 
     db::Recordset declara;
     db::Recordset maestro;
@@ -401,7 +401,7 @@ void RDDJJ(Context& ctx, ReportService& reports, const StatementKey& key) {
         }
     }
     if (!fault.empty())
-        ShowReadFault(ctx.dialogs, fault);
+        db::ShowReadFault(ctx.dialogs, fault);
 }
 
 }  // namespace tarvi::presentation
