@@ -1,5 +1,6 @@
 // WVISUALIZAOPERA: the layout by code, the rate for the deed date, the free operation's own
 // texts, a missing line, and the parameters back unchanged.
+#include "LabelCheck.h"
 #include "PanelTestSupport.h"
 #include "operations/OperationLines.h"
 #include "operations/ui/WVISUALIZAOPERA.h"
@@ -109,6 +110,7 @@ TEST_F(ViewTest, LayoutByCode) {
             EXPECT_EQ(Text(f, "edtGXVOperadescrip"), QStringLiteral("OPERACION %1").arg(c.code));
             EXPECT_EQ(Text(f, "edtGXVPdetimpsel"), "123.45");
             EXPECT_EQ(Text(f, "edtGXVXotorga"), "0");
+            ExpectLabelsClear(*f);
         });
     }
 }

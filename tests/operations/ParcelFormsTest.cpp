@@ -1,5 +1,6 @@
 // The parcel line editor, the parcel list and its view, and the parcel steps of an operation
 // entry, driven through their entries with the dialogs scripted.
+#include "LabelCheck.h"
 #include "OperationsTestSupport.h"
 #include "db/ParcelRecords.h"
 #include "operations/Parcels.h"
@@ -12,6 +13,8 @@
 #include "shell/Grid.h"
 
 #include <QAbstractItemModelTester>
+#include <QAbstractItemView>
+#include <QLabel>
 #include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
@@ -344,6 +347,30 @@ TEST_F(ParcelForms, ViewListsConfirmedGroupsReadOnlyAndClosesOnEsc) {
     long nro = kDeed.number;
     WPARTIDAINMOBI2::GXObjDsp(agent, descrip, code, ano, bis, nro, pro, sec);
     EXPECT_EQ(shell::FormBase::loaded(QStringLiteral("WPARTIDAINMOBI2")), nullptr);
+}
+
+// ---- the look of the three forms ----
+
+TEST_F(ParcelForms, LabelsAreWholeAndClearOfTheirBoxes) {
+    Soon<WPARTIDAINMOBILIARIA>([this](WPARTIDAINMOBILIARIA& l) {
+        test::ExpectLabelsClear(l);
+        Soon<WCARGAPADRONMODIF>([](WCARGAPADRONMODIF& e) {
+            test::ExpectLabelsClear(e);
+            Click(e, "Btn_cancel");
+        });
+        Click(l, "gxBtn39");
+        tdb.dialogs().nextAnswer(true);
+        QTest::keyClick(&l, Qt::Key_Escape);
+    });
+    RunList();
+    Soon<WPARTIDAINMOBI2>([](WPARTIDAINMOBI2& v) {
+        test::ExpectLabelsClear(v);
+        QTest::keyClick(&v, Qt::Key_Escape);
+    });
+    std::string agent = kDeed.agent, pro = kDeed.protocol, descrip = "X";
+    int code = 13, ano = kDeed.year, bis = kDeed.bis, sec = kDeed.sequence;
+    long nro = kDeed.number;
+    WPARTIDAINMOBI2::GXObjDsp(agent, descrip, code, ano, bis, nro, pro, sec);
 }
 
 // ---- the parcel steps of an operation entry ----

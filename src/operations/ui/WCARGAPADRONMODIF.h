@@ -7,6 +7,7 @@
 
 // The Qt-based header first: moc cannot read <compare> before a Qt header.
 #include "shell/FormBase.h"
+#include "shell/Binding.h"
 #include "operations/Parcels.h"
 
 #include <string>
@@ -16,8 +17,6 @@ class QPushButton;
 
 namespace tarvi::shell {
 class BackgroundPicture;
-class DateBox;
-class NumberBox;
 }  // namespace tarvi::shell
 
 namespace tarvi::operations {
@@ -75,6 +74,8 @@ private:
     int operaNro_ = 0;
     bool groupCreated_ = false;
     ParcelValues v_;
+    // Every box bound to its value of the parcel (the operation's base per cent only shows).
+    shell::Binding<ParcelValues> fields_;
 
     shell::NumberBox* edtGXVOperabaseimp_ = nullptr;
     QComboBox* cmbGXVPpadpadlet_ = nullptr;

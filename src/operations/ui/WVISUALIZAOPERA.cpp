@@ -3,6 +3,7 @@
 #include "common/Format.h"
 #include "nomenclator/NomenclatorLookup.h"
 #include "operations/ui/OperationLooks.h"
+#include "operations/ui/ParcelFormParts.h"
 #include "shell/Boxes.h"
 #include "shell/Entries.h"
 #include "shell/FormParts.h"
@@ -160,6 +161,7 @@ void WVISUALIZAOPERA::buildScreen() {
 
     onClick(gxBtn60_, [this] { parcels(); });
     onClick(Btn_cancel_, [this] { askClose(); });
+    KeepLabelsClear(this);
 }
 
 void WVISUALIZAOPERA::GXObjDsp(std::string& frAV35Maeage, int& frAV7Pcabesa, int& frAV8Pcabesb, long& frAV6Pcabesn,
@@ -282,6 +284,7 @@ void WVISUALIZAOPERA::startEvent() {
         show({"Tit_fecha", "edtGXVPdetfecinst"}, true);
         applyLayout(code, opera_.tipo);
     }
+    KeepLabelsClear(this);  // the captions and the boxes shown depend on the code
     display();
 }
 
