@@ -29,6 +29,7 @@
 #include <vector>
 
 using namespace tarvi;
+using namespace tarvi::nomenclator;
 using namespace tarvi::db;
 
 namespace {
