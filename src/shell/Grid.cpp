@@ -50,9 +50,13 @@ QString Grid::rowKey(int row) const {
 
 void Grid::fitColumns() {
     // Each column is at least as wide as its heading and its widest loaded cell in this
-    // platform's fonts (the view measures up to its resize precision of rows).
+    // platform's fonts (the view measures up to its resize precision of rows). The grids hide
+    // their key and record columns for good: measuring their cells on every reload was most of
+    // a reload's cost, and a hidden column takes no width.
     int total = 0;
     for (int c = 0; c < model_->columnCount(); ++c) {
+        if (isColumnHidden(c))
+            continue;
         const int designed = model_->columns()[c].width;
         const int needed = std::max(horizontalHeader()->sectionSizeHint(c), sizeHintForColumn(c));
         const int width = std::max(designed, needed);

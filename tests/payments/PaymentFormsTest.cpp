@@ -45,6 +45,7 @@ struct DrawCase {
     Texts texts;
     long stored;   // PCabBoleta afterwards
     int printed;   // slips printed
+    friend void PrintTo(const DrawCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class DrawSlipInPanel : public ::testing::TestWithParam<DrawCase> {};
@@ -109,6 +110,7 @@ struct ReprintCase {
     bool answer;
     Texts texts;
     int printed;
+    friend void PrintTo(const ReprintCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ReprintSlip : public ::testing::TestWithParam<ReprintCase> {};
