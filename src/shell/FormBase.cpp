@@ -95,6 +95,9 @@ void FormBase::beginEntry(bool waits) {
         FormBase* active = f.activeForm();
         if (active && active != this) {
             caller_ = active;
+            // Disabling the caller takes the focus from it: remember where it was.
+            QWidget* focus = QApplication::focusWidget();
+            callerFocus_ = focus && active->isAncestorOf(focus) ? focus : nullptr;
             active->setEnabled(false);
         }
     }
@@ -411,6 +414,14 @@ bool FormBase::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- closing ---------------------------------------------------------------------------
 
+void FormBase::returnFocus(QWidget* widget) {
+    if (widget && isAncestorOf(widget) && widget->isEnabled() && widget->isVisible() &&
+        widget->focusPolicy() != Qt::NoFocus)
+        widget->setFocus(Qt::OtherFocusReason);
+    else
+        setFocus(Qt::OtherFocusReason);
+}
+
 bool FormBase::requestClose() {
     if (unloaded_)
         return true;
@@ -464,6 +475,15 @@ void FormBase::unload(bool frameClosing) {
     if (AppEnv::exists())
         frame().statusPanels().clearPanels();
     onUnload();
+    // The caller comes back before this window goes: were the focus left inside a window being
+    // removed, it would jump to any enabled form and bring that one up over the waiting ones.
+    const bool backToCaller = caller_ && !(AppEnv::exists() && AppEnv::current().frameClosing());
+    if (backToCaller) {
+        caller_->setEnabled(true);
+        if (caller_->subWindow())
+            frame().mdiArea().setActiveSubWindow(caller_->subWindow());
+        caller_->returnFocus(callerFocus_);
+    }
     if (sub_) {
         QMdiSubWindow* sub = sub_;
         sub_ = nullptr;
@@ -475,13 +495,13 @@ void FormBase::unload(bool frameClosing) {
     }
     if (AppEnv::exists())
         frame().menus().forgetStates(name_);
-    if (caller_ && !(AppEnv::exists() && AppEnv::current().frameClosing())) {
-        caller_->setEnabled(true);
+    if (backToCaller && caller_) {
         if (caller_->subWindow())
             frame().mdiArea().setActiveSubWindow(caller_->subWindow());
-        caller_->setFocus();
+        caller_->returnFocus(callerFocus_);
     }
     caller_ = nullptr;
+    callerFocus_ = nullptr;
     if (loop_)
         loop_->quit();
     if (!waits_)

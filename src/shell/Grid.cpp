@@ -51,14 +51,17 @@ QString Grid::rowKey(int row) const {
 void Grid::fitColumns() {
     // Each column is at least as wide as its heading and its widest loaded cell in this
     // platform's fonts (the view measures up to its resize precision of rows).
+    // The total adds the widths the columns need, not the ones shown: a stretched last column
+    // is as wide as the grid, and counting it would widen the grid at every reload.
     int total = 0;
     for (int c = 0; c < model_->columnCount(); ++c) {
+        if (isColumnHidden(c))
+            continue;
         const int designed = model_->columns()[c].width;
         const int needed = std::max(horizontalHeader()->sectionSizeHint(c), sizeHintForColumn(c));
         const int width = std::max(designed, needed);
-        if (width > 0)
-            setColumnWidth(c, width);
-        total += columnWidth(c);
+        setColumnWidth(c, width);
+        total += width;
     }
     // The grid shows every column beside its vertical scroll bar, without a sideways scroll,
     // unless that would pass the width the screen can hold.
