@@ -93,6 +93,11 @@ TEST_F(DueDatesPanel, OpeningRewritesGroupsAndListsTheFirstAgentsDueDates) {
                                      {"11/04/2024", "MARZO 2024", "2024", "3", "8"}}));
 }
 
+TEST_F(DueDatesPanel, TabWalksAgentsFiltersDueDatesThenTheButtons) {
+    EXPECT_EQ(TabChain(agents, 7), (Texts{"edtGXVXmes", "edtGXVXano", "ctrS8gs", "Btn_modificar", "Btnactualizar",
+                                          "Btn_refresh", "Btn_cancel"}));
+}
+
 TEST_F(DueDatesPanel, MonthAndYearFilters) {
     struct Case {
         const char* month;
