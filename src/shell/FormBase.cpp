@@ -128,6 +128,12 @@ void FormBase::finishEntry() {
     takeOverMenu(false);
     frame().mdiArea().setActiveSubWindow(sub_);
     startRoutine();
+    // Keys typed right after opening go to the first control, unless the start chose one.
+    if (!unloaded_) {
+        QWidget* chosen = focusWidget();
+        if (!chosen || chosen == this || !isAncestorOf(chosen))
+            focusFirstControl();
+    }
     if (!closeAsked_ && !unloaded_)
         open_ = true;
     if (closeAsked_ && !unloaded_) {
@@ -419,7 +425,19 @@ void FormBase::returnFocus(QWidget* widget) {
         widget->focusPolicy() != Qt::NoFocus)
         widget->setFocus(Qt::OtherFocusReason);
     else
-        setFocus(Qt::OtherFocusReason);
+        focusFirstControl();
+}
+
+void FormBase::focusFirstControl() {
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (!isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() || !w->isVisibleTo(this))
+            continue;
+        if (auto* box = qobject_cast<QLineEdit*>(w); box && box->isReadOnly())
+            continue;  // a box only shown is no place to start typing
+        w->setFocus(Qt::TabFocusReason);
+        return;
+    }
+    setFocus(Qt::OtherFocusReason);
 }
 
 bool FormBase::requestClose() {

@@ -190,6 +190,8 @@ private:
     void unload(bool frameClosing = false);
     // Back from a called form: the focus to the widget that had it (to the form when it is gone).
     void returnFocus(QWidget* widget);
+    // The focus to the first control the Tab key reaches that takes typing or a press.
+    void focusFirstControl();
     void takeOverFilters();
     struct Filter;
     void takeOverFilter(Filter& f);

@@ -9,6 +9,7 @@
 #include <QAbstractItemModelTester>
 #include <QCalendarWidget>
 #include <QMouseEvent>
+#include <QTest>
 
 namespace tarvi::test {
 namespace {
@@ -465,6 +466,23 @@ TEST(Prompt, UnreadableDateFilterComplainsAndCountsAsEmpty) {
     EXPECT_EQ(rows, 8);
     EXPECT_EQ(y, 2023);
     EXPECT_EQ(m, 12);
+    EXPECT_EQ(d, 8);
+}
+
+TEST(Prompt, EnterInTheGridMovesToConfirmWhosePressChoosesTheRow) {
+    FormHarness h;
+    SeedDueDates(h.tdb);
+    int y = 0, m = 0, d = 0;
+    WhileWaiting(WGX00J0::kName, [](shell::FormBase* p) {
+        auto* grid = Child<shell::Grid>(p, "ctrS16gs");
+        grid->setFocus();
+        grid->setActiveRow(2);
+        QTest::keyClick(grid, Qt::Key_Return);
+        ASSERT_EQ(p->focusWidget(), Child<QWidget>(p, "BtnConfirmar"));
+        QTest::keyClick(p->focusWidget(), Qt::Key_Space);
+    }, [&] { WGX00J0::GXObjDsp(y, m, d); });
+    EXPECT_EQ(y, 2024);
+    EXPECT_EQ(m, 3);
     EXPECT_EQ(d, 8);
 }
 

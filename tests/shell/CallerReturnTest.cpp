@@ -67,6 +67,12 @@ TEST_F(CallerReturn, FocusGoesBackToTheWidgetThatHadIt) {
     EXPECT_EQ(QApplication::focusWidget(), list->button);
 }
 
+TEST_F(CallerReturn, AFormOpensWithTheFocusOnItsFirstControl) {
+    List* list = shell::OpenForm<List>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->focusWidget(), list->box);
+}
+
 TEST_F(CallerReturn, NoOtherFormComesUpWhenAnInnerPromptCloses) {
     shell::OpenForm<Desk>();
     List* list = shell::OpenForm<List>();
