@@ -109,7 +109,17 @@ void FormBase::beginEntry(bool waits) {
         setWindowIcon(LoadIcon(iconName()));
     sub_ = f.addForm(this);
     // The designed size, grown where this platform's fonts need more room than the original's.
-    sub_->resize(designed_.expandedTo(sizeHint()) + QSize(8, 30));
+    // A form whose grids ask for more width than the frame has lets their columns scroll
+    // sideways instead of passing the frame's edge.
+    const int room = f.mdiArea().viewport()->width() - 8;
+    const int excess = minimumSizeHint().width() - room;
+    if (excess > 0 && room > 0)
+        for (Grid* g : grids_)
+            g->setWidthCap(std::max(g->minimumWidth() - excess, 100));
+    QSize size = designed_.expandedTo(sizeHint());
+    if (room > 0)
+        size.setWidth(std::min(size.width(), std::max(room, minimumSizeHint().width())));
+    sub_->resize(size + QSize(8, 30));
     f.placeInMiddle(sub_);
     if (countsAsObject()) {
         counted_ = true;

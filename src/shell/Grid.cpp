@@ -67,8 +67,15 @@ void Grid::fitColumns() {
     // unless that would pass the width the screen can hold.
     const int wanted = total + verticalScrollBar()->sizeHint().width() + 2 * frameWidth();
     const QScreen* scr = screen();
-    const int cap = scr ? scr->availableGeometry().width() * 3 / 4 : wanted;
+    int cap = scr ? scr->availableGeometry().width() * 3 / 4 : wanted;
+    if (widthCap_ > 0)
+        cap = std::min(cap, widthCap_);
     setMinimumWidth(std::min(wanted, cap));
+}
+
+void Grid::setWidthCap(int pixels) {
+    widthCap_ = pixels;
+    fitColumns();
 }
 
 void Grid::setColumns(std::vector<GridColumn> columns) {

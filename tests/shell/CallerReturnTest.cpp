@@ -7,6 +7,9 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QHBoxLayout>
+
+#include "shell/Grid.h"
 
 namespace tarvi::test {
 namespace {
@@ -95,6 +98,43 @@ TEST_F(CallerReturn, NoOtherFormComesUpWhenAnInnerPromptCloses) {
     list->callForm([] { Editor::GXObjDsp(); });
     const std::vector<std::string> expected{kDesk, kList, kEditor};
     EXPECT_EQ(afterPrompt, expected);
+}
+
+// A list whose columns together are wider than the frame, beside a column of buttons.
+class WideList : public FormBase {
+public:
+    static constexpr const char* kName = "WWIDE";
+    WideList() : FormBase(kName) {
+        auto* layout = new QHBoxLayout(this);
+        grid = new shell::Grid(QStringLiteral("grid"), this);
+        std::vector<shell::GridColumn> columns;
+        for (int i = 0; i < 12; ++i)
+            columns.push_back({"C" + std::to_string(i), QStringLiteral("Columna %1").arg(i), shell::GridColumn::Kind::Text,
+                               {}, 150});
+        grid->setColumns(columns);
+        layout->addWidget(grid);
+        layout->addWidget(new QPushButton(QStringLiteral("Seleccionar Operación"), this));
+        addGrid(grid);
+    }
+    shell::Grid* grid;
+};
+
+TEST_F(CallerReturn, AFormWithAWideListStaysInsideTheFrame) {
+    frame.resize(640, 480);
+    QApplication::processEvents();
+    WideList* form = shell::OpenForm<WideList>();
+    ASSERT_NE(form, nullptr);
+    QApplication::processEvents();
+    const QRect area = frame.mdiArea().viewport()->rect();
+    const auto inside = [&] {
+        const QRect g = form->subWindow()->geometry();
+        return g.left() >= 0 && g.right() <= area.right();
+    };
+    EXPECT_TRUE(inside()) << form->subWindow()->width() << " > " << area.width();
+    form->grid->model().beginReload();
+    form->grid->model().endReload();
+    QApplication::processEvents();
+    EXPECT_TRUE(inside());
 }
 
 }  // namespace
