@@ -32,6 +32,7 @@
 #include <vector>
 
 using namespace tarvi;
+using namespace tarvi::nomenclator;
 using namespace tarvi::db;
 
 namespace {

@@ -25,6 +25,7 @@
 #include <vector>
 
 using namespace tarvi;
+using namespace tarvi::nomenclator;
 using namespace tarvi::db;
 
 namespace {

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -411,14 +412,41 @@ bool ContinuesJourney(const QEvent* event, QWidget* w) {
 }
 }  // namespace
 
+// The form's own button whose "&" letter is pressed with Alt: it wins over the frame's menus,
+// which share letters with the forms' buttons ("&Archivo", "&Agregar").
+static QAbstractButton* MnemonicButton(const QWidget* form, const QKeyEvent* key) {
+    if (key->modifiers() != Qt::AltModifier || key->key() < Qt::Key_0 || key->key() > Qt::Key_Z)
+        return nullptr;
+    const QKeySequence pressed(QKeyCombination(Qt::AltModifier, static_cast<Qt::Key>(key->key())));
+    for (QAbstractButton* b : form->findChildren<QAbstractButton*>())
+        if (b->isVisible() && b->isEnabled() && QKeySequence::mnemonic(b->text()) == pressed)
+            return b;
+    return nullptr;
+}
+
 bool FormBase::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type == QEvent::ShortcutOverride || type == QEvent::KeyRelease) {
         Journey() = {};
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (type == QEvent::ShortcutOverride && !unloaded_ && w && (w == this || isAncestorOf(w)) &&
+            MnemonicButton(this, static_cast<QKeyEvent*>(event))) {
+            event->accept();  // comes back as a key press, below
+            return true;
+        }
     } else if (type == QEvent::KeyPress && !unloaded_) {
         auto* w = qobject_cast<QWidget*>(watched);
-        if (w && (w == this || isAncestorOf(w)) && !ContinuesJourney(event, w))
-            return formKey(static_cast<QKeyEvent*>(event));
+        if (w && (w == this || isAncestorOf(w)) && !ContinuesJourney(event, w)) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (QAbstractButton* b = MnemonicButton(this, key)) {
+                // As the button's own shortcut would: the focus moves to it, then it clicks.
+                if (b->focusPolicy() & Qt::TabFocus)
+                    b->setFocus(Qt::ShortcutFocusReason);
+                b->animateClick();
+                return true;
+            }
+            return formKey(key);
+        }
     }
     if (type == QEvent::FocusOut) {
         for (auto& f : filters_)

@@ -51,7 +51,7 @@ void FitCaption(QMessageBox& box) {
                   0, 1, grid->columnCount());
 }
 
-// Windows folders of the original ("C:\TARVI") that do not exist here fall back to home.
+// A folder that does not exist (any more) falls back to home.
 QString Folder(const std::string& folder) {
     const QString f = QString::fromStdString(folder);
     return QFileInfo(f).isDir() ? f : QDir::homePath();

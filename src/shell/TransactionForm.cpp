@@ -1,6 +1,7 @@
 #include "shell/TransactionForm.h"
 
 #include "common/Format.h"
+#include "db/RowEditor.h"
 #include "shell/ShowDbError.h"
 #include "shell/AppEnv.h"
 #include "shell/Boxes.h"
@@ -106,29 +107,8 @@ db::FieldType TypeOf(db::Recordset* rs, const std::string& column) {
     return c < 0 ? db::FieldType::Text : rs->info().columns[c].type;
 }
 
-// A value in the form the comparisons use: trimmed text, whole number, ISO date, double.
-db::Value Normal(db::FieldType type, const db::Value& v) {
-    switch (type) {
-    case db::FieldType::Text:
-        if (auto* s = std::get_if<std::string>(&v)) return TrimRight(*s);
-        if (auto* i = std::get_if<std::int64_t>(&v)) return std::to_string(*i);
-        return std::string();
-    case db::FieldType::Date:
-        if (auto* s = std::get_if<std::string>(&v)) return Date::fromIso(*s).toIso();
-        return EmptyDate.toIso();
-    case db::FieldType::Double:
-        if (auto* d = std::get_if<double>(&v)) return *d;
-        if (auto* i = std::get_if<std::int64_t>(&v)) return static_cast<double>(*i);
-        return 0.0;
-    default:
-        if (auto* i = std::get_if<std::int64_t>(&v)) return *i;
-        if (auto* d = std::get_if<double>(&v)) return static_cast<std::int64_t>(*d);
-        return std::int64_t{0};
-    }
-}
 }  // namespace
 
-bool TransactionForm::sameValue(const db::Value& a, const db::Value& b) { return a == b; }
 
 void TransactionForm::readBox(int field) {
     if (field < 1 || field > fieldCount())
@@ -152,7 +132,7 @@ void TransactionForm::showField(int field) {
         return;
     Field& f = fields_[field - 1];
     const db::FieldType type = TypeOf(rs_.get(), f.column);
-    const db::Value v = Normal(type, f.value);
+    const db::Value v = db::ComparableValue(type, f.value);
     if (auto* nb = qobject_cast<NumberBox*>(f.box)) {
         const std::int64_t n = std::get<std::int64_t>(v);
         nb->setValue(type == db::FieldType::Currency ? Money::fromRaw(n) : Money::fromUnits(n));
@@ -205,17 +185,13 @@ bool TransactionForm::seekKey() {
     return found;
 }
 
-bool TransactionForm::stillAsRead() {
-    if (!storedFound_)
-        return false;
-    for (size_t i = 0; i < fields_.size(); ++i) {
-        if (fields_[i].key)
-            continue;
-        const db::FieldType type = TypeOf(rs_.get(), fields_[i].column);
-        if (Normal(type, stored_[i]) != Normal(type, i < old_.size() ? old_[i] : db::Value{}))
-            return false;
-    }
-    return true;
+void TransactionForm::rememberStored() {
+    if (!editor_)
+        return;
+    if (storedFound_)
+        editor_->remember(stored_);
+    else
+        editor_->forget();
 }
 
 void TransactionForm::focusFirstEditable() {
@@ -239,7 +215,7 @@ bool TransactionForm::checkField(int field) {
     Field& f = fields_[field - 1];
     const db::FieldType type = TypeOf(rs_.get(), f.column);
     const db::Value storedValue = field - 1 < static_cast<int>(stored_.size()) ? stored_[field - 1] : db::Value{};
-    if (Normal(type, f.value) != Normal(type, storedValue))
+    if (db::ComparableValue(type, f.value) != db::ComparableValue(type, storedValue))
         changed_ = true;
     // A date box holding no date keeps what was typed, so the person can mend it.
     auto* dateBox = qobject_cast<DateBox*>(f.box);
@@ -277,7 +253,7 @@ bool TransactionForm::chain(int from, int to) {
 bool TransactionForm::keyCheck() {
     showField(keyCount());
     const bool found = seekKey();
-    old_ = stored_;
+    rememberStored();
     if (!found) {
         if (mode_ == "INS" || policy_ == ModePolicy::FollowsKey) {
             mode_ = savedMode_ = "INS";
@@ -315,6 +291,10 @@ void TransactionForm::openTables() {
     rs_ = std::make_unique<db::Recordset>(db(), table_, std::string{}, db::Recordset::Mode::ReadWrite);
     if (rs_->isOpen())
         rs_->moveFirst();
+    std::vector<std::string> columns;
+    for (const auto& f : fields_)
+        columns.push_back(f.column);
+    editor_ = std::make_unique<db::RowEditor>(db(), table_, std::move(columns), static_cast<std::size_t>(keyCount()));
 }
 
 void TransactionForm::startEvent() {
@@ -332,7 +312,8 @@ void TransactionForm::startEvent() {
         // key check loads the row of the key.
         move(kMoveFirst);
     }
-    old_.clear();
+    if (editor_)
+        editor_->forget();
     mode_ = savedMode_;
     showMode();
     nextCheck_ = 1;
@@ -363,7 +344,7 @@ void TransactionForm::startEvent() {
         if (!seekKey()) {
             dialogs().message("No se encontro el registro", BoxIcon::Warning);
         } else {
-            old_ = stored_;
+            rememberStored();
             nextCheck_ = keyCount() + 1;
             loadFromStored();
             confirm();
@@ -435,8 +416,7 @@ void TransactionForm::activated() {
 }
 
 void TransactionForm::onUnload() {
-    if (rs_ && rs_->editing())
-        rs_->cancelUpdate();
+    editor_.reset();
     rs_.reset();
 }
 
@@ -464,7 +444,7 @@ bool TransactionForm::confirmIn(const std::string& forcedMode) {
         loadFromStored();
         showAll();
         bool go = referenceChecks();
-        old_ = stored_;
+        rememberStored();
         if (go)
             go = dialogs().ask("¿Realmente desea eliminar estos datos? ", true, BoxIcon::Question);
         if (!go) {
@@ -481,26 +461,6 @@ bool TransactionForm::confirmIn(const std::string& forcedMode) {
             return false;
         }
     }
-    if (mode_ != "INS") {
-        seekKey();
-        if (storedFound_) {
-            const db::WriteResult lock = rs_->edit(db::Recordset::LockWait::FailNow);
-            if (lock != db::WriteResult::Done) {
-                dialogs().message("Registro reservado por otro", BoxIcon::Warning);
-                return false;
-            }
-            rowInEdit_ = true;
-        }
-        if (!stillAsRead()) {
-            if (rs_->editing())
-                rs_->cancelUpdate();
-            rowInEdit_ = false;
-            nextCheck_ = 1;
-            focusFirstEditable();
-            dialogs().message(modifiedMessage(), BoxIcon::Information);
-            return false;
-        }
-    }
     if (!write())
         return false;
     mode_ = savedMode_;
@@ -512,41 +472,29 @@ bool TransactionForm::confirmIn(const std::string& forcedMode) {
     return true;
 }
 
+// The write in the row editor: the lock is taken at once and the row must still be as read.
 bool TransactionForm::write() {
-    db::WriteResult result = db::WriteResult::Done;
-    if (mode_ == "DLT") {
-        rs_->cancelUpdate();
-        result = rs_->remove();
-    } else {
-        db::Transaction tx(db());
-        if (!tx.ok()) {
-            result = tx.beginFailure();
-        } else {
-            if (mode_ == "INS")
-                result = rs_->addNew();
-            else if (!rowInEdit_ || !rs_->editing())
-                return true;
-            if (result == db::WriteResult::Done) {
-                for (const auto& f : fields_) {
-                    if (mode_ != "INS" && f.key)
-                        continue;
-                    if (TypeOf(rs_.get(), f.column) == db::FieldType::Date)
-                        rs_->setDate(f.column, Date::fromIso(std::get<std::string>(Normal(db::FieldType::Date, f.value))));
-                    else
-                        rs_->set(f.column, f.value);
-                }
-                result = rs_->update();
-            }
-            if (result == db::WriteResult::Done && !tx.commit())
-                result = db::WriteResult::Failed;
-            if (result != db::WriteResult::Done && rs_->editing())
-                rs_->cancelUpdate();
-        }
-        rowInEdit_ = false;
-    }
-    if (result == db::WriteResult::Done)
+    if (!editor_)
+        return false;
+    std::vector<db::Value> row;
+    for (const auto& f : fields_)
+        row.push_back(f.value);
+    const db::EditResult result = mode_ == "INS"   ? editor_->insert(row)
+                                  : mode_ == "DLT" ? editor_->remove()
+                                                   : editor_->update(row);
+    if (result.done())
         return true;
-    shell::ShowDbError(dialogs(), db::ErrorNumber(result), rs_->lastError());
+    if (mode_ != "INS" && result.outcome == db::EditOutcome::Locked) {
+        dialogs().message("Registro reservado por otro", BoxIcon::Warning);
+        return false;
+    }
+    if (mode_ != "INS" && (result.outcome == db::EditOutcome::Changed || result.outcome == db::EditOutcome::NotFound)) {
+        nextCheck_ = 1;
+        focusFirstEditable();
+        dialogs().message(modifiedMessage(), BoxIcon::Information);
+        return false;
+    }
+    shell::ShowDbError(dialogs(), result.errorNumber(), result.error);
     focusFirstEditable();
     return false;
 }
@@ -559,8 +507,6 @@ void TransactionForm::move(int code) {
     if (focused_ >= 1)
         readBox(focused_);
     nextCheck_ = 1;
-    if (rs_->editing())
-        rs_->cancelUpdate();
     if (rs_->recordCount() == 0) {
         for (auto& f : fields_)
             f.value = db::Value{};
@@ -587,7 +533,7 @@ void TransactionForm::move(int code) {
     }
     if (!rs_->eof()) {
         readStored();
-        old_ = stored_;
+        rememberStored();
         mode_ = savedMode_ = "UPD";
         showMode();
         loadFromStored();

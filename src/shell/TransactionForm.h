@@ -25,7 +25,8 @@
 // with the delete question, the fail-now row lock ("Registro reservado por otro"), the
 // concurrency check against the old values ("<TABLE> fue modificada."), the write in one
 // transaction (rolled back on failure, reported through ShowDbError, the form stays open with
-// the user's values), moves, and the mode words in panel 1 of the status bar.
+// the user's values), moves, and the mode words in panel 1 of the status bar. The lock, the
+// comparison and the write are the row editor's (db/RowEditor.h); the form speaks its outcome.
 #pragma once
 
 #ifndef Q_MOC_RUN  // moc of Qt 6.4 cannot parse <compare>, which these pull in
@@ -38,6 +39,10 @@
 #include <optional>
 
 class QAbstractButton;
+
+namespace tarvi::db {
+class RowEditor;
+}
 
 namespace tarvi::shell {
 
@@ -127,12 +132,11 @@ private:
     bool seekKey();
     void readStored();
     void loadFromStored();
-    bool stillAsRead();
+    void rememberStored();  // the row shown is the one a write compares against
     bool write();
     void focusFirstEditable();
     int fieldOfBox(QObject* box) const;
     void fieldEntry(int field);
-    static bool sameValue(const db::Value& a, const db::Value& b);
 
     std::string table_;
     ModePolicy policy_;
@@ -141,17 +145,16 @@ private:
     std::vector<Field> fields_;
     std::vector<db::Value> stored_;
     bool storedFound_ = false;
-    std::vector<db::Value> old_;
     bool changed_ = false;
     int nextCheck_ = 1;
     int focused_ = 0;
-    bool rowInEdit_ = false;
     bool exit_ = false;
     bool dateError_ = false;
     bool inChain_ = false;
     bool anyBoxFocused_ = false;
     bool inConfirm_ = false;
-    std::unique_ptr<db::Recordset> rs_;
+    std::unique_ptr<db::Recordset> rs_;  // the row shown and the moves
+    std::unique_ptr<db::RowEditor> editor_;
     QAbstractButton* confirmButton_ = nullptr;
     QAbstractButton* cancelButton_ = nullptr;
 };

@@ -1,4 +1,5 @@
-#include "FormTestSupport.h"
+#include "CalendarTestSupport.h"
+#include "support/FormTestSupport.h"
 #include "calendar/ui/TVENAGENTE.h"
 #include "calendar/ui/WGX00J0.h"
 #include "calendar/ui/WVENCIMIENTOS.h"

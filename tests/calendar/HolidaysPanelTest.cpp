@@ -1,4 +1,5 @@
-#include "FormTestSupport.h"
+#include "CalendarTestSupport.h"
+#include "support/FormTestSupport.h"
 #include "calendar/ui/WFERIADOS.h"
 #include "shell/Boxes.h"
 

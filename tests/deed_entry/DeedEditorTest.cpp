@@ -557,6 +557,24 @@ TEST_F(DeedEditorTest, DateCaptionsPeriodWarningAndAddRefusedWithoutDate) {
     }
 }
 
+TEST_F(DeedEditorTest, ModifyShowsTheStoredDateInTheFocusedBoxAndSaveKeepsIt) {
+    const DeedKey k{"A-1", "A", 57, 2024, 0, 0};
+    test::Put(tdb.db(), db::PerdetaMap(), test::Line(k, 1, 1));
+    tdb.exec("UPDATE PERCABE SET PCabFecha = '2024-03-05', PCabPadNro = 4, PCabCantOper = 1 WHERE PCabEsNro = 57");
+    Run(Mode::Modify, [&](DeedEditor& f) {
+        auto* box = Find<shell::DateBox>(f, "edtGXVPcabfecha");
+        box->setFocus();
+        f.refresh();
+        EXPECT_EQ(box->text(), "05/03/2024");
+        tdb.dialogs().clear();
+        Click(f, "Grabo");
+        EXPECT_TRUE(tdb.dialogs().texts().empty());
+    }, k);
+    const auto h = test::Get(tdb.db(), db::PercabeMap(), test::Deed(k, kStatement));
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->pCabFecha, Date(2024, 3, 5));
+}
+
 TEST_F(DeedEditorTest, AddWithoutTheOperationFormSaysUnavailableAndWritesNothing) {
     Run(Mode::New, [&](DeedEditor& f) {
         TypeDate(f, "05/03/2024");

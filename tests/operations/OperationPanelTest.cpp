@@ -1,10 +1,12 @@
 // WNUEVAOPERA driven as a user would: typed entries stored as the deed's next line, and the
 // refusals that keep the panel open with nothing stored.
+#include "LabelCheck.h"
 #include "PanelTestSupport.h"
 #include "operations/OperationLines.h"
 #include "operations/ui/WNUEVAOPERA.h"
 #include "operations/ui/WPERCIBE.h"
 
+#include <QApplication>
 #include <QComboBox>
 
 using namespace tarvi;
@@ -69,6 +71,15 @@ TEST_F(PanelTest, OpensOnTheDeedKeyWithOnlyTheFirstFieldsShown) {
         Click(f, "Btn_cancel");
     });
     EXPECT_TRUE(lines().empty());
+}
+
+TEST_F(PanelTest, StartsOnTheCodeWithEveryLabelWholeAndClearOfItsBox) {
+    open([&](shell::FormBase* f) {
+        EXPECT_EQ(f->focusWidget(), Child<QWidget>(f, "edtGXVOperanro"));
+        EnterTaxedOperation(f);
+        ExpectLabelsClear(*f);
+        Click(f, "Btn_cancel");
+    });
 }
 
 TEST_F(PanelTest, TypedEntryIsStoredAsTheDeedsNextLine) {

@@ -1,5 +1,6 @@
 // WVISUALIZAOPERA: the layout by code, the rate for the deed date, the free operation's own
 // texts, a missing line, and the parameters back unchanged.
+#include "LabelCheck.h"
 #include "PanelTestSupport.h"
 #include "operations/OperationLines.h"
 #include "operations/ui/WVISUALIZAOPERA.h"
@@ -22,7 +23,7 @@ struct ViewTest : ::testing::Test {
         for (const CodeSpec& s : {CodeSpec{10}, CodeSpec{21, 1, "0", "0", "40"}, CodeSpec{84}})
             InsertCode(h.tdb.db(), s);
         // Code 50: its own rate each year, 0.005 before 2015.
-        NomenclatorRow r;
+        nomenclator::NomenclatorRow r;
         r.nro = 50;
         r.descrip = "OPERACION 50";
         r.tipo = 1;
@@ -31,7 +32,7 @@ struct ViewTest : ::testing::Test {
         r.year(2016).alic = M("0.02");
         db::Recordset rs(h.tdb.db(), "OPERA", "IOPERA", db::Recordset::Mode::ReadWrite);
         EXPECT_EQ(rs.addNew(), db::WriteResult::Done);
-        WriteNomenclatorRow(rs, r, true);
+        nomenclator::WriteNomenclatorRow(rs, r, true);
         EXPECT_EQ(rs.update(), db::WriteResult::Done);
     }
     int store(int code, const DeedKey& deed = kDeed) {
@@ -109,6 +110,7 @@ TEST_F(ViewTest, LayoutByCode) {
             EXPECT_EQ(Text(f, "edtGXVOperadescrip"), QStringLiteral("OPERACION %1").arg(c.code));
             EXPECT_EQ(Text(f, "edtGXVPdetimpsel"), "123.45");
             EXPECT_EQ(Text(f, "edtGXVXotorga"), "0");
+            ExpectLabelsClear(*f);
         });
     }
 }

@@ -1,5 +1,6 @@
 // The parcel line editor, the parcel list and its view, and the parcel steps of an operation
 // entry, driven through their entries with the dialogs scripted.
+#include "LabelCheck.h"
 #include "OperationsTestSupport.h"
 #include "db/ParcelRecords.h"
 #include "operations/Parcels.h"
@@ -10,8 +11,11 @@
 #include "shell/Boxes.h"
 #include "shell/Frame.h"
 #include "shell/Grid.h"
+#include "support/ShellFixture.h"
 
 #include <QAbstractItemModelTester>
+#include <QAbstractItemView>
+#include <QLabel>
 #include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
@@ -28,44 +32,8 @@ using test::M;
 
 const DeedKey kDeed{"AG1", "A", 120, 2018, 0, 0};
 
-class ParcelForms : public ::testing::Test {
+class ParcelForms : public test::ShellTest {
 protected:
-    ParcelForms() : env(tdb.db(), tdb.dialogs(), frame) {
-        frame.resize(1100, 800);
-        frame.show();
-        QApplication::setActiveWindow(&frame);
-        watchdog.setSingleShot(true);
-        QObject::connect(&watchdog, &QTimer::timeout, [] {
-            ADD_FAILURE() << "a form was still waiting";
-            for (auto* f : shell::FormBase::allLoaded())
-                f->closeForFrame();
-        });
-        watchdog.start(15000);
-    }
-    ~ParcelForms() override {
-        watchdog.stop();
-        for (auto* f : shell::FormBase::allLoaded())
-            f->closeForFrame();
-        QApplication::processEvents();
-    }
-
-    template <class Form>
-    static void Soon(std::function<void(Form&)> body) {
-        QTimer::singleShot(0, [body] {
-            auto* f = qobject_cast<Form*>(shell::FormBase::loaded(QString::fromLatin1(Form::kName)));
-            if (!f) {
-                ADD_FAILURE() << Form::kName << " is not open";
-                return;
-            }
-            body(*f);
-        });
-    }
-    template <class W>
-    static W* Find(QWidget& form, const char* name) {
-        W* w = form.findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
     static void Set(QWidget& form, const char* box, const char* text) {
         Find<QLineEdit>(form, box)->setText(QString::fromLatin1(text));
     }
@@ -134,11 +102,6 @@ protected:
                 out = db::PerpadronMap().read(rs);
         return out;
     }
-
-    test::TestDatabase tdb;
-    shell::Frame frame;
-    shell::AppEnv env;
-    QTimer watchdog;
 };
 
 // ---- the parcel line editor ----
@@ -344,6 +307,30 @@ TEST_F(ParcelForms, ViewListsConfirmedGroupsReadOnlyAndClosesOnEsc) {
     long nro = kDeed.number;
     WPARTIDAINMOBI2::GXObjDsp(agent, descrip, code, ano, bis, nro, pro, sec);
     EXPECT_EQ(shell::FormBase::loaded(QStringLiteral("WPARTIDAINMOBI2")), nullptr);
+}
+
+// ---- the look of the three forms ----
+
+TEST_F(ParcelForms, LabelsAreWholeAndClearOfTheirBoxes) {
+    Soon<WPARTIDAINMOBILIARIA>([this](WPARTIDAINMOBILIARIA& l) {
+        test::ExpectLabelsClear(l);
+        Soon<WCARGAPADRONMODIF>([](WCARGAPADRONMODIF& e) {
+            test::ExpectLabelsClear(e);
+            Click(e, "Btn_cancel");
+        });
+        Click(l, "gxBtn39");
+        tdb.dialogs().nextAnswer(true);
+        QTest::keyClick(&l, Qt::Key_Escape);
+    });
+    RunList();
+    Soon<WPARTIDAINMOBI2>([](WPARTIDAINMOBI2& v) {
+        test::ExpectLabelsClear(v);
+        QTest::keyClick(&v, Qt::Key_Escape);
+    });
+    std::string agent = kDeed.agent, pro = kDeed.protocol, descrip = "X";
+    int code = 13, ano = kDeed.year, bis = kDeed.bis, sec = kDeed.sequence;
+    long nro = kDeed.number;
+    WPARTIDAINMOBI2::GXObjDsp(agent, descrip, code, ano, bis, nro, pro, sec);
 }
 
 // ---- the parcel steps of an operation entry ----

@@ -6,6 +6,8 @@
 #include "shell/Grid.h"
 
 #include <QComboBox>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -95,6 +97,29 @@ TEST_F(FormKeysTest, EveryPressInARowReachesTheFormOnce) {
     press(Qt::Key_Return);
     press(Qt::Key_Enter);
     EXPECT_EQ(form->clicks, 5);
+}
+
+TEST_F(FormKeysTest, AltLetterPressesTheFormsButtonEvenWhenAMenuSharesIt) {
+    auto* form = shell::OpenForm<KeyForm>();
+    ASSERT_NE(form, nullptr);
+    auto* add = new QPushButton(QStringLiteral("&Agregar"), form);
+    add->show();
+    int adds = 0;
+    QObject::connect(add, &QPushButton::clicked, [&adds] { ++adds; });
+    QMenu* menu = frame.menuBar()->addMenu(QStringLiteral("&Archivo"));
+    form->after->setFocus();
+    QApplication::processEvents();
+
+    QTest::keyClick(frame.windowHandle(), Qt::Key_A, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&adds] { return adds == 1; }));
+    EXPECT_EQ(QApplication::focusWidget(), add);
+    EXPECT_FALSE(menu->isVisible());
+    // A disabled button leaves the letter to the others.
+    add->setEnabled(false);
+    QTest::keyClick(frame.windowHandle(), Qt::Key_A, Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(adds, 1);
+    menu->close();
 }
 
 }  // namespace

@@ -359,7 +359,7 @@ void DeedEditor::loadPictures() {
 }
 
 void DeedEditor::startEvent() {
-    PTRAEMES(statement_.month, monthName_, monthDigits_);
+    calendar::PTRAEMES(statement_.month, monthName_, monthDigits_);
     edtGXVPcabpadnom2_->hide();
     Titu1_->hide();
     switch (mode_) {
@@ -430,7 +430,8 @@ void DeedEditor::display() {
     edtGXVDecano_->setIntValue(statement_.year);
     edtGXVMescara_->setValue(monthDigits_);
     edtGXVMesdesc_->setValue(monthName_);
-    if (!edtGXVPcabfecha_->hasFocus() || edtGXVPcabfecha_->isReadOnly())
+    // What the person is typing stays; a box that only holds the focus shows the date.
+    if (!edtGXVPcabfecha_->hasFocus() || !edtGXVPcabfecha_->isModified() || edtGXVPcabfecha_->isReadOnly())
         edtGXVPcabfecha_->setValue(pcabFecha_);
     if (cmbGXVPcabespro_)
         cmbGXVPcabespro_->setCurrentIndex(cmbGXVPcabespro_->findData(QString::fromStdString(TrimRight(pcabEsPro_))));

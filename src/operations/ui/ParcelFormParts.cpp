@@ -5,7 +5,14 @@
 #include "shell/Boxes.h"
 #include "shell/FormParts.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <algorithm>
+#include <climits>
 
 namespace tarvi::operations {
 
@@ -29,6 +36,58 @@ QComboBox* MakeList(QWidget* parent, const char* name, int left, int top, int wi
     list->setFont(shell::BoxFont());
     PlaceTwips(list, left, top, width, 315);
     return list;
+}
+
+namespace {
+
+bool IsBox(const QWidget* w) {
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+           qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QAbstractItemView*>(w);
+}
+
+bool SameRow(const QRect& a, const QRect& b) { return a.top() <= b.bottom() && b.top() <= a.bottom(); }
+
+}  // namespace
+
+void KeepLabelsClear(QWidget* form) {
+    constexpr int kGap = 4;
+    constexpr double kSmallest = 6.0;
+    const auto children = form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* child : children) {
+        auto* label = qobject_cast<QLabel*>(child);
+        if (!label || label->text().isEmpty() || label->wordWrap())
+            continue;
+        // Its whole text, from where it stands (a label set wider, as a centred title, keeps it).
+        const QRect r(label->pos(), QSize(std::max(label->width(), label->sizeHint().width()), label->height()));
+        // The nearest box to the right on the same row, and where the room on the left ends.
+        int boxLeft = INT_MAX;
+        int limit = 0;
+        for (const QWidget* w : children) {
+            if (!IsBox(w) || w->isHidden() || !SameRow(r, w->geometry()))
+                continue;
+            const QRect g = w->geometry();
+            if (g.left() >= r.left())
+                boxLeft = std::min(boxLeft, g.left());
+            else
+                limit = std::max(limit, g.right() + 1 + kGap);
+        }
+        const bool hitsRight = boxLeft != INT_MAX && r.right() + kGap >= boxLeft;
+        const bool hitsLeft = limit > r.left();
+        if (!hitsRight && !hitsLeft) {
+            label->resize(r.size());
+            continue;
+        }
+        if (hitsRight) {
+            const int room = boxLeft - kGap - limit;
+            QFont font = label->font();
+            while (label->sizeHint().width() > room && font.pointSizeF() > kSmallest) {
+                font.setPointSizeF(font.pointSizeF() - 0.5);
+                label->setFont(font);
+            }
+        }
+        label->resize(label->sizeHint());
+        label->move(hitsRight ? std::max(limit, boxLeft - kGap - label->width()) : limit, r.top());
+    }
 }
 
 int ErrorNumberOf(db::RecordOutcome outcome) {

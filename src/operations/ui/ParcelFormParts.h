@@ -24,6 +24,10 @@ shell::NumberBox* MakeNumber(QWidget* parent, const char* name, int digits, int 
                              const std::string& picture, int left, int top, int width, bool locked = false);
 // A drop-down list that takes no typed text.
 QComboBox* MakeList(QWidget* parent, const char* name, int left, int top, int width);
+// Labels placed at their designed left edge run into the box beside them when the fonts at hand
+// are wider than the designed ones. Each such label is moved left to end a few pixels before
+// its box and, where the room left of it is too short, drawn a little smaller; no label is cut.
+void KeepLabelsClear(QWidget* form);
 // The data-file error number ShowDbError speaks of for an outcome (0 for Done).
 int ErrorNumberOf(db::RecordOutcome outcome);
 

@@ -2,6 +2,7 @@
 
 #include "common/Format.h"
 #include "shell/ShowDbError.h"
+#include "operations/ParcelChecks.h"
 #include "operations/ParcelValuation.h"
 #include "operations/ui/ParcelFormParts.h"
 #include "shell/Boxes.h"
@@ -64,22 +65,31 @@ WCARGAPADRONMODIF::WCARGAPADRONMODIF() : FormBase(QString::fromLatin1(kName), QS
     label("Base Imponible Final:", 1290, 5205, true);
 
     const std::string money12 = "########0.00;-#######0.00";
-    edtGXVOperabaseimp_ = MakeNumber(this, "edtGXVOperabaseimp", 6, 2, "###0.00;-##0.00", 3240, 150, 885, true);
-    cmbGXVPpadpadlet_ = MakeList(this, "cmbGXVPpadpadlet", 1545, 1305, 495);
-    edtGXVPpadpadreg_ = MakeNumber(this, "edtGXVPpadpadreg", 1, 0, "0", 2520, 1305, 255);
-    edtGXVPpadpadpad_ = MakeNumber(this, "edtGXVPpadpadpad", 6, 0, "#####0;-####0", 3345, 1305, 780);
-    edtGXVPpadpadph_ = MakeNumber(this, "edtGXVPpadpadph", 4, 0, "###0;-##0", 4545, 1305, 570);
-    edtGXVPpadcert_ = MakeNumber(this, "edtGXVPpadcert", 8, 0, "#######0;-######0", 3240, 2010, 990);
-    edtGXVPpadfecreg_ = new shell::DateBox(QStringLiteral("edtGXVPpadfecreg"), this);
+    // Each box with its picture and place, and the value it shows and reads back. VIR and the
+    // base are computed by the form: they only show.
+    using V = ParcelValues;
+    edtGXVOperabaseimp_ =
+        fields_.bindShown(MakeNumber(this, "edtGXVOperabaseimp", 6, 2, "###0.00;-##0.00", 3240, 150, 885, true), &baseImp_);
+    cmbGXVPpadpadlet_ = fields_.bind(MakeList(this, "cmbGXVPpadpadlet", 1545, 1305, 495), &V::padLet);
+    edtGXVPpadpadreg_ = fields_.bind(MakeNumber(this, "edtGXVPpadpadreg", 1, 0, "0", 2520, 1305, 255), &V::padReg);
+    edtGXVPpadpadpad_ =
+        fields_.bind(MakeNumber(this, "edtGXVPpadpadpad", 6, 0, "#####0;-####0", 3345, 1305, 780), &V::padPad);
+    edtGXVPpadpadph_ = fields_.bind(MakeNumber(this, "edtGXVPpadpadph", 4, 0, "###0;-##0", 4545, 1305, 570), &V::padPH);
+    edtGXVPpadcert_ =
+        fields_.bind(MakeNumber(this, "edtGXVPpadcert", 8, 0, "#######0;-######0", 3240, 2010, 990), &V::cert);
+    edtGXVPpadfecreg_ = fields_.bind(new shell::DateBox(QStringLiteral("edtGXVPpadfecreg"), this), &V::fecReg);
     edtGXVPpadfecreg_->setFont(shell::BoxFont());
     edtGXVPpadfecreg_->setMaxLength(10);
     PlaceTwips(edtGXVPpadfecreg_, 3240, 2430, 1200, 315);
-    edtGXVPpadparteind_ = MakeNumber(this, "edtGXVPpadparteind", 5, 2, "##0.00;-#0.00", 3240, 2940, 780);
-    cmbGXVPpadtinmue_ = MakeList(this, "cmbGXVPpadtinmue", 3240, 3330, 495);
-    edtGXVPpadvalfis_ = MakeNumber(this, "edtGXVPpadvalfis", 11, 2, money12, 3240, 3750, 1410);
-    edtGXVPpadvir_ = MakeNumber(this, "edtGXVPpadvir", 11, 2, money12, 3240, 4200, 1410, true);
-    edtGXVPpadpreccon_ = MakeNumber(this, "edtGXVPpadpreccon", 11, 2, money12, 3240, 4710, 1410);
-    edtGXVPpadimporte_ = MakeNumber(this, "edtGXVPpadimporte", 11, 2, money12, 3240, 5145, 1410, true);
+    edtGXVPpadparteind_ =
+        fields_.bind(MakeNumber(this, "edtGXVPpadparteind", 5, 2, "##0.00;-#0.00", 3240, 2940, 780), &V::parteInd);
+    cmbGXVPpadtinmue_ = fields_.bind(MakeList(this, "cmbGXVPpadtinmue", 3240, 3330, 495), &V::tInmue);
+    edtGXVPpadvalfis_ = fields_.bind(MakeNumber(this, "edtGXVPpadvalfis", 11, 2, money12, 3240, 3750, 1410), &V::valFis);
+    edtGXVPpadvir_ = fields_.bindShown(MakeNumber(this, "edtGXVPpadvir", 11, 2, money12, 3240, 4200, 1410, true), &V::vir);
+    edtGXVPpadpreccon_ =
+        fields_.bind(MakeNumber(this, "edtGXVPpadpreccon", 11, 2, money12, 3240, 4710, 1410), &V::precCon);
+    edtGXVPpadimporte_ =
+        fields_.bindShown(MakeNumber(this, "edtGXVPpadimporte", 11, 2, money12, 3240, 5145, 1410, true), &V::importe);
     edtGXVPpadimporte_->setStyleSheet(QStringLiteral("color: rgb(0, 0, 192);"));
 
     Btn_cancel_ = MakeButton(this, "Btn_cancel", QStringLiteral("Cerrar"));
@@ -100,6 +110,7 @@ WCARGAPADRONMODIF::WCARGAPADRONMODIF() : FormBase(QString::fromLatin1(kName), QS
 
     onClick(gxBtn28_, [this] { save(); });
     onClick(Btn_cancel_, [this] { askClose(); });
+    KeepLabelsClear(this);
 }
 
 void WCARGAPADRONMODIF::GXObjDsp(std::string& frAV16Maeage, int& frAV17Pcabes, int& frAV18Pcabes,
@@ -119,7 +130,7 @@ void WCARGAPADRONMODIF::GXObjDsp(std::string& frAV16Maeage, int& frAV17Pcabes, i
     f->sec_ = frAV21Pcabes;
     f->group_ = frAV22Ppadnr;
     f->line_ = frAV25Ppadli;
-    f->mode_ = frAV24Opc;
+    f->mode_ = ParseEditMode(frAV24Opc);
     f->baseImp_ = frAV28Operab;
     f->operaNro_ = frAV30Operan;
     if (!f.run())
@@ -148,7 +159,7 @@ void WCARGAPADRONMODIF::gx_Init_all() {
     nro_ = 0;
     pro_.clear();
     group_ = line_ = operaNro_ = 0;
-    mode_.clear();
+    mode_ = EditMode::None;
     baseImp_ = Money{};
     groupCreated_ = false;
     v_ = ParcelValues{};
@@ -172,47 +183,26 @@ void WCARGAPADRONMODIF::loadPictures() {
 void WCARGAPADRONMODIF::startEvent() {
     v_.padLet = "A";
     v_.tInmue = "R";
-    if (TrimRight(mode_) == "UPD") {
+    if (mode_ == EditMode::Update) {
         ParcelValues stored;
         if (ReadParcel(ctx(), deed(), group_, line_, stored) == db::RecordOutcome::Done)
             v_ = stored;
     }
     display();
+    // The entry starts on the parcel's letter, the first box typed.
+    cmbGXVPpadpadlet_->setFocus();
 }
 
 DeedKey WCARGAPADRONMODIF::deed() const { return DeedKey{agent_, pro_, nro_, ano_, bis_, sec_}; }
 
-void WCARGAPADRONMODIF::display() {
-    edtGXVOperabaseimp_->setValue(baseImp_);
-    cmbGXVPpadpadlet_->setCurrentIndex(cmbGXVPpadpadlet_->findText(QString::fromStdString(TrimRight(v_.padLet))));
-    edtGXVPpadpadreg_->setIntValue(v_.padReg);
-    edtGXVPpadpadpad_->setIntValue(v_.padPad);
-    edtGXVPpadpadph_->setIntValue(v_.padPH);
-    edtGXVPpadcert_->setIntValue(v_.cert);
-    edtGXVPpadfecreg_->setValue(v_.fecReg);
-    edtGXVPpadparteind_->setValue(v_.parteInd);
-    cmbGXVPpadtinmue_->setCurrentIndex(cmbGXVPpadtinmue_->findText(QString::fromStdString(TrimRight(v_.tInmue))));
-    edtGXVPpadvalfis_->setValue(v_.valFis);
-    edtGXVPpadvir_->setValue(v_.vir);
-    edtGXVPpadpreccon_->setValue(v_.precCon);
-    edtGXVPpadimporte_->setValue(v_.importe);
-}
+void WCARGAPADRONMODIF::display() { fields_.show(v_); }
 
 void WCARGAPADRONMODIF::readBoxes() {
-    v_.padLet = cmbGXVPpadpadlet_->currentText().toStdString();
-    v_.padReg = static_cast<int>(edtGXVPpadpadreg_->intValue());
-    v_.padPad = static_cast<int>(edtGXVPpadpadpad_->intValue());
-    v_.padPH = static_cast<int>(edtGXVPpadpadph_->intValue());
-    v_.cert = static_cast<int>(edtGXVPpadcert_->intValue());
-    v_.fecReg = edtGXVPpadfecreg_->value();
-    v_.parteInd = edtGXVPpadparteind_->value();
+    fields_.readBack(v_);
     if (v_.parteInd > kShareCeiling) {
         v_.parteInd = kShareCeiling;
         QApplication::beep();
     }
-    v_.tInmue = cmbGXVPpadtinmue_->currentText().toStdString();
-    v_.valFis = edtGXVPpadvalfis_->value();
-    v_.precCon = edtGXVPpadpreccon_->value();
 }
 
 bool WCARGAPADRONMODIF::eventFilter(QObject* watched, QEvent* event) {
@@ -290,23 +280,12 @@ bool WCARGAPADRONMODIF::save() {
     v_.importe = FinalBase(v_.vir, v_.precCon, operaNro_);
     display();
 
-    bool ok = true;
-    auto check = [&](bool fails, const char* message) {
-        if (!fails)
-            return;
-        ok = false;
+    const std::vector<std::string> refusals = CheckParcelForSave(v_);
+    for (const std::string& message : refusals) {
         display();
         dialogs().message(message, BoxIcon::Information);
-    };
-    check(v_.padReg <= 0, "Debe Ingresar Nro. de Reg.!");
-    check(v_.padPad <= 0, "Debe Ingresar Nro. de Padrón!");
-    check(v_.cert <= 0, "Debe Ingresar Nro. de Certificado. Si no tiene Nro.Certificado ingrese 1!");
-    check(v_.fecReg.isEmpty(), "Debe Ingresar Fecha de Certificado!");
-    check(v_.valFis <= Money{}, "Debe Ingresar Valuación Fiscal!");
-    check(v_.importe <= Money{}, "Impuesto Calculado no debe ser cero!");
-    check(!IsPropertyType(v_.tInmue), "Debe ingresar Tipo Inmueble R ó U");
-    check(v_.parteInd <= Money{}, "No tiene Parte Indivisa");
-    if (!ok) {
+    }
+    if (!refusals.empty()) {
         display();
         dialogs().message("No Graba", BoxIcon::Information);
         display();

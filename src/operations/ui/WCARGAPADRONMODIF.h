@@ -6,7 +6,9 @@
 #pragma once
 
 // The Qt-based header first: moc cannot read <compare> before a Qt header.
+#include "common/EditMode.h"
 #include "shell/FormBase.h"
+#include "shell/Binding.h"
 #include "operations/Parcels.h"
 
 #include <string>
@@ -16,8 +18,6 @@ class QPushButton;
 
 namespace tarvi::shell {
 class BackgroundPicture;
-class DateBox;
-class NumberBox;
 }  // namespace tarvi::shell
 
 namespace tarvi::operations {
@@ -70,11 +70,13 @@ private:
     int sec_ = 0;
     int group_ = 0;
     int line_ = 0;
-    std::string mode_;
+    EditMode mode_ = EditMode::None;
     Money baseImp_;
     int operaNro_ = 0;
     bool groupCreated_ = false;
     ParcelValues v_;
+    // Every box bound to its value of the parcel (the operation's base per cent only shows).
+    shell::Binding<ParcelValues> fields_;
 
     shell::NumberBox* edtGXVOperabaseimp_ = nullptr;
     QComboBox* cmbGXVPpadpadlet_ = nullptr;

@@ -1,5 +1,7 @@
 #include "operations/ui/WNUEVAOPERA.h"
 
+#include "operations/ui/ParcelFormParts.h"
+
 #include "common/Format.h"
 #include "shell/ShowDbError.h"
 #include "nomenclator/ui/WCONSULTANOMENCLADOR.h"
@@ -231,6 +233,7 @@ void WNUEVAOPERA::buildScreen(const QString& caption) {
     onClick(Grabo_, [this] { save(); });
     onClick(Btn_refresh_, [this] { refresh(); });
     onClick(Btn_cancel_, [this] { askClose(); });
+    KeepLabelsClear(this);
 }
 
 void WNUEVAOPERA::watch(QWidget* box) {
@@ -275,7 +278,11 @@ void WNUEVAOPERA::loadPictures() {
 }
 
 void WNUEVAOPERA::startEvent() {
-    apply(calc_->start());
+    const ScreenEffects fx = calc_->start();
+    apply(fx);
+    // The entry starts on the operation code: the deed's key above it only shows.
+    if (fx.focus.empty())
+        edtGXVOperanro_->setFocus();
 }
 
 void WNUEVAOPERA::activated() {
@@ -432,7 +439,7 @@ void WNUEVAOPERA::picker() {
     }
     int mode = 0;
     int code = codeInBox_;
-    callForm([&] { WCONSULTANOMENCLADOR::GXObjDsp(mode, code); });
+    callForm([&] { nomenclator::WCONSULTANOMENCLADOR::GXObjDsp(mode, code); });
     codeInBox_ = code;
     edtGXVOperanro_->setFocus();
     editing_ = edtGXVOperanro_;
@@ -493,6 +500,8 @@ void WNUEVAOPERA::apply(const ScreenEffects& fx) {
     for (const auto& [name, caption] : fx.captions)
         if (auto* l = qobject_cast<QLabel*>(control(name)))
             l->setText(Q(caption));
+    if (!fx.captions.empty())
+        KeepLabelsClear(this);
     display();
     if (fx.statusText)
         frame().statusPanels().setPanel(3, *fx.statusText);

@@ -158,6 +158,7 @@ WPARTIDAINMOBILIARIA::WPARTIDAINMOBILIARIA(bool readOnly)
         onClick(gxBtn47_, [this] { cancel(); });
     }
     addGrid(ctrS17gs_);
+    KeepLabelsClear(this);
 }
 
 template <class Form>

@@ -3,6 +3,7 @@
 #include "common/Format.h"
 #include "nomenclator/NomenclatorLookup.h"
 #include "operations/ui/OperationLooks.h"
+#include "operations/ui/ParcelFormParts.h"
 #include "shell/Boxes.h"
 #include "shell/Entries.h"
 #include "shell/FormParts.h"
@@ -160,6 +161,7 @@ void WVISUALIZAOPERA::buildScreen() {
 
     onClick(gxBtn60_, [this] { parcels(); });
     onClick(Btn_cancel_, [this] { askClose(); });
+    KeepLabelsClear(this);
 }
 
 void WVISUALIZAOPERA::GXObjDsp(std::string& frAV35Maeage, int& frAV7Pcabesa, int& frAV8Pcabesb, long& frAV6Pcabesn,
@@ -259,7 +261,7 @@ void WVISUALIZAOPERA::startEvent() {
     const int code = line_.operaNro;
     if (code > 0) {
         int found = 0;
-        PTRAENOMENCLA(ctx(), code, opera_, found);
+        nomenclator::PTRAENOMENCLA(ctx(), code, opera_, found);
         descrip_ = opera_.descrip;
         calculo_ = opera_.calculo;
         const bool free = code == kFreeOperation;
@@ -273,8 +275,8 @@ void WVISUALIZAOPERA::startEvent() {
         // The rate for the deed date; the free operation keeps the rate typed at entry.
         if (free) {
             rate_ = line_.alic;
-        } else if (deedDate_ >= Date(NomenclatorRow::kFirstYear, 1, 1)) {
-            const int year = std::min(deedDate_.year(), NomenclatorRow::kLastYear);
+        } else if (deedDate_ >= Date(nomenclator::NomenclatorRow::kFirstYear, 1, 1)) {
+            const int year = std::min(deedDate_.year(), nomenclator::NomenclatorRow::kLastYear);
             rate_ = opera_.year(year).alic * 100;
         } else {
             rate_ = opera_.alic * 100;
@@ -282,6 +284,7 @@ void WVISUALIZAOPERA::startEvent() {
         show({"Tit_fecha", "edtGXVPdetfecinst"}, true);
         applyLayout(code, opera_.tipo);
     }
+    KeepLabelsClear(this);  // the captions and the boxes shown depend on the code
     display();
 }
 

@@ -97,6 +97,10 @@ void ReadOnlyCombo::keyPressEvent(QKeyEvent* event) {
 
 void ReadOnlyCombo::wheelEvent(QWheelEvent* event) { event->accept(); }
 
+void ShowInBox(CuitBox* box, TaxId v) { box->setCuit(v); }
+
+void ReadFromBox(const CuitBox* box, TaxId& v) { v = box->taxId(); }
+
 void SelectComboCode(QComboBox* combo, qlonglong code) {
     combo->setCurrentIndex(combo->findData(code));
 }

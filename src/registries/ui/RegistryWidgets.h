@@ -69,6 +69,11 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 };
 
+// The CUIT box in a binding (shell/Binding.h): no CUIT shows an empty box; the dashes only
+// separate the digits typed.
+void ShowInBox(CuitBox* box, TaxId v);
+void ReadFromBox(const CuitBox* box, TaxId& v);
+
 // A drop-down list the program positions: it takes the focus, the user cannot change it.
 class ReadOnlyCombo : public QComboBox {
     Q_OBJECT

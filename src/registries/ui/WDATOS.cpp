@@ -2,6 +2,7 @@
 
 #include "common/Format.h"
 #include "db/Recordset.h"
+#include "registries/AgentChecks.h"
 #include "registries/AgentWriter.h"
 #include "registries/Cuit.h"
 #include "registries/LocalityLookups.h"
@@ -24,8 +25,12 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-std::string Typed(const shell::TextBox* box) { return TrimRight(box->value()); }
-std::string TypedUpper(const shell::TextBox* box) { return ToUpper(Typed(box)); }
+// A text box that takes at most `length` characters.
+template <class Box>
+Box* Sized(Box* box, int length) {
+    box->setMaxLength(length);
+    return box;
+}
 
 bool StartsAsAgentNumber(const std::string& number) {
     const std::string n = Trim(number);
@@ -58,57 +63,52 @@ void WDATOS::buildScreen() {
     using shell::TextBox;
     using shell::UpperBox;
 
-    edtGXVMaeagente_ = new UpperBox(QStringLiteral("edtGXVMaeagente"));
-    edtGXVMaeagente_->setMaxLength(10);
-    edtGXVMaenombre_ = new UpperBox(QStringLiteral("edtGXVMaenombre"));
-    edtGXVMaenombre_->setMaxLength(40);
-    edtGXVMaecuit_ = new CuitBox(QStringLiteral("edtGXVMaecuit"));
-    edtGXVMaetit_ads_ = new UpperBox(QStringLiteral("edtGXVMaetit_ads"));
-    edtGXVMaetit_ads_->setMaxLength(2);
-    edtGXVMaenroreg_ = new NumberBox(QStringLiteral("edtGXVMaenroreg"), 3, 0, "##0;-#0");
-    edtGXVMaelet_ = new UpperBox(QStringLiteral("edtGXVMaelet"));
-    edtGXVMaelet_->setMaxLength(2);
-    edtGXVMaerec_ = new NumberBox(QStringLiteral("edtGXVMaerec"), 1, 0, "0");
-    edtGXVMaereg_ = new NumberBox(QStringLiteral("edtGXVMaereg"), 6, 0, "#####0;-####0");
-    edtGXVMaefecini_ = new DateBox(QStringLiteral("edtGXVMaefecini"));
-    edtGXVMaecalle_ = new UpperBox(QStringLiteral("edtGXVMaecalle"));
-    edtGXVMaecalle_->setMaxLength(30);
-    edtGXVMaepuerta_ = new NumberBox(QStringLiteral("edtGXVMaepuerta"), 5, 0, "####0;-###0");
-    edtGXVMaepiso_ = new TextBox(QStringLiteral("edtGXVMaepiso"));
-    edtGXVMaepiso_->setMaxLength(3);
-    edtGXVMaedpto_ = new TextBox(QStringLiteral("edtGXVMaedpto"));
-    edtGXVMaedpto_->setMaxLength(3);
-    edtGXVMaeofic_ = new TextBox(QStringLiteral("edtGXVMaeofic"));
-    edtGXVMaeofic_->setMaxLength(3);
-    edtGXVLocpos_ = new TextBox(QStringLiteral("edtGXVLocpos"));
-    edtGXVLocpos_->setMaxLength(10);
-    edtGXVLocprov_ = new NumberBox(QStringLiteral("edtGXVLocprov"), 2, 0, "#0;-0");
+    // Each box with its picture and the member it shows and reads back.
+    using R = AgentRecord;
+    edtGXVMaeagente_ = fields_.bind(Sized(new UpperBox(QStringLiteral("edtGXVMaeagente")), 10), &R::maeAgente);
+    edtGXVMaenombre_ = fields_.bind(Sized(new UpperBox(QStringLiteral("edtGXVMaenombre")), 40), &R::maeNombre);
+    edtGXVMaecuit_ = fields_.bind(new CuitBox(QStringLiteral("edtGXVMaecuit")), &R::maeCuit);
+    edtGXVMaetit_ads_ = fields_.bind(Sized(new UpperBox(QStringLiteral("edtGXVMaetit_ads")), 2), &R::maeTitAds);
+    edtGXVMaenroreg_ = fields_.bind(new NumberBox(QStringLiteral("edtGXVMaenroreg"), 3, 0, "##0;-#0"), &R::maeNroReg);
+    edtGXVMaelet_ = fields_.bind(Sized(new UpperBox(QStringLiteral("edtGXVMaelet")), 2), &R::maeLet);
+    edtGXVMaerec_ = fields_.bind(new NumberBox(QStringLiteral("edtGXVMaerec"), 1, 0, "0"), &R::maeRec);
+    edtGXVMaereg_ = fields_.bind(new NumberBox(QStringLiteral("edtGXVMaereg"), 6, 0, "#####0;-####0"), &R::maeReg);
+    // A typed text that is no date stays for the person to mend (the box says "Fecha inválida").
+    edtGXVMaefecini_ = fields_.bindWith(
+        new DateBox(QStringLiteral("edtGXVMaefecini")), &R::maeFecIni,
+        [](DateBox* box, Date d) {
+            if (box->isValidText() || box->value() != d)
+                box->setValue(d);
+        },
+        [](DateBox* box, Date& d) { shell::ReadFromBox(box, d); });
+    edtGXVMaecalle_ = fields_.bind(Sized(new UpperBox(QStringLiteral("edtGXVMaecalle")), 30), &R::maeCalle);
+    edtGXVMaepuerta_ = fields_.bind(new NumberBox(QStringLiteral("edtGXVMaepuerta"), 5, 0, "####0;-###0"), &R::maePuerta);
+    edtGXVMaepiso_ = fields_.bind(Sized(new TextBox(QStringLiteral("edtGXVMaepiso")), 3), &R::maePiso);
+    edtGXVMaedpto_ = fields_.bind(Sized(new TextBox(QStringLiteral("edtGXVMaedpto")), 3), &R::maeDpto);
+    edtGXVMaeofic_ = fields_.bind(Sized(new TextBox(QStringLiteral("edtGXVMaeofic")), 3), &R::maeOfic);
+    edtGXVLocpos_ = fields_.bind(Sized(new TextBox(QStringLiteral("edtGXVLocpos")), 10), &locPos_);
+    edtGXVLocprov_ = fields_.bindShown(new NumberBox(QStringLiteral("edtGXVLocprov"), 2, 0, "#0;-0"), &locProv_);
     edtGXVLocprov_->setReadOnly(true);
-    dynGXVLoccod_ = new ReadOnlyCombo(QStringLiteral("dynGXVLoccod"));
-    edtGXVMaetel_ = new TextBox(QStringLiteral("edtGXVMaetel"));
-    edtGXVMaetel_->setMaxLength(15);
-    edtGXVMaemail_ = new TextBox(QStringLiteral("edtGXVMaemail"));
-    edtGXVMaemail_->setMaxLength(60);
-    edtGXVTitulo_ = new TextBox(QStringLiteral("edtGXVTitulo"));
-    edtGXVTitulo_->setMaxLength(37);
+    dynGXVLoccod_ = fields_.bindShown(new ReadOnlyCombo(QStringLiteral("dynGXVLoccod")), &R::locCod);
+    edtGXVMaetel_ = fields_.bind(Sized(new TextBox(QStringLiteral("edtGXVMaetel")), 15), &R::maeTel);
+    edtGXVMaemail_ = fields_.bind(Sized(new TextBox(QStringLiteral("edtGXVMaemail")), 60), &R::maeMail);
+    edtGXVTitulo_ = fields_.bindShown(Sized(new TextBox(QStringLiteral("edtGXVTitulo")), 37), &title_);
     edtGXVTitulo_->setReadOnly(true);
     edtGXVTitulo_->setAlignment(Qt::AlignCenter);
     edtGXVTitulo_->setStyleSheet(QStringLiteral("color: white; font-weight: bold; background: rgb(150,180,211); border: none;"));
-    edtGXVMaetnom_ = new TextBox(QStringLiteral("edtGXVMaetnom"));
-    edtGXVMaetnom_->setMaxLength(40);
-    edtGXVMaetcuit_ = new CuitBox(QStringLiteral("edtGXVMaetcuit"));
-    edtGXVMaetipo_ = new TextBox(QStringLiteral("edtGXVMaetipo"));
-    edtGXVMaetipo_->setMaxLength(1);
+    edtGXVMaetnom_ = fields_.bind(Sized(new TextBox(QStringLiteral("edtGXVMaetnom")), 40), &R::maeTNom);
+    edtGXVMaetcuit_ = fields_.bind(new CuitBox(QStringLiteral("edtGXVMaetcuit")), &R::maeTCuit);
+    // The counterpart's role follows the agent's own (applyRoleRule).
+    edtGXVMaetipo_ = fields_.bindShown(Sized(new TextBox(QStringLiteral("edtGXVMaetipo")), 1), &R::maeTipo);
     edtGXVMaetipo_->setReadOnly(true);
-    edtGXVMaetagente_ = new UpperBox(QStringLiteral("edtGXVMaetagente"));
-    edtGXVMaetagente_->setMaxLength(10);
-    edtGXVMaeescnro_ = new NumberBox(QStringLiteral("edtGXVMaeescnro"), 6, 0, "#####0;-####0");
-    edtGXVMaeescano_ = new NumberBox(QStringLiteral("edtGXVMaeescano"), 4, 0, "###0;-##0");
-    edtGXVMaebolpago_ = new NumberBox(QStringLiteral("edtGXVMaebolpago"), 4, 0, "###0;-##0");
-    edtGXVMaeescbnro_ = new NumberBox(QStringLiteral("edtGXVMaeescbnro"), 6, 0, "#####0;-####0");
-    edtGXVMaeescbano_ = new NumberBox(QStringLiteral("edtGXVMaeescbano"), 4, 0, "###0;-##0");
-    edtGXVMaeconsnro_ = new NumberBox(QStringLiteral("edtGXVMaeconsnro"), 6, 0, "#####0;-####0");
-    edtGXVMaeconsano_ = new NumberBox(QStringLiteral("edtGXVMaeconsano"), 4, 0, "###0;-##0");
+    edtGXVMaetagente_ = fields_.bind(Sized(new UpperBox(QStringLiteral("edtGXVMaetagente")), 10), &R::maeTAgente);
+    edtGXVMaeescnro_ = fields_.bind(new NumberBox(QStringLiteral("edtGXVMaeescnro"), 6, 0, "#####0;-####0"), &R::maeEscNro);
+    edtGXVMaeescano_ = fields_.bind(new NumberBox(QStringLiteral("edtGXVMaeescano"), 4, 0, "###0;-##0"), &R::maeEscAno);
+    edtGXVMaebolpago_ = fields_.bind(new NumberBox(QStringLiteral("edtGXVMaebolpago"), 4, 0, "###0;-##0"), &R::maeBolPago);
+    edtGXVMaeescbnro_ = fields_.bind(new NumberBox(QStringLiteral("edtGXVMaeescbnro"), 6, 0, "#####0;-####0"), &R::maeEscBNro);
+    edtGXVMaeescbano_ = fields_.bind(new NumberBox(QStringLiteral("edtGXVMaeescbano"), 4, 0, "###0;-##0"), &R::maeEscBAno);
+    edtGXVMaeconsnro_ = fields_.bind(new NumberBox(QStringLiteral("edtGXVMaeconsnro"), 6, 0, "#####0;-####0"), &R::maeConsNro);
+    edtGXVMaeconsano_ = fields_.bind(new NumberBox(QStringLiteral("edtGXVMaeconsano"), 4, 0, "###0;-##0"), &R::maeConsAno);
 
     boxes_ = {edtGXVMaeagente_, edtGXVMaenombre_, edtGXVMaecuit_,   edtGXVMaetit_ads_, edtGXVMaenroreg_,
               edtGXVMaelet_,    edtGXVMaerec_,    edtGXVMaereg_,    edtGXVMaefecini_,  edtGXVMaecalle_,
@@ -311,71 +311,9 @@ void WDATOS::startEvent() {
     edtGXVMaeagente_->setFocus();
 }
 
-void WDATOS::display() {
-    edtGXVMaeagente_->setValue(ToUpper(rec_.maeAgente));
-    edtGXVMaenombre_->setValue(ToUpper(rec_.maeNombre));
-    edtGXVMaecuit_->setCuit(rec_.maeCuit);
-    edtGXVMaetit_ads_->setValue(ToUpper(rec_.maeTitAds));
-    edtGXVMaenroreg_->setIntValue(rec_.maeNroReg);
-    edtGXVMaelet_->setValue(ToUpper(rec_.maeLet));
-    edtGXVMaerec_->setIntValue(rec_.maeRec);
-    edtGXVMaereg_->setIntValue(rec_.maeReg);
-    // A typed text that is no date stays for the person to mend (the box says "Fecha inválida").
-    if (edtGXVMaefecini_->isValidText() || edtGXVMaefecini_->value() != rec_.maeFecIni)
-        edtGXVMaefecini_->setValue(rec_.maeFecIni);
-    edtGXVMaecalle_->setValue(ToUpper(rec_.maeCalle));
-    edtGXVMaepuerta_->setIntValue(rec_.maePuerta);
-    edtGXVMaepiso_->setValue(TrimRight(rec_.maePiso));
-    edtGXVMaedpto_->setValue(TrimRight(rec_.maeDpto));
-    edtGXVMaeofic_->setValue(TrimRight(rec_.maeOfic));
-    edtGXVLocpos_->setValue(TrimRight(locPos_));
-    edtGXVLocprov_->setIntValue(locProv_);
-    dynGXVLoccod_->selectCode(rec_.locCod);
-    edtGXVMaetel_->setValue(TrimRight(rec_.maeTel));
-    edtGXVMaemail_->setValue(TrimRight(rec_.maeMail));
-    edtGXVTitulo_->setValue(title_);
-    edtGXVMaetnom_->setValue(TrimRight(rec_.maeTNom));
-    edtGXVMaetcuit_->setCuit(rec_.maeTCuit);
-    edtGXVMaetipo_->setValue(TrimRight(rec_.maeTipo));
-    edtGXVMaetagente_->setValue(ToUpper(rec_.maeTAgente));
-    edtGXVMaeescnro_->setIntValue(rec_.maeEscNro);
-    edtGXVMaeescano_->setIntValue(rec_.maeEscAno);
-    edtGXVMaebolpago_->setIntValue(rec_.maeBolPago);
-    edtGXVMaeescbnro_->setIntValue(rec_.maeEscBNro);
-    edtGXVMaeescbano_->setIntValue(rec_.maeEscBAno);
-    edtGXVMaeconsnro_->setIntValue(rec_.maeConsNro);
-    edtGXVMaeconsano_->setIntValue(rec_.maeConsAno);
-}
+void WDATOS::display() { fields_.show(rec_); }
 
-void WDATOS::readBoxes() {
-    rec_.maeAgente = TypedUpper(edtGXVMaeagente_);
-    rec_.maeNombre = TypedUpper(edtGXVMaenombre_);
-    rec_.maeCuit = edtGXVMaecuit_->taxId();
-    rec_.maeTitAds = TypedUpper(edtGXVMaetit_ads_);
-    rec_.maeNroReg = static_cast<int>(edtGXVMaenroreg_->intValue());
-    rec_.maeLet = TypedUpper(edtGXVMaelet_);
-    rec_.maeRec = static_cast<int>(edtGXVMaerec_->intValue());
-    rec_.maeReg = static_cast<std::int32_t>(edtGXVMaereg_->intValue());
-    rec_.maeFecIni = edtGXVMaefecini_->value();
-    rec_.maeCalle = TypedUpper(edtGXVMaecalle_);
-    rec_.maePuerta = static_cast<std::int32_t>(edtGXVMaepuerta_->intValue());
-    rec_.maePiso = Typed(edtGXVMaepiso_);
-    rec_.maeDpto = Typed(edtGXVMaedpto_);
-    rec_.maeOfic = Typed(edtGXVMaeofic_);
-    locPos_ = Typed(edtGXVLocpos_);
-    rec_.maeTel = Typed(edtGXVMaetel_);
-    rec_.maeMail = Typed(edtGXVMaemail_);
-    rec_.maeTNom = Typed(edtGXVMaetnom_);
-    rec_.maeTCuit = edtGXVMaetcuit_->taxId();
-    rec_.maeTAgente = TypedUpper(edtGXVMaetagente_);
-    rec_.maeEscNro = static_cast<std::int32_t>(edtGXVMaeescnro_->intValue());
-    rec_.maeEscAno = static_cast<int>(edtGXVMaeescano_->intValue());
-    rec_.maeBolPago = static_cast<int>(edtGXVMaebolpago_->intValue());
-    rec_.maeEscBNro = static_cast<std::int32_t>(edtGXVMaeescbnro_->intValue());
-    rec_.maeEscBAno = static_cast<int>(edtGXVMaeescbano_->intValue());
-    rec_.maeConsNro = static_cast<std::int32_t>(edtGXVMaeconsnro_->intValue());
-    rec_.maeConsAno = static_cast<int>(edtGXVMaeconsano_->intValue());
-}
+void WDATOS::readBoxes() { fields_.readBack(rec_); }
 
 void WDATOS::say(const std::string& text) { dialogs().message(text, BoxIcon::Information); }
 
@@ -474,41 +412,12 @@ void WDATOS::openLocalityPrompt() {
 }
 
 bool WDATOS::runSaveChecks() {
-    const bool adscripto = TrimRight(rec_.maeTitAds) == "A";
-    const struct {
-        bool refused;
-        const char* message;
-    } checks[] = {
-        {Trim(rec_.maeAgente).empty(), "Nro Agente Erróneo!"},
-        {rec_.maeCuit.isZero(), "CUIT Incorrecto"},
-        {Trim(rec_.maeTitAds).empty(), "Ingrese Titular ó Adscripto"},
-        {Trim(rec_.maeNombre).empty(), "Ingrese Nombre"},
-        {rec_.maeNroReg == 0, "Ingrese Nro Registro"},
-        {Trim(rec_.maeLet).empty(), "Ingrese Letra"},
-        {rec_.maeRec == 0 || rec_.maeRec > 5, "Nro de Registro Incorrecto"},
-        {rec_.maeReg <= 0, "Nro de Registro Incorrecto"},
-        {rec_.maeFecIni.isEmpty(), "Ingrese Fecha de Inicio"},
-        {Trim(rec_.maeCalle).empty(), "Ingrese Calle"},
-        {Trim(locPos_).empty(), "Ingrese Localidad"},
-        {rec_.locCod == 0, "Ingrese Localidad"},
-        {Trim(rec_.maeTel).empty(), "Ingrese Nro Teléfono"},
-        {adscripto && Trim(rec_.maeTNom).empty(), "Ingrese Nombre del Titular"},
-        {adscripto && rec_.maeTCuit.isZero(), "Ingrese CUIT del Titular"},
-        {adscripto && Trim(rec_.maeTAgente).empty(), "Ingrese Nro Agente del Titular"},
-        {rec_.maeEscNro == 0 && rec_.maeEscAno < 2013, "Ingrese Nro Escritura A"},
-        {rec_.maeEscAno <= 2012, "Ingrese Año Escritura A. Debe ser mayor o igual a 2013"},
-        {rec_.maeEscBNro == 0 && rec_.maeEscBAno < 2013, "Ingrese Nro Escritura B"},
-        {rec_.maeEscBAno <= 2012, "Ingrese Año Escritura B. Debe ser mayor o igual a 2013"},
-    };
-    bool passed = true;
-    for (const auto& check : checks) {
-        if (!check.refused)
-            continue;
-        passed = false;
+    const std::vector<std::string> refusals = CheckAgentForSave(rec_, locPos_);
+    for (const std::string& message : refusals) {
         display();
-        say(check.message);
+        say(message);
     }
-    return passed;
+    return refusals.empty();
 }
 
 bool WDATOS::save() {

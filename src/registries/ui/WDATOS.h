@@ -5,6 +5,7 @@
 
 // The Qt-based header first: moc cannot read <compare> before a Qt header.
 #include "shell/FormBase.h"
+#include "shell/Binding.h"
 #include "registries/AgentRecord.h"
 
 #include <array>
@@ -14,9 +15,6 @@ class QPushButton;
 
 namespace tarvi::shell {
 class BackgroundPicture;
-class DateBox;
-class NumberBox;
-class TextBox;
 }  // namespace tarvi::shell
 
 namespace tarvi::registries {
@@ -76,6 +74,8 @@ private:
     int locProv_ = 0;
     int postalFound_ = 0;
     std::string title_;
+    // Every box bound to its member of the agent or to a form value above.
+    shell::Binding<AgentRecord> fields_;
 
     // Boxes in Tab order.
     shell::TextBox* edtGXVMaeagente_ = nullptr;

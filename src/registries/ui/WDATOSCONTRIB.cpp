@@ -2,7 +2,7 @@
 
 #include "common/Format.h"
 #include "db/Recordset.h"
-#include "registries/Cuit.h"
+#include "registries/TaxpayerChecks.h"
 #include "registries/ui/RegistryWidgets.h"
 #include "shell/Boxes.h"
 #include "shell/Pictures.h"
@@ -24,7 +24,8 @@ WDATOSCONTRIB::WDATOSCONTRIB() : FormBase(QString::fromLatin1(kName), QStringLit
     setDesignedSize(10440, 3390);
     background_ = new BackgroundPicture(this);
 
-    edtGXVTitulo_ = new shell::TextBox(QStringLiteral("edtGXVTitulo"), this);
+    using R = TaxpayerRecord;
+    edtGXVTitulo_ = fields_.bindShown(new shell::TextBox(QStringLiteral("edtGXVTitulo"), this), &title_);
     edtGXVTitulo_->setReadOnly(true);
     edtGXVTitulo_->setMaxLength(14);
     edtGXVTitulo_->setFont(QFont(QStringLiteral("Courier New"), 14, QFont::Bold));
@@ -37,7 +38,19 @@ WDATOSCONTRIB::WDATOSCONTRIB() : FormBase(QString::fromLatin1(kName), QStringLit
     dynGXVMaeagente_ = new QComboBox(panel);
     dynGXVMaeagente_->setObjectName(QStringLiteral("dynGXVMaeagente"));
     dynGXVMaeagente_->setEditable(false);
-    edtGXVPadronnomcont_ = new shell::UpperBox(QStringLiteral("edtGXVPadronnomcont"), panel);
+    // The agents by name, each entry keyed by its agent number. Without a chosen entry the
+    // agent stays as read (empty, or one no longer in the list).
+    fields_.bindWith(
+        dynGXVMaeagente_, &R::maeAgente,
+        [](QComboBox* box, const std::string& agent) {
+            box->setCurrentIndex(box->findData(QString::fromStdString(TrimRight(agent))));
+        },
+        [](QComboBox* box, std::string& agent) {
+            if (box->currentIndex() >= 0)
+                agent = box->currentData().toString().toStdString();
+        });
+    edtGXVPadronnomcont_ =
+        fields_.bind(new shell::UpperBox(QStringLiteral("edtGXVPadronnomcont"), panel), &R::padronNomCont);
     edtGXVPadronnomcont_->setMaxLength(40);
     cmbGXVPadrontipo_ = new QComboBox(panel);
     cmbGXVPadrontipo_->setObjectName(QStringLiteral("cmbGXVPadrontipo"));
@@ -46,7 +59,9 @@ WDATOSCONTRIB::WDATOSCONTRIB() : FormBase(QString::fromLatin1(kName), QStringLit
         cmbGXVPadrontipo_->addItem(QString::fromStdString(TaxpayerIdTypeText(type)),
                                    QVariant::fromValue<qlonglong>(type));
     cmbGXVPadrontipo_->setCurrentIndex(-1);
-    edtGXVPadroncuitcont_ = new shell::NumberBox(QStringLiteral("edtGXVPadroncuitcont"), 11, 0, "##########0", panel);
+    fields_.bind(cmbGXVPadrontipo_, &R::padronTipo);
+    edtGXVPadroncuitcont_ = fields_.bind(
+        new shell::NumberBox(QStringLiteral("edtGXVPadroncuitcont"), 11, 0, "##########0", panel), &R::padronCuitCont);
     edtGXVPadroncuitcont_->setMaxLength(11);
     edtGXVPadroncuitcont_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
@@ -141,23 +156,9 @@ void WDATOSCONTRIB::startEvent() {
     display();
 }
 
-void WDATOSCONTRIB::display() {
-    edtGXVTitulo_->setValue(title_);
-    dynGXVMaeagente_->setCurrentIndex(
-        dynGXVMaeagente_->findData(QString::fromStdString(TrimRight(rec_.maeAgente))));
-    edtGXVPadronnomcont_->setValue(ToUpper(TrimRight(rec_.padronNomCont)));
-    SelectComboCode(cmbGXVPadrontipo_, rec_.padronTipo);
-    edtGXVPadroncuitcont_->setValue(rec_.padronCuitCont.asMoney());
-}
+void WDATOSCONTRIB::display() { fields_.show(rec_); }
 
-void WDATOSCONTRIB::readBoxes() {
-    // Without a chosen entry the agent stays as read (empty, or one no longer in the list).
-    if (dynGXVMaeagente_->currentIndex() >= 0)
-        rec_.maeAgente = dynGXVMaeagente_->currentData().toString().toStdString();
-    rec_.padronNomCont = ToUpper(TrimRight(edtGXVPadronnomcont_->value()));
-    rec_.padronTipo = static_cast<int>(ComboCode(cmbGXVPadrontipo_));
-    rec_.padronCuitCont = TaxId::fromMoney(edtGXVPadroncuitcont_->value());
-}
+void WDATOSCONTRIB::readBoxes() { fields_.readBack(rec_); }
 
 bool WDATOSCONTRIB::eventFilter(QObject* watched, QEvent* event) {
     if (watched == edtGXVPadroncuitcont_ && event->type() == QEvent::FocusOut) {
@@ -169,10 +170,10 @@ bool WDATOSCONTRIB::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool WDATOSCONTRIB::numberPasses() {
-    if (rec_.padronTipo == kIdCdi || rec_.padronCuitCont.isZero())
+    const std::string refusal = TaxpayerNumberRefusal(rec_);
+    if (refusal.empty())
         return true;
-    if (CheckCuitAndTell(dialogs(), rec_.padronCuitCont))
-        return true;
+    dialogs().message(refusal, BoxIcon::Information);
     rec_.padronCuitCont = TaxId{};
     return false;
 }
@@ -185,24 +186,13 @@ void WDATOSCONTRIB::leaveNumber() {
 
 bool WDATOSCONTRIB::save() {
     readBoxes();
-    bool ok = true;
-    if (Trim(rec_.padronNomCont).empty()) {
-        dialogs().message("Ingrese Nombre de Contribuyente!", BoxIcon::Information);
-        ok = false;
-    }
-    if (rec_.padronTipo == 0) {
-        dialogs().message("Ingrese Tipo de Identificación!", BoxIcon::Information);
-        ok = false;
-    }
-    if (rec_.padronCuitCont.isZero()) {
-        dialogs().message("Ingrese Nro de Identificación!", BoxIcon::Information);
-        ok = false;
-    }
-    // The type may have changed since the number was tested; a delete goes by number alone.
-    if (ok && frAV27Xtipo_ != static_cast<int>(TaxpayerMode::Delete) && !numberPasses())
-        ok = false;
+    const TaxpayerSaveCheck check = CheckTaxpayerForSave(rec_, static_cast<TaxpayerMode>(frAV27Xtipo_));
+    for (const std::string& message : check.messages)
+        dialogs().message(message, BoxIcon::Information);
+    if (check.numberRefused)
+        rec_.padronCuitCont = TaxId{};
     display();
-    if (!ok)
+    if (!check.messages.empty())
         return false;
 
     const RecordOutcome outcome = PGRABAPADRON(ctx(), frAV27Xtipo_, rec_);

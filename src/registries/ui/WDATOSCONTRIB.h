@@ -6,6 +6,7 @@
 
 // The Qt-based header first: moc cannot read <compare> before a Qt header.
 #include "shell/FormBase.h"
+#include "shell/Binding.h"
 #include "registries/TaxpayerRecords.h"
 
 #include <string>
@@ -15,8 +16,6 @@ class QPushButton;
 
 namespace tarvi::shell {
 class BackgroundPicture;
-class NumberBox;
-class TextBox;
 }  // namespace tarvi::shell
 
 namespace tarvi::registries {
@@ -57,6 +56,8 @@ private:
     int frAV27Xtipo_ = 0;
     TaxpayerRecord rec_;
     std::string title_;
+    // Every box bound to its member of the taxpayer (the title only shows).
+    shell::Binding<TaxpayerRecord> fields_;
 
     shell::TextBox* edtGXVTitulo_ = nullptr;
     QComboBox* dynGXVMaeagente_ = nullptr;

@@ -1,0 +1,174 @@
+// The new-deed editor with the program's own entries: an operation typed into the real
+// operation panel lands in the deed's list and totals, and each way out of the editor leaves
+// the deed recorded or gone with its lines.
+#include "operations/PanelTestSupport.h"
+#include "statements/Rows.h"
+#include "statements/SecondHalfRows.h"
+
+#include "app/FillEntries.h"
+#include "db/DeedRecords.h"
+#include "deed_entry/ui/DeedEditor.h"
+#include "deed_entry/ui/OperationsGrid.h"
+#include "operations/ui/ParcelHooks.h"
+#include "operations/ui/WNUEVAOPERA.h"
+#include "operations/ui/WPERCIBE.h"
+#include "shell/Boxes.h"
+#include "shell/Entries.h"
+
+#include <QComboBox>
+#include <QPushButton>
+
+namespace tarvi::test {
+namespace {
+
+const StatementKey kStatement{"A-1", 2024, 3, 0};
+// The agent's highest "A" deed of 2024 is 57: the editor proposes 58.
+const DeedKey kNewDeed{"A-1", "A", 58, 2024, 0, 0};
+
+enum class Way { Save, Cancel, FrameUnderPanel };
+
+class DeedEntryThroughOperations : public SecondHalfFormTest {
+protected:
+    DeedEntryThroughOperations() {
+        QApplication::setQuitOnLastWindowClosed(false);
+        AddAgent(tdb, "A-1", "ALFA");
+        AddRecord(tdb.db(), db::DeclaraMap(), Statement("A-1", 2024, 3, 0));
+        AddRecord(tdb.db(), db::PercabeMap(), Deed(StatementKey{"A-1", 2024, 2, 0}, "A", 57));
+        tdb.exec("INSERT INTO PADRON (PadronNro, PadronNomCont, PadronCuitCont) VALUES "
+                 "(4, 'PEREZ JUAN', 202222222220000)");
+        InsertFixtureNomenclator(tdb.db());
+        shell::FillEntries();
+    }
+    ~DeedEntryThroughOperations() override {
+        namespace e = shell::entries;
+        e::WDECLARACIONMENSUAL.clear();
+        e::WOPERACIONES.clear();
+        e::WNUEVAPERCEPCION.clear();
+        e::WNUEVAPERCEPCIONEXTRA.clear();
+        e::WMODFICAPERCEPCION.clear();
+        e::WNUEVAOPERA.clear();
+        e::WNUEVAOPERAEXTRA.clear();
+        e::WVISUALIZAOPERA.clear();
+        e::WPARTIDAINMOBILIARIA.clear();
+        e::WPARTIDAINMOBI2.clear();
+        e::WGENERAR.clear();
+        e::RDDJJ.clear();
+        e::RDETALLE.clear();
+        e::RCONSTANCIA.clear();
+        e::PACTUALCONSTANCIA.clear();
+        e::PGENERACONSTANCIA.clear();
+        e::WPAGOSADELANTADOS.clear();
+        operations::SetParcelHooks(nullptr);
+    }
+
+    // Code 1 at 1 per cent of a valuation of 100000, perceived: 1000.00 of tax.
+    void EnterOperation(shell::FormBase* panel, bool closeFrame) {
+        TypeKeys(panel, "edtGXVOperanro", "1");
+        Choose(panel, "cmbGXVPdetprovin", QStringLiteral("S"));
+        TypeKeys(panel, "edtGXVPdetfecinst", "01/03/2024");
+        Choose(panel, "cmbGXVPdetsujeto", 1);
+        TypeKeys(panel, "edtGXVPdetvalfis", "100000");
+        if (closeFrame) {
+            frame.close();
+            return;
+        }
+        QTimer::singleShot(0, [] {
+            shell::FormBase* d = shell::FormBase::loaded(QString::fromLatin1(operations::WPERCIBE::kName));
+            ASSERT_NE(d, nullptr);
+            Click(d, "Grabo");
+        });
+        Click(panel, "Grabo");
+    }
+
+    // Opens the new-deed editor, types the date and the taxpayer, adds one operation through
+    // the operation panel and leaves the editor by `way`.
+    void Run(Way way) {
+        Soon<deed_entry::WNUEVAPERCEPCION>([this, way](deed_entry::WNUEVAPERCEPCION& f) {
+            auto* date = Find<shell::DateBox>(f, "edtGXVPcabfecha");
+            date->setFocus();
+            date->setText(QStringLiteral("06/03/2024"));
+            MoveFocus(date, Find<QWidget>(f, "Btn_refresh"));
+            auto* payer = Find<QComboBox>(f, "dynGXVPcabpadnro");
+            const int index = payer->findData(4, Qt::UserRole);
+            ASSERT_GE(index, 0);
+            payer->setCurrentIndex(index);
+            emit payer->activated(index);
+
+            const bool underPanel = way == Way::FrameUnderPanel;
+            QTimer::singleShot(0, [this, underPanel] {
+                shell::FormBase* panel = shell::FormBase::loaded(QString::fromLatin1(operations::WNUEVAOPERA::kName));
+                ASSERT_NE(panel, nullptr);
+                EnterOperation(panel, underPanel);
+            });
+            Find<QPushButton>(f, "gxBtn70")->click();
+            if (underPanel) {
+                EXPECT_TRUE(f.isUnloaded());
+                return;
+            }
+            // The list and its totals follow the stored line.
+            EXPECT_EQ(f.grid()->model().rowCount(), 1);
+            EXPECT_EQ(Find<QLineEdit>(f, "edtGXVXcant")->text(), "1");
+            EXPECT_EQ(Find<QLineEdit>(f, "edtGXVXtotal")->text(), "1000.00");
+            shownKey = f.deedKey();
+            if (way == Way::Save) {
+                Find<QPushButton>(f, "Grabo")->click();
+            } else {
+                tdb.dialogs().nextAnswer(true);
+                Find<QPushButton>(f, "Btn_cancel")->click();
+            }
+        });
+        StatementKey s = kStatement;
+        deed_entry::WNUEVAPERCEPCION::GXObjDsp(s);
+        EXPECT_EQ(s, kStatement);
+        EXPECT_EQ(shell::FormBase::loaded(QString::fromLatin1(deed_entry::WNUEVAPERCEPCION::kName)), nullptr);
+    }
+
+    std::vector<db::PercabeRecord> headers() {
+        std::vector<db::PercabeRecord> out;
+        for (const auto& h : All(tdb.db(), db::PercabeMap()))
+            if (h.decMes == kStatement.month)
+                out.push_back(h);
+        return out;
+    }
+
+    DeedKey shownKey;
+};
+
+TEST_F(DeedEntryThroughOperations, SavedDeedHoldsTheLineTypedInThePanel) {
+    Run(Way::Save);
+    EXPECT_EQ(shownKey, kNewDeed);
+    const auto stored = headers();
+    ASSERT_EQ(stored.size(), 1u);
+    const db::PercabeRecord& h = stored[0];
+    EXPECT_EQ(h.pCabEsPro, "A");
+    EXPECT_EQ(h.pCabEsNro, 58);
+    EXPECT_EQ(h.pCabFecha, Date(2024, 3, 6));
+    EXPECT_EQ(h.pCabCantOper, 1);
+    EXPECT_EQ(h.pCabTotalSel, Money::fromUnits(1000));
+    EXPECT_EQ(h.pCabPadNro, 4);
+    EXPECT_EQ(TrimRight(h.pCabPadNom), "PEREZ JUAN");
+    EXPECT_FALSE(h.pCabFecGraba.isEmpty()) << "recorded";
+    EXPECT_TRUE(TrimRight(h.pCabAnula).empty());
+    EXPECT_GT(h.pCabNroCons, 0) << "a deed with tax gets its certificate";
+
+    const auto lines = StoredLines(tdb.db(), kNewDeed);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].pDetNro, 1);
+    EXPECT_EQ(lines[0].pDetOperaNro, 1);
+    EXPECT_EQ(lines[0].pDetPercibe, "S");
+    EXPECT_EQ(lines[0].pDetValFis, Money::fromUnits(100000));
+    EXPECT_EQ(lines[0].pDetImpSel, Money::fromUnits(1000));
+}
+
+TEST_F(DeedEntryThroughOperations, LeftWithoutSavingTheDeedGoesWithItsLines) {
+    for (Way way : {Way::Cancel, Way::FrameUnderPanel}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        Run(way);
+        EXPECT_TRUE(headers().empty());
+        EXPECT_TRUE(StoredLines(tdb.db(), kNewDeed).empty());
+        EXPECT_EQ(shell::FormBase::loaded(QString::fromLatin1(operations::WNUEVAOPERA::kName)), nullptr);
+    }
+}
+
+}  // namespace
+}  // namespace tarvi::test
