@@ -81,14 +81,16 @@ bool QtDialogs::chooseFile(const std::string& title, const std::string& initialF
                            const std::string& extension, std::string& chosen) {
     QString filters;
     if (!extension.empty()) {
+        // The entry is labelled with the pattern itself; files of either spelling match.
         const QString pattern = QStringLiteral("*.") + QString::fromStdString(extension);
-        // Extensions of the original are upper case; match both spellings.
-        filters = pattern + QStringLiteral(" (") + pattern + QLatin1Char(' ') + pattern.toLower() +
-                  QLatin1Char(' ') + pattern.toUpper() + QStringLiteral(");;");
+        filters = pattern.toUpper() + QStringLiteral(" (") + pattern.toLower() + QLatin1Char(' ') + pattern.toUpper() +
+                  QStringLiteral(");;");
     }
     filters += QStringLiteral("All Files (*)");
     QFileDialog dialog(QApplication::activeWindow(), QString::fromStdString(title), Folder(initialFolder), filters);
     dialog.setFileMode(QFileDialog::ExistingFile);
+    // The list shows each entry's label only, not its patterns again.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         chosen.clear();
         return false;

@@ -69,6 +69,11 @@ TEST_F(HolidaysPanel, FiltersByMonthAndYear) {
     }
 }
 
+TEST_F(HolidaysPanel, TabGoesFromTheFiltersToTheListAndThenToTheButtons) {
+    EXPECT_EQ(TabChain(Child<QLineEdit>(form, "edtGXVXano"), 4),
+              (std::vector<std::string>{"ctrS4gs", "Btnactualizar", "Btn_refresh", "Btn_cancel"}));
+}
+
 TEST_F(HolidaysPanel, ImportShowsNewDaysAtOnce) {
     h.dialogs().nextFile(TARVI_FIXTURES "/calendar/feriados.txt");
     h.frame.routeCommand(QString::fromLatin1(WFERIADOS::kImportCommand));

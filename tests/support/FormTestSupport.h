@@ -93,4 +93,13 @@ inline std::vector<std::vector<std::string>> GridTexts(shell::Grid* grid, bool t
     return rows;
 }
 
+// The names of the next `count` widgets Tab reaches after `from`, as the focus chain orders them.
+inline std::vector<std::string> TabChain(QWidget* from, std::size_t count) {
+    std::vector<std::string> names;
+    for (QWidget* w = from->nextInFocusChain(); w != from && names.size() < count; w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisible())
+            names.push_back(w->objectName().toStdString());
+    return names;
+}
+
 }  // namespace tarvi::test
