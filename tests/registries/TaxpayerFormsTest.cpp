@@ -131,6 +131,7 @@ TEST_F(TaxpayerForms, EditorStaysOpenAfterRefusedChecksAndRetestsTheCheckDigitAt
                   (std::vector<std::string>{"Ingrese Nombre de Contribuyente!", "Ingrese Tipo de Identificación!",
                                             "Ingrese Nro de Identificación!"}));
         EXPECT_FALSE(e.isUnloaded());
+        EXPECT_EQ(e.focusWidget(), Find<QLineEdit>(e, "edtGXVPadronnomcont"));
 
         // A wrong CUIT typed as CDI, then switched to CUIT: refused at save, number back to 0.
         tdb.dialogs().clear();
@@ -145,6 +146,7 @@ TEST_F(TaxpayerForms, EditorStaysOpenAfterRefusedChecksAndRetestsTheCheckDigitAt
         EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{"Digito Verificador Erroneo - Verifique.....!!!!"});
         EXPECT_TRUE(e.taxpayer().padronCuitCont.isZero());
         EXPECT_FALSE(e.isUnloaded());
+        EXPECT_EQ(e.focusWidget(), number);
 
         tdb.dialogs().clear();
         number->setText("20123456786");

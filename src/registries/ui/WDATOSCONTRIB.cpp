@@ -192,8 +192,16 @@ bool WDATOSCONTRIB::save() {
     if (check.numberRefused)
         rec_.padronCuitCont = TaxId{};
     display();
-    if (!check.messages.empty())
+    if (!check.messages.empty()) {
+        // Back to the first box in error, so the user can type the correction at once.
+        if (Trim(rec_.padronNomCont).empty())
+            edtGXVPadronnomcont_->setFocus(Qt::OtherFocusReason);
+        else if (rec_.padronTipo == 0)
+            cmbGXVPadrontipo_->setFocus(Qt::OtherFocusReason);
+        else
+            edtGXVPadroncuitcont_->setFocus(Qt::OtherFocusReason);
         return false;
+    }
 
     const RecordOutcome outcome = PGRABAPADRON(ctx(), frAV27Xtipo_, rec_);
     switch (outcome) {
