@@ -187,21 +187,23 @@ void WDATOSCONTRIB::leaveNumber() {
 bool WDATOSCONTRIB::save() {
     readBoxes();
     const TaxpayerSaveCheck check = CheckTaxpayerForSave(rec_, static_cast<TaxpayerMode>(frAV27Xtipo_));
-    for (const std::string& message : check.messages)
-        dialogs().message(message, BoxIcon::Information);
-    if (check.numberRefused)
-        rec_.padronCuitCont = TaxId{};
-    display();
+    // Back to the first box in error, so the user can type the correction at once. Focused
+    // before the messages: closing a message gives the focus back to where it was when it opened.
     if (!check.messages.empty()) {
-        // Back to the first box in error, so the user can type the correction at once.
         if (Trim(rec_.padronNomCont).empty())
             edtGXVPadronnomcont_->setFocus(Qt::OtherFocusReason);
         else if (rec_.padronTipo == 0)
             cmbGXVPadrontipo_->setFocus(Qt::OtherFocusReason);
         else
             edtGXVPadroncuitcont_->setFocus(Qt::OtherFocusReason);
-        return false;
     }
+    for (const std::string& message : check.messages)
+        dialogs().message(message, BoxIcon::Information);
+    if (check.numberRefused)
+        rec_.padronCuitCont = TaxId{};
+    display();
+    if (!check.messages.empty())
+        return false;
 
     const RecordOutcome outcome = PGRABAPADRON(ctx(), frAV27Xtipo_, rec_);
     switch (outcome) {
