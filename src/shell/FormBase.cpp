@@ -96,6 +96,9 @@ void FormBase::beginEntry(bool waits) {
         FormBase* active = f.activeForm();
         if (active && active != this) {
             caller_ = active;
+            // Disabling the caller takes the focus off its box: remember the box to give it back.
+            QWidget* focused = QApplication::focusWidget();
+            callerFocus_ = focused && active->isAncestorOf(focused) ? focused : active->focusWidget();
             active->setEnabled(false);
         }
     }
@@ -507,9 +510,10 @@ void FormBase::unload(bool frameClosing) {
         caller_->setEnabled(true);
         if (caller_->subWindow())
             frame().mdiArea().setActiveSubWindow(caller_->subWindow());
-        caller_->setFocus();
+        giveFocusBack();
     }
     caller_ = nullptr;
+    callerFocus_ = nullptr;
     if (loop_)
         loop_->quit();
     if (!waits_)
@@ -518,6 +522,31 @@ void FormBase::unload(bool frameClosing) {
         counted_ = false;
         AppEnv::current().GXObjCount(-1);
     }
+}
+
+void FormBase::giveFocusBack() {
+    // The box the user was on, or the next one that takes the focus when the caller hid or
+    // locked it meanwhile; the form itself only when it has none.
+    auto takes = [this](const QWidget* w) {
+        if (!w || w == caller_ || !caller_->isAncestorOf(w) || !w->isVisible() || !w->isEnabled() ||
+            !(w->focusPolicy() & Qt::TabFocus))
+            return false;
+        const auto* line = qobject_cast<const QLineEdit*>(w);
+        return !line || !line->isReadOnly();
+    };
+    QWidget* start = callerFocus_;
+    if (!start || !caller_->isAncestorOf(start))
+        start = nullptr;
+    QWidget* w = start;
+    for (int guard = 0; w && !takes(w) && guard < 1000; ++guard) {
+        w = w->nextInFocusChain();
+        if (w == start)
+            w = nullptr;
+    }
+    if (w)
+        w->setFocus(Qt::OtherFocusReason);
+    else
+        caller_->setFocus();
 }
 
 }  // namespace tarvi::shell

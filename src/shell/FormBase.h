@@ -188,6 +188,7 @@ private:
     bool waitUntilUnloaded();      // the nested wait; false when the form was destroyed
     void startRoutine();
     void unload(bool frameClosing = false);
+    void giveFocusBack();
     void takeOverFilters();
     struct Filter;
     void takeOverFilter(Filter& f);
@@ -198,6 +199,8 @@ private:
     QString name_;
     QString shortName_;
     QPointer<FormBase> caller_;
+    // The box of the caller that held the focus when this form opened over it.
+    QPointer<QWidget> callerFocus_;
     QMdiSubWindow* sub_ = nullptr;
     QEventLoop* loop_ = nullptr;
     QAbstractButton* escapeButton_ = nullptr;
