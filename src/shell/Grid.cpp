@@ -60,12 +60,20 @@ void Grid::fitColumns() {
             setColumnWidth(c, width);
         total += columnWidth(c);
     }
+    if (keepWidth_)
+        return;
     // The grid shows every column beside its vertical scroll bar, without a sideways scroll,
     // unless that would pass the width the screen can hold.
     const int wanted = total + verticalScrollBar()->sizeHint().width() + 2 * frameWidth();
     const QScreen* scr = screen();
     const int cap = scr ? scr->availableGeometry().width() * 3 / 4 : wanted;
     setMinimumWidth(std::min(wanted, cap));
+}
+
+void Grid::keepPlacedWidth() {
+    keepWidth_ = true;
+    setMinimumWidth(0);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
 void Grid::setColumns(std::vector<GridColumn> columns) {

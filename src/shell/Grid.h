@@ -19,6 +19,9 @@ public:
     GridModel& model() { return *model_; }
     const GridModel& model() const { return *model_; }
     void setColumns(std::vector<GridColumn> columns);
+    // The grid keeps the width its form places it at; columns wider than that scroll sideways.
+    // By default it widens itself to show every column.
+    void keepPlacedWidth();
 
     // The active row (-1 when none or the list is empty) and moving it.
     int activeRow() const;
@@ -50,6 +53,7 @@ private:
     QString rowKey(int row) const;
 
     GridModel* model_;
+    bool keepWidth_ = false;
 };
 
 }  // namespace tarvi::shell
