@@ -35,11 +35,11 @@ const std::map<std::string, Opener>& Directory() {
         {"WLOCALIDAD", [] { std::string pos, des; int mode = 0, code = 0, prov = 0; registries::WLOCALIDAD::GXObjDsp(pos, mode, code, des, prov); }},
         {"WFERIADOS", [] { calendar::WFERIADOS::GXObjDsp(); }},
         {"WVENCIMIENTOS", [] { calendar::WVENCIMIENTOS::GXObjDsp(); }},
-        {"PIMPORTAFERIADOS", [] { PIMPORTAFERIADOS(AppContext()); }},
-        {"PCAMBIADIA", [] { PCAMBIADIA(AppContext()); }},
-        {"WCONSULTANOMENCLADOR", [] { int opcion = 1, code = 0; WCONSULTANOMENCLADOR::GXObjDsp(opcion, code); }},
-        {"PIMPORTANOMEN", [] { PIMPORTANOMEN(AppContext()); }},
-        {"RNOMENCLA", [] { RunRNOMENCLA(); }},
+        {"PIMPORTAFERIADOS", [] { calendar::PIMPORTAFERIADOS(AppContext()); }},
+        {"PCAMBIADIA", [] { calendar::PCAMBIADIA(AppContext()); }},
+        {"WCONSULTANOMENCLADOR", [] { int opcion = 1, code = 0; nomenclator::WCONSULTANOMENCLADOR::GXObjDsp(opcion, code); }},
+        {"PIMPORTANOMEN", [] { nomenclator::PIMPORTANOMEN(AppContext()); }},
+        {"RNOMENCLA", [] { nomenclator::RunRNOMENCLA(); }},
         {"WDECLARACIONMENSUAL", [] { int mode = 1; std::string agent; entries::WDECLARACIONMENSUAL(AppEnv::current().dialogs(), mode, agent); }},
     };
     return directory;

@@ -1,6 +1,7 @@
 #include "app/SaveRestore.h"
 
 #include "common/Format.h"
+#include "common/SystemFolder.h"
 #include "db/Backup.h"
 #include "db/DataFile.h"
 
@@ -57,7 +58,7 @@ void PSALVABASE(Context& ctx, int mode, const SaveRestoreHooks& hooks) {
     Dialogs& dialogs = ctx.dialogs;
     std::string folder;
     if (mode == 1) {
-        if (!dialogs.chooseFolder("Seleccione una Carpeta para SALVAR DATOS DEL SISTEMA", kSaveInitialFolder, folder)) {
+        if (!dialogs.chooseFolder("Seleccione una Carpeta para SALVAR DATOS DEL SISTEMA", SystemFolder(ctx.db.path()), folder)) {
             dialogs.message("Cancelado");
             return;
         }
@@ -73,14 +74,12 @@ void PSALVABASE(Context& ctx, int mode, const SaveRestoreHooks& hooks) {
 
     dialogs.message("Para Restaurar la Base de Datos el aplicativo después se cerrará!");
     std::string file;
-    if (!dialogs.chooseFile("RESTAURACION DE DATOS DEL SISTEMA", kSaveInitialFolder, "MDB", file)) {
+    if (!dialogs.chooseFile("RESTAURACION DE DATOS DEL SISTEMA", SystemFolder(ctx.db.path()), "MDB", file)) {
         dialogs.message("Cancela");
         return;
     }
     file = Trim(file);
-    // The system's folder is where the data file in use lives.
-    const std::string dataFolder = fs::path(ctx.db.path()).parent_path().string();
-    if (!dialogs.chooseFolder("Seleccione Carpeta del Sistema", dataFolder, folder)) {
+    if (!dialogs.chooseFolder("Seleccione Carpeta del Sistema", SystemFolder(ctx.db.path()), folder)) {
         dialogs.message("Cancelado");
         return;
     }

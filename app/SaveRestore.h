@@ -13,7 +13,6 @@
 namespace tarvi {
 
 inline constexpr const char* kBackupFileName = "GX_DATABKP.MDB";
-inline constexpr const char* kSaveInitialFolder = "C:\\TARVI";
 
 struct SaveRestoreHooks {
     // Closes the program's connection after a completed restore.

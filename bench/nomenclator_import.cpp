@@ -13,6 +13,7 @@
 #include <fstream>
 
 using namespace tarvi;
+using namespace tarvi::nomenclator;
 
 namespace {
 

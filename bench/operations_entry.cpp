@@ -4,10 +4,7 @@
 // (b) WVISUALIZAOPERA opened and closed 200 times on a file of 120 000 lines; the reads it makes
 //     (PTRAEPERCEDETA and PTRAENOMENCLA) beside two raw keyed SELECTs of the same rows
 //     (target < 2). The whole open-and-close is reported beside them.
-#include "common/Dialogs.h"
-#include "db/Pinicio.h"
 #include "db/Recordset.h"
-#include "db/Schema.h"
 #include "nomenclator/NomenclatorLookup.h"
 #include "operations/OperationLines.h"
 #include "operations/PerceptionCalculator.h"
@@ -16,13 +13,13 @@
 #include "operations/ui/WVISUALIZAOPERA.h"
 #include "shell/AppEnv.h"
 #include "shell/Frame.h"
+#include "support/BenchFile.h"
 
 #include <sqlcipher/sqlite3.h>
 
 #include <QApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -32,34 +29,23 @@
 #include <vector>
 
 using namespace tarvi;
+using namespace tarvi::nomenclator;
 using namespace tarvi::db;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-double SecondsSince(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+using bench::Clock;
+using bench::SecondsSince;
 
 constexpr int kCodes = 2000;
 constexpr int kChecks = 1000;
 constexpr int kDeeds = 60000;  // two lines each: 120 000 lines
 constexpr int kViews = 200;
 
-struct File {
-    QTemporaryDir dir;
-    std::unique_ptr<Database> db;
-    ScriptedDialogs dialogs;
-    NullStatus status;
-    std::unique_ptr<Context> ctx;
+struct File : bench::BenchFile {
     std::unique_ptr<shell::Frame> frame;
     std::unique_ptr<shell::AppEnv> env;
-    File() {
-        auto r = Database::open(dir.filePath("bench.db").toStdString(), "bench-key", true);
-        if (!r.db || !CreateShippedSchema(*r.db))
-            throw std::runtime_error("bench file");
-        db = std::move(r.db);
-        ctx = std::make_unique<Context>(Context{*db, dialogs, status});
-        PINICIO(*ctx);
-        db->invalidateSchema();
+    File() : BenchFile("bench.db") {
         fillNomenclator();
         fillLines();
         frame = std::make_unique<shell::Frame>();

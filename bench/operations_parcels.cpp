@@ -5,19 +5,12 @@
 // (b) 300 new parcels through PGRABADATOSPADRON beside a raw SELECT MAX + INSERT in one
 //     immediate transaction each.
 // Targets: both within twice the figure beside them.
-#include "common/Dialogs.h"
-#include "db/Database.h"
-#include "db/Pinicio.h"
-#include "db/Schema.h"
 #include "operations/Parcels.h"
+#include "support/BenchFile.h"
 
 #include <sqlcipher/sqlite3.h>
 
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <chrono>
-#include <memory>
-#include <stdexcept>
 #include <string>
 
 using namespace tarvi;
@@ -25,27 +18,15 @@ using namespace tarvi::db;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-double secondsSince(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+using bench::Clock;
+using bench::SecondsSince;
 
 constexpr int kDeeds = 2500;
 constexpr int kLoads = 2000;
 constexpr int kInserts = 300;
 
-struct File {
-    QTemporaryDir dir;
-    std::unique_ptr<Database> db;
-    ScriptedDialogs dialogs;
-    NullStatus status;
-    std::unique_ptr<Context> ctx;
-    File() {
-        auto r = Database::open(dir.filePath("parcels.db").toStdString(), "bench-key", true);
-        if (!r.db || !CreateShippedSchema(*r.db))
-            throw std::runtime_error("bench file");
-        db = std::move(r.db);
-        ctx = std::make_unique<Context>(Context{*db, dialogs, status});
-        PINICIO(*ctx);
-        db->invalidateSchema();
+struct File : bench::BenchFile {
+    File() : BenchFile("parcels.db") {
         Transaction tx(*db);
         const std::string n = std::to_string(kDeeds);
         const std::string deeds = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + n +
@@ -58,10 +39,6 @@ struct File {
                      "PPadParteInd, PPadImporte) SELECT k, 'AG' || (i % 10), 'A', i, 2024, 0, 1, j, 1, "
                      "'2024-01-01', 'A', 1, i, 0, 'U', 2000, 1000, 0, 100, 2000 FROM n, g, l");
         tx.commit();
-    }
-    void exec(const std::string& sql) {
-        if (!db->exec(sql))
-            throw std::runtime_error(db->lastError());
     }
 };
 
@@ -101,7 +78,7 @@ void BM_ListLoad(benchmark::State& state) {
             if (list.rows.size() != 4)
                 state.SkipWithError("list load");
         }
-        const double procSeconds = secondsSince(t0);
+        const double procSeconds = SecondsSince(t0);
         t0 = Clock::now();
         for (int i = 0; i < kLoads; ++i) {
             BindDeed(select, Deed(i % kDeeds + 1));
@@ -115,7 +92,7 @@ void BM_ListLoad(benchmark::State& state) {
             if (rows != 4)
                 state.SkipWithError("raw select");
         }
-        rawTotal += secondsSince(t0);
+        rawTotal += SecondsSince(t0);
         state.SetIterationTime(procSeconds);
         procTotal += procSeconds;
     }
@@ -177,11 +154,11 @@ void BM_NewParcel(benchmark::State& state) {
             if (w.outcome != RecordOutcome::Done || w.line < 5)
                 state.SkipWithError("new parcel");
         }
-        const double procSeconds = secondsSince(t0);
+        const double procSeconds = SecondsSince(t0);
         t0 = Clock::now();
         for (int i = 0; i < kInserts; ++i)
             InsertRaw(h, max, insert, Deed(i * 11 % kDeeds + 1));
-        rawTotal += secondsSince(t0);
+        rawTotal += SecondsSince(t0);
         state.SetIterationTime(procSeconds);
         procTotal += procSeconds;
     }

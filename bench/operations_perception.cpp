@@ -4,19 +4,15 @@
 // (b) 10 000 code checks plus a valuation event each, against a 2 000-code nomenclator, beside
 //     the bare PTRAENOMENCLA lookups of the same codes.
 // Targets: both within twice the figure beside them.
-#include "common/Dialogs.h"
-#include "db/Database.h"
-#include "db/Pinicio.h"
 #include "db/Recordset.h"
-#include "db/Schema.h"
 #include "nomenclator/NomenclatorLookup.h"
 #include "operations/OperationLines.h"
 #include "operations/PerceptionCalculator.h"
 #include "operations/PerceptionRules.h"
+#include "support/BenchFile.h"
 
 #include <sqlcipher/sqlite3.h>
 
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <memory>
@@ -25,38 +21,22 @@
 #include <vector>
 
 using namespace tarvi;
+using namespace tarvi::nomenclator;
 using namespace tarvi::db;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-double secondsSince(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+using bench::Clock;
+using bench::SecondsSince;
 
 constexpr int kDeeds = 60000;
 constexpr int kAppends = 1000;
 constexpr int kCodes = 2000;
 constexpr int kChecks = 10000;
 
-struct File {
-    QTemporaryDir dir;
-    std::unique_ptr<Database> db;
-    ScriptedDialogs dialogs;
-    NullStatus status;
-    std::unique_ptr<Context> ctx;
-    explicit File(const char* name) {
-        auto r = Database::open(dir.filePath(name).toStdString(), "bench-key", true);
-        if (!r.db || !CreateShippedSchema(*r.db))
-            throw std::runtime_error("bench file");
-        db = std::move(r.db);
-        ctx = std::make_unique<Context>(Context{*db, dialogs, status});
-        ctx->today = [] { return Date(2024, 6, 1); };
-        PINICIO(*ctx);
-        db->invalidateSchema();
-    }
-    void exec(const std::string& sql) {
-        if (!db->exec(sql))
-            throw std::runtime_error(db->lastError());
-    }
+// The files are dated 1 June 2024.
+struct File : bench::BenchFile {
+    explicit File(const char* name) : BenchFile(name, Date(2024, 6, 1)) {}
 };
 
 DeedKey Deed(int i) { return {"AG" + std::to_string(i % 10), "A", i, 2024, 0, 1}; }
@@ -147,11 +127,11 @@ void BM_AppendLines(benchmark::State& state) {
             if (w.outcome != RecordOutcome::Done || w.number < 3)
                 state.SkipWithError("append failed");
         }
-        const double procSeconds = secondsSince(t0);
+        const double procSeconds = SecondsSince(t0);
         t0 = Clock::now();
         for (int i = 0; i < kAppends; ++i)
             appendRaw(*file.db, max, insert, (i * 61 + round) % kDeeds + 1);
-        rawTotal += secondsSince(t0);
+        rawTotal += SecondsSince(t0);
         state.SetIterationTime(procSeconds);
         procTotal += procSeconds;
     }
@@ -223,7 +203,7 @@ void BM_CodeChecks(benchmark::State& state) {
             (void)calc.leaveValuation(Money::fromUnits(static_cast<long long>(1000 + i)));
             sum += calc.values().pDetImpSel;
         }
-        const double calcSeconds = secondsSince(t0);
+        const double calcSeconds = SecondsSince(t0);
         benchmark::DoNotOptimize(sum);
         t0 = Clock::now();
         NomenclatorRow row;
@@ -232,7 +212,7 @@ void BM_CodeChecks(benchmark::State& state) {
             PTRAENOMENCLA(*file.ctx, code, row, found);
             foundTotal += found;
         }
-        lookupTotal += secondsSince(t0);
+        lookupTotal += SecondsSince(t0);
         benchmark::DoNotOptimize(foundTotal);
         state.SetIterationTime(calcSeconds);
         calcTotal += calcSeconds;

@@ -3,7 +3,7 @@
 #include "common/Format.h"
 #include "db/Recordset.h"
 
-namespace tarvi {
+namespace tarvi::calendar {
 
 int DayGroupForCuit(Money cuit) {
     const std::string text = FormatFixed(cuit, 11, 0);
@@ -46,4 +46,4 @@ bool PCAMBIADIA(Context& ctx) {
     return tx.commit();
 }
 
-}  // namespace tarvi
+}  // namespace tarvi::calendar

@@ -4,7 +4,7 @@
 #include "common/Money.h"
 #include "db/Context.h"
 
-namespace tarvi {
+namespace tarvi::calendar {
 
 // The group the due-dates panel gives an agent: 9 when the CUIT's check digit (the eleventh
 // place of the CUIT written in 11 places) is 6 to 9, else 8.
@@ -16,4 +16,4 @@ int DayGroupForCuit(Money cuit);
 // leaves every row as it was and returns false. Shows no message.
 bool PCAMBIADIA(Context& ctx);
 
-}  // namespace tarvi
+}  // namespace tarvi::calendar

@@ -4,11 +4,9 @@
 #include "db/CalendarRecords.h"
 #include "db/Recordset.h"
 
-namespace tarvi {
+namespace tarvi::calendar {
 
 namespace {
-
-using namespace calendar_import;
 
 struct DueDateLine {
     int year = 0;
@@ -71,4 +69,4 @@ int PIMPORTAVENC(Context& ctx) {
     return written ? 0 : 1;
 }
 
-}  // namespace tarvi
+}  // namespace tarvi::calendar

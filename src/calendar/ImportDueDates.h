@@ -5,7 +5,7 @@
 
 #include "db/Context.h"
 
-namespace tarvi {
+namespace tarvi::calendar {
 
 inline constexpr const char* kDueDateImportTitle = "ACTUALIZACION DE TABLAS DE VENCIMIENTOS";
 inline constexpr int kDueDateDescChars = 16;
@@ -20,4 +20,4 @@ inline constexpr int kLastDayGroup = 10;
 // opened or not read to its end, the write failed), else 0.
 int PIMPORTAVENC(Context& ctx);
 
-}  // namespace tarvi
+}  // namespace tarvi::calendar

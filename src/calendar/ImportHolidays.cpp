@@ -6,11 +6,9 @@
 
 #include <chrono>
 
-namespace tarvi {
+namespace tarvi::calendar {
 
 namespace {
-
-using namespace calendar_import;
 
 struct HolidayLine {
     Date date;
@@ -84,4 +82,4 @@ void PIMPORTAFERIADOS(Context& ctx) {
     }, std::move(skipped));
 }
 
-}  // namespace tarvi
+}  // namespace tarvi::calendar

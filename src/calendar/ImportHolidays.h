@@ -4,7 +4,7 @@
 
 #include "db/Context.h"
 
-namespace tarvi {
+namespace tarvi::calendar {
 
 inline constexpr const char* kHolidayImportTitle = "ACTUALIZACION DE TABLAS DE DIAS NO LABORABLES";
 inline constexpr int kHolidayDescChars = 40;
@@ -14,4 +14,4 @@ inline constexpr int kHolidayDescChars = 40;
 // added in one transaction.
 void PIMPORTAFERIADOS(Context& ctx);
 
-}  // namespace tarvi
+}  // namespace tarvi::calendar

@@ -1,11 +1,9 @@
 #include "calendar/ImportSupport.h"
 
-#include "common/Format.h"
-
 #include <algorithm>
 #include <cmath>
 
-namespace tarvi::calendar_import {
+namespace tarvi::calendar {
 
 namespace {
 // A file of garbage could skip thousands of lines; the message names the first ones only.
@@ -13,25 +11,14 @@ constexpr std::size_t kMaxListedLines = 40;
 }  // namespace
 
 std::optional<ImportFile> ChooseAndReadFile(Context& ctx, const std::string& title) {
-    std::string chosen;
-    if (!ctx.dialogs.chooseFile(title, kInitialFolder, kExtension, chosen)) {
-        ctx.dialogs.message(kMsgCancelled, BoxIcon::Information);
+    const auto chosen = ChooseImportFile(ctx.dialogs, title, ctx.db.path());
+    if (!chosen)
         return std::nullopt;
-    }
-    DelimitedFile file = ReadDelimitedFile(Trim(chosen), kSeparator);
-    if (file.openResult != DelimitedReader::Opened) {
-        ctx.dialogs.message(file.openResult == DelimitedReader::CannotOpen ? kMsgOpenError : kMsgImportError,
-                            BoxIcon::Information);
+    auto file = ReadImportFile(ctx.dialogs, *chosen, kSeparator);
+    if (!file)
         return std::nullopt;
-    }
-    // A read that breaks off mid-file is not the end of the file: importing the lines before
-    // it would pass off part of a table as the whole.
-    if (file.readError) {
-        ctx.dialogs.message(kMsgImportError, BoxIcon::Information);
-        return std::nullopt;
-    }
-    ImportFile result{std::move(file.records), {}};
-    for (const auto& problem : file.problems)
+    ImportFile result{std::move(file->records), {}};
+    for (const auto& problem : file->problems)
         result.skippedLines.push_back(problem.line);
     return result;
 }
@@ -99,4 +86,4 @@ bool WriteAndReport(Context& ctx, const std::string& table, const std::string& i
     return true;
 }
 
-}  // namespace tarvi::calendar_import
+}  // namespace tarvi::calendar

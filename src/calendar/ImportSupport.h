@@ -5,6 +5,7 @@
 
 #include "common/Date.h"
 #include "common/DelimitedReader.h"
+#include "common/ImportFile.h"
 #include "db/Context.h"
 #include "db/Recordset.h"
 
@@ -13,15 +14,10 @@
 #include <string>
 #include <vector>
 
-namespace tarvi::calendar_import {
+namespace tarvi::calendar {
 
-inline constexpr const char* kInitialFolder = "C:\\TARVI";
-inline constexpr const char* kExtension = "TXT";
 inline constexpr char kSeparator = ';';
 
-inline constexpr const char* kMsgCancelled = "Cancela";
-inline constexpr const char* kMsgOpenError = "Error de Apertura";
-inline constexpr const char* kMsgImportError = "Error de Importación";
 inline constexpr const char* kMsgFinished = "Proceso Terminado";
 inline constexpr const char* kMsgDataFileBusy = db::kMsgDataFileBusy;
 
@@ -31,9 +27,9 @@ struct ImportFile {
     std::vector<int> skippedLines;
 };
 
-// Asks for the file and reads all of it. On a cancel, an open failure or a read failure the
-// message is shown here and nothing comes back; lines the reader could not split come back
-// as skipped.
+// Asks for the file and reads all of it (common/ImportFile.h). On a cancel, an open failure or
+// a read failure the message is shown there and nothing comes back; lines the reader could not
+// split come back as skipped.
 std::optional<ImportFile> ChooseAndReadFile(Context& ctx, const std::string& title);
 
 // Opens `table` on `index` for writing and runs `write` on it, all in one transaction. When
@@ -58,4 +54,4 @@ std::string TextField(const DelimitedRecord& record, std::size_t index, std::siz
 // The text of that second message.
 std::string SkippedLinesText(const std::vector<int>& sortedLines);
 
-}  // namespace tarvi::calendar_import
+}  // namespace tarvi::calendar

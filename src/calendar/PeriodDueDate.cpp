@@ -5,7 +5,7 @@
 
 #include <array>
 
-namespace tarvi {
+namespace tarvi::calendar {
 
 namespace {
 
@@ -61,4 +61,4 @@ void PTRAEMES(int month, std::string& name, std::string& twoDigits) {
     twoDigits = FormatFixed(std::int64_t{month} + 100, 3, 0).substr(1, 2);
 }
 
-}  // namespace tarvi
+}  // namespace tarvi::calendar

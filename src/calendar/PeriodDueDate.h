@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace tarvi {
+namespace tarvi::calendar {
 
 inline constexpr const char* kMsgAgentWithoutDueDate = "Agente sin Fecha Vencimiento!";
 inline constexpr const char* kMsgDueDateNotFound = "No encuentra Fecha Vencimiento!";
@@ -22,4 +22,4 @@ void PTRAEVENC(Context& ctx, const std::string& agent, int year, int month, Date
 // month as two digits, always ("03", "00" for 0, "13" for 13).
 void PTRAEMES(int month, std::string& name, std::string& twoDigits);
 
-}  // namespace tarvi
+}  // namespace tarvi::calendar

@@ -3,7 +3,7 @@
 #include "common/Format.h"
 #include "db/Recordset.h"
 
-namespace tarvi {
+namespace tarvi::calendar {
 
 namespace {
 
@@ -60,4 +60,4 @@ void PCALCULAVENC(Context& ctx, Date instrumentDate, Date operationDate,
     daysLate = late > 0 ? static_cast<long>(late) : 0;
 }
 
-}  // namespace tarvi
+}  // namespace tarvi::calendar

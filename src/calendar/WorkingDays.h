@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace tarvi {
+namespace tarvi::calendar {
 
 // Adds `workingDays` working days to `start`. The start date itself is never examined, so 0 or
 // a negative count returns it unchanged even when it is a Saturday, a Sunday or a holiday.
@@ -24,4 +24,4 @@ long InstrumentTermDays(const std::string& provincialFlag);
 void PCALCULAVENC(Context& ctx, Date instrumentDate, Date operationDate,
                   const std::string& provincialFlag, Date& dueDate, long& daysLate);
 
-}  // namespace tarvi
+}  // namespace tarvi::calendar

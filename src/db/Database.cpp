@@ -95,11 +95,27 @@ std::string DatabasePassword() {
     return kDefaultPassword;
 }
 
-int TableInfo::column(std::string_view field) const {
+std::size_t NameHash::operator()(std::string_view name) const noexcept {
+    std::size_t h = 14695981039346656037ull;  // FNV-1a over the lower-case letters
+    for (char c : name) {
+        h ^= static_cast<unsigned char>(AsciiLower(c));
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+bool NameEqual::operator()(std::string_view a, std::string_view b) const noexcept { return SameName(a, b); }
+
+void TableInfo::indexColumnNames() {
+    columnByName_.clear();
+    columnByName_.reserve(columns.size());
     for (std::size_t i = 0; i < columns.size(); ++i)
-        if (SameName(columns[i].name, field))
-            return static_cast<int>(i);
-    return -1;
+        columnByName_.emplace(columns[i].name, static_cast<int>(i));  // the first of a name holds
+}
+
+int TableInfo::column(std::string_view field) const {
+    const auto it = columnByName_.find(field);
+    return it == columnByName_.end() ? -1 : it->second;
 }
 
 const IndexInfo* TableInfo::index(std::string_view indexName) const {
@@ -312,6 +328,7 @@ const TableInfo* Database::table(const std::string& name) {
         noteReadFailure(lastCode_, lastError_);
         return nullptr;
     }
+    info->indexColumnNames();
     std::vector<std::pair<std::string, bool>> indexes;
     eachRow(db_, "PRAGMA index_list(" + Quoted(canonical) + ")", [&](sqlite3_stmt* s) {
         indexes.emplace_back(columnText(s, 1), sqlite3_column_int(s, 2) != 0);

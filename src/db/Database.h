@@ -44,12 +44,27 @@ struct IndexInfo {
     std::vector<bool> descending; // per index column
 };
 
+// Field names hash and compare without case, so a lookup by any spelling needs no copy.
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const noexcept;
+};
+struct NameEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const noexcept;
+};
+
 struct TableInfo {
     std::string name;
     std::vector<ColumnInfo> columns;
     std::vector<IndexInfo> indexes;
     int column(std::string_view name) const;  // -1 when absent; names compare without case
     const IndexInfo* index(std::string_view name) const;
+    // Builds the lookup column() uses; called once the columns are read.
+    void indexColumnNames();
+
+private:
+    std::unordered_map<std::string, int, NameHash, NameEqual> columnByName_;
 };
 
 // The engine's answer that another connection holds the file (busy or locked).

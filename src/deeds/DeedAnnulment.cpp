@@ -1,5 +1,6 @@
 #include "deeds/DeedAnnulment.h"
 
+#include "db/DeedKeyFields.h"
 #include "db/DeedRecords.h"
 #include "db/Recordset.h"
 #include "deeds/DeedLines.h"
@@ -59,28 +60,23 @@ DeedRows mark(Context& ctx, const DeedKey& deedIn, const Marks& m) {
     if (!lines.isOpen() || !header.isOpen() || !certs.isOpen())
         return out;
     const auto key = DeedValues(deed);
-    const auto fail = [&](WriteResult w) {
-        DeedRows f;
-        f.outcome = db::OutcomeOf(w);
-        return f;
-    };
     WriteResult w = markRows(
         lines, key, out.lines, [](const Recordset& rs) { return rs.integer("PDetNro") > 0; },
         [&](Recordset& rs) { rs.setInt("PDetAnula", m.line); });
     if (w != WriteResult::Done)
-        return fail(w);
+        return FailedRows(w);
     w = markRows(
         header, key, out.headers, [](const Recordset&) { return true; },
         [&](Recordset& rs) { rs.setText("PCabAnula", m.header); });
     if (w != WriteResult::Done)
-        return fail(w);
+        return FailedRows(w);
     w = markRows(
         certs, key, out.certificates, [](const Recordset&) { return true; },
         [&](Recordset& rs) { rs.setInt("ConstaAnu", m.certificate); });
     if (w != WriteResult::Done)
-        return fail(w);
+        return FailedRows(w);
     if (!tx.commit())
-        return fail(WriteResult::Failed);
+        return FailedRows(WriteResult::Failed);
     out.outcome = RecordOutcome::Done;
     return out;
 }
@@ -105,12 +101,7 @@ RecordOutcome PGRABAESCANULADA(Context& ctx, const DeedKey& deedIn, Date deedDat
     if (count < 0 || !rs.isOpen())
         return RecordOutcome::Failed;
     db::PercabeRecord r;
-    r.maeAgente = deed.agent;
-    r.pCabEsPro = deed.protocol;
-    r.pCabEsNro = static_cast<int>(deed.number);
-    r.pCabEsAno = deed.year;
-    r.pCabEsBis = deed.bis;
-    r.pCabEsSec = deed.sequence;
+    db::SetDeedKey(r, deed);
     r.decAno = decAno;
     r.decMes = decMes;
     r.decSec = decSec;

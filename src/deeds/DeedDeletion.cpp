@@ -13,16 +13,6 @@ using db::WriteResult;
 using statements::DeedValues;
 using statements::Trimmed;
 
-namespace {
-
-DeedRows failed(WriteResult w) {
-    DeedRows f;
-    f.outcome = db::OutcomeOf(w);
-    return f;
-}
-
-}  // namespace
-
 DeedRows PELIMINAESCRITURA(Context& ctx, const DeedKey& deedIn) {
     DeedRows out;
     const DeedKey deed = Trimmed(deedIn);
@@ -46,19 +36,19 @@ DeedRows PELIMINAESCRITURA(Context& ctx, const DeedKey& deedIn) {
             if (lines.integer("PDetNro") <= 0)
                 continue;
             if (const WriteResult w = lines.remove(); w != WriteResult::Done)
-                return failed(w);
+                return FailedRows(w);
             ++out.lines;
         }
     }
     if (header.seek("=", key)) {
         if (const WriteResult w = header.remove(); w != WriteResult::Done)
-            return failed(w);
+            return FailedRows(w);
         ++out.headers;
     }
     if (const WriteResult w = DeleteParcelGroups(ctx.db, deed, std::nullopt, out); w != WriteResult::Done)
-        return failed(w);
+        return FailedRows(w);
     if (!tx.commit())
-        return failed(WriteResult::Failed);
+        return FailedRows(WriteResult::Failed);
     out.outcome = out.lines + out.headers + out.groups + out.parcels > 0 ? RecordOutcome::Done : RecordOutcome::NotFound;
     return out;
 }
@@ -87,7 +77,7 @@ DeedRows PELIMINADETALLE(Context& ctx, const DeedKey& deedIn, int lineNumber) {
     }
     const int code = static_cast<int>(line.integer("PDetOperaNro"));
     if (const WriteResult w = line.remove(); w != WriteResult::Done)
-        return failed(w);
+        return FailedRows(w);
     ++out.lines;
     // A code's groups are shared by every line of the deed with that code: they go only with
     // the last of them.
@@ -99,9 +89,9 @@ DeedRows PELIMINADETALLE(Context& ctx, const DeedKey& deedIn, int lineNumber) {
     others.releaseReadLock();
     if (!codeStillUsed)
         if (const WriteResult w = DeleteParcelGroups(ctx.db, deed, code, out); w != WriteResult::Done)
-            return failed(w);
+            return FailedRows(w);
     if (!tx.commit())
-        return failed(WriteResult::Failed);
+        return FailedRows(WriteResult::Failed);
     out.outcome = RecordOutcome::Done;
     return out;
 }

@@ -1,5 +1,6 @@
 #include "deeds/DeedHeader.h"
 
+#include "db/DeedKeyFields.h"
 #include "db/DeedRecords.h"
 #include "db/Recordset.h"
 #include "deeds/DeedLines.h"
@@ -31,12 +32,7 @@ HeaderInsert PGRABACABECERA(Context& ctx, const DeedKey& deedIn, int decAno, int
     if (!rs.isOpen() || rs.addNew() != WriteResult::Done)
         return out;
     db::PercabeRecord r;
-    r.maeAgente = deed.agent;
-    r.pCabEsPro = deed.protocol;
-    r.pCabEsNro = static_cast<int>(deed.number);
-    r.pCabEsAno = deed.year;
-    r.pCabEsBis = deed.bis;
-    r.pCabEsSec = deed.sequence;
+    db::SetDeedKey(r, deed);
     r.decAno = decAno;
     r.decMes = decMes;
     r.decSec = decSec;

@@ -14,4 +14,11 @@ struct DeedRows {
     int parcels = 0;       // PERPADRON1
 };
 
+// A procedure that stopped on a failed write: nothing was kept, so no rows are counted.
+inline DeedRows FailedRows(db::WriteResult w) {
+    DeedRows f;
+    f.outcome = db::OutcomeOf(w);
+    return f;
+}
+
 }  // namespace tarvi::deeds

@@ -2,7 +2,7 @@
 
 #include "common/Format.h"
 
-namespace tarvi {
+namespace tarvi::nomenclator {
 
 namespace {
 
@@ -90,16 +90,19 @@ bool ParseNomenclatorLine(const DelimitedRecord& record, NomenclatorRow& row, st
 }
 
 NomenclatorFile ReadNomenclatorFile(const std::string& path) {
+    const DelimitedFile file = ReadDelimitedFile(path, kNomenclatorSeparator);
     NomenclatorFile result;
-    const DelimitedFile file = ReadDelimitedFile(path, '|');
-    if (file.openResult == DelimitedReader::CannotOpen) {
+    if (file.openResult == DelimitedReader::CannotOpen)
         result.status = NomenclatorFile::Status::CannotOpen;
-        return result;
-    }
-    if (file.openResult != DelimitedReader::Opened || file.readError) {
+    else if (file.openResult != DelimitedReader::Opened || file.readError)
         result.status = NomenclatorFile::Status::ReadFailed;
-        return result;
-    }
+    else
+        result = CheckNomenclatorLines(file);
+    return result;
+}
+
+NomenclatorFile CheckNomenclatorLines(const DelimitedFile& file) {
+    NomenclatorFile result;
     // The reader's own bad lines (too long, NUL bytes) and the lines whose content is wrong:
     // the first in the file is the one reported.
     int badLine = 0;
@@ -135,4 +138,4 @@ NomenclatorFile ReadNomenclatorFile(const std::string& path) {
     return result;
 }
 
-}  // namespace tarvi
+}  // namespace tarvi::nomenclator

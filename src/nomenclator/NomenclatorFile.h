@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
-namespace tarvi {
+namespace tarvi::nomenclator {
 
 inline constexpr int kNomenclatorFields = 42;
+inline constexpr char kNomenclatorSeparator = '|';
 
 struct NomenclatorFile {
     enum class Status { Ok, CannotOpen, ReadFailed, BadLine, NoLines };
@@ -28,8 +29,10 @@ struct NomenclatorFile {
 // take the nearest value of their column (whole numbers, or four decimals for money).
 // Texts are cut to their column's width. The first wrong line is the one reported.
 NomenclatorFile ReadNomenclatorFile(const std::string& path);
+// The same checks on a file already read whole (status Ok, BadLine or NoLines).
+NomenclatorFile CheckNomenclatorLines(const DelimitedFile& file);
 
 // One line's fields; checks as above. False with `reason` set.
 bool ParseNomenclatorLine(const DelimitedRecord& record, NomenclatorRow& row, std::string& reason);
 
-}  // namespace tarvi
+}  // namespace tarvi::nomenclator

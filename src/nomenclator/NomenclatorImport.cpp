@@ -1,10 +1,10 @@
 #include "nomenclator/NomenclatorImport.h"
 
-#include "common/Format.h"
+#include "common/ImportFile.h"
 #include "db/Recordset.h"
 #include "nomenclator/NomenclatorFile.h"
 
-namespace tarvi {
+namespace tarvi::nomenclator {
 
 namespace {
 
@@ -41,14 +41,14 @@ bool replaceOfficialCodes(db::Database& database, const std::vector<NomenclatorR
 }  // namespace
 
 bool ImportNomenclatorFile(Context& ctx, const std::string& path) {
-    const NomenclatorFile file = ReadNomenclatorFile(Trim(path));
+    const auto read = ReadImportFile(ctx.dialogs, path, kNomenclatorSeparator);
+    if (!read)
+        return false;
+    const NomenclatorFile file = CheckNomenclatorLines(*read);
     switch (file.status) {
     case NomenclatorFile::Status::CannotOpen:
-        ctx.dialogs.message("Error de Apertura");
-        return false;
     case NomenclatorFile::Status::ReadFailed:
-        ctx.dialogs.message("Error de Importación");
-        return false;
+        return false;  // not for a file already read whole
     case NomenclatorFile::Status::NoLines:
         ctx.dialogs.message(std::string("El archivo no tiene líneas de nomenclador.\n") + kNothingChanged);
         return false;
@@ -67,7 +67,7 @@ bool ImportNomenclatorFile(Context& ctx, const std::string& path) {
         const bool busy = !tx.ok() ? tx.beginFailure() == db::WriteResult::Locked : db::IsBusyCode(ctx.db.lastErrorCode());
         tx.rollback();
         ctx.dialogs.message(busy ? std::string(db::kMsgDataFileBusy)
-                                 : std::string("Error de Importación\n") + kNothingChanged);
+                                 : std::string(kMsgImportError) + "\n" + kNothingChanged);
         return false;
     }
     ctx.dialogs.message("Actualizado!");
@@ -75,12 +75,8 @@ bool ImportNomenclatorFile(Context& ctx, const std::string& path) {
 }
 
 void PIMPORTANOMEN(Context& ctx) {
-    std::string chosen;
-    if (!ctx.dialogs.chooseFile(kNomenclatorFileTitle, "C:\\TARVI", "TXT", chosen)) {
-        ctx.dialogs.message("Cancela");
-        return;
-    }
-    ImportNomenclatorFile(ctx, chosen);
+    if (const auto chosen = ChooseImportFile(ctx.dialogs, kNomenclatorFileTitle, ctx.db.path()))
+        ImportNomenclatorFile(ctx, *chosen);
 }
 
-}  // namespace tarvi
+}  // namespace tarvi::nomenclator

@@ -4,7 +4,7 @@
 
 #include "db/Context.h"
 
-namespace tarvi {
+namespace tarvi::nomenclator {
 
 inline constexpr const char* kNomenclatorFileTitle = "ACTUALIZACION DE NOMENCLADOR DE OPERACIONES";
 inline constexpr int kLastOfficialCode = 9000;
@@ -21,4 +21,4 @@ void PIMPORTANOMEN(Context& ctx);
 // Returns true when the nomenclator was replaced.
 bool ImportNomenclatorFile(Context& ctx, const std::string& path);
 
-}  // namespace tarvi
+}  // namespace tarvi::nomenclator

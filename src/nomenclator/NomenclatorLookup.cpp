@@ -2,7 +2,7 @@
 
 #include "db/Recordset.h"
 
-namespace tarvi {
+namespace tarvi::nomenclator {
 
 void PTRAENOMENCLA(Context& ctx, int code, NomenclatorRow& values, int& found) {
     found = 0;
@@ -19,4 +19,4 @@ void PTRAENOMENCLA(Context& ctx, int code, NomenclatorRow& values, int& found) {
     found = 1;
 }
 
-}  // namespace tarvi
+}  // namespace tarvi::nomenclator

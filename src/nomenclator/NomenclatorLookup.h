@@ -4,7 +4,7 @@
 #include "db/Context.h"
 #include "nomenclator/NomenclatorRow.h"
 
-namespace tarvi {
+namespace tarvi::nomenclator {
 
 inline constexpr int kFreeOperationCode = 9999;
 
@@ -14,4 +14,4 @@ inline constexpr int kFreeOperationCode = 9999;
 // ever copied: `found` only tells whether a row 9999 exists. Never writes to the data file.
 void PTRAENOMENCLA(Context& ctx, int code, NomenclatorRow& values, int& found);
 
-}  // namespace tarvi
+}  // namespace tarvi::nomenclator

@@ -8,7 +8,7 @@
 
 #include <chrono>
 
-namespace tarvi {
+namespace tarvi::nomenclator {
 
 namespace {
 
@@ -223,4 +223,4 @@ void RNOMENCLA(Context& ctx, ReportService& reports) {
     printer.finish();
 }
 
-}  // namespace tarvi
+}  // namespace tarvi::nomenclator

@@ -5,7 +5,7 @@
 #include "common/ReportService.h"
 #include "db/Context.h"
 
-namespace tarvi {
+namespace tarvi::nomenclator {
 
 // Page geometry of the printed nomenclator, in report units.
 inline constexpr int kNomenclatorHeaderHeight = 61;       // y after the page header
@@ -21,4 +21,4 @@ int NomenclatorPageBottom(int pageHeight);
 // Cancelling the question prints nothing. Only reads the data file.
 void RNOMENCLA(Context& ctx, ReportService& reports);
 
-}  // namespace tarvi
+}  // namespace tarvi::nomenclator

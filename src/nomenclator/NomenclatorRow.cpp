@@ -2,7 +2,7 @@
 
 #include "db/Recordset.h"
 
-namespace tarvi {
+namespace tarvi::nomenclator {
 
 std::string AlicColumn(int year) {
     return "OperaAlic" + std::to_string(year);
@@ -23,4 +23,4 @@ void WriteNomenclatorRow(db::Recordset& rs, const NomenclatorRow& r, bool withCo
         db::OperaMap().writeNonKey(r, rs);
 }
 
-}  // namespace tarvi
+}  // namespace tarvi::nomenclator

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace tarvi {
+namespace tarvi::nomenclator {
 
 // The OPERA record and its map live in the data layer (db/NomenclatorRecords.h).
 using NomenclatorYear = db::OperaYear;
@@ -28,4 +28,4 @@ NomenclatorRow ReadNomenclatorRow(const db::Recordset& rs);
 // Writes every column but OperaNro into the row being added or edited; `withCode` adds OperaNro.
 void WriteNomenclatorRow(db::Recordset& rs, const NomenclatorRow& row, bool withCode);
 
-}  // namespace tarvi
+}  // namespace tarvi::nomenclator

@@ -1,5 +1,6 @@
 #include "operations/OperationLines.h"
 
+#include "db/DeedKeyFields.h"
 #include "db/DeedRecords.h"
 #include "db/Recordset.h"
 
@@ -18,12 +19,7 @@ std::vector<Value> DeedValues(const DeedKey& deed) {
 db::PerdetaRecord RecordOf(const NewOperationLine& in, int number) {
     db::PerdetaRecord r;
     r.pDetNro = number;
-    r.maeAgente = in.deed.agent;
-    r.pCabEsPro = in.deed.protocol;
-    r.pCabEsNro = static_cast<int>(in.deed.number);
-    r.pCabEsAno = in.deed.year;
-    r.pCabEsBis = in.deed.bis;
-    r.pCabEsSec = in.deed.sequence;
+    db::SetDeedKey(r, in.deed);
     r.pDetOperaNro = in.operaNro;
     r.pDetOperaDesc = in.operaDesc;
     r.pDetTipo = in.tipo;

@@ -1,8 +1,10 @@
 #include "operations/Parcels.h"
 
 #include "common/Format.h"
+#include "db/DeedKeyFields.h"
 #include "db/ParcelRecords.h"
 #include "db/Recordset.h"
+#include "statements/KeyValues.h"
 
 #include <algorithm>
 
@@ -12,45 +14,23 @@ namespace {
 using db::RecordOutcome;
 using db::Recordset;
 using db::Value;
+using statements::DeedValues;
+using statements::Trimmed;
 
 // The deed-key indexes: a deed's groups and parcels without walking the whole table.
 constexpr const char* kGroupsByDeed = "IPERPADRON2";
 
-DeedKey Trimmed(const DeedKey& deed) {
-    DeedKey d = deed;
-    d.agent = TrimRight(d.agent);
-    d.protocol = TrimRight(d.protocol);
-    return d;
-}
-
-std::vector<Value> DeedValues(const DeedKey& d) {
-    return {Value{d.agent}, Value{d.protocol}, Value{std::int64_t{d.number}}, Value{std::int64_t{d.year}},
-            Value{std::int64_t{d.bis}}, Value{std::int64_t{d.sequence}}};
-}
-
-std::vector<Value> GroupKey(int group, const DeedKey& d) {
-    return {Value{std::int64_t{group}}, Value{d.agent}, Value{d.protocol}, Value{std::int64_t{d.number}},
-            Value{std::int64_t{d.year}}, Value{std::int64_t{d.bis}}, Value{std::int64_t{d.sequence}}};
-}
+std::vector<Value> GroupKey(int group, const DeedKey& d) { return statements::NumberAndDeedValues(group, d); }
 
 std::vector<Value> LineKey(int group, const DeedKey& d, int line) {
-    return {Value{std::int64_t{group}}, Value{d.agent},           Value{d.protocol},
-            Value{std::int64_t{d.number}}, Value{std::int64_t{d.year}}, Value{std::int64_t{d.bis}},
-            Value{std::int64_t{d.sequence}}, Value{std::int64_t{line}}};
+    std::vector<Value> key = statements::NumberAndDeedValues(group, d);
+    key.emplace_back(std::int64_t{line});
+    return key;
 }
 
 // Positions on the row of exactly this key.
 bool SeekExact(Recordset& rs, const std::vector<Value>& key) {
     return rs.seek("=", key) && !rs.eof() && rs.keyMatches(key);
-}
-
-void PutDeed(const DeedKey& d, std::string& agent, std::string& pro, int& nro, int& ano, int& bis, int& sec) {
-    agent = d.agent;
-    pro = d.protocol;
-    nro = static_cast<int>(d.number);
-    ano = d.year;
-    bis = d.bis;
-    sec = d.sequence;
 }
 
 void PutValues(const ParcelValues& v, db::Perpadron1Record& r) {
@@ -170,7 +150,7 @@ ParcelWritten PGRABADATOSPADRON(Context& ctx, const DeedKey& deedIn, int group, 
             return out;
         db::PerpadronRecord g;
         g.pPadNro = highest + 1;
-        PutDeed(deed, g.maeAgente, g.pCabEsPro, g.pCabEsNro, g.pCabEsAno, g.pCabEsBis, g.pCabEsSec);
+        db::SetDeedKey(g, deed);
         g.pPadOperaNro = operaNro;
         db::WriteResult w = groups.addNew();
         if (w == db::WriteResult::Done) {
@@ -188,7 +168,7 @@ ParcelWritten PGRABADATOSPADRON(Context& ctx, const DeedKey& deedIn, int group, 
 
     db::Perpadron1Record r;
     r.pPadNro = group;
-    PutDeed(deed, r.maeAgente, r.pCabEsPro, r.pCabEsNro, r.pCabEsAno, r.pCabEsBis, r.pCabEsSec);
+    db::SetDeedKey(r, deed);
     r.pPadLin = HighestLine(parcels, group, deed) + 1;
     PutValues(values, r);
     db::WriteResult w = parcels.addNew();

@@ -204,7 +204,7 @@ void PerceptionCalculator::applyYearlyValues() {
         minimum_ = opera_.minimo;
         fixed_ = opera_.impFijo;
     } else {
-        const int year = std::clamp(deedDate_.year(), NomenclatorRow::kFirstYear, NomenclatorRow::kLastYear);
+        const int year = std::clamp(deedDate_.year(), nomenclator::NomenclatorRow::kFirstYear, nomenclator::NomenclatorRow::kLastYear);
         rate_ = opera_.year(year).alic;
         minimum_ = opera_.year(year).minimo;
         fixed_ = opera_.year(year).fijo;
@@ -325,9 +325,9 @@ CodeCheck PerceptionCalculator::leaveCode(int code) {
         lastCheckMessage_.clear();
         return out;
     }
-    NomenclatorRow row = opera_;
+    nomenclator::NomenclatorRow row = opera_;
     int found = 0;
-    PTRAENOMENCLA(ctx_, code, row, found);
+    nomenclator::PTRAENOMENCLA(ctx_, code, row, found);
     if (found != 1) {
         refuse(kNoSuchCode);
         return out;
@@ -367,7 +367,7 @@ void PerceptionCalculator::instrumentDateRule(ScreenEffects& fx) {
     }
     Date due = v_.pDetFecVen;
     long daysLate = 0;
-    PCALCULAVENC(ctx_, v_.pDetFecInst, deedDate_, v_.pDetProvin, due, daysLate);
+    calendar::PCALCULAVENC(ctx_, v_.pDetFecInst, deedDate_, v_.pDetProvin, due, daysLate);
     v_.pDetFecVen = due;
     if (daysLate > 0) {
         fx.messages.push_back("Instrumento Vencido. Cant Días:" + FormatFixed(std::int64_t{daysLate}, 6, 0) +

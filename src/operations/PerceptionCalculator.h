@@ -138,7 +138,7 @@ public:
     Money workingRate() const { return rate_; }
     Money workingMinimum() const { return minimum_; }
     Money workingFixed() const { return fixed_; }
-    const NomenclatorRow& lastCodeFound() const { return opera_; }
+    const nomenclator::NomenclatorRow& lastCodeFound() const { return opera_; }
 
     // Opening: the layout before any code.
     ScreenEffects start();
@@ -216,7 +216,7 @@ private:
     Date deedDate_;
     PanelVariant variant_;
     OperationValues v_;
-    NomenclatorRow opera_;     // the last code found
+    nomenclator::NomenclatorRow opera_;     // the last code found
     Money rate_, minimum_, fixed_;
     int errorState_ = kNoError;
     bool provincialConfirmed_ = false;

@@ -3,7 +3,7 @@
 #include "common/Format.h"
 #include "common/Utf8.h"
 #include "db/DeedRecords.h"
-#include "db/DbErrorReaction.h"
+#include "db/ReadFault.h"
 #include "payments/DeedRows.h"
 #include "payments/ReportReads.h"
 
@@ -265,8 +265,8 @@ bool RCONSTANCIA(Context& ctx, ReportService& reports, const std::string& agent,
 
     // Done reading: other workstations may write while the document is delivered or a box shows.
     ctx.db.releaseReadLocks();
-    if (const std::string error = ReadError({&localidad, &padron, &maestro, &headers, &lines}); !error.empty()) {
-        ctx.dialogs.message(db::DbErrorReactionFor(db::kErrFailed, error).text, BoxIcon::None, kAppTitle);
+    if (const std::string fault = db::FirstReadFault({&localidad, &padron, &maestro, &headers, &lines}); !fault.empty()) {
+        db::ShowReadFault(ctx.dialogs, fault);
         return false;
     }
     return printer.finish();

@@ -1,6 +1,7 @@
 #include "payments/Certificates.h"
 
 #include "common/Format.h"
+#include "db/DeedKeyFields.h"
 #include "db/DeedRecords.h"
 #include "payments/DeedRows.h"
 
@@ -57,14 +58,9 @@ RecordOutcome Draw(Context& ctx, const DeedKey& deed, long number) {
     if (!certificates.isOpen())
         return RecordOutcome::Failed;
     db::ConstanciaRecord row;
-    row.maeAgente = deed.agent;
+    db::SetDeedKey(row, deed);
     row.constaAno = deed.year;
     row.constaNro = static_cast<int>(number);
-    row.pCabEsPro = deed.protocol;
-    row.pCabEsNro = static_cast<int>(deed.number);
-    row.pCabEsAno = deed.year;
-    row.pCabEsBis = deed.bis;
-    row.pCabEsSec = deed.sequence;
     if (WriteResult r = certificates.addNew(); r != WriteResult::Done)
         return db::OutcomeOf(r);
     db::ConstanciaMap().write(row, certificates);

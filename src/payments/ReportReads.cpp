@@ -26,11 +26,4 @@ TaxpayerLines ReadTaxpayer(db::Recordset& padron, db::Recordset& localidad, int 
     return out;
 }
 
-std::string ReadError(std::initializer_list<const db::Recordset*> recordsets) {
-    for (const db::Recordset* rs : recordsets)
-        if (!rs->isOpen() || !rs->lastError().empty())
-            return rs->lastError().empty() ? std::string("tabla no disponible") : rs->lastError();
-    return {};
-}
-
 }  // namespace tarvi::payments

@@ -1,12 +1,10 @@
 // What the two printed forms read besides the deed: the agent and the taxpayer with the
-// locality, each found by its key (empty values when not stored), and the check that every
-// read of a report went through.
+// locality, each found by its key (empty values when not stored).
 #pragma once
 
 #include "db/Recordset.h"
 
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 
 namespace tarvi::payments {
@@ -25,9 +23,5 @@ struct TaxpayerLines {
 };
 // Empty when the taxpayer is not stored; the locality empty when it is not.
 TaxpayerLines ReadTaxpayer(db::Recordset& padron, db::Recordset& localidad, int padronNro);
-
-// The first error of the recordsets (one not open, or a read that failed); empty when none.
-// The report then ends without output and shows it as the statement reports do (db::DbErrorReactionFor).
-std::string ReadError(std::initializer_list<const db::Recordset*> recordsets);
 
 }  // namespace tarvi::payments

@@ -2,8 +2,8 @@
 
 #include "common/Format.h"
 #include "db/DeedRecords.h"
+#include "db/ReadFault.h"
 #include "db/StatementRecords.h"
-#include "db/DbErrorReaction.h"
 #include "payments/DeedRows.h"
 #include "payments/ReportReads.h"
 
@@ -158,8 +158,8 @@ bool RPAGOADELANTADO(Context& ctx, ReportService& reports, const DeedKey& deed) 
     }
     // Done reading: other workstations may write while the document is delivered or a box shows.
     ctx.db.releaseReadLocks();
-    if (const std::string error = ReadError({&headers, &statements, &maestro}); !error.empty()) {
-        ctx.dialogs.message(db::DbErrorReactionFor(db::kErrFailed, error).text, BoxIcon::None, kAppTitle);
+    if (const std::string fault = db::FirstReadFault({&headers, &statements, &maestro}); !fault.empty()) {
+        db::ShowReadFault(ctx.dialogs, fault);
         return false;
     }
     canvas->endPage();

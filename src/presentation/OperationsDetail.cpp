@@ -2,11 +2,12 @@
 
 #include "common/Format.h"
 #include "db/Pinicio.h"
+#include "db/ReadFault.h"
 #include "db/Recordset.h"
 #include "db/StatementRecords.h"
-#include "presentation/ReadFault.h"
-#include "presentation/ReportPen.h"
+#include "presentation/PagedPrinter.h"
 #include "presentation/StatementDeeds.h"
+#include "presentation/TableReport.h"
 
 #include <chrono>
 #include <map>
@@ -29,7 +30,7 @@ struct DetailTables {
           maestro(database, "MAESTRO", "IMAESTRO"),
           declara(database, "DECLARA", "IDECLARA"),
           sistema(database, "SISTEMA", "ISISTEMA") {}
-    std::string fault() const { return FirstReadFault({&opera, &percabe, &perdeta, &maestro, &declara, &sistema}); }
+    std::string fault() const { return db::FirstReadFault({&opera, &percabe, &perdeta, &maestro, &declara, &sistema}); }
 
     db::Recordset opera;
     db::Recordset percabe;
@@ -65,81 +66,33 @@ bool IsGrantorCode(int code) {
     return code >= 20 && code <= 22;
 }
 
-class DetailPrinter {
+class DetailPrinter : public PagedPrinter {
 public:
     DetailPrinter(ReportCanvas& canvas, char decimalSeparator, int pageLength, Date today, std::string version)
-        : c_(canvas), pen_(canvas), sep_(decimalSeparator), length_(pageLength), y_(pageLength + 3),
+        : PagedPrinter(canvas, decimalSeparator, pageLength, kDetailHeadingHeight, kDetailFooterHeight),
           today_(today), version_(std::move(version)) {}
 
-    template <class Draw>
-    void block(int height, Draw draw) {
-        room(height, 0, false);
-        pen_.at(y_);
-        draw(pen_);
-        y_ += height;
-    }
-
-    // The closing call of the page-break rule: the last footer, no new page.
-    void closeLastPage() {
-        y_ = 0;
-        room(0, length_ + 1, true);
-    }
-
-    std::string num(std::int64_t v, const char* picture) const { return FormatPicture(v, picture, sep_); }
-    std::string money(Money v, const char* picture) const { return FormatPicture(v, picture, sep_); }
-
 private:
-    void room(int height, int step, bool forbidNewPage) {
-        y_ += step;
-        if (!firstPage_ && y_ + height <= length_)
-            return;
-        firstPage_ = false;
-        if (page_ > 0) {
-            if (y_ < length_)
-                y_ = length_ + 1;
-            footer();
-            y_ += kDetailFooterHeight;
-        }
-        if (forbidNewPage)
-            return;
-        y_ = 0;
-        c_.newPage();
-        ++page_;
-        pen_.reset();
-        pen_.at(0);
-        heading();
-        y_ = kDetailHeadingHeight;
-    }
-
-    void heading() {
-        ReportPen& p = pen_;
+    void heading(ReportPen& p) override {
         p.picture(".\\Logo11.jpg", 6, 5, 51, 56);
         p.rect(0, 0, kRight, 60);
         p.font(Calibri(12));
         p.text("Fecha", 606, 6, 643, 24);
         p.text("Hoja", 606, 33, 635, 51);
         p.text(FormatDateText(today_, "dd/mm/yyyy"), 650, 6, 725, 24);
-        p.right(num(page_, "#####0;-####0"), 678, 33, 725, 51);
+        p.right(num(page(), "#####0;-####0"), 678, 33, 725, 51);
         p.font(Calibri(14, true, {0, 0, 192}));
         p.text("Detalle de Operaciones", 272, 4, 457, 26);
         p.font(ReportTextAttributes::font("taho", 14, true, {0, 0, 128}));
         p.text("ESCRIBANOS PÚBLICOS", 251, 32, 480, 53);
     }
 
-    void footer() {
-        pen_.at(y_);
-        pen_.rect(0, 0, kRight, 18);
-        pen_.font(Calibri(8));
-        pen_.text(version_, 8, 3, 367, 15);
+    void footer(ReportPen& p) override {
+        p.rect(0, 0, kRight, 18);
+        p.font(Calibri(8));
+        p.text(version_, 8, 3, 367, 15);
     }
 
-    ReportCanvas& c_;
-    ReportPen pen_;
-    char sep_;
-    int length_;
-    int y_;
-    bool firstPage_ = true;
-    int page_ = 0;
     Date today_;
     std::string version_;
 };
@@ -327,32 +280,9 @@ std::string PrintDetail(Context& ctx, ReportService& reports, DetailTables& t, R
 }  // namespace
 
 void RDETALLE(Context& ctx, ReportService& reports, const StatementKey& key) {
-    ReportDestination destination = ReportDestination::Screen;
-    if (!reports.chooseDestination(kTitle, destination))
-        return;
-    std::string fault;
-    {
-        DetailTables tables(ctx.db);
-        fault = tables.fault();
-        if (fault.empty()) {
-            ReportPageSetup setup;
-            setup.documentName = kTitle;
-            std::unique_ptr<ReportCanvas> canvas = reports.startDocument(destination, setup);
-            if (!canvas)
-                return;
-            // The hourglass only once the document is set up: the file name for "Archivo" is
-            // asked with the normal pointer.
-            ReportBusyPointer hourglass(reports);
-            fault = PrintDetail(ctx, reports, tables, *canvas, key);
-            if (fault.empty()) {
-                canvas->endPage();
-                canvas->endDocument();
-            }
-            // On a fault the canvas goes without endDocument: no half-drawn report is handed over.
-        }
-    }
-    if (!fault.empty())
-        ShowReadFault(ctx.dialogs, fault);
+    RunTableReport<DetailTables>(ctx, reports, kTitle, [&](DetailTables& tables, ReportCanvas& canvas) {
+        return PrintDetail(ctx, reports, tables, canvas, key);
+    });
 }
 
 }  // namespace tarvi::presentation

@@ -1,5 +1,6 @@
 #include "presentation/SubmissionFile.h"
 
+#include "common/SystemFolder.h"
 #include "presentation/SubmissionStaging.h"
 #include "presentation/SubmissionWriter.h"
 
@@ -23,7 +24,7 @@ GenerationResult PGENERAARCHIVO(Context& ctx, const StatementKey& key, Money amo
 
     // No transaction and no read is pending while the person chooses.
     std::string folder;
-    if (!ctx.dialogs.chooseFolder(kFolderTitle, kInitialFolder, folder)) {
+    if (!ctx.dialogs.chooseFolder(kFolderTitle, SystemFolder(ctx.db.path()), folder)) {
         ctx.dialogs.message("Cancelado", BoxIcon::Information);
         return GenerationResult::Cancelled;
     }

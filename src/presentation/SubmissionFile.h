@@ -9,7 +9,6 @@
 namespace tarvi::presentation {
 
 inline constexpr const char* kFolderTitle = "Seleccione una Carpeta para GRABAR el Archivo";
-inline constexpr const char* kInitialFolder = "C:\\TARVI";
 
 enum class GenerationResult {
     Generated,  // the file is written; "Generado" was shown

@@ -2,11 +2,12 @@
 
 #include "common/Format.h"
 #include "db/Pinicio.h"
+#include "db/ReadFault.h"
 #include "db/Recordset.h"
 #include "db/StatementRecords.h"
-#include "presentation/ReadFault.h"
-#include "presentation/ReportPen.h"
+#include "presentation/PagedPrinter.h"
 #include "presentation/StatementDeeds.h"
+#include "presentation/TableReport.h"
 
 #include <array>
 #include <chrono>
@@ -52,7 +53,7 @@ struct FormTables {
           localidad(database, "LOCALIDAD", "ILOCALIDAD"),
           percabe(database, "PERCABE", "IPERCABE1"),
           sistema(database, "SISTEMA", "ISISTEMA") {}
-    std::string fault() const { return FirstReadFault({&declara, &maestro, &localidad, &percabe, &sistema}); }
+    std::string fault() const { return db::FirstReadFault({&declara, &maestro, &localidad, &percabe, &sistema}); }
 
     db::Recordset declara;
     db::Recordset maestro;
@@ -111,54 +112,16 @@ FormData ReadFormData(FormTables& t, const StatementKey& key, Date today) {
     return d;
 }
 
-class FormPrinter {
+class FormPrinter : public PagedPrinter {
 public:
     FormPrinter(ReportCanvas& canvas, char decimalSeparator, int pageLength)
-        : c_(canvas), pen_(canvas), sep_(decimalSeparator), length_(pageLength), y_(pageLength + 3) {}
+        : PagedPrinter(canvas, decimalSeparator, pageLength, kFormHeadingHeight, kFormFooterHeight) {}
 
-    template <class Draw>
-    void block(int height, Draw draw) {
-        room(height, 0, false);
-        pen_.at(y_);
-        draw(pen_);
-        y_ += height;
-    }
-
-    // The closing call of the page-break rule: the last footer, no new page.
-    void closeLastPage(const std::string& versionText) {
-        version_ = versionText;
-        y_ = 0;
-        room(0, length_ + 1, true);
-    }
-
-    std::string num(std::int64_t v, const char* picture) const { return FormatPicture(v, picture, sep_); }
-    std::string money(Money v, const char* picture) const { return FormatPicture(v, picture, sep_); }
+    // The version of the footers, read after the closing block: earlier footers print it empty.
+    void setVersion(const std::string& versionText) { version_ = versionText; }
 
 private:
-    void room(int height, int step, bool forbidNewPage) {
-        y_ += step;
-        if (!firstPage_ && y_ + height <= length_)
-            return;
-        firstPage_ = false;
-        if (pages_ > 0) {
-            if (y_ < length_)
-                y_ = length_ + 1;
-            footer();
-            y_ += kFormFooterHeight;
-        }
-        if (forbidNewPage)
-            return;
-        y_ = 0;
-        c_.newPage();
-        ++pages_;
-        pen_.reset();
-        pen_.at(0);
-        heading();
-        y_ = kFormHeadingHeight;
-    }
-
-    void heading() {
-        ReportPen& p = pen_;
+    void heading(ReportPen& p) override {
         p.rect(279, 0, 543, 177);
         p.picture(".\\logof2.jpg", 1, 1, 277, 173);
         p.rect(0, 0, 279, 177);
@@ -176,21 +139,13 @@ private:
         p.text("ESCRIBANOS PÚBLICOS", 297, 133, 526, 154);
     }
 
-    void footer() {
-        pen_.at(y_);
-        pen_.line(0, 0, 724, 0);
-        pen_.font(Calibri(8));
-        pen_.text(version_, 14, 3, 373, 15);
+    void footer(ReportPen& p) override {
+        p.line(0, 0, 724, 0);
+        p.font(Calibri(8));
+        p.text(version_, 14, 3, 373, 15);
     }
 
-    ReportCanvas& c_;
-    ReportPen pen_;
-    char sep_;
-    int length_;
-    int y_;
-    bool firstPage_ = true;
-    int pages_ = 0;
-    std::string version_;  // read after the closing block: earlier footers print it empty
+    std::string version_;
 };
 
 void PresentationBlock(FormPrinter& f, ReportPen& p, const FormData& d, const StatementKey& key) {
@@ -369,39 +324,17 @@ std::string PrintForm(Context& ctx, ReportService& reports, FormTables& t, Repor
         }
     }
     f.block(kFormClosingHeight, [&](ReportPen& p) { ClosingBlock(f, p, d); });
-    f.closeLastPage(ReadSystemVersion(ctx.db).description);
+    f.setVersion(ReadSystemVersion(ctx.db).description);
+    f.closeLastPage();
     return t.fault();
 }
 
 }  // namespace
 
 void RDDJJ(Context& ctx, ReportService& reports, const StatementKey& key) {
-    ReportDestination destination = ReportDestination::Screen;
-    if (!reports.chooseDestination(kTitle, destination))
-        return;
-    std::string fault;
-    {
-        FormTables tables(ctx.db);
-        fault = tables.fault();
-        if (fault.empty()) {
-            ReportPageSetup setup;
-            setup.documentName = kTitle;
-            std::unique_ptr<ReportCanvas> canvas = reports.startDocument(destination, setup);
-            if (!canvas)
-                return;
-            // The hourglass only once the document is set up: the file name for "Archivo" is
-            // asked with the normal pointer.
-            ReportBusyPointer hourglass(reports);
-            fault = PrintForm(ctx, reports, tables, *canvas, key);
-            if (fault.empty()) {
-                canvas->endPage();
-                canvas->endDocument();
-            }
-            // On a fault the canvas goes without endDocument: no half-drawn form is handed over.
-        }
-    }
-    if (!fault.empty())
-        ShowReadFault(ctx.dialogs, fault);
+    RunTableReport<FormTables>(ctx, reports, kTitle, [&](FormTables& tables, ReportCanvas& canvas) {
+        return PrintForm(ctx, reports, tables, canvas, key);
+    });
 }
 
 }  // namespace tarvi::presentation

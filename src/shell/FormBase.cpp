@@ -96,9 +96,10 @@ void FormBase::beginEntry(bool waits) {
         FormBase* active = f.activeForm();
         if (active && active != this) {
             caller_ = active;
-            // Disabling the caller takes the focus off its box: remember the box to give it back.
-            QWidget* focused = QApplication::focusWidget();
-            callerFocus_ = focused && active->isAncestorOf(focused) ? focused : active->focusWidget();
+            // Disabling the caller takes the focus from it: remember where it was (its own last
+            // focused box when the program's window is not the active one).
+            QWidget* focus = QApplication::focusWidget();
+            callerFocus_ = focus && active->isAncestorOf(focus) ? focus : active->focusWidget();
             active->setEnabled(false);
         }
     }
@@ -110,7 +111,17 @@ void FormBase::beginEntry(bool waits) {
         setWindowIcon(LoadIcon(iconName()));
     sub_ = f.addForm(this);
     // The designed size, grown where this platform's fonts need more room than the original's.
-    sub_->resize(designed_.expandedTo(sizeHint()) + QSize(8, 30));
+    // A form whose grids ask for more width than the frame has lets their columns scroll
+    // sideways instead of passing the frame's edge.
+    const int room = f.mdiArea().viewport()->width() - 8;
+    const int excess = minimumSizeHint().width() - room;
+    if (excess > 0 && room > 0)
+        for (Grid* g : grids_)
+            g->setWidthCap(std::max(g->minimumWidth() - excess, 100));
+    QSize size = designed_.expandedTo(sizeHint());
+    if (room > 0)
+        size.setWidth(std::min(size.width(), std::max(room, minimumSizeHint().width())));
+    sub_->resize(size + QSize(8, 30));
     f.placeInMiddle(sub_);
     if (countsAsObject()) {
         counted_ = true;
@@ -129,6 +140,12 @@ void FormBase::finishEntry() {
     takeOverMenu(false);
     frame().mdiArea().setActiveSubWindow(sub_);
     startRoutine();
+    // Keys typed right after opening go to the first control, unless the start chose one.
+    if (!unloaded_) {
+        QWidget* chosen = focusWidget();
+        if (!chosen || chosen == this || !isAncestorOf(chosen))
+            focusFirstControl();
+    }
     if (!closeAsked_ && !unloaded_)
         open_ = true;
     if (closeAsked_ && !unloaded_) {
@@ -442,6 +459,26 @@ bool FormBase::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- closing ---------------------------------------------------------------------------
 
+void FormBase::returnFocus(QWidget* widget) {
+    if (widget && isAncestorOf(widget) && widget->isEnabled() && widget->isVisible() &&
+        widget->focusPolicy() != Qt::NoFocus)
+        widget->setFocus(Qt::OtherFocusReason);
+    else
+        focusFirstControl();
+}
+
+void FormBase::focusFirstControl() {
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (!isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() || !w->isVisibleTo(this))
+            continue;
+        if (auto* box = qobject_cast<QLineEdit*>(w); box && box->isReadOnly())
+            continue;  // a box only shown is no place to start typing
+        w->setFocus(Qt::TabFocusReason);
+        return;
+    }
+    setFocus(Qt::OtherFocusReason);
+}
+
 bool FormBase::requestClose() {
     if (unloaded_)
         return true;
@@ -495,6 +532,15 @@ void FormBase::unload(bool frameClosing) {
     if (AppEnv::exists())
         frame().statusPanels().clearPanels();
     onUnload();
+    // The caller comes back before this window goes: were the focus left inside a window being
+    // removed, it would jump to any enabled form and bring that one up over the waiting ones.
+    const bool backToCaller = caller_ && !(AppEnv::exists() && AppEnv::current().frameClosing());
+    if (backToCaller) {
+        caller_->setEnabled(true);
+        if (caller_->subWindow())
+            frame().mdiArea().setActiveSubWindow(caller_->subWindow());
+        caller_->returnFocus(callerFocus_);
+    }
     if (sub_) {
         QMdiSubWindow* sub = sub_;
         sub_ = nullptr;
@@ -506,11 +552,10 @@ void FormBase::unload(bool frameClosing) {
     }
     if (AppEnv::exists())
         frame().menus().forgetStates(name_);
-    if (caller_ && !(AppEnv::exists() && AppEnv::current().frameClosing())) {
-        caller_->setEnabled(true);
+    if (backToCaller && caller_) {
         if (caller_->subWindow())
             frame().mdiArea().setActiveSubWindow(caller_->subWindow());
-        giveFocusBack();
+        caller_->returnFocus(callerFocus_);
     }
     caller_ = nullptr;
     callerFocus_ = nullptr;
@@ -522,31 +567,6 @@ void FormBase::unload(bool frameClosing) {
         counted_ = false;
         AppEnv::current().GXObjCount(-1);
     }
-}
-
-void FormBase::giveFocusBack() {
-    // The box the user was on, or the next one that takes the focus when the caller hid or
-    // locked it meanwhile; the form itself only when it has none.
-    auto takes = [this](const QWidget* w) {
-        if (!w || w == caller_ || !caller_->isAncestorOf(w) || !w->isVisible() || !w->isEnabled() ||
-            !(w->focusPolicy() & Qt::TabFocus))
-            return false;
-        const auto* line = qobject_cast<const QLineEdit*>(w);
-        return !line || !line->isReadOnly();
-    };
-    QWidget* start = callerFocus_;
-    if (!start || !caller_->isAncestorOf(start))
-        start = nullptr;
-    QWidget* w = start;
-    for (int guard = 0; w && !takes(w) && guard < 1000; ++guard) {
-        w = w->nextInFocusChain();
-        if (w == start)
-            w = nullptr;
-    }
-    if (w)
-        w->setFocus(Qt::OtherFocusReason);
-    else
-        caller_->setFocus();
 }
 
 }  // namespace tarvi::shell

@@ -188,7 +188,10 @@ private:
     bool waitUntilUnloaded();      // the nested wait; false when the form was destroyed
     void startRoutine();
     void unload(bool frameClosing = false);
-    void giveFocusBack();
+    // Back from a called form: the focus to the widget that had it (to the form when it is gone).
+    void returnFocus(QWidget* widget);
+    // The focus to the first control the Tab key reaches that takes typing or a press.
+    void focusFirstControl();
     void takeOverFilters();
     struct Filter;
     void takeOverFilter(Filter& f);
@@ -199,7 +202,6 @@ private:
     QString name_;
     QString shortName_;
     QPointer<FormBase> caller_;
-    // The box of the caller that held the focus when this form opened over it.
     QPointer<QWidget> callerFocus_;
     QMdiSubWindow* sub_ = nullptr;
     QEventLoop* loop_ = nullptr;

@@ -50,30 +50,33 @@ QString Grid::rowKey(int row) const {
 
 void Grid::fitColumns() {
     // Each column is at least as wide as its heading and its widest loaded cell in this
-    // platform's fonts (the view measures up to its resize precision of rows).
+    // platform's fonts (the view measures up to its resize precision of rows). Hidden key and
+    // record columns are skipped: measuring their cells on every reload was most of a reload's
+    // cost. The total adds the widths the columns need, not the ones shown: a stretched last
+    // column is as wide as the grid, and counting it would widen the grid at every reload.
     int total = 0;
     for (int c = 0; c < model_->columnCount(); ++c) {
+        if (isColumnHidden(c))
+            continue;
         const int designed = model_->columns()[c].width;
         const int needed = std::max(horizontalHeader()->sectionSizeHint(c), sizeHintForColumn(c));
         const int width = std::max(designed, needed);
-        if (width > 0)
-            setColumnWidth(c, width);
-        total += columnWidth(c);
+        setColumnWidth(c, width);
+        total += width;
     }
-    if (keepWidth_)
-        return;
     // The grid shows every column beside its vertical scroll bar, without a sideways scroll,
     // unless that would pass the width the screen can hold.
     const int wanted = total + verticalScrollBar()->sizeHint().width() + 2 * frameWidth();
     const QScreen* scr = screen();
-    const int cap = scr ? scr->availableGeometry().width() * 3 / 4 : wanted;
+    int cap = scr ? scr->availableGeometry().width() * 3 / 4 : wanted;
+    if (widthCap_ > 0)
+        cap = std::min(cap, widthCap_);
     setMinimumWidth(std::min(wanted, cap));
 }
 
-void Grid::keepPlacedWidth() {
-    keepWidth_ = true;
-    setMinimumWidth(0);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+void Grid::setWidthCap(int pixels) {
+    widthCap_ = pixels;
+    fitColumns();
 }
 
 void Grid::setColumns(std::vector<GridColumn> columns) {

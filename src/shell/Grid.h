@@ -19,9 +19,9 @@ public:
     GridModel& model() { return *model_; }
     const GridModel& model() const { return *model_; }
     void setColumns(std::vector<GridColumn> columns);
-    // The grid keeps the width its form places it at; columns wider than that scroll sideways.
-    // By default it widens itself to show every column.
-    void keepPlacedWidth();
+    // The widest the grid asks to be (its columns scroll sideways beyond it); 0 for no cap of
+    // the form's own.
+    void setWidthCap(int pixels);
 
     // The active row (-1 when none or the list is empty) and moving it.
     int activeRow() const;
@@ -53,7 +53,7 @@ private:
     QString rowKey(int row) const;
 
     GridModel* model_;
-    bool keepWidth_ = false;
+    int widthCap_ = 0;
 };
 
 }  // namespace tarvi::shell

@@ -51,7 +51,7 @@ void FitCaption(QMessageBox& box) {
                   0, 1, grid->columnCount());
 }
 
-// Windows folders of the original ("C:\TARVI") that do not exist here fall back to home.
+// A folder that does not exist (any more) falls back to home.
 QString Folder(const std::string& folder) {
     const QString f = QString::fromStdString(folder);
     return QFileInfo(f).isDir() ? f : QDir::homePath();
@@ -81,14 +81,16 @@ bool QtDialogs::chooseFile(const std::string& title, const std::string& initialF
                            const std::string& extension, std::string& chosen) {
     QString filters;
     if (!extension.empty()) {
+        // The entry is labelled with the pattern itself; files of either spelling match.
         const QString pattern = QStringLiteral("*.") + QString::fromStdString(extension);
-        // Extensions of the original are upper case; match both spellings.
-        filters = pattern + QStringLiteral(" (") + pattern + QLatin1Char(' ') + pattern.toLower() +
-                  QLatin1Char(' ') + pattern.toUpper() + QStringLiteral(");;");
+        filters = pattern.toUpper() + QStringLiteral(" (") + pattern.toLower() + QLatin1Char(' ') + pattern.toUpper() +
+                  QStringLiteral(");;");
     }
     filters += QStringLiteral("All Files (*)");
     QFileDialog dialog(QApplication::activeWindow(), QString::fromStdString(title), Folder(initialFolder), filters);
     dialog.setFileMode(QFileDialog::ExistingFile);
+    // The list shows each entry's label only, not its patterns again.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         chosen.clear();
         return false;

@@ -26,17 +26,22 @@ TransactionForm::TransactionForm(const QString& name, const QString& shortName, 
 
 TransactionForm::~TransactionForm() = default;
 
-std::string TransactionForm::ModeWord(const std::string& mode) {
-    if (mode == "INS") return "Inserta";
-    if (mode == "UPD") return "Actualiza";
-    if (mode == "DLT") return "Elimina";
-    if (mode == "DSP") return "Visualizar";
+std::string TransactionForm::ModeWord(EditMode mode) {
+    switch (mode) {
+    case EditMode::Insert: return "Inserta";
+    case EditMode::Update: return "Actualiza";
+    case EditMode::Delete: return "Elimina";
+    case EditMode::Display: return "Visualizar";
+    case EditMode::None: break;
+    }
     return {};
 }
 
 std::string TransactionForm::modifiedMessage() const { return table_ + " fue modificada."; }
 
-void TransactionForm::setEntryMode(const std::string& mode) { mode_ = savedMode_ = mode; }
+void TransactionForm::setEntryMode(const std::string& mode) { mode_ = savedMode_ = ParseEditMode(mode); }
+
+std::string TransactionForm::entryMode() const { return EditModeText(savedMode_); }
 
 void TransactionForm::setKey(const std::vector<db::Value>& key) {
     for (size_t i = 0; i < key.size() && i < fields_.size() && fields_[i].key; ++i)
@@ -234,7 +239,7 @@ bool TransactionForm::checkField(int field) {
 bool TransactionForm::chain(int from, int to) {
     if (inChain_)
         return true;
-    if (mode_ == "DSP")
+    if (mode_ == EditMode::Display)
         return false;
     inChain_ = true;
     if (focused_ >= 1)
@@ -255,8 +260,8 @@ bool TransactionForm::keyCheck() {
     const bool found = seekKey();
     rememberStored();
     if (!found) {
-        if (mode_ == "INS" || policy_ == ModePolicy::FollowsKey) {
-            mode_ = savedMode_ = "INS";
+        if (mode_ == EditMode::Insert || policy_ == ModePolicy::FollowsKey) {
+            mode_ = savedMode_ = EditMode::Insert;
             clearNonKey();
             showAll();
         } else {
@@ -266,13 +271,13 @@ bool TransactionForm::keyCheck() {
             return false;
         }
     } else if (policy_ == ModePolicy::FollowsKey) {
-        mode_ = savedMode_ = "UPD";
+        mode_ = savedMode_ = EditMode::Update;
         loadFromStored();
         showAll();
     } else {
         loadFromStored();
         showAll();
-        if (mode_ == "INS") {
+        if (mode_ == EditMode::Insert) {
             dialogs().message("Ya existe el registro", BoxIcon::Warning);
             if (!anyBoxFocused_) {
                 exit_ = true;
@@ -307,7 +312,7 @@ void TransactionForm::startEvent() {
         if (f.key)
             entryKey.push_back(f.value);
     if (policy_ == ModePolicy::FollowsKey) {
-        savedMode_ = "UPD";
+        savedMode_ = EditMode::Update;
         // The first row of the table is shown (an empty table starts out inserting) until the
         // key check loads the row of the key.
         move(kMoveFirst);
@@ -325,7 +330,7 @@ void TransactionForm::startEvent() {
             fields_[i - 1].box->setEnabled(false);
             showField(i);
         }
-    if (mode_ == "DSP") {
+    if (mode_ == EditMode::Display) {
         if (!seekKey()) {
             dialogs().message("No se encontro el registro", BoxIcon::Warning);
             exit_ = true;
@@ -340,7 +345,7 @@ void TransactionForm::startEvent() {
             else if (auto* combo = qobject_cast<QComboBox*>(f.box))
                 combo->setEnabled(false);
         }
-    } else if (mode_ == "DLT") {
+    } else if (mode_ == EditMode::Delete) {
         if (!seekKey()) {
             dialogs().message("No se encontro el registro", BoxIcon::Warning);
         } else {
@@ -354,7 +359,7 @@ void TransactionForm::startEvent() {
     } else {
         // An update opens on the row it was called for (not the first row, not empty boxes),
         // with the focus in its first box.
-        if (mode_ == "UPD" && keyCount() > 0) {
+        if (mode_ == EditMode::Update && keyCount() > 0) {
             if (keyCheck())
                 nextCheck_ = keyCount() + 1;
             if (exit_)
@@ -412,7 +417,7 @@ bool TransactionForm::formKey(QKeyEvent* event) {
 
 void TransactionForm::activated() {
     FormBase::activated();
-    ctx().status.setPanel(1, mode_);
+    ctx().status.setPanel(1, EditModeText(mode_));
 }
 
 void TransactionForm::onUnload() {
@@ -422,9 +427,9 @@ void TransactionForm::onUnload() {
 
 // ---- confirm and write -----------------------------------------------------------------
 
-bool TransactionForm::confirm() { return confirmIn({}); }
+bool TransactionForm::confirm() { return confirmIn(EditMode::None); }
 
-bool TransactionForm::confirmIn(const std::string& forcedMode) {
+bool TransactionForm::confirmIn(EditMode forcedMode) {
     if (inConfirm_)
         return false;
     struct Guard {
@@ -433,14 +438,14 @@ bool TransactionForm::confirmIn(const std::string& forcedMode) {
     } guard{inConfirm_ = true};
     // A delete checks only the key (so the row deleted is the one shown), not the other fields:
     // a half-typed value must not stand in the way of removing the row.
-    const int last = forcedMode == "DLT" ? keyCount() : fieldCount();
+    const int last = forcedMode == EditMode::Delete ? keyCount() : fieldCount();
     if (!chain(nextCheck_, last))
         return false;
-    if (!forcedMode.empty())
+    if (forcedMode != EditMode::None)
         mode_ = forcedMode;
     showMode();
-    if (mode_ == "DLT") {
-        savedMode_ = "DLT";
+    if (mode_ == EditMode::Delete) {
+        savedMode_ = EditMode::Delete;
         loadFromStored();
         showAll();
         bool go = referenceChecks();
@@ -452,7 +457,7 @@ bool TransactionForm::confirmIn(const std::string& forcedMode) {
                 exit_ = true;
                 askClose();
             } else {
-                mode_ = savedMode_ = "UPD";
+                mode_ = savedMode_ = EditMode::Update;
                 showMode();
                 loadFromStored();
                 showAll();
@@ -479,16 +484,16 @@ bool TransactionForm::write() {
     std::vector<db::Value> row;
     for (const auto& f : fields_)
         row.push_back(f.value);
-    const db::EditResult result = mode_ == "INS"   ? editor_->insert(row)
-                                  : mode_ == "DLT" ? editor_->remove()
+    const db::EditResult result = mode_ == EditMode::Insert   ? editor_->insert(row)
+                                  : mode_ == EditMode::Delete ? editor_->remove()
                                                    : editor_->update(row);
     if (result.done())
         return true;
-    if (mode_ != "INS" && result.outcome == db::EditOutcome::Locked) {
+    if (mode_ != EditMode::Insert && result.outcome == db::EditOutcome::Locked) {
         dialogs().message("Registro reservado por otro", BoxIcon::Warning);
         return false;
     }
-    if (mode_ != "INS" && (result.outcome == db::EditOutcome::Changed || result.outcome == db::EditOutcome::NotFound)) {
+    if (mode_ != EditMode::Insert && (result.outcome == db::EditOutcome::Changed || result.outcome == db::EditOutcome::NotFound)) {
         nextCheck_ = 1;
         focusFirstEditable();
         dialogs().message(modifiedMessage(), BoxIcon::Information);
@@ -511,7 +516,7 @@ void TransactionForm::move(int code) {
         for (auto& f : fields_)
             f.value = db::Value{};
         showAll();
-        mode_ = savedMode_ = "INS";
+        mode_ = savedMode_ = EditMode::Insert;
         showMode();
         return;
     }
@@ -534,7 +539,7 @@ void TransactionForm::move(int code) {
     if (!rs_->eof()) {
         readStored();
         rememberStored();
-        mode_ = savedMode_ = "UPD";
+        mode_ = savedMode_ = EditMode::Update;
         showMode();
         loadFromStored();
         showAll();
@@ -552,7 +557,7 @@ void TransactionForm::GXMoveMnu(int code) {
         confirm();
     } else if (policy_ == ModePolicy::FollowsKey) {
         if (code == kMoveDelete) {
-            confirmIn("DLT");
+            confirmIn(EditMode::Delete);
         } else if (code != kMoveRefresh) {
             move(code);
         }

@@ -32,6 +32,7 @@
 #ifndef Q_MOC_RUN  // moc of Qt 6.4 cannot parse <compare>, which these pull in
 #include "db/Recordset.h"
 #endif
+#include "common/EditMode.h"
 #include "db/Value.h"
 #include "shell/FormBase.h"
 
@@ -55,9 +56,10 @@ public:
                     ModePolicy policy);
     ~TransactionForm() override;
 
-    // "INS", "UPD", "DLT", "DSP".
-    const std::string& mode() const { return mode_; }
-    const std::string& entryMode() const { return savedMode_; }
+    // The mode the form is in now (the entry passes it as "INS", "UPD", "DLT" or "DSP").
+    EditMode mode() const { return mode_; }
+    // The mode handed back to the caller, as the text callers pass.
+    std::string entryMode() const;
     void setEntryMode(const std::string& mode);
     // The key fields' values from the entry parameters (in key order).
     void setKey(const std::vector<db::Value>& key);
@@ -83,7 +85,7 @@ public:
     void activated() override;
 
     // The word for a mode: "Inserta", "Actualiza", "Elimina", "Visualizar".
-    static std::string ModeWord(const std::string& mode);
+    static std::string ModeWord(EditMode mode);
 
 protected:
     MenuKind menuKind() const override { return MenuKind::Standard; }
@@ -118,9 +120,9 @@ private:
         bool key = false;
         db::Value value;
     };
-    // The confirm in `forcedMode` ("DLT" for the delete command) or, when empty, in the mode
+    // The confirm in `forcedMode` (Delete for the delete command) or, when None, in the mode
     // the checks leave.
-    bool confirmIn(const std::string& forcedMode);
+    bool confirmIn(EditMode forcedMode);
     void readBox(int field);
     void showField(int field);
     void showAll();
@@ -140,8 +142,8 @@ private:
 
     std::string table_;
     ModePolicy policy_;
-    std::string mode_ = "UPD";
-    std::string savedMode_ = "UPD";
+    EditMode mode_ = EditMode::Update;
+    EditMode savedMode_ = EditMode::Update;
     std::vector<Field> fields_;
     std::vector<db::Value> stored_;
     bool storedFound_ = false;

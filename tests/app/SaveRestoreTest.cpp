@@ -28,6 +28,8 @@ TEST(SaveRestore, RoundTripThroughABackupFolder) {
     tdb.dialogs().nextFolder(backupDir.path().toStdString());
     PSALVABASE(tdb.ctx(), 1, hooks);
     EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{"Datos Salvados"});
+    ASSERT_EQ(tdb.dialogs().shown()[0].kind, "folder");
+    EXPECT_EQ(std::filesystem::path(tdb.dialogs().shown()[0].caption), std::filesystem::path(tdb.path()).parent_path());
     const std::string backup = backupDir.filePath("GX_DATABKP.MDB").toStdString();
     ASSERT_TRUE(std::filesystem::exists(backup));
 
@@ -42,10 +44,10 @@ TEST(SaveRestore, RoundTripThroughABackupFolder) {
               (std::vector<std::string>{"Para Restaurar la Base de Datos el aplicativo después se cerrará!",
                                         "Datos Restaurados en " + dataFile +
                                             ". El aplicativo se cerrará. Vuelva a ingresar!"}));
-    // The folder question opens in the data folder.
+    // The file and folder questions open in the data folder.
     bool folderAsked = false;
     for (const auto& shown : tdb.dialogs().shown())
-        if (shown.kind == "folder") {
+        if (shown.kind == "folder" || shown.kind == "file") {
             folderAsked = true;
             EXPECT_EQ(std::filesystem::path(shown.caption), std::filesystem::path(tdb.path()).parent_path());
         }

@@ -7,6 +7,8 @@
 namespace tarvi::test {
 namespace {
 
+using namespace calendar;
+
 int groupOf(TestDatabase& t, const std::string& agent) {
     db::Recordset rs(t.db(), "MAESTRO", "IMAESTRO");
     EXPECT_TRUE(rs.seek("=", {db::Value{agent}})) << agent;

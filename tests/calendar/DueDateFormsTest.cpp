@@ -1,4 +1,5 @@
-#include "FormTestSupport.h"
+#include "CalendarTestSupport.h"
+#include "support/FormTestSupport.h"
 #include "calendar/ui/TVENAGENTE.h"
 #include "calendar/ui/WGX00J0.h"
 #include "calendar/ui/WVENCIMIENTOS.h"
@@ -9,6 +10,7 @@
 #include <QAbstractItemModelTester>
 #include <QCalendarWidget>
 #include <QMouseEvent>
+#include <QTest>
 
 namespace tarvi::test {
 namespace {
@@ -91,6 +93,11 @@ TEST_F(DueDatesPanel, OpeningRewritesGroupsAndListsTheFirstAgentsDueDates) {
     agents->setActiveRow(2);  // check digit 4: group 8 since the opening
     EXPECT_EQ(GridTexts(dues), (Rows{{"11/01/2024", "DICIEMBRE 2023", "2023", "12", "8"},
                                      {"11/04/2024", "MARZO 2024", "2024", "3", "8"}}));
+}
+
+TEST_F(DueDatesPanel, TabWalksAgentsFiltersDueDatesThenTheButtons) {
+    EXPECT_EQ(TabChain(agents, 7), (Texts{"edtGXVXmes", "edtGXVXano", "ctrS8gs", "Btn_modificar", "Btnactualizar",
+                                          "Btn_refresh", "Btn_cancel"}));
 }
 
 TEST_F(DueDatesPanel, MonthAndYearFilters) {
@@ -460,6 +467,23 @@ TEST(Prompt, UnreadableDateFilterComplainsAndCountsAsEmpty) {
     EXPECT_EQ(rows, 8);
     EXPECT_EQ(y, 2023);
     EXPECT_EQ(m, 12);
+    EXPECT_EQ(d, 8);
+}
+
+TEST(Prompt, EnterInTheGridMovesToConfirmWhosePressChoosesTheRow) {
+    FormHarness h;
+    SeedDueDates(h.tdb);
+    int y = 0, m = 0, d = 0;
+    WhileWaiting(WGX00J0::kName, [](shell::FormBase* p) {
+        auto* grid = Child<shell::Grid>(p, "ctrS16gs");
+        grid->setFocus();
+        grid->setActiveRow(2);
+        QTest::keyClick(grid, Qt::Key_Return);
+        ASSERT_EQ(p->focusWidget(), Child<QWidget>(p, "BtnConfirmar"));
+        QTest::keyClick(p->focusWidget(), Qt::Key_Space);
+    }, [&] { WGX00J0::GXObjDsp(y, m, d); });
+    EXPECT_EQ(y, 2024);
+    EXPECT_EQ(m, 3);
     EXPECT_EQ(d, 8);
 }
 

@@ -1,4 +1,5 @@
-#include "FormTestSupport.h"
+#include "CalendarTestSupport.h"
+#include "support/FormTestSupport.h"
 #include "calendar/ui/WFERIADOS.h"
 #include "shell/Boxes.h"
 
@@ -66,6 +67,11 @@ TEST_F(HolidaysPanel, FiltersByMonthAndYear) {
         EXPECT_EQ(GridTexts(grid), c.rows) << c.month << "/" << c.year;
         EXPECT_EQ(count->text().toInt(), static_cast<int>(c.rows.size())) << c.month << "/" << c.year;
     }
+}
+
+TEST_F(HolidaysPanel, TabGoesFromTheFiltersToTheListAndThenToTheButtons) {
+    EXPECT_EQ(TabChain(Child<QLineEdit>(form, "edtGXVXano"), 4),
+              (std::vector<std::string>{"ctrS4gs", "Btnactualizar", "Btn_refresh", "Btn_cancel"}));
 }
 
 TEST_F(HolidaysPanel, ImportShowsNewDaysAtOnce) {

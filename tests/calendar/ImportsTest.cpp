@@ -5,11 +5,14 @@
 #include "db/Recordset.h"
 
 #include <QDir>
+#include <filesystem>
 #include <QFile>
 #include <gtest/gtest.h>
 
 namespace tarvi::test {
 namespace {
+
+using namespace calendar;
 
 using namespace std::string_literals;
 
@@ -104,9 +107,11 @@ TEST(PIMPORTAVENC, ChecksEveryLineThenReplacesAndAdds) {
 
 TEST(PIMPORTAVENC, CancelOpenFailureAndBusyFileWriteNothing) {
     TestDatabase t;
-    // Cancelled file choice.
+    // Cancelled file choice; the question opened in the data file's folder.
     EXPECT_EQ(PIMPORTAVENC(t.ctx()), 1);
     EXPECT_EQ(t.dialogs().texts(), Texts{"Cancela"});
+    ASSERT_FALSE(t.dialogs().shown().empty());
+    EXPECT_EQ(std::filesystem::path(t.dialogs().shown()[0].caption), std::filesystem::path(t.path()).parent_path());
 
     // A path that cannot be opened (a missing file, then a folder).
     for (const std::string& path : {t.folder() + "no-existe.txt", t.folder()}) {
@@ -196,7 +201,7 @@ TEST(SkippedLinesText, ListsTheFirstFortyLines) {
     std::vector<int> lines;
     for (int i = 1; i <= 45; ++i)
         lines.push_back(i);
-    const std::string text = calendar_import::SkippedLinesText(lines);
+    const std::string text = calendar::SkippedLinesText(lines);
     EXPECT_EQ(text.find("No se importaron por errores las líneas 1, 2, 3,"), 0u);
     EXPECT_NE(text.find(", 40 y 5 más."), std::string::npos);
 }

@@ -6,6 +6,8 @@
 namespace tarvi::test {
 namespace {
 
+using namespace calendar;
+
 struct PeriodCase {
     const char* name;
     const char* agent;

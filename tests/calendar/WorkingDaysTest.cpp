@@ -6,6 +6,8 @@
 namespace tarvi::test {
 namespace {
 
+using namespace calendar;
+
 struct WorkingDayCase {
     const char* name;
     Date start;

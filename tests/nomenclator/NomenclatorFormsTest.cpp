@@ -8,7 +8,7 @@
 #include "shell/Boxes.h"
 #include "shell/Frame.h"
 #include "shell/Grid.h"
-#include "support/TestDatabase.h"
+#include "support/ShellFixture.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -20,14 +20,14 @@
 #include <gtest/gtest.h>
 
 using namespace tarvi;
+using namespace tarvi::nomenclator;
 using namespace tarvi::test;
 
 namespace {
 
-class NomenclatorFormsTest : public ::testing::Test {
+class NomenclatorFormsTest : public ShellTest {
 protected:
-    NomenclatorFormsTest() : env(tdb.db(), tdb.dialogs(), frame) {
-        frame.show();
+    NomenclatorFormsTest() {
         InsertNomenclatorRow(tdb.db(), SampleRow(19, "COMPRAVENTA DE INMUEBLES"));
         InsertNomenclatorRow(tdb.db(), SampleRow(7, "HIPOTECA"));
         InsertNomenclatorRow(tdb.db(), SampleRow(9999, "OPERACION LIBRE"));
@@ -53,34 +53,23 @@ protected:
         EXPECT_TRUE(ran);
     }
 
-    template <class W>
-    static W* child(QWidget& form, const char* name) {
-        W* w = form.findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
-
     // Types a filter the way leaving the box takes it over.
     static void setFilter(QWidget& form, const char* box, const QString& text) {
-        auto* edit = child<QLineEdit>(form, box);
+        auto* edit = Find<QLineEdit>(form, box);
         edit->setText(text);
         QFocusEvent out(QEvent::FocusOut);
         QApplication::sendEvent(edit, &out);
     }
 
     static std::vector<int> listedCodes(QWidget& form) {
-        auto& model = child<shell::Grid>(form, "ctrS12gs")->model();
+        auto& model = Find<shell::Grid>(form, "ctrS12gs")->model();
         std::vector<int> codes;
         for (int r = 0; r < model.rowCount(); ++r)
             codes.push_back(static_cast<int>(model.integer(r, "OperaNro")));
         return codes;
     }
 
-    static QString boxText(QWidget& form, const char* name) { return child<QLineEdit>(form, name)->text(); }
-
-    TestDatabase tdb;
-    shell::Frame frame;
-    shell::AppEnv env;
+    static QString boxText(QWidget& form, const char* name) { return Find<QLineEdit>(form, name)->text(); }
 };
 
 // A button showing a text (its picture missing) is wide enough for all of it.
@@ -100,9 +89,9 @@ TEST_F(NomenclatorFormsTest, BrowseListsEveryCodeInConceptOrderWithThePickDisabl
         EXPECT_EQ(f.foundCount(), 5);
         EXPECT_EQ(boxText(f, "edtGXVXson"), "5");
         EXPECT_EQ(boxText(f, "edtGXVOperanro"), "0");
-        EXPECT_FALSE(child<QPushButton>(f, "Btn_seleccionar")->isEnabled());
+        EXPECT_FALSE(Find<QPushButton>(f, "Btn_seleccionar")->isEnabled());
         EXPECT_EQ(f.focusedRow().nro, 19);
-        auto* grid = child<shell::Grid>(f, "ctrS12gs");
+        auto* grid = Find<shell::Grid>(f, "ctrS12gs");
         EXPECT_EQ(grid->model().columnCount(), 42);
         QAbstractItemModelTester tester(&grid->model(), QAbstractItemModelTester::FailureReportingMode::Warning);
         ExpectWholeButtonTexts(f);
@@ -114,7 +103,7 @@ TEST_F(NomenclatorFormsTest, BrowseListsEveryCodeInConceptOrderWithThePickDisabl
 TEST_F(NomenclatorFormsTest, YearlyColumnsNameTheirOwnFieldsInBothOrders) {
     int opcion = 1, code = 0;
     withForm(opcion, code, [&](WCONSULTANOMENCLADOR& f) {
-        const auto& columns = child<shell::Grid>(f, "ctrS12gs")->model().columns();
+        const auto& columns = Find<shell::Grid>(f, "ctrS12gs")->model().columns();
         std::vector<std::string> headings;
         for (std::size_t c = 11; c < 17; ++c)
             headings.push_back(columns[c].heading.toStdString());
@@ -125,7 +114,7 @@ TEST_F(NomenclatorFormsTest, YearlyColumnsNameTheirOwnFieldsInBothOrders) {
         EXPECT_EQ(columns[21].field, "OperaFijo2018");
         EXPECT_EQ(columns[41].heading, QStringLiteral("Inmueble"));
         // Each column shows its own field's value: code 19's minimum 2018 is 419, fixed 40.50.
-        auto& model = child<shell::Grid>(f, "ctrS12gs")->model();
+        auto& model = Find<shell::Grid>(f, "ctrS12gs")->model();
         EXPECT_EQ(model.displayText(0, 21), QStringLiteral("40.50"));
         EXPECT_EQ(model.displayText(0, 22), QStringLiteral("419.00"));
     });
@@ -161,16 +150,16 @@ TEST_F(NomenclatorFormsTest, FiltersNarrowTheList) {
             setFilter(f, "edtGXVOperanro", c.code);
             setFilter(f, "edtGXVOperaconcepto", c.conceptText);
             setFilter(f, "edtGXVOperadescrip", c.descrip);
-            QTest::mouseClick(child<QPushButton>(f, "Btn_bactividad"), Qt::LeftButton);
+            QTest::mouseClick(Find<QPushButton>(f, "Btn_bactividad"), Qt::LeftButton);
             EXPECT_EQ(listedCodes(f), c.expected) << c.code.toStdString() << " / " << c.conceptText.toStdString();
             EXPECT_EQ(f.foundCount(), static_cast<int>(c.expected.size()));
         }
         // Enter rebuilds when only the leading blanks changed.
         setFilter(f, "edtGXVOperanro", QString());
         setFilter(f, "edtGXVOperaconcepto", QStringLiteral("VENTA"));
-        QTest::mouseClick(child<QPushButton>(f, "Btn_bactividad"), Qt::LeftButton);
+        QTest::mouseClick(Find<QPushButton>(f, "Btn_bactividad"), Qt::LeftButton);
         EXPECT_EQ(listedCodes(f), (std::vector<int>{19}));
-        auto* conceptBox = child<QLineEdit>(f, "edtGXVOperaconcepto");
+        auto* conceptBox = Find<QLineEdit>(f, "edtGXVOperaconcepto");
         conceptBox->setText(QStringLiteral(" VENTA"));
         conceptBox->setFocus();
         QTest::keyClick(conceptBox, Qt::Key_Return);
@@ -178,7 +167,7 @@ TEST_F(NomenclatorFormsTest, FiltersNarrowTheList) {
         EXPECT_EQ(boxText(f, "edtGXVOperaconcepto"), QStringLiteral(" VENTA"));
         // An emptied list clears the detail.
         setFilter(f, "edtGXVOperanro", QStringLiteral("1234"));
-        QTest::mouseClick(child<QPushButton>(f, "Btn_bactividad"), Qt::LeftButton);
+        QTest::mouseClick(Find<QPushButton>(f, "Btn_bactividad"), Qt::LeftButton);
         EXPECT_EQ(f.focusedRow(), NomenclatorRow());
         EXPECT_EQ(boxText(f, "edtGXVOperaalic2016"), "0.000");
     });
@@ -188,10 +177,10 @@ TEST_F(NomenclatorFormsTest, FiltersNarrowTheList) {
 TEST_F(NomenclatorFormsTest, PickReturnsTheHighlightedRowNotAnUnappliedCode) {
     int opcion = 0, code = 5;
     withForm(opcion, code, [&](WCONSULTANOMENCLADOR& f) {
-        EXPECT_TRUE(child<QPushButton>(f, "Btn_seleccionar")->isEnabled());
-        child<shell::Grid>(f, "ctrS12gs")->setActiveRow(2);
-        child<QLineEdit>(f, "edtGXVOperanro")->setText(QStringLiteral("44"));
-        QTest::mouseClick(child<QPushButton>(f, "Btn_seleccionar"), Qt::LeftButton);
+        EXPECT_TRUE(Find<QPushButton>(f, "Btn_seleccionar")->isEnabled());
+        Find<shell::Grid>(f, "ctrS12gs")->setActiveRow(2);
+        Find<QLineEdit>(f, "edtGXVOperanro")->setText(QStringLiteral("44"));
+        QTest::mouseClick(Find<QPushButton>(f, "Btn_seleccionar"), Qt::LeftButton);
     });
     EXPECT_EQ(code, 7);
     EXPECT_EQ(opcion, 0);
@@ -201,9 +190,9 @@ TEST_F(NomenclatorFormsTest, EnterAppliesTheFilterBeforeThePick) {
     int opcion = 0, code = 5;
     withForm(opcion, code, [&](WCONSULTANOMENCLADOR& f) {
         setFilter(f, "edtGXVOperanro", QStringLiteral("44"));
-        QTest::keyClick(child<QLineEdit>(f, "edtGXVOperanro"), Qt::Key_Return);
+        QTest::keyClick(Find<QLineEdit>(f, "edtGXVOperanro"), Qt::Key_Return);
         EXPECT_EQ(listedCodes(f), (std::vector<int>{44}));
-        QTest::mouseClick(child<QPushButton>(f, "Btn_seleccionar"), Qt::LeftButton);
+        QTest::mouseClick(Find<QPushButton>(f, "Btn_seleccionar"), Qt::LeftButton);
     });
     EXPECT_EQ(code, 44);
 }
@@ -212,14 +201,14 @@ TEST_F(NomenclatorFormsTest, PickOnAnEmptyListGivesZeroAndCancelGivesTheCodePass
     int opcion = 0, code = 5;
     withForm(opcion, code, [&](WCONSULTANOMENCLADOR& f) {
         setFilter(f, "edtGXVOperaconcepto", QStringLiteral("NADA ASI"));
-        QTest::mouseClick(child<QPushButton>(f, "Btn_bactividad"), Qt::LeftButton);
-        QTest::mouseClick(child<QPushButton>(f, "Btn_seleccionar"), Qt::LeftButton);
+        QTest::mouseClick(Find<QPushButton>(f, "Btn_bactividad"), Qt::LeftButton);
+        QTest::mouseClick(Find<QPushButton>(f, "Btn_seleccionar"), Qt::LeftButton);
     });
     EXPECT_EQ(code, 0);
 
     code = 77;
     withForm(opcion, code, [&](WCONSULTANOMENCLADOR& f) {
-        QTest::mouseClick(child<QPushButton>(f, "Btn_cancel"), Qt::LeftButton);
+        QTest::mouseClick(Find<QPushButton>(f, "Btn_cancel"), Qt::LeftButton);
     });
     EXPECT_EQ(code, 77);
 }
@@ -227,7 +216,7 @@ TEST_F(NomenclatorFormsTest, PickOnAnEmptyListGivesZeroAndCancelGivesTheCodePass
 TEST_F(NomenclatorFormsTest, DetailFollowsTheFocusedRowWithItsPictures) {
     int opcion = 1, code = 0;
     withForm(opcion, code, [&](WCONSULTANOMENCLADOR& f) {
-        auto* grid = child<shell::Grid>(f, "ctrS12gs");
+        auto* grid = Find<shell::Grid>(f, "ctrS12gs");
         EXPECT_EQ(boxText(f, "edtGXVOperadescrip2"), "DESCRIPCION 19");
         grid->setActiveRow(4);  // code 30, rate 2016 of four decimals
         EXPECT_EQ(f.focusedRow().nro, 30);
@@ -246,10 +235,10 @@ TEST_F(NomenclatorFormsTest, ImportRebuildsTheListWithTheFiltersStillApplied) {
     int opcion = 1, code = 0;
     withForm(opcion, code, [&](WCONSULTANOMENCLADOR& f) {
         setFilter(f, "edtGXVOperaconcepto", QStringLiteral("HIPOTECA"));
-        QTest::mouseClick(child<QPushButton>(f, "Btn_bactividad"), Qt::LeftButton);
+        QTest::mouseClick(Find<QPushButton>(f, "Btn_bactividad"), Qt::LeftButton);
         EXPECT_EQ(listedCodes(f), (std::vector<int>{7}));
         tdb.dialogs().nextFile(NomenclatorFixture("nomenclador_1_2_3.txt"));
-        QTest::mouseClick(child<QPushButton>(f, "Btn_actual"), Qt::LeftButton);
+        QTest::mouseClick(Find<QPushButton>(f, "Btn_actual"), Qt::LeftButton);
         EXPECT_EQ(listedCodes(f), (std::vector<int>{2}));
         EXPECT_EQ(boxText(f, "edtGXVXson"), "1");
     });
@@ -262,7 +251,7 @@ TEST_F(NomenclatorFormsTest, PrintRunsTheReportThroughTheInstalledService) {
     reports.nextDestination(ReportDestination::Screen);
     int opcion = 1, code = 0;
     withForm(opcion, code, [&](WCONSULTANOMENCLADOR& f) {
-        QTest::mouseClick(child<QPushButton>(f, "Btn_imprimir"), Qt::LeftButton);
+        QTest::mouseClick(Find<QPushButton>(f, "Btn_imprimir"), Qt::LeftButton);
     });
     ASSERT_EQ(reports.finished().size(), 1u);
     EXPECT_EQ(reports.finished()[0].document.pages.size(), 2u);  // five codes: three, then two
@@ -272,7 +261,7 @@ TEST_F(NomenclatorFormsTest, ViewShowsTheFocusedCodeAndTheListStaysOnIt) {
     int opcion = 1, code = 0;
     QString shownCode, shownConcept;
     withForm(opcion, code, [&](WCONSULTANOMENCLADOR& f) {
-        child<shell::Grid>(f, "ctrS12gs")->setActiveRow(4);
+        Find<shell::Grid>(f, "ctrS12gs")->setActiveRow(4);
         QTimer::singleShot(0, [&] {
             auto* view = static_cast<WVERTODOS*>(shell::FormBase::loaded(QString::fromLatin1(WVERTODOS::kName)));
             ASSERT_NE(view, nullptr);
@@ -282,7 +271,7 @@ TEST_F(NomenclatorFormsTest, ViewShowsTheFocusedCodeAndTheListStaysOnIt) {
             EXPECT_FALSE(f.requestClose());
             view->requestClose();
         });
-        QTest::mouseClick(child<QPushButton>(f, "gxBtn101"), Qt::LeftButton);
+        QTest::mouseClick(Find<QPushButton>(f, "gxBtn101"), Qt::LeftButton);
         EXPECT_EQ(f.focusedRow().nro, 30);
         // The focused row comes back in upper case.
         EXPECT_EQ(f.focusedRow().concepto, "CESION EN MINUSCULAS");

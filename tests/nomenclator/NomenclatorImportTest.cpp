@@ -4,11 +4,13 @@
 #include "nomenclator/NomenclatorImport.h"
 
 #include <QDir>
+#include <filesystem>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace tarvi;
+using namespace tarvi::nomenclator;
 using namespace tarvi::test;
 
 namespace {
@@ -126,6 +128,8 @@ TEST_F(NomenclatorImportTest, CancellingTheFileChoiceChangesNothing) {
     ASSERT_FALSE(tdb.dialogs().shown().empty());
     EXPECT_EQ(tdb.dialogs().shown().front().kind, "file");
     EXPECT_EQ(tdb.dialogs().shown().front().text, "ACTUALIZACION DE NOMENCLADOR DE OPERACIONES");
+    EXPECT_EQ(std::filesystem::path(tdb.dialogs().shown().front().caption),
+              std::filesystem::path(tdb.path()).parent_path());
     EXPECT_EQ(lastMessage(), "Cancela");
     expectUntouched();
 }

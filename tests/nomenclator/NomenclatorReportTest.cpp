@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 using namespace tarvi;
+using namespace tarvi::nomenclator;
 using namespace tarvi::test;
 
 namespace {

@@ -22,8 +22,8 @@ inline Money M(const char* text) {
 
 // A row whose every value tells where it belongs: year Y's triple is rate 0.0Y, minimum
 // 100 * Y + code, fixed amount 10 * Y + 0.5 (Y counted from 2015 = 1).
-inline NomenclatorRow SampleRow(int code, const std::string& conceptText) {
-    NomenclatorRow r;
+inline nomenclator::NomenclatorRow SampleRow(int code, const std::string& conceptText) {
+    nomenclator::NomenclatorRow r;
     r.nro = code;
     r.concepto = conceptText;
     r.descrip = "Descripcion " + std::to_string(code);
@@ -35,7 +35,7 @@ inline NomenclatorRow SampleRow(int code, const std::string& conceptText) {
     r.alic = M("0.0125");
     r.minimo = Money::fromUnits(50);
     r.impFijo = Money::fromUnits(7);
-    for (int y = NomenclatorRow::kFirstYear; y <= NomenclatorRow::kLastYear; ++y) {
+    for (int y = nomenclator::NomenclatorRow::kFirstYear; y <= nomenclator::NomenclatorRow::kLastYear; ++y) {
         const int k = y - 2014;
         r.year(y).alic = Money::fromRaw(k * 100);  // 0.0k
         r.year(y).minimo = Money::fromUnits(100 * k + code);
@@ -45,11 +45,11 @@ inline NomenclatorRow SampleRow(int code, const std::string& conceptText) {
     return r;
 }
 
-inline void InsertNomenclatorRow(db::Database& database, const NomenclatorRow& row) {
+inline void InsertNomenclatorRow(db::Database& database, const nomenclator::NomenclatorRow& row) {
     db::Recordset rs(database, "OPERA", "IOPERA", db::Recordset::Mode::ReadWrite);
     ASSERT_TRUE(rs.isOpen());
     ASSERT_EQ(rs.addNew(), db::WriteResult::Done);
-    WriteNomenclatorRow(rs, row, true);
+    nomenclator::WriteNomenclatorRow(rs, row, true);
     ASSERT_EQ(rs.update(), db::WriteResult::Done);
 }
 
@@ -61,10 +61,10 @@ inline std::vector<int> NomenclatorCodes(db::Database& database) {
     return codes;
 }
 
-inline NomenclatorRow StoredNomenclatorRow(db::Database& database, int code) {
+inline nomenclator::NomenclatorRow StoredNomenclatorRow(db::Database& database, int code) {
     db::Recordset rs(database, "OPERA", "IOPERA");
     EXPECT_TRUE(rs.seek("=", {db::Value{std::int64_t{code}}})) << code;
-    return ReadNomenclatorRow(rs);
+    return nomenclator::ReadNomenclatorRow(rs);
 }
 
 }  // namespace tarvi::test

@@ -75,17 +75,17 @@ TEST(CodeCheckTest, RefusedCodeIsNotLookedUpAndKeepsTheLastCodeFound) {
 
 TEST(CodeCheckTest, YearlyColumnsByDeedDate) {
     CalcFixture f;
-    NomenclatorRow r;
+    nomenclator::NomenclatorRow r;
     r.nro = 50;
     r.tipo = 1;
     r.alic = M("0.0001");
     r.minimo = Money::fromUnits(1);
-    for (int y = NomenclatorRow::kFirstYear; y <= NomenclatorRow::kLastYear; ++y)
+    for (int y = nomenclator::NomenclatorRow::kFirstYear; y <= nomenclator::NomenclatorRow::kLastYear; ++y)
         r.year(y) = {Money::fromRaw(y - 2000), Money::fromUnits(y), {}};
     {
         db::Recordset rs(f.tdb.db(), "OPERA", "IOPERA", db::Recordset::Mode::ReadWrite);
         ASSERT_EQ(rs.addNew(), db::WriteResult::Done);
-        WriteNomenclatorRow(rs, r, true);
+        nomenclator::WriteNomenclatorRow(rs, r, true);
         ASSERT_EQ(rs.update(), db::WriteResult::Done);
     }
     const struct {

@@ -1,4 +1,5 @@
 // PGRABADETALLE and PTRAEPERCEDETA on PERDETA.
+#include "db/DeedKeyFields.h"
 #include "db/DeedRecords.h"
 #include "db/Recordset.h"
 #include "operations/OperationLines.h"
@@ -37,12 +38,7 @@ db::PerdetaRecord Stored(db::Database& database, int number, const DeedKey& deed
     db::Recordset rs(database, map.table(), map.keyIndex());
     db::PerdetaRecord key;
     key.pDetNro = number;
-    key.maeAgente = deed.agent;
-    key.pCabEsPro = deed.protocol;
-    key.pCabEsNro = static_cast<int>(deed.number);
-    key.pCabEsAno = deed.year;
-    key.pCabEsBis = deed.bis;
-    key.pCabEsSec = deed.sequence;
+    db::SetDeedKey(key, deed);
     EXPECT_TRUE(rs.seek("=", map.key(key))) << number;
     return map.read(rs);
 }

@@ -23,7 +23,7 @@ struct ViewTest : ::testing::Test {
         for (const CodeSpec& s : {CodeSpec{10}, CodeSpec{21, 1, "0", "0", "40"}, CodeSpec{84}})
             InsertCode(h.tdb.db(), s);
         // Code 50: its own rate each year, 0.005 before 2015.
-        NomenclatorRow r;
+        nomenclator::NomenclatorRow r;
         r.nro = 50;
         r.descrip = "OPERACION 50";
         r.tipo = 1;
@@ -32,7 +32,7 @@ struct ViewTest : ::testing::Test {
         r.year(2016).alic = M("0.02");
         db::Recordset rs(h.tdb.db(), "OPERA", "IOPERA", db::Recordset::Mode::ReadWrite);
         EXPECT_EQ(rs.addNew(), db::WriteResult::Done);
-        WriteNomenclatorRow(rs, r, true);
+        nomenclator::WriteNomenclatorRow(rs, r, true);
         EXPECT_EQ(rs.update(), db::WriteResult::Done);
     }
     int store(int code, const DeedKey& deed = kDeed) {

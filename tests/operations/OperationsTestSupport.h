@@ -36,7 +36,7 @@ struct CodeSpec {
 };
 
 inline void InsertCode(db::Database& database, const CodeSpec& s) {
-    NomenclatorRow r;
+    nomenclator::NomenclatorRow r;
     r.nro = s.code;
     r.descrip = "OPERACION " + std::to_string(s.code);
     r.calculo = "CALCULO " + std::to_string(s.code);
@@ -44,13 +44,13 @@ inline void InsertCode(db::Database& database, const CodeSpec& s) {
     r.alic = M(s.rate);
     r.minimo = M(s.minimum);
     r.impFijo = M(s.fixed);
-    for (int y = NomenclatorRow::kFirstYear; y <= NomenclatorRow::kLastYear; ++y)
+    for (int y = nomenclator::NomenclatorRow::kFirstYear; y <= nomenclator::NomenclatorRow::kLastYear; ++y)
         r.year(y) = {M(s.rate), M(s.minimum), M(s.fixed)};
     r.inmue = s.inmue;
     r.baseImp = M(s.baseImp);
     db::Recordset rs(database, "OPERA", "IOPERA", db::Recordset::Mode::ReadWrite);
     ASSERT_EQ(rs.addNew(), db::WriteResult::Done);
-    WriteNomenclatorRow(rs, r, true);
+    nomenclator::WriteNomenclatorRow(rs, r, true);
     ASSERT_EQ(rs.update(), db::WriteResult::Done);
 }
 

@@ -11,6 +11,7 @@
 #include "shell/Boxes.h"
 #include "shell/Frame.h"
 #include "shell/Grid.h"
+#include "support/ShellFixture.h"
 
 #include <QAbstractItemModelTester>
 #include <QAbstractItemView>
@@ -31,44 +32,8 @@ using test::M;
 
 const DeedKey kDeed{"AG1", "A", 120, 2018, 0, 0};
 
-class ParcelForms : public ::testing::Test {
+class ParcelForms : public test::ShellTest {
 protected:
-    ParcelForms() : env(tdb.db(), tdb.dialogs(), frame) {
-        frame.resize(1100, 800);
-        frame.show();
-        QApplication::setActiveWindow(&frame);
-        watchdog.setSingleShot(true);
-        QObject::connect(&watchdog, &QTimer::timeout, [] {
-            ADD_FAILURE() << "a form was still waiting";
-            for (auto* f : shell::FormBase::allLoaded())
-                f->closeForFrame();
-        });
-        watchdog.start(15000);
-    }
-    ~ParcelForms() override {
-        watchdog.stop();
-        for (auto* f : shell::FormBase::allLoaded())
-            f->closeForFrame();
-        QApplication::processEvents();
-    }
-
-    template <class Form>
-    static void Soon(std::function<void(Form&)> body) {
-        QTimer::singleShot(0, [body] {
-            auto* f = qobject_cast<Form*>(shell::FormBase::loaded(QString::fromLatin1(Form::kName)));
-            if (!f) {
-                ADD_FAILURE() << Form::kName << " is not open";
-                return;
-            }
-            body(*f);
-        });
-    }
-    template <class W>
-    static W* Find(QWidget& form, const char* name) {
-        W* w = form.findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
     static void Set(QWidget& form, const char* box, const char* text) {
         Find<QLineEdit>(form, box)->setText(QString::fromLatin1(text));
     }
@@ -137,11 +102,6 @@ protected:
                 out = db::PerpadronMap().read(rs);
         return out;
     }
-
-    test::TestDatabase tdb;
-    shell::Frame frame;
-    shell::AppEnv env;
-    QTimer watchdog;
 };
 
 // ---- the parcel line editor ----

@@ -30,6 +30,7 @@ struct DrawCase {
     long number;
     int year;
     const char* message;  // "" none
+    friend void PrintTo(const DrawCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class DrawCertificate : public ::testing::TestWithParam<DrawCase> {};

@@ -124,6 +124,7 @@ struct MarkCase {
     const char* annulled;
     const char* status;
     bool annulMark;
+    friend void PrintTo(const MarkCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CertificateMarks : public CertificateReport, public ::testing::WithParamInterface<MarkCase> {};
@@ -150,6 +151,7 @@ struct Fit {
     std::size_t pages;
     bool lastHasHeading;
     int closingTop;  // on the last page
+    friend void PrintTo(const Fit& f, std::ostream* os) { *os << f.lines << " lines"; }
 };
 
 class CertificatePages : public CertificateReport, public ::testing::WithParamInterface<Fit> {};

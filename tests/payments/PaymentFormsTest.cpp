@@ -45,13 +45,14 @@ struct DrawCase {
     Texts texts;
     long stored;   // PCabBoleta afterwards
     int printed;   // slips printed
+    friend void PrintTo(const DrawCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class DrawSlipInPanel : public ::testing::TestWithParam<DrawCase> {};
 
 TEST_P(DrawSlipInPanel, AsksChecksTheDueDateDrawsAndPrintsOnce) {
     const DrawCase& c = GetParam();
-    FormHarness h;
+    PaymentsHarness h;
     AddAgent(h.tdb, "A-1", 0, 0, 56);
     if (c.deedStored)
         Insert(h.tdb, Deed(55));
@@ -82,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST(SlipPanel, ASlipPassedAsZeroDisablesPrintAndPaymentForGoodButTheCommandsRun) {
-    FormHarness h;
+    PaymentsHarness h;
     Insert(h.tdb, Deed(55));
     h.dialogs().nextAnswer(true);  // draw
     h.reports.nextDestination(ReportDestination::Screen);
@@ -109,13 +110,14 @@ struct ReprintCase {
     bool answer;
     Texts texts;
     int printed;
+    friend void PrintTo(const ReprintCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ReprintSlip : public ::testing::TestWithParam<ReprintCase> {};
 
 TEST_P(ReprintSlip, AsksThenPrintsUntilTheDayBeforeTheDueDate) {
     const ReprintCase& c = GetParam();
-    FormHarness h;
+    PaymentsHarness h;
     db::PercabeRecord d = Deed(55);
     d.pCabBoleta = 57;
     Insert(h.tdb, d);
@@ -141,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReprintSlip,
                          [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST(SlipPanel, APaidSlipSaysSoAndTheOpenPanelStays) {
-    FormHarness h;
+    PaymentsHarness h;
     PanelArgs args;
     args.slip = 57;
     args.paid = Date(2024, 3, 14);
@@ -154,7 +156,7 @@ TEST(SlipPanel, APaidSlipSaysSoAndTheOpenPanelStays) {
 }
 
 TEST(SlipPanel, PaymentDataAreEnteredInTheDialogAndThePanelCloses) {
-    FormHarness h;
+    PaymentsHarness h;
     db::PercabeRecord d = Deed(55);
     d.pCabBoleta = 57;
     Insert(h.tdb, d);
@@ -177,7 +179,7 @@ TEST(SlipPanel, PaymentDataAreEnteredInTheDialogAndThePanelCloses) {
 }
 
 TEST(PaymentDialog, ASaveWithNothingTypedSaysTheThreeMessagesInOrderAndWritesNothing) {
-    FormHarness h;
+    PaymentsHarness h;
     Insert(h.tdb, Deed(55));
     std::string agent = "A-1", protocol = "A";
     int year = 2024, bis = 0, sequence = 0;
@@ -201,7 +203,7 @@ TEST(PaymentDialog, ASaveWithNothingTypedSaysTheThreeMessagesInOrderAndWritesNot
 }
 
 TEST(PaymentDialog, APaymentTheFileDidNotTakeKeepsTheDialogOpen) {
-    FormHarness h;  // no deed stored
+    PaymentsHarness h;  // no deed stored
     std::string agent = "A-1", protocol = "A";
     int year = 2024, bis = 0, sequence = 0;
     long number = 55, slip = 57;

@@ -21,7 +21,7 @@ struct FilledEntries {
 // What the deed register and the new-deed editors reach through the entries: draw, print,
 // mark printed, and the slip panel.
 TEST(PaymentsEntries, TheDeedRegisterAndEditorsReachCertificatesAndSlips) {
-    FormHarness h;
+    PaymentsHarness h;
     FilledEntries filled;
     Insert(h.tdb, Deed(55));
     DeedKey deed = KeyOf(Deed(55));

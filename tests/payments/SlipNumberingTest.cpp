@@ -10,6 +10,7 @@ struct SlipCase {
     int floor;
     std::vector<long> slips;  // slips of the agent's other deeds, in statements of other years
     long expected;
+    friend void PrintTo(const SlipCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class DrawSlip : public ::testing::TestWithParam<SlipCase> {};

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 
 namespace tarvi::test {
@@ -119,6 +120,9 @@ TEST_F(SubmissionFileTest, CancelWritesNoFileAndKeepsTheStagedLines) {
     data.fillStatement();
     ASSERT_EQ(run(), GenerationResult::Cancelled);
     EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{"Cancelado"});
+    ASSERT_EQ(tdb.dialogs().shown().size(), 2u);
+    EXPECT_EQ(std::filesystem::path(tdb.dialogs().shown()[0].caption), std::filesystem::path(tdb.path()).parent_path())
+        << "the folder question opens in the data file's folder";
     EXPECT_TRUE(QDir(out.path()).isEmpty());
     EXPECT_EQ(data.archivoTypes(), kMarchTypes);
 }

@@ -1,5 +1,6 @@
 // The agent editor WDATOS driven through its entry: box exits, the 20 save checks, the writes.
-#include "RegistryFormTest.h"
+#include "RegistryRows.h"
+#include "support/ShellFixture.h"
 
 #include "registries/AgentWriter.h"
 #include "registries/ui/WDATOS.h"
@@ -16,7 +17,7 @@ namespace tarvi::registries {
 namespace {
 
 
-class AgentEditor : public test::RegistryFormTest {
+class AgentEditor : public test::ShellTest {
 protected:
     AgentEditor() { test::AddLocality(tdb.db(), 5, 1, "CIUDAD", "4600"); }
 

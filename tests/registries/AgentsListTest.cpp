@@ -1,5 +1,6 @@
 // The agents list WAGENTES and the agent deletion form WELIMINAAGENTE.
-#include "RegistryFormTest.h"
+#include "RegistryRows.h"
+#include "support/ShellFixture.h"
 
 #include "shell/Entries.h"
 #include "registries/ui/WAGENTES.h"
@@ -13,7 +14,7 @@
 namespace tarvi::registries {
 namespace {
 
-class AgentsList : public test::RegistryFormTest {
+class AgentsList : public test::ShellTest {
 protected:
     AgentsList() {
         test::AddAgentRow(tdb.db(), "S-2", "GOMEZ ANA");

@@ -1,5 +1,6 @@
 // The localities list and prompt WLOCALIDAD and the locality transaction TLOCALIDAD.
-#include "RegistryFormTest.h"
+#include "RegistryRows.h"
+#include "support/ShellFixture.h"
 
 #include "registries/ui/TLOCALIDAD.h"
 #include "registries/ui/WLOCALIDAD.h"
@@ -22,7 +23,7 @@ struct Prompt {
     void open() { WLOCALIDAD::GXObjDsp(postal, mode, code, name, province); }
 };
 
-class LocalityForms : public test::RegistryFormTest {
+class LocalityForms : public test::ShellTest {
 protected:
     void AddThree() {
         // List order is by name: BETA (2), GAMMA (7), OMEGA (1).

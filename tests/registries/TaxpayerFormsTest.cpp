@@ -1,5 +1,6 @@
 // The taxpayer list and picker WPADRON and the taxpayer editor WDATOSCONTRIB.
-#include "RegistryFormTest.h"
+#include "RegistryRows.h"
+#include "support/ShellFixture.h"
 
 #include "registries/TaxpayerRecords.h"
 #include "registries/ui/WDATOSCONTRIB.h"
@@ -13,7 +14,7 @@
 namespace tarvi::registries {
 namespace {
 
-class TaxpayerForms : public test::RegistryFormTest {
+class TaxpayerForms : public test::ShellTest {
 protected:
     void AddThree() {
         test::AddTaxpayer(tdb.db(), 1, "ZAPATA LUIS", "S-1");

@@ -204,6 +204,29 @@ TEST(GridView, ColumnsHoldTheirHeadingAndWidestCellAndTheGridHoldsTheColumns) {
     EXPECT_GE(grid.minimumWidth(), total + grid.verticalScrollBar()->sizeHint().width());
 }
 
+TEST(GridView, ReloadsDoNotWidenAGridWhoseLastColumnStretches) {
+    QWidget form;
+    auto* layout = new QVBoxLayout(&form);
+    auto* grid = new shell::Grid(QStringLiteral("grid"), &form);
+    layout->addWidget(grid);
+    grid->setColumns(Columns());
+    grid->setColumnHidden(2, true);
+    grid->setColumnHidden(3, true);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    Fill(grid->model());
+    form.resize(700, 300);
+    form.show();
+    QApplication::processEvents();
+    const int least = grid->minimumWidth();
+    EXPECT_LT(least, grid->width());
+    for (int i = 0; i < 3; ++i) {
+        Fill(grid->model());
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(grid->minimumWidth(), least);
+    EXPECT_LE(grid->width(), form.width());
+}
+
 TEST(GridView, HeadingSortKeepsTheActiveRow) {
     shell::Grid grid(QStringLiteral("grid"));
     grid.setColumns(Columns());

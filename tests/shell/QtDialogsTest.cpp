@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -28,6 +30,27 @@ TEST(QtDialogsTest, MessageAndQuestionBoxesAreWideEnoughForTheirCaption) {
             dialogs.message("Ok", BoxIcon::Information, caption);
         EXPECT_GE(width, needed) << question;
     }
+}
+
+TEST(QtDialogsTest, OpenFileDialogShowsTheExtensionOnceAndMatchesBothSpellings) {
+    shell::QtDialogs dialogs;
+    QStringList filters;
+    QStringList shown;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        filters = dialog->nameFilters();
+        if (auto* combo = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+            for (int i = 0; i < combo->count(); ++i)
+                shown << combo->itemText(i);
+        dialog->reject();
+    });
+    std::string chosen;
+    EXPECT_FALSE(dialogs.chooseFile("ACTUALIZACION", "", "TXT", chosen));
+    ASSERT_FALSE(filters.isEmpty());
+    EXPECT_EQ(filters.first(), QStringLiteral("*.TXT (*.txt *.TXT)"));
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.first(), QStringLiteral("*.TXT"));
 }
 
 }  // namespace

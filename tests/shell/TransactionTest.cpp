@@ -354,7 +354,7 @@ TEST_F(FollowsKey, DeleteAnsweredNoSaysActualizaAgain) {
         EXPECT_EQ(tdb.dialogs().texts().back(), "¿Realmente desea eliminar estos datos? ");
         EXPECT_TRUE(logged("1:Elimina"));
         EXPECT_EQ(frame.statusPanels().panelText(1), "Actualiza");
-        EXPECT_EQ(f.mode(), "UPD");
+        EXPECT_EQ(f.mode(), EditMode::Update);
         f.cancelButton->click();
     });
     EXPECT_TRUE(stored(2024, 3, 8));

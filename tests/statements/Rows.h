@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/Keys.h"
+#include "db/DeedKeyFields.h"
 #include "db/DeedRecords.h"
 #include "db/ParcelRecords.h"
 #include "db/Recordset.h"
@@ -61,12 +62,7 @@ inline db::DeclaraRecord Statement(const StatementKey& k) {
 
 inline db::PercabeRecord Deed(const DeedKey& k, const StatementKey& s) {
     db::PercabeRecord r;
-    r.maeAgente = k.agent;
-    r.pCabEsPro = k.protocol;
-    r.pCabEsNro = static_cast<int>(k.number);
-    r.pCabEsAno = k.year;
-    r.pCabEsBis = k.bis;
-    r.pCabEsSec = k.sequence;
+    db::SetDeedKey(r, k);
     r.decAno = s.year;
     r.decMes = s.month;
     r.decSec = s.sequence;
@@ -76,12 +72,7 @@ inline db::PercabeRecord Deed(const DeedKey& k, const StatementKey& s) {
 inline db::PerdetaRecord Line(const DeedKey& k, int number, int code = 1) {
     db::PerdetaRecord r;
     r.pDetNro = number;
-    r.maeAgente = k.agent;
-    r.pCabEsPro = k.protocol;
-    r.pCabEsNro = static_cast<int>(k.number);
-    r.pCabEsAno = k.year;
-    r.pCabEsBis = k.bis;
-    r.pCabEsSec = k.sequence;
+    db::SetDeedKey(r, k);
     r.pDetOperaNro = code;
     return r;
 }
@@ -89,12 +80,7 @@ inline db::PerdetaRecord Line(const DeedKey& k, int number, int code = 1) {
 inline db::PerpadronRecord Group(const DeedKey& k, int number, int code) {
     db::PerpadronRecord r;
     r.pPadNro = number;
-    r.maeAgente = k.agent;
-    r.pCabEsPro = k.protocol;
-    r.pCabEsNro = static_cast<int>(k.number);
-    r.pCabEsAno = k.year;
-    r.pCabEsBis = k.bis;
-    r.pCabEsSec = k.sequence;
+    db::SetDeedKey(r, k);
     r.pPadOperaNro = code;
     return r;
 }
@@ -102,26 +88,16 @@ inline db::PerpadronRecord Group(const DeedKey& k, int number, int code) {
 inline db::Perpadron1Record Parcel(const DeedKey& k, int group, int line) {
     db::Perpadron1Record r;
     r.pPadNro = group;
-    r.maeAgente = k.agent;
-    r.pCabEsPro = k.protocol;
-    r.pCabEsNro = static_cast<int>(k.number);
-    r.pCabEsAno = k.year;
-    r.pCabEsBis = k.bis;
-    r.pCabEsSec = k.sequence;
+    db::SetDeedKey(r, k);
     r.pPadLin = line;
     return r;
 }
 
 inline db::ConstanciaRecord Certificate(const DeedKey& k, int year, int number, int annulled = 0) {
     db::ConstanciaRecord r;
-    r.maeAgente = k.agent;
+    db::SetDeedKey(r, k);
     r.constaAno = year;
     r.constaNro = number;
-    r.pCabEsPro = k.protocol;
-    r.pCabEsNro = static_cast<int>(k.number);
-    r.pCabEsAno = k.year;
-    r.pCabEsBis = k.bis;
-    r.pCabEsSec = k.sequence;
     r.constaAnu = annulled;
     return r;
 }

@@ -1,5 +1,5 @@
 // Rows the statement, deed register and operations grid tests put into a fresh data file,
-// written through the tables' record maps, and the frame those form tests run in.
+// written through the tables' record maps, and the fixture those form tests run in.
 #pragma once
 
 #include "common/Date.h"
@@ -12,6 +12,8 @@
 #include "shell/FormBase.h"
 #include "shell/Frame.h"
 #include "shell/Grid.h"
+#include "support/FormTestSupport.h"
+#include "support/ShellFixture.h"
 #include "support/TestDatabase.h"
 
 #include <QApplication>
@@ -91,14 +93,6 @@ inline db::PerdetaRecord Line(const DeedKey& k, int number, const std::string& p
 
 inline Money Cents(std::int64_t cents) { return Money::fromRaw(cents * 100); }
 
-// The user moves the focus from one box to another (the first one's exit runs).
-inline void MoveFocus(QWidget* from, QWidget* to) {
-    from->setFocus(Qt::TabFocusReason);
-    QApplication::processEvents();
-    to->setFocus(Qt::TabFocusReason);
-    QApplication::processEvents();
-}
-
 // A key pressed on a widget. Each event lives until the test program ends, so no two events
 // share an address (the forms look at an event travelling up their controls once, by address).
 inline void PressKey(QWidget* w, Qt::Key key) {
@@ -107,68 +101,12 @@ inline void PressKey(QWidget* w, Qt::Key key) {
     QApplication::sendEvent(w, events.back().get());
 }
 
-// The frame and services of one form test, with a guard that closes every form left waiting.
-class SecondHalfFormTest : public ::testing::Test {
+// The form tests of the statements, deed register and deed editor: the shared widget fixture and
+// the grids' shown cells.
+class SecondHalfFormTest : public ShellTest {
 protected:
-    SecondHalfFormTest() : env(tdb.db(), tdb.dialogs(), frame) {
-        frame.resize(1200, 800);
-        frame.show();
-        QApplication::setActiveWindow(&frame);
-        watchdog.setSingleShot(true);
-        QObject::connect(&watchdog, &QTimer::timeout, [] {
-            ADD_FAILURE() << "a form was still waiting";
-            for (auto* f : shell::FormBase::allLoaded())
-                f->closeForFrame();
-        });
-        watchdog.start(15000);
-    }
-    ~SecondHalfFormTest() override {
-        watchdog.stop();
-        for (auto* f : shell::FormBase::allLoaded())
-            f->closeForFrame();
-        QApplication::processEvents();
-    }
-
-    // Runs `body` on the form once the event loop of its entry spins.
-    template <class Form>
-    static void Soon(std::function<void(Form&)> body) {
-        QTimer::singleShot(0, [body] {
-            auto* f = qobject_cast<Form*>(shell::FormBase::loaded(QString::fromLatin1(Form::kName)));
-            if (!f) {
-                ADD_FAILURE() << Form::kName << " is not open";
-                return;
-            }
-            body(*f);
-        });
-    }
-
-    template <class W>
-    static W* Find(QWidget& form, const char* name) {
-        W* w = form.findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
-
-    static void MoveFocus(QWidget* from, QWidget* to) { test::MoveFocus(from, to); }
-
-    // The shown cells of every row, as displayed.
-    static std::vector<std::vector<std::string>> Shown(shell::Grid* grid) {
-        std::vector<std::vector<std::string>> rows;
-        auto& m = grid->model();
-        for (int r = 0; r < m.rowCount(); ++r) {
-            std::vector<std::string> row;
-            for (int c = 0; c < m.columnCount(); ++c)
-                if (!grid->isColumnHidden(c))
-                    row.push_back(m.displayText(r, c).trimmed().toStdString());
-            rows.push_back(row);
-        }
-        return rows;
-    }
-
-    TestDatabase tdb;
-    shell::Frame frame;
-    shell::AppEnv env;
-    QTimer watchdog;
+    // The shown cells of every row, as displayed, without the blanks around them.
+    static std::vector<std::vector<std::string>> Shown(shell::Grid* grid) { return GridTexts(grid, true); }
 };
 
 }  // namespace tarvi::test

@@ -97,6 +97,7 @@ TEST_F(StatementsPanel, YearFilterTakesEffectAtTheRefreshPointsOnly) {
     WithPanel(0, "A-1", [](W& f) {
         auto* year = Find<QLineEdit>(f, "edtGXVXano");
         Find<QCheckBox>(f, "chkGXVXfiltro")->setChecked(true);
+        year->setFocus();  // keys go where the person types
         year->setText("2024");
         EXPECT_EQ(Periods(f).size(), 4u) << "nothing reloads while typing";
         test::PressKey(year, Qt::Key_F5);
@@ -106,6 +107,7 @@ TEST_F(StatementsPanel, YearFilterTakesEffectAtTheRefreshPointsOnly) {
         year->setText("0");
         test::PressKey(year, Qt::Key_Return);
         EXPECT_TRUE(Periods(f).empty()) << "no statement of year 0";
+        Find<QCheckBox>(f, "chkGXVXfiltro")->setFocus(Qt::TabFocusReason);
         Find<QCheckBox>(f, "chkGXVXfiltro")->setChecked(false);
         f.grid()->setFocus(Qt::TabFocusReason);
         QApplication::processEvents();

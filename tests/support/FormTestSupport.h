@@ -79,17 +79,27 @@ inline void WhileWaiting(const char* formName, const std::function<void(shell::F
     enter();
 }
 
-inline std::vector<std::vector<std::string>> GridTexts(shell::Grid* grid) {
+// The shown cells of every row, as displayed (`trimmed`: without the blanks around them).
+inline std::vector<std::vector<std::string>> GridTexts(shell::Grid* grid, bool trimmed = false) {
     std::vector<std::vector<std::string>> rows;
     auto& m = grid->model();
     for (int r = 0; r < m.rowCount(); ++r) {
         std::vector<std::string> row;
         for (int c = 0; c < m.columnCount(); ++c)
             if (!grid->isColumnHidden(c))
-                row.push_back(m.displayText(r, c).toStdString());
+                row.push_back((trimmed ? m.displayText(r, c).trimmed() : m.displayText(r, c)).toStdString());
         rows.push_back(row);
     }
     return rows;
+}
+
+// The names of the next `count` widgets Tab reaches after `from`, as the focus chain orders them.
+inline std::vector<std::string> TabChain(QWidget* from, std::size_t count) {
+    std::vector<std::string> names;
+    for (QWidget* w = from->nextInFocusChain(); w != from && names.size() < count; w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisible())
+            names.push_back(w->objectName().toStdString());
+    return names;
 }
 
 }  // namespace tarvi::test

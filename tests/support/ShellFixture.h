@@ -1,4 +1,5 @@
-// A data file, the MDI frame and the program's services for one widget test.
+// A data file, the MDI frame and the program's services for one widget test, with a guard that
+// closes every form when a test leaves one waiting, and small drivers for the forms.
 #pragma once
 
 #include "support/TestDatabase.h"
@@ -7,29 +8,74 @@
 #include "shell/Frame.h"
 
 #include <QApplication>
+#include <QSize>
 #include <QTimer>
+#include <QWidget>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace tarvi::test {
 
+// The user moves the focus from one box to another (the first one's exit check runs).
+inline void MoveFocus(QWidget* from, QWidget* to) {
+    from->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    to->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+}
+
 class ShellTest : public ::testing::Test {
 protected:
-    ShellTest() : env(tdb.db(), tdb.dialogs(), frame) {
-        frame.resize(1000, 700);
+    explicit ShellTest(QSize frameSize = {1200, 800}) : env(tdb.db(), tdb.dialogs(), frame) {
+        frame.resize(frameSize);
         frame.show();
         QApplication::setActiveWindow(&frame);
+        // A form left waiting would hang the test: close everything after a while.
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [] {
+            ADD_FAILURE() << "a form was still waiting";
+            for (auto* f : shell::FormBase::allLoaded())
+                f->closeForFrame();
+        });
+        watchdog.start(15000);
     }
     ~ShellTest() override {
+        watchdog.stop();
         for (auto* f : shell::FormBase::allLoaded())
             f->closeForFrame();
         QApplication::processEvents();
     }
+
     // Runs `body` as soon as the event loop of the form now being entered spins.
     static void Soon(std::function<void()> body) { QTimer::singleShot(0, std::move(body)); }
+
+    // Runs `body` on the form once the event loop of its entry spins.
+    template <class Form>
+    static void Soon(std::function<void(Form&)> body) {
+        QTimer::singleShot(0, [body] {
+            auto* f = qobject_cast<Form*>(shell::FormBase::loaded(QString::fromLatin1(Form::kName)));
+            if (!f) {
+                ADD_FAILURE() << Form::kName << " is not open";
+                return;
+            }
+            body(*f);
+        });
+    }
+
+    static void MoveFocus(QWidget* from, QWidget* to) { test::MoveFocus(from, to); }
+
+    template <class W>
+    static W* Find(QWidget& form, const char* name) {
+        W* w = form.findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
 
     TestDatabase tdb;
     shell::Frame frame;
     shell::AppEnv env;
+    QTimer watchdog;
 };
 
 }  // namespace tarvi::test

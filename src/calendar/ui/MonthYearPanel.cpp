@@ -68,6 +68,19 @@ QVBoxLayout* MonthYearPanel::buttonColumn(const std::vector<QPushButton*>& first
     return column;
 }
 
+void MonthYearPanel::orderTabs(const std::vector<QWidget*>& leading, const std::vector<QWidget*>& lists,
+                               const std::vector<QPushButton*>& first) {
+    std::vector<QWidget*> chain = leading;
+    chain.push_back(edtGXVXmes_);
+    chain.push_back(edtGXVXano_);
+    chain.insert(chain.end(), lists.begin(), lists.end());
+    chain.insert(chain.end(), first.begin(), first.end());
+    for (QWidget* b : {btnActualizar_, btnRefresh_, btnCancel_})
+        chain.push_back(b);
+    for (std::size_t i = 1; i < chain.size(); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
+}
+
 void MonthYearPanel::watchGrid(shell::Grid* grid) {
     watched_.push_back(grid);
     grid->installEventFilter(this);

@@ -57,6 +57,10 @@ protected:
     QHBoxLayout* countRow() const { return countRow_; }
     // The panel's buttons one under the other: `first` (the panel's own), then the standard three.
     QVBoxLayout* buttonColumn(const std::vector<QPushButton*>& first = {}) const;
+    // Tab and Enter walk the panel as it is read: `leading` (a list above the filters), the
+    // month and the year, the `lists` they filter, then the buttons as buttonColumn stacks them.
+    void orderTabs(const std::vector<QWidget*>& leading, const std::vector<QWidget*>& lists,
+                   const std::vector<QPushButton*>& first = {});
 
 private:
     shell::NumberBox* edtGXVXmes_;

@@ -30,6 +30,7 @@ WFERIADOS::WFERIADOS()
 
     addGrid(ctrS4gs_);
     watchGrid(ctrS4gs_);
+    orderTabs({}, {ctrS4gs_});
 }
 
 void WFERIADOS::GXObjDsp() { shell::OpenForm<WFERIADOS>(); }

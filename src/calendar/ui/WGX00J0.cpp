@@ -161,6 +161,15 @@ void WGX00J0::confirmChoice() {
 void WGX00J0::Gx_Enter_exec() { chooseFocusedRow(); }
 
 bool WGX00J0::eventFilter(QObject* watched, QEvent* event) {
+    // Enter in the grid moves on to the next control (the confirm button), as in the filters.
+    if (watched == ctrS16gs_ && event->type() == QEvent::KeyPress && !isUnloaded()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            !(key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+            focusNextChild();
+            return true;
+        }
+    }
     // The grid taking the focus applies a filter that was changed meanwhile.
     if (watched == ctrS16gs_ && event->type() == QEvent::FocusIn && !isLoading() && !isUnloaded())
         refresh();

@@ -60,6 +60,7 @@ WVENCIMIENTOS::WVENCIMIENTOS()
     addGrid(ctrS8gs_);
     watchGrid(ctrS23gs_);
     watchGrid(ctrS8gs_);
+    orderTabs({ctrS23gs_}, {ctrS8gs_}, {btnModificar_});
     connect(ctrS23gs_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { agentRowChanged(); });
     onClick(btnModificar_, [this] { modifyDueDate(); });

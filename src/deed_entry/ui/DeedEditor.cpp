@@ -365,7 +365,7 @@ void DeedEditor::loadPictures() {
 }
 
 void DeedEditor::startEvent() {
-    PTRAEMES(statement_.month, monthName_, monthDigits_);
+    calendar::PTRAEMES(statement_.month, monthName_, monthDigits_);
     edtGXVPcabpadnom2_->hide();
     Titu1_->hide();
     switch (mode_) {

@@ -1,6 +1,6 @@
 #include "nomenclator/ui/NomenclatorGrid.h"
 
-namespace tarvi {
+namespace tarvi::nomenclator {
 
 namespace {
 
@@ -152,4 +152,4 @@ NomenclatorRow NomenclatorRowFromGrid(const shell::GridModel& model, int row) {
     return r;
 }
 
-}  // namespace tarvi
+}  // namespace tarvi::nomenclator

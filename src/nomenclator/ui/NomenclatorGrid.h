@@ -8,7 +8,7 @@
 
 #include <vector>
 
-namespace tarvi {
+namespace tarvi::nomenclator {
 
 // Pictures of the rates and amounts by year.
 const char* NomenclatorRatePicture(int year);
@@ -21,4 +21,4 @@ std::vector<shell::GridValue> NomenclatorGridValues(const NomenclatorRow& row,
 // The row shown in a grid row (each value found by its field name).
 NomenclatorRow NomenclatorRowFromGrid(const shell::GridModel& model, int row);
 
-}  // namespace tarvi
+}  // namespace tarvi::nomenclator

@@ -2,7 +2,7 @@
 
 #include <QLabel>
 
-namespace tarvi {
+namespace tarvi::nomenclator {
 
 namespace {
 
@@ -34,4 +34,4 @@ QFont NomenclatorBoxFont() {
     return QFont(QStringLiteral("Courier New"), 9);
 }
 
-}  // namespace tarvi
+}  // namespace tarvi::nomenclator

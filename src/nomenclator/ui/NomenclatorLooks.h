@@ -8,7 +8,7 @@
 class QLabel;
 class QWidget;
 
-namespace tarvi {
+namespace tarvi::nomenclator {
 
 inline const QString kNomenclatorGreyBand = QStringLiteral("background-color: rgb(192, 192, 192);");
 inline const QString kNomenclatorBlueBand = QStringLiteral("background-color: rgb(150, 180, 211);");
@@ -20,4 +20,4 @@ QLabel* NomenclatorHeading(const QString& text, QWidget* parent);
 // "Courier New" 9.
 QFont NomenclatorBoxFont();
 
-}  // namespace tarvi
+}  // namespace tarvi::nomenclator

@@ -7,7 +7,7 @@
 #include "shell/Frame.h"
 #include "shell/Pictures.h"
 
-namespace tarvi {
+namespace tarvi::nomenclator {
 
 void RunRNOMENCLA() {
     shell::AppEnv& env = shell::AppEnv::current();
@@ -21,4 +21,4 @@ void RunRNOMENCLA() {
     RNOMENCLA(env.context(), service);
 }
 
-}  // namespace tarvi
+}  // namespace tarvi::nomenclator

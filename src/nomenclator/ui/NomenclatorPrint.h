@@ -2,8 +2,8 @@
 // question, preview, printer or PDF), or through the one a test installed.
 #pragma once
 
-namespace tarvi {
+namespace tarvi::nomenclator {
 
 void RunRNOMENCLA();
 
-}  // namespace tarvi
+}  // namespace tarvi::nomenclator

@@ -24,7 +24,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace tarvi {
+namespace tarvi::nomenclator {
 
 namespace {
 
@@ -379,4 +379,4 @@ void WCONSULTANOMENCLADOR::printNomenclator() {
     display();
 }
 
-}  // namespace tarvi
+}  // namespace tarvi::nomenclator

@@ -19,7 +19,7 @@ class TextBox;
 class UpperBox;
 }  // namespace tarvi::shell
 
-namespace tarvi {
+namespace tarvi::nomenclator {
 
 class WCONSULTANOMENCLADOR : public shell::FormBase {
 public:
@@ -88,4 +88,4 @@ private:
     std::map<std::string, shell::TextBox*> detail_;
 };
 
-}  // namespace tarvi
+}  // namespace tarvi::nomenclator

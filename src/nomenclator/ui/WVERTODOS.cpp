@@ -14,7 +14,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace tarvi {
+namespace tarvi::nomenclator {
 
 namespace {
 
@@ -189,4 +189,4 @@ void WVERTODOS::resizeEvent(QResizeEvent* event) {
     background_->setGeometry(rect());
 }
 
-}  // namespace tarvi
+}  // namespace tarvi::nomenclator

@@ -15,7 +15,7 @@ namespace tarvi::shell {
 class TextBox;
 }
 
-namespace tarvi {
+namespace tarvi::nomenclator {
 
 class WVERTODOS : public shell::FormBase {
 public:
@@ -50,4 +50,4 @@ private:
     std::map<std::string, shell::TextBox*> boxes_;
 };
 
-}  // namespace tarvi
+}  // namespace tarvi::nomenclator

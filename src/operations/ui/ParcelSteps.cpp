@@ -17,7 +17,7 @@ const ParcelSteps::PanelParcels* ParcelSteps::panel(const PerceptionCalculator& 
 
 std::optional<Money> ParcelSteps::afterCodeCheck(const ParcelStep& step) {
     PanelParcels& p = panels_[&step.calc];
-    const NomenclatorRow& code = step.calc.lastCodeFound();
+    const nomenclator::NomenclatorRow& code = step.calc.lastCodeFound();
     if (code.nro != p.takenCode) {
         // The mark and the total belong to their code: another code starts afresh.
         p.hasTotal = false;

@@ -130,7 +130,7 @@ void WCARGAPADRONMODIF::GXObjDsp(std::string& frAV16Maeage, int& frAV17Pcabes, i
     f->sec_ = frAV21Pcabes;
     f->group_ = frAV22Ppadnr;
     f->line_ = frAV25Ppadli;
-    f->mode_ = frAV24Opc;
+    f->mode_ = ParseEditMode(frAV24Opc);
     f->baseImp_ = frAV28Operab;
     f->operaNro_ = frAV30Operan;
     if (!f.run())
@@ -159,7 +159,7 @@ void WCARGAPADRONMODIF::gx_Init_all() {
     nro_ = 0;
     pro_.clear();
     group_ = line_ = operaNro_ = 0;
-    mode_.clear();
+    mode_ = EditMode::None;
     baseImp_ = Money{};
     groupCreated_ = false;
     v_ = ParcelValues{};
@@ -183,7 +183,7 @@ void WCARGAPADRONMODIF::loadPictures() {
 void WCARGAPADRONMODIF::startEvent() {
     v_.padLet = "A";
     v_.tInmue = "R";
-    if (TrimRight(mode_) == "UPD") {
+    if (mode_ == EditMode::Update) {
         ParcelValues stored;
         if (ReadParcel(ctx(), deed(), group_, line_, stored) == db::RecordOutcome::Done)
             v_ = stored;

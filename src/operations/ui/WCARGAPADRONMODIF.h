@@ -6,6 +6,7 @@
 #pragma once
 
 // The Qt-based header first: moc cannot read <compare> before a Qt header.
+#include "common/EditMode.h"
 #include "shell/FormBase.h"
 #include "shell/Binding.h"
 #include "operations/Parcels.h"
@@ -69,7 +70,7 @@ private:
     int sec_ = 0;
     int group_ = 0;
     int line_ = 0;
-    std::string mode_;
+    EditMode mode_ = EditMode::None;
     Money baseImp_;
     int operaNro_ = 0;
     bool groupCreated_ = false;

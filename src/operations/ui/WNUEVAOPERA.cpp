@@ -441,7 +441,7 @@ void WNUEVAOPERA::picker() {
     }
     int mode = 0;
     int code = codeInBox_;
-    callForm([&] { WCONSULTANOMENCLADOR::GXObjDsp(mode, code); });
+    callForm([&] { nomenclator::WCONSULTANOMENCLADOR::GXObjDsp(mode, code); });
     codeInBox_ = code;
     edtGXVOperanro_->setFocus();
     editing_ = edtGXVOperanro_;

@@ -263,7 +263,7 @@ void WVISUALIZAOPERA::startEvent() {
     const int code = line_.operaNro;
     if (code > 0) {
         int found = 0;
-        PTRAENOMENCLA(ctx(), code, opera_, found);
+        nomenclator::PTRAENOMENCLA(ctx(), code, opera_, found);
         descrip_ = opera_.descrip;
         calculo_ = opera_.calculo;
         const bool free = code == kFreeOperation;
@@ -277,8 +277,8 @@ void WVISUALIZAOPERA::startEvent() {
         // The rate for the deed date; the free operation keeps the rate typed at entry.
         if (free) {
             rate_ = line_.alic;
-        } else if (deedDate_ >= Date(NomenclatorRow::kFirstYear, 1, 1)) {
-            const int year = std::min(deedDate_.year(), NomenclatorRow::kLastYear);
+        } else if (deedDate_ >= Date(nomenclator::NomenclatorRow::kFirstYear, 1, 1)) {
+            const int year = std::min(deedDate_.year(), nomenclator::NomenclatorRow::kLastYear);
             rate_ = opera_.year(year).alic * 100;
         } else {
             rate_ = opera_.alic * 100;

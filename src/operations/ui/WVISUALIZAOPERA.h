@@ -64,7 +64,7 @@ private:
     long lineNumber_ = 0;
     Date deedDate_;
     StoredOperationLine line_;
-    NomenclatorRow opera_;
+    nomenclator::NomenclatorRow opera_;
     std::string descrip_;
     std::string calculo_;
     Money rate_;          // per cent

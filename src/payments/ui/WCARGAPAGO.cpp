@@ -2,6 +2,7 @@
 
 #include "payments/DeedRows.h"
 #include "payments/Slips.h"
+#include "payments/ui/DeedParams.h"
 #include "payments/ui/FormPlaces.h"
 #include "shell/Boxes.h"
 #include "shell/FormParts.h"
@@ -78,21 +79,12 @@ void WCARGAPAGO::GXObjDsp(std::string& frAV5Maeagen, int& frAV10Pcabes, int& frA
     shell::WaitingEntry<WCARGAPAGO> f;
     if (!f)
         return;
-    f->agent_ = frAV5Maeagen;
-    f->year_ = frAV10Pcabes;
-    f->bis_ = frAV11Pcabes;
-    f->number_ = frAV12Pcabes;
-    f->protocol_ = frAV13Pcabes;
-    f->sequence_ = frAV15Pcabes;
+    const DeedParams deed{frAV5Maeagen, frAV10Pcabes, frAV11Pcabes, frAV12Pcabes, frAV13Pcabes, frAV15Pcabes};
+    f->deed_ = deed.key();
     f->slip_ = frAV7Pcabbol;
     if (!f.run())
         return;
-    frAV5Maeagen = f->agent_;
-    frAV10Pcabes = f->year_;
-    frAV11Pcabes = f->bis_;
-    frAV12Pcabes = f->number_;
-    frAV13Pcabes = f->protocol_;
-    frAV15Pcabes = f->sequence_;
+    deed.give(f->deed_);
     frAV7Pcabbol = f->slip_;
 }
 
@@ -108,10 +100,8 @@ bool WCARGAPAGO::ownCommand(const QString& id) {
 }
 
 void WCARGAPAGO::gx_Init_all() {
-    agent_.clear();
-    protocol_.clear();
-    year_ = bis_ = sequence_ = 0;
-    number_ = slip_ = 0;
+    deed_ = {};
+    slip_ = 0;
 }
 
 void WCARGAPAGO::loadPictures() {
@@ -156,9 +146,8 @@ bool WCARGAPAGO::U11V132() {
         }
     if (refused)
         return false;
-    const DeedKey deed{agent_, protocol_, number_, year_, bis_, sequence_};
     const db::RecordOutcome outcome =
-        PGRABAPAGOBOLETA(ctx(), deed, static_cast<int>(liquidationYear), paid, static_cast<long>(liquidation));
+        PGRABAPAGOBOLETA(ctx(), deed_, static_cast<int>(liquidationYear), paid, static_cast<long>(liquidation));
     if (outcome != db::RecordOutcome::Done) {
         dialogs().message("No se pudieron grabar los datos del pago: " + OutcomeReason(outcome), BoxIcon::Critical);
         return false;

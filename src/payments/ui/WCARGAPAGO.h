@@ -43,12 +43,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    std::string agent_;
-    int year_ = 0;
-    int bis_ = 0;
-    long number_ = 0;
-    std::string protocol_;
-    int sequence_ = 0;
+    DeedKey deed_;
     long slip_ = 0;
 
     shell::NumberBox* edtGXVPcabboleta_ = nullptr;

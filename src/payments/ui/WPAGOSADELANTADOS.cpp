@@ -2,6 +2,7 @@
 
 #include "common/Format.h"
 #include "payments/Slips.h"
+#include "payments/ui/DeedParams.h"
 #include "payments/ui/FormPlaces.h"
 #include "payments/ui/PaymentsPrint.h"
 #include "payments/ui/WCARGAPAGO.h"
@@ -98,12 +99,8 @@ void WPAGOSADELANTADOS::GXObjDsp(std::string& frAV8Maeagen, int& frAV9Pcabesa, i
     shell::WaitingEntry<WPAGOSADELANTADOS> f;
     if (!f)
         return;
-    f->agent_ = frAV8Maeagen;
-    f->year_ = frAV9Pcabesa;
-    f->bis_ = frAV10Pcabes;
-    f->number_ = frAV11Pcabes;
-    f->protocol_ = frAV12Pcabes;
-    f->sequence_ = frAV18Pcabes;
+    const DeedParams deed{frAV8Maeagen, frAV9Pcabesa, frAV10Pcabes, frAV11Pcabes, frAV12Pcabes, frAV18Pcabes};
+    f->deed_ = deed.key();
     f->due_ = frAV13Decfec;
     f->slipIn_ = f->slip_ = frAV15Pcabbo;
     f->total_ = frAV16Pcabto;
@@ -111,12 +108,7 @@ void WPAGOSADELANTADOS::GXObjDsp(std::string& frAV8Maeagen, int& frAV9Pcabesa, i
     if (!f.run())
         return;
     // The panel changes none of its parameters: the drawn number stays in the panel.
-    frAV8Maeagen = f->agent_;
-    frAV9Pcabesa = f->year_;
-    frAV10Pcabes = f->bis_;
-    frAV11Pcabes = f->number_;
-    frAV12Pcabes = f->protocol_;
-    frAV18Pcabes = f->sequence_;
+    deed.give(f->deed_);
     frAV13Decfec = f->due_;
     frAV15Pcabbo = f->slipIn_;
     frAV16Pcabto = f->total_;
@@ -143,10 +135,8 @@ bool WPAGOSADELANTADOS::ownCommand(const QString& id) {
 }
 
 void WPAGOSADELANTADOS::gx_Init_all() {
-    agent_.clear();
-    protocol_.clear();
-    year_ = bis_ = sequence_ = 0;
-    number_ = slipIn_ = slip_ = 0;
+    deed_ = {};
+    slipIn_ = slip_ = 0;
     due_ = paid_ = EmptyDate;
     total_ = Money{};
 }
@@ -173,14 +163,14 @@ void WPAGOSADELANTADOS::startEvent() {
 }
 
 void WPAGOSADELANTADOS::display() {
-    edtGXVPcabespro_->setValue(TrimRight(protocol_));
-    edtGXVPcabesnro_->setIntValue(number_);
-    edtGXVPcabesano_->setIntValue(year_);
-    edtGXVPcabesbis_->setIntValue(bis_);
+    edtGXVPcabespro_->setValue(TrimRight(deed_.protocol));
+    edtGXVPcabesnro_->setIntValue(deed_.number);
+    edtGXVPcabesano_->setIntValue(deed_.year);
+    edtGXVPcabesbis_->setIntValue(deed_.bis);
     edtGXVPcabtotalsel_->setValue(total_);
 }
 
-DeedKey WPAGOSADELANTADOS::deed() const { return {agent_, protocol_, number_, year_, bis_, sequence_}; }
+DeedKey WPAGOSADELANTADOS::deed() const { return deed_; }
 
 bool WPAGOSADELANTADOS::periodOpen() {
     if (due_.dayNumber() - ctx().today().dayNumber() >= 1)
@@ -229,10 +219,9 @@ void WPAGOSADELANTADOS::U13V162() {
     }
     if (dialogs().ask("Esta por Grabar Datos del Pago Anticipado. Confirma?", false)) {
         callForm([this] {
-            std::string agent = agent_, protocol = protocol_;
-            int year = year_, bis = bis_, sequence = sequence_;
-            long number = number_, slip = slip_;
-            WCARGAPAGO::GXObjDsp(agent, year, bis, number, protocol, sequence, slip);
+            DeedKey k = deed_;
+            long slip = slip_;
+            WCARGAPAGO::GXObjDsp(k.agent, k.year, k.bis, k.number, k.protocol, k.sequence, slip);
         });
     }
     askClose();

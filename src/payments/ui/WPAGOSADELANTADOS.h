@@ -52,12 +52,7 @@ private:
     bool periodOpen();
     void print();
 
-    std::string agent_;
-    int year_ = 0;
-    int bis_ = 0;
-    long number_ = 0;
-    std::string protocol_;
-    int sequence_ = 0;
+    DeedKey deed_;
     Date due_;
     long slipIn_ = 0;
     Money total_;

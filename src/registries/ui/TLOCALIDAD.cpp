@@ -1,5 +1,6 @@
 #include "registries/ui/TLOCALIDAD.h"
 
+#include "common/EditMode.h"
 #include "common/Format.h"
 #include "registries/LocalityLookups.h"
 #include "registries/Provinces.h"
@@ -97,7 +98,7 @@ bool TLOCALIDAD::checkRule(int field) {
         return true;
     const std::string postal = TrimRight(fieldText(kFieldPostal));
     // An unchanged postal code of the row being edited is its own, not another's.
-    if (mode() != "INS") {
+    if (mode() != EditMode::Insert) {
         std::string stored;
         PTRAEPOSTAL(ctx(), static_cast<int>(fieldInteger(1)), stored);
         if (TrimRight(stored) == postal)

@@ -185,7 +185,7 @@ void WNUEVADECLA::checkPeriod() {
         const NextSequence next = PBUSCAPERIODO(ctx(), agent_, decAno_, decMes_, decSec_);
         decSec_ = next.sequence;
         int failed = 0;
-        PTRAEVENC(ctx(), agent_, decAno_, decMes_, decFecVenc_, failed);  // a rectification goes on without
+        calendar::PTRAEVENC(ctx(), agent_, decAno_, decMes_, decFecVenc_, failed);  // a rectification goes on without
         if (next.found) {
             exists_ = 0;
             found_ = 1;
@@ -197,7 +197,7 @@ void WNUEVADECLA::checkPeriod() {
         return;
     }
     int failed = 0;
-    PTRAEVENC(ctx(), agent_, decAno_, decMes_, decFecVenc_, failed);
+    calendar::PTRAEVENC(ctx(), agent_, decAno_, decMes_, decFecVenc_, failed);
     if (failed != 0) {
         dialogs().message("Actualize Tabla de Fechas Vencimiento!", BoxIcon::Information);
         askClose();

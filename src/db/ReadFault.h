@@ -1,0 +1,20 @@
+// A report or lookup that reads several tables under one read lock must tell a table it could
+// not read from a row that is not stored: the first recordset that could not be opened, or
+// whose reading stopped on an error, ends the job without output and is told through Dialogs.
+#pragma once
+
+#include "common/Dialogs.h"
+#include "db/Recordset.h"
+
+#include <initializer_list>
+#include <string>
+
+namespace tarvi::db {
+
+// The error text of the first recordset that is not open or met an error; empty when none.
+std::string FirstReadFault(std::initializer_list<const Recordset*> recordsets);
+
+// The data-file error box for a job that ended without output on `fault`.
+void ShowReadFault(Dialogs& dialogs, const std::string& fault);
+
+}  // namespace tarvi::db

@@ -1,0 +1,46 @@
+// The run of a presentation report that reads its tables under one read lock: the destination
+// is chosen, the tables are opened, and the document is handed over only when every read went
+// through; otherwise no half-drawn report is handed over and the fault is told.
+#pragma once
+
+#include "common/ReportService.h"
+#include "db/Context.h"
+#include "db/ReadFault.h"
+
+#include <memory>
+#include <string>
+
+namespace tarvi::presentation {
+
+// `Tables` opens the report's recordsets from the database and tells their fault(); `print`
+// draws on the canvas and returns the fault that stopped it (empty when none).
+template <class Tables, class Print>
+void RunTableReport(Context& ctx, ReportService& reports, const char* title, Print print) {
+    ReportDestination destination = ReportDestination::Screen;
+    if (!reports.chooseDestination(title, destination))
+        return;
+    std::string fault;
+    {
+        Tables tables(ctx.db);
+        fault = tables.fault();
+        if (fault.empty()) {
+            ReportPageSetup setup;
+            setup.documentName = title;
+            std::unique_ptr<ReportCanvas> canvas = reports.startDocument(destination, setup);
+            if (!canvas)
+                return;
+            // The hourglass only once the document is set up: the file name for "Archivo" is
+            // asked with the normal pointer.
+            ReportBusyPointer hourglass(reports);
+            fault = print(tables, *canvas);
+            if (fault.empty()) {
+                canvas->endPage();
+                canvas->endDocument();
+            }
+        }
+    }
+    if (!fault.empty())
+        db::ShowReadFault(ctx.dialogs, fault);
+}
+
+}  // namespace tarvi::presentation

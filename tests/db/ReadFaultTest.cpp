@@ -1,0 +1,34 @@
+// A table that could not be read is told as a fault, never taken for rows that are not stored.
+#include "db/ReadFault.h"
+#include "support/TestDatabase.h"
+#include "support/UnknownNames.h"
+
+#include <gtest/gtest.h>
+
+namespace tarvi::db {
+namespace {
+
+TEST(ReadFault, NoneWhenEveryRecordsetReadThrough) {
+    test::TestDatabase t;
+    Recordset maestro(t.db(), "MAESTRO", "IMAESTRO");
+    Recordset localidad(t.db(), "LOCALIDAD", "ILOCALIDAD");
+    EXPECT_FALSE(maestro.seek("=", {Value{std::string("S-1")}}));
+    EXPECT_EQ(FirstReadFault({&maestro, &localidad}), "");
+}
+
+TEST(ReadFault, TheFirstRecordsetThatCouldNotBeReadIsTold) {
+    test::TestDatabase t;
+    test::HeardUnknownNames missing;  // the table is taken away on purpose
+    t.exec("DROP TABLE LOCALIDAD");
+    Recordset maestro(t.db(), "MAESTRO", "IMAESTRO");
+    Recordset localidad(t.db(), "LOCALIDAD", "ILOCALIDAD");
+    const std::string fault = FirstReadFault({&maestro, &localidad});
+    EXPECT_NE(fault.find("LOCALIDAD"), std::string::npos) << fault;
+
+    ShowReadFault(t.dialogs(), fault);
+    ASSERT_EQ(t.dialogs().texts().size(), 1u);
+    EXPECT_NE(t.dialogs().texts()[0].find(fault), std::string::npos) << t.dialogs().texts()[0];
+}
+
+}  // namespace
+}  // namespace tarvi::db
