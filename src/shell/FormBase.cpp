@@ -96,9 +96,10 @@ void FormBase::beginEntry(bool waits) {
         FormBase* active = f.activeForm();
         if (active && active != this) {
             caller_ = active;
-            // Disabling the caller takes the focus from it: remember where it was.
+            // Disabling the caller takes the focus from it: remember where it was (its own last
+            // focused box when the program's window is not the active one).
             QWidget* focus = QApplication::focusWidget();
-            callerFocus_ = focus && active->isAncestorOf(focus) ? focus : nullptr;
+            callerFocus_ = focus && active->isAncestorOf(focus) ? focus : active->focusWidget();
             active->setEnabled(false);
         }
     }

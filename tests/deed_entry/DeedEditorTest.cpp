@@ -575,6 +575,28 @@ TEST_F(DeedEditorTest, ModifyShowsTheStoredDateInTheFocusedBoxAndSaveKeepsIt) {
     EXPECT_EQ(h->pCabFecha, Date(2024, 3, 5));
 }
 
+// ---- look ----------------------------------------------------------------------------------
+
+TEST_F(DeedEditorTest, BoxesOfDigitsAndDatesAreAsWideAsWhatTheyHold) {
+    const DeedKey stored{"A-1", "A", 57, 2024, 0, 0};
+    for (Mode m : {Mode::New, Mode::Extra, Mode::Modify}) {
+        SCOPED_TRACE(NameOf(m));
+        Run(m, [&](DeedEditor& f) {
+            QApplication::processEvents();
+            int boxes = 0;
+            for (const QLineEdit* box : f.findChildren<QLineEdit*>()) {
+                if (!qobject_cast<const shell::NumberBox*>(box) && !qobject_cast<const shell::DateBox*>(box))
+                    continue;
+                ++boxes;
+                EXPECT_LE(box->width(), box->sizeHint().width()) << box->objectName().toStdString();
+                EXPECT_GE(box->width(), box->minimumSizeHint().width()) << box->objectName().toStdString();
+            }
+            EXPECT_GE(boxes, 6);
+            f.closeForFrame();
+        }, stored);
+    }
+}
+
 TEST_F(DeedEditorTest, AddWithoutTheOperationFormSaysUnavailableAndWritesNothing) {
     Run(Mode::New, [&](DeedEditor& f) {
         TypeDate(f, "05/03/2024");

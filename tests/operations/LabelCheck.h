@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <gtest/gtest.h>
@@ -34,6 +35,45 @@ inline void ExpectLabelsClear(QWidget& form) {
         }
     }
     EXPECT_GT(labels, 3);
+}
+
+// Every button shows its whole caption (a picture button keeps its place) and no two overlap.
+inline void ExpectButtonsWhole(QWidget& form) {
+    const auto buttons = form.findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly);
+    for (const QAbstractButton* b : buttons) {
+        if (b->isHidden())
+            continue;
+        const std::string name = b->objectName().toStdString();
+        QString caption = b->text();
+        caption.remove(QLatin1Char('&'));
+        if (!caption.isEmpty()) {
+            EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(caption) + 8)
+                << name << " cuts \"" << caption.toStdString() << "\"";
+        }
+        for (const QAbstractButton* other : buttons) {
+            if (other != b && !other->isHidden()) {
+                EXPECT_FALSE(b->geometry().intersects(other->geometry()))
+                    << name << " covers " << other->objectName().toStdString();
+            }
+        }
+    }
+}
+
+// Every grid lies inside one of the form's panels.
+inline void ExpectGridsInside(QWidget& form) {
+    const auto children = form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    int grids = 0;
+    for (const QWidget* g : children) {
+        if (!qobject_cast<const QAbstractItemView*>(g) || g->isHidden())
+            continue;
+        ++grids;
+        bool inside = false;
+        for (const QWidget* p : children)
+            if (p->metaObject() == &QFrame::staticMetaObject && p->geometry().contains(g->geometry()))
+                inside = true;
+        EXPECT_TRUE(inside) << g->objectName().toStdString() << " runs past its panel";
+    }
+    EXPECT_GT(grids, 0);
 }
 
 }  // namespace tarvi::test

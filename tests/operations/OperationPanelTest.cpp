@@ -78,6 +78,7 @@ TEST_F(PanelTest, StartsOnTheCodeWithEveryLabelWholeAndClearOfItsBox) {
         EXPECT_EQ(f->focusWidget(), Child<QWidget>(f, "edtGXVOperanro"));
         EnterTaxedOperation(f);
         ExpectLabelsClear(*f);
+        ExpectButtonsWhole(*f);
         Click(f, "Btn_cancel");
     });
 }

@@ -111,6 +111,7 @@ TEST_F(ViewTest, LayoutByCode) {
             EXPECT_EQ(Text(f, "edtGXVPdetimpsel"), "123.45");
             EXPECT_EQ(Text(f, "edtGXVXotorga"), "0");
             ExpectLabelsClear(*f);
+            ExpectButtonsWhole(*f);
         });
     }
 }

@@ -314,6 +314,8 @@ TEST_F(ParcelForms, ViewListsConfirmedGroupsReadOnlyAndClosesOnEsc) {
 TEST_F(ParcelForms, LabelsAreWholeAndClearOfTheirBoxes) {
     Soon<WPARTIDAINMOBILIARIA>([this](WPARTIDAINMOBILIARIA& l) {
         test::ExpectLabelsClear(l);
+        test::ExpectGridsInside(l);
+        test::ExpectButtonsWhole(l);
         Soon<WCARGAPADRONMODIF>([](WCARGAPADRONMODIF& e) {
             test::ExpectLabelsClear(e);
             Click(e, "Btn_cancel");
@@ -325,6 +327,8 @@ TEST_F(ParcelForms, LabelsAreWholeAndClearOfTheirBoxes) {
     RunList();
     Soon<WPARTIDAINMOBI2>([](WPARTIDAINMOBI2& v) {
         test::ExpectLabelsClear(v);
+        test::ExpectGridsInside(v);
+        test::ExpectButtonsWhole(v);
         QTest::keyClick(&v, Qt::Key_Escape);
     });
     std::string agent = kDeed.agent, pro = kDeed.protocol, descrip = "X";

@@ -87,6 +87,19 @@ TEST_F(ParcelPanelTest, TheParcelsTotalIsTheValuationAndAStoredLineConfirmsItsGr
     EXPECT_EQ(g[0].pPadTotal, M("100000"));
 }
 
+TEST_F(ParcelPanelTest, TheFocusIsBackOnTheNextBoxWhenTheListCloses) {
+    open(kDeed, Date(2018, 5, 10), [](shell::FormBase* f) {
+        Child<QWidget>(f, "edtGXVOperanro")->setFocus();
+        OnTheList("50000", true);
+        TypeKeys(f, "edtGXVOperanro", "2");  // the code taken sends the user on to "Provincial"
+        EXPECT_EQ(shell::FormBase::loaded(QString::fromLatin1(WPARTIDAINMOBILIARIA::kName)), nullptr);
+        const QWidget* focused = f->focusWidget();
+        EXPECT_EQ(focused, Child<QWidget>(f, "cmbGXVPdetprovin"))
+            << (focused ? focused->objectName().toStdString() : "no box");
+        Click(f, "Btn_cancel");
+    });
+}
+
 TEST_F(ParcelPanelTest, ACancelledEntryLeavesNoParcelsAndAnOlderDeedTypesItsValuation) {
     open(kDeed, Date(2018, 5, 10), [](shell::FormBase* f) {
         OnTheList("50000", false);

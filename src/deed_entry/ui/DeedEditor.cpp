@@ -247,6 +247,12 @@ DeedEditor::DeedEditor(Mode mode, const char* name)
         bottom->addWidget(red);
     }
 
+    // Boxes of digits and dates take the width of what they hold; the rows' stretches take the rest.
+    for (QLineEdit* box : findChildren<QLineEdit*>())
+        if (qobject_cast<shell::NumberBox*>(box) || qobject_cast<shell::DateBox*>(box) || box == edtGXVMescara_ ||
+            box == edtGXVMesdesc_ || box == edtGXVPcabespro_)
+            box->setSizePolicy(QSizePolicy::Fixed, box->sizePolicy().verticalPolicy());
+
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(keyBand);

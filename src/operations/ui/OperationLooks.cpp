@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
+#include <QPushButton>
 
 #include <algorithm>
 
@@ -26,6 +27,38 @@ void ButtonPicture(QAbstractButton* button, const QString& picture, const QStrin
     shell::SetButtonPicture(button, picture);
     if (button->icon().isNull())
         button->setText(caption);
+}
+
+void FitButtonRow(QFrame* panel, const std::vector<QPushButton*>& buttons) {
+    if (buttons.empty())
+        return;
+    std::vector<int> gaps;
+    for (std::size_t i = 1; i < buttons.size(); ++i)
+        gaps.push_back(buttons[i]->x() - buttons[i - 1]->geometry().right() - 1);
+    const QRect before(buttons.front()->geometry().topLeft(), buttons.back()->geometry().bottomRight());
+    const int marginLeft = before.left() - panel->x();
+    const int marginRight = panel->geometry().right() - before.right();
+    int rowWidth = 0;
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        QPushButton* b = buttons[i];
+        if (!b->text().isEmpty())
+            shell::FitButton(b, b->size());
+        rowWidth += b->width() + (i > 0 ? gaps[i - 1] : 0);
+    }
+    int x = before.center().x() - rowWidth / 2;
+    const int rowLeft = x;
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        buttons[i]->move(x, buttons[i]->y());
+        x += buttons[i]->width() + (i + 1 < buttons.size() ? gaps[i] : 0);
+    }
+    int rowBottom = 0;
+    for (const QPushButton* b : buttons)
+        rowBottom = std::max(rowBottom, b->geometry().bottom());
+    QRect area = panel->geometry();
+    area.setLeft(std::min(area.left(), rowLeft - marginLeft));
+    area.setRight(std::max(area.right(), x - 1 + marginRight));
+    area.setBottom(std::max(area.bottom(), rowBottom + 2));
+    panel->setGeometry(area);
 }
 
 QFrame* NamedPanel(QWidget* parent, const char* name, QColor fill, QColor border) {

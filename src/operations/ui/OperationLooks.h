@@ -4,10 +4,13 @@
 #include <QColor>
 #include <QString>
 
+#include <vector>
+
 class QAbstractButton;
 class QComboBox;
 class QFrame;
 class QLabel;
+class QPushButton;
 class QWidget;
 
 namespace tarvi::shell {
@@ -32,5 +35,8 @@ shell::NumberBox* NamedNumber(QWidget* parent, const char* name, int digits, int
 
 // The button's picture, or a short caption when the picture cannot be loaded.
 void ButtonPicture(QAbstractButton* button, const QString& picture, const QString& caption);
+// A row of buttons on their panel, each made wide enough for the caption it shows (a picture
+// keeps its designed size); the row keeps its gaps and its centre, and the panel grows to hold it.
+void FitButtonRow(QFrame* panel, const std::vector<QPushButton*>& buttons);
 
 }  // namespace tarvi::operations

@@ -195,6 +195,7 @@ void WNUEVAOPERA::buildScreen(const QString& caption) {
 
     auto* rect50 = shell::MakePanel(this, QColor(195, 195, 195), QColor(64, 64, 64));
     place(rect50, B::Buttons, 4590, 5955, 2325, 735);
+    buttonPanel_ = rect50;
     Grabo_ = shell::MakeButton(this, "Grabo", {}, QStringLiteral("Grabar"));
     place(Grabo_, B::Buttons, 4725, 6030, 615, 615);
     Btn_refresh_ = shell::MakeButton(this, "Btn_refresh", {}, QStringLiteral("Refrescar"));
@@ -275,6 +276,7 @@ void WNUEVAOPERA::loadPictures() {
     ButtonPicture(Grabo_, QStringLiteral(".\\Grabar.jpg"), QStringLiteral("Grabar"));
     ButtonPicture(Btn_refresh_, QStringLiteral(".\\Refrescar1.jpg"), QStringLiteral("Refres"));
     ButtonPicture(Btn_cancel_, QStringLiteral(".\\Cancelar2.jpg"), QStringLiteral("Salir"));
+    FitButtonRow(buttonPanel_, {Grabo_, Btn_refresh_, Btn_cancel_});
 }
 
 void WNUEVAOPERA::startEvent() {

@@ -13,6 +13,7 @@
 
 class QComboBox;
 class QCheckBox;
+class QFrame;
 class QLabel;
 class QPushButton;
 
@@ -147,6 +148,7 @@ private:
     QPushButton* Btn_refresh_ = nullptr;
     QPushButton* Btn_cancel_ = nullptr;
     shell::BackgroundPicture* background_ = nullptr;
+    QFrame* buttonPanel_ = nullptr;
 };
 
 template <class Panel>

@@ -124,6 +124,8 @@ WPARTIDAINMOBILIARIA::WPARTIDAINMOBILIARIA(bool readOnly)
     ctrS17gs_ = new shell::Grid(QStringLiteral("ctrS17gs"), this);
     ctrS17gs_->setColumns(Columns(readOnly));
     ctrS17gs_->setFont(shell::BoxFont());
+    // Twenty columns do not fit the panel: the grid stays inside it and scrolls sideways.
+    ctrS17gs_->setWidthCap(9945 / 15);
     for (int c = 0; c <= 6; ++c)
         ctrS17gs_->setColumnHidden(c, true);
     if (!readOnly)

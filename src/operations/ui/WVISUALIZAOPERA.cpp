@@ -150,6 +150,7 @@ void WVISUALIZAOPERA::buildScreen() {
     at(edtGXVPdetimpsel_, 5820, 5400, 1350, 330);
     auto* rect51 = NamedPanel(this, "Rect51", QColor(195, 195, 195), QColor(64, 64, 64));
     at(rect51, 3840, 5910, 2565, 795);
+    buttonPanel_ = rect51;
     gxBtn60_ = shell::MakeButton(this, "gxBtn60", QString::fromLatin1(kParcelsItem));
     at(gxBtn60_, 4035, 5985, 1335, 615);
     Btn_cancel_ = shell::MakeButton(this, "Btn_cancel", {}, QStringLiteral("Cancelar"));
@@ -219,6 +220,7 @@ void WVISUALIZAOPERA::loadCombos() {
 void WVISUALIZAOPERA::loadPictures() {
     background_->load();
     ButtonPicture(Btn_cancel_, QStringLiteral(".\\Cancelar2.jpg"), QStringLiteral("Salir"));
+    FitButtonRow(buttonPanel_, {gxBtn60_, Btn_cancel_});
 }
 
 void WVISUALIZAOPERA::show(std::initializer_list<const char*> names, bool shown) {

@@ -13,6 +13,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QFrame;
 class QLabel;
 class QPushButton;
 
@@ -97,6 +98,7 @@ private:
     QPushButton* gxBtn60_ = nullptr;
     QPushButton* Btn_cancel_ = nullptr;
     shell::BackgroundPicture* background_ = nullptr;
+    QFrame* buttonPanel_ = nullptr;
 };
 
 }  // namespace tarvi::operations
