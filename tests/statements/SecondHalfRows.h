@@ -5,6 +5,7 @@
 #include "common/Date.h"
 #include "common/Format.h"
 #include "common/Keys.h"
+#include "db/DeedKeyFields.h"
 #include "db/DeedRecords.h"
 #include "db/Recordset.h"
 #include "db/StatementRecords.h"
@@ -79,12 +80,7 @@ inline db::PerdetaRecord Line(const DeedKey& k, int number, const std::string& p
                               Money baseImp = Money{}) {
     db::PerdetaRecord l;
     l.pDetNro = number;
-    l.maeAgente = k.agent;
-    l.pCabEsPro = k.protocol;
-    l.pCabEsNro = static_cast<int>(k.number);
-    l.pCabEsAno = k.year;
-    l.pCabEsBis = k.bis;
-    l.pCabEsSec = k.sequence;
+    db::SetDeedKey(l, k);
     l.pDetPercibe = percibe;
     l.pDetImpSel = impSel;
     l.pDetBImp = baseImp;
