@@ -10,6 +10,7 @@
 #include <QSpacerItem>
 #include <QStyle>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QUrl>
 
@@ -56,12 +57,34 @@ QString Folder(const std::string& folder) {
     const QString f = QString::fromStdString(folder);
     return QFileInfo(f).isDir() ? f : QDir::homePath();
 }
+
+// A modal box takes the keyboard from the form that asked; when it closes, the window system
+// gives the frame back its activation but not the box that had the focus. Hand it back, so a
+// correction typed right after a refusal reaches the box.
+class KeepFocus {
+public:
+    KeepFocus() : widget_(QApplication::focusWidget()) {}
+    ~KeepFocus() {
+        if (!widget_ || !widget_->isVisible() || !widget_->isEnabled())
+            return;
+        QWidget* top = widget_->window();
+        if (!top->isActiveWindow())
+            top->activateWindow();
+        widget_->setFocus(Qt::ActiveWindowFocusReason);
+    }
+    KeepFocus(const KeepFocus&) = delete;
+    KeepFocus& operator=(const KeepFocus&) = delete;
+
+private:
+    QPointer<QWidget> widget_;
+};
 }  // namespace
 
 void QtDialogs::message(const std::string& text, BoxIcon icon, const std::string& caption) {
     QMessageBox box(ToQt(icon), Caption(caption), QString::fromStdString(text), QMessageBox::Ok,
                     QApplication::activeWindow());
     FitCaption(box);
+    const KeepFocus keep;
     box.exec();
 }
 
@@ -73,6 +96,7 @@ bool QtDialogs::ask(const std::string& text, bool defaultYes, BoxIcon icon, cons
     box.setDefaultButton(defaultYes ? yes : no);
     box.setEscapeButton(no);
     FitCaption(box);
+    const KeepFocus keep;
     box.exec();
     return box.clickedButton() == yes;
 }

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -29,6 +31,33 @@ TEST(QtDialogsTest, MessageAndQuestionBoxesAreWideEnoughForTheirCaption) {
         else
             dialogs.message("Ok", BoxIcon::Information, caption);
         EXPECT_GE(width, needed) << question;
+    }
+}
+
+// Under a window manager, closing a box gave the form back its window but not its box: a
+// correction typed right after a refusal went nowhere.
+TEST(QtDialogsTest, TheBoxThatHadTheFocusHasItAgainWhenAMessageOrQuestionCloses) {
+    shell::QtDialogs dialogs;
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* first = new QLineEdit(&window);
+    auto* second = new QLineEdit(&window);
+    layout->addWidget(first);
+    layout->addWidget(second);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    for (const bool question : {false, true}) {
+        second->setFocus();
+        QTimer::singleShot(0, [&] {
+            // What the window system leaves: the window itself, not a box, holds the focus.
+            window.setFocus();
+            QApplication::activeModalWidget()->close();
+        });
+        if (question)
+            (void)dialogs.ask("Ok?", true, BoxIcon::Question, "TARVI");
+        else
+            dialogs.message("Ingrese Nombre de Contribuyente!", BoxIcon::Information, "TARVI");
+        EXPECT_EQ(window.focusWidget(), second) << question;
     }
 }
 
