@@ -45,8 +45,8 @@ TEST(QtDialogsTest, TheBoxThatHadTheFocusHasItAgainWhenAMessageOrQuestionCloses)
     layout->addWidget(first);
     layout->addWidget(second);
     window.show();
-    QApplication::setActiveWindow(&window);
     for (const bool question : {false, true}) {
+        QApplication::setActiveWindow(&window);
         second->setFocus();
         QTimer::singleShot(0, [&] {
             // What the window system leaves: the window itself, not a box, holds the focus.
