@@ -84,7 +84,7 @@ WACERCA::WACERCA() : FormBase(QString::fromLatin1(kName), QStringLiteral("Acerca
     grid->addWidget(MakeLabel("lbl20", QString::fromUtf8("Año 2013"), this), 6, 0);
     grid->addWidget(MakeLabel("lbl17", QString::fromUtf8("Versión"), this), 7, 0);
     edtGXVVs_ = new TextBox(QStringLiteral("edtGXVVs"), this);
-    edtGXVVs_->setReadOnly(true);
+    shell::ShowOnly(edtGXVVs_);
     edtGXVVs_->setMaxLength(4);
     edtGXVVs_->setAlignment(Qt::AlignRight);
     QFont bold = edtGXVVs_->font();
@@ -93,7 +93,7 @@ WACERCA::WACERCA() : FormBase(QString::fromLatin1(kName), QStringLiteral("Acerca
     grid->addWidget(edtGXVVs_, 7, 1);
     grid->addWidget(MakeLabel("lbl22", QString::fromUtf8("Ultima Fecha Actualización"), this), 8, 0);
     edtGXVSistemafecact_ = new TextBox(QStringLiteral("edtGXVSistemafecact"), this);
-    edtGXVSistemafecact_->setReadOnly(true);
+    shell::ShowOnly(edtGXVSistemafecact_);
     edtGXVSistemafecact_->setMaxLength(10);
     grid->addWidget(edtGXVSistemafecact_, 9, 0);
     auto* lbl12 = MakeLabel("lbl12", QString::fromUtf8("Correo electrónico de Consultas"), this);

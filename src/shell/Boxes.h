@@ -25,6 +25,15 @@
 
 namespace tarvi::shell {
 
+// A box that only shows a value: locked, and passed over by Tab so the keyboard goes from one
+// box the user fills to the next, or to the buttons.
+template <class Box>
+Box* ShowOnly(Box* box) {
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::NoFocus);
+    return box;
+}
+
 class TextBox : public QLineEdit {
     Q_OBJECT
 public:

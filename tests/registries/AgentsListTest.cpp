@@ -1,6 +1,7 @@
 // The agents list WAGENTES and the agent deletion form WELIMINAAGENTE.
 #include "RegistryRows.h"
 #include "support/ShellFixture.h"
+#include "support/FormTestSupport.h"
 
 #include "shell/Entries.h"
 #include "registries/ui/WAGENTES.h"
@@ -106,6 +107,11 @@ TEST_F(AgentsList, OnAnEmptyListDeleteRefusesTheEmptyAgent) {
     Button("Btn_eliminar")->click();
     ASSERT_EQ(tdb.dialogs().texts().size(), 1u);
     EXPECT_NE(tdb.dialogs().texts()[0], "Eliminado!");
+}
+
+TEST_F(AgentsList, TabGoesFromTheListToTheButtonsPastTheCount) {
+    EXPECT_EQ(test::TabChain(Find<QLineEdit>(*list, "edtGXVMaenombre"), 3),
+              (std::vector<std::string>{"ctrS15gs", "Btn_nuevo", "Btn_modificar"}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The localities list and prompt WLOCALIDAD and the locality transaction TLOCALIDAD.
 #include "RegistryRows.h"
 #include "support/ShellFixture.h"
+#include "support/FormTestSupport.h"
 
 #include "registries/ui/TLOCALIDAD.h"
 #include "registries/ui/WLOCALIDAD.h"
@@ -265,6 +266,16 @@ TEST_F(LocalityTransaction, DeleteRefusalsNameTaxpayersFirstThenAgents) {
         EXPECT_EQ(tdb.dialogs().texts(), c.messages) << c.code;
         EXPECT_EQ(StoredPostal(c.code) == "<none>", c.deleted) << c.code;
     }
+}
+
+TEST_F(LocalityForms, TabGoesFromTheListToTheButtonsPastTheCount) {
+    Prompt p;
+    Soon<WLOCALIDAD>([](WLOCALIDAD& f) {
+        EXPECT_EQ(test::TabChain(Find<QLineEdit>(f, "edtGXVLocdes2"), 3),
+                  (std::vector<std::string>{"ctrS14gs", "Seleci", "Btn_nuevo"}));
+        Find<QPushButton>(f, "Btn_cancel")->click();
+    });
+    p.open();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The taxpayer list and picker WPADRON and the taxpayer editor WDATOSCONTRIB.
 #include "RegistryRows.h"
 #include "support/ShellFixture.h"
+#include "support/FormTestSupport.h"
 
 #include "registries/TaxpayerRecords.h"
 #include "registries/ui/WDATOSCONTRIB.h"
@@ -199,6 +200,18 @@ TEST_F(TaxpayerForms, DeleteModeShowsTheTaxpayerAndDeletesWithoutQuestion) {
     WDATOSCONTRIB::GXObjDsp(padron, mode);
     EXPECT_TRUE(tdb.dialogs().texts().empty());
     EXPECT_EQ(Stored(2).padronNomCont, "<none>");
+}
+
+// The count only shows: Tab goes from the list to the buttons, so Enter then presses "Nuevo".
+TEST_F(TaxpayerForms, TabGoesFromTheListToTheButtonsPastTheCount) {
+    int number = 0;
+    int mode = 0;
+    Soon<WPADRON>([](WPADRON& f) {
+        EXPECT_EQ(test::TabChain(Find<QLineEdit>(f, "edtGXVMaenombre"), 3),
+                  (std::vector<std::string>{"ctrS6gs", "Btn_nuevo", "Btn_modificar"}));
+        Find<QPushButton>(f, "Btn_cancelar")->click();
+    });
+    WPADRON::GXObjDsp(number, mode);
 }
 
 }  // namespace

@@ -36,8 +36,7 @@ MonthYearPanel::MonthYearPanel(const char* name, const QString& shortName, const
     fl->addWidget(edtGXVXano_, 0, 3);
 
     edtGXVXson_ = new shell::NumberBox(QStringLiteral("edtGXVXson"), 4, 0, "###0;-##0", this);
-    edtGXVXson_->setReadOnly(true);
-    edtGXVXson_->setFocusPolicy(Qt::NoFocus);
+    shell::ShowOnly(edtGXVXson_);
     countRow_ = new QHBoxLayout;
     countRow_->addStretch();
     countRow_->addWidget(new QLabel(QStringLiteral("Cantidad"), this));

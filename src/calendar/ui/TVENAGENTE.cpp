@@ -41,8 +41,7 @@ TVENAGENTE::TVENAGENTE()
     edtGXA166_ = new shell::NumberBox(QStringLiteral("edtGXA166"), 2, 0, "#0;-0", fields);
     edtGXA165_ = new shell::DateBox(QStringLiteral("edtGXA165"), fields);
     edtGXA167_ = new shell::TextBox(QStringLiteral("edtGXA167"), fields);
-    edtGXA167_->setReadOnly(true);
-    edtGXA167_->setFocusPolicy(Qt::NoFocus);
+    shell::ShowOnly(edtGXA167_);
     edtGXA167_->setMaxLength(20);
     for (auto* box : {edtGXA163_, edtGXA164_, edtGXA166_})
         box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -87,7 +87,7 @@ bool Annulled(const db::PercabeRecord& d) { return TrimRight(d.pCabAnula) == "S"
 
 shell::NumberBox* TotalBox(const char* name, int digits, int decimals, const char* picture, QWidget* parent) {
     auto* box = new shell::NumberBox(QString::fromLatin1(name), digits, decimals, picture, parent);
-    box->setReadOnly(true);
+    shell::ShowOnly(box);
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return box;
 }
@@ -112,7 +112,7 @@ WOPERACIONES::WOPERACIONES() : FormBase(QString::fromLatin1(kName), QStringLiter
     auto* periodFrame = statements::FramedBand(this);
     edtGXVPeriodo_ = new shell::TextBox(QStringLiteral("edtGXVPeriodo"), periodFrame);
     edtGXVPeriodo_->setMaxLength(9);
-    edtGXVPeriodo_->setReadOnly(true);
+    shell::ShowOnly(edtGXVPeriodo_);
     auto* periodRow = new QHBoxLayout(periodFrame);
     periodRow->addWidget(shell::MakeLabel(QStringLiteral("Periodo"), periodFrame));
     periodRow->addWidget(edtGXVPeriodo_);

@@ -104,7 +104,7 @@ void WCONSULTANOMENCLADOR::buildWidgets() {
     sl->addWidget(btnSearch_, 0, 3, 2, 1);
     sl->addWidget(NomenclatorCaption(QStringLiteral("Encontrados"), search), 0, 4);
     edtFound_ = new shell::NumberBox(QStringLiteral("edtGXVXson"), 5, 0, "###0;-##0", search);
-    edtFound_->setReadOnly(true);
+    shell::ShowOnly(edtFound_);
     edtFound_->setAlignment(Qt::AlignRight);
     edtFound_->setFont(NomenclatorBoxFont());
     sl->addWidget(edtFound_, 1, 4);
@@ -123,7 +123,7 @@ void WCONSULTANOMENCLADOR::buildWidgets() {
     auto* dl = new QGridLayout(detail);
     auto addBox = [&](const std::string& name, const QString& label, int row, int col, int span, bool right) {
         auto* box = new shell::TextBox(QString::fromStdString(name), detail);
-        box->setReadOnly(true);
+        shell::ShowOnly(box);
         box->setFont(NomenclatorBoxFont());
         if (right)
             box->setAlignment(Qt::AlignRight);

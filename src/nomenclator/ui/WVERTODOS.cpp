@@ -57,7 +57,7 @@ WVERTODOS::WVERTODOS() : FormBase(QString::fromLatin1(kName), QStringLiteral("Ve
 
     auto makeBox = [this](const char* name, int maxChars, bool right, QWidget* parent) {
         auto* b = new shell::TextBox(QString::fromLatin1(name), parent);
-        b->setReadOnly(true);
+        shell::ShowOnly(b);
         b->setFont(NomenclatorBoxFont());
         if (maxChars > 0)
             b->setMaxLength(maxChars);

@@ -22,9 +22,8 @@ shell::NumberBox* MakeNumber(QWidget* parent, const char* name, int digits, int 
     box->setFont(shell::BoxFont());
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     box->setMaxLength(digits + (decimals > 0 ? 1 : 0));  // the point takes a place
-    box->setReadOnly(locked);
     if (locked)
-        box->setFocusPolicy(Qt::NoFocus);
+        shell::ShowOnly(box);
     PlaceTwips(box, left, top, width, 315);
     return box;
 }

@@ -44,9 +44,7 @@ shell::NumberBox* Number(QWidget* parent, const char* name, int digits, int deci
 
 // A box that only shows: locked, and passed over by Tab.
 shell::NumberBox* Shown(shell::NumberBox* b) {
-    b->setReadOnly(true);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
+    return shell::ShowOnly(b);
 }
 
 }  // namespace
@@ -109,7 +107,7 @@ void WNUEVAOPERA::buildScreen(const QString& caption) {
     place(edtGXVOperanro_, B::Body, 2760, 1620, 570, 315);
     edtGXVOperadescrip_ = new shell::UpperBox(QStringLiteral("edtGXVOperadescrip"), this);
     edtGXVOperadescrip_->setMaxLength(100);
-    edtGXVOperadescrip_->setReadOnly(true);
+    shell::ShowOnly(edtGXVOperadescrip_);
     place(edtGXVOperadescrip_, B::Body, 3435, 1530, 7200, 510);
     edtGXVOperadescrip2_ = new shell::UpperBox(QStringLiteral("edtGXVOperadescrip2"), this);
     edtGXVOperadescrip2_->setMaxLength(100);

@@ -112,8 +112,7 @@ WPARTIDAINMOBILIARIA::WPARTIDAINMOBILIARIA(bool readOnly)
     Label(this, "lbl13", "Tipo Operación", 225, 1035, sans);
     edtGXVOperanro_ = MakeNumber(this, "edtGXVOperanro", 4, 0, "###0;-##0", 2250, 975, 570, true);
     edtGXVOperadescrip2_ = new shell::TextBox(QStringLiteral("edtGXVOperadescrip2"), this);
-    edtGXVOperadescrip2_->setReadOnly(true);
-    edtGXVOperadescrip2_->setFocusPolicy(Qt::NoFocus);
+    shell::ShowOnly(edtGXVOperadescrip2_);
     edtGXVOperadescrip2_->setMaxLength(100);
     edtGXVOperadescrip2_->setFont(shell::BoxFont());
     PlaceTwips(edtGXVOperadescrip2_, 2925, 885, 7200, 510);

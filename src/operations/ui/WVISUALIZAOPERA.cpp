@@ -31,8 +31,7 @@ bool In(int code, std::initializer_list<int> codes) {
 }
 
 shell::NumberBox* Locked(shell::NumberBox* b) {
-    b->setReadOnly(true);
-    return b;
+    return shell::ShowOnly(b);
 }
 
 }  // namespace
@@ -75,14 +74,14 @@ void WVISUALIZAOPERA::buildScreen() {
     at(edtGXVOperanro_, 2250, 1575, 570, 315);
     edtGXVOperadescrip_ = new shell::UpperBox(QStringLiteral("edtGXVOperadescrip"), this);
     edtGXVOperadescrip_->setMaxLength(100);
-    edtGXVOperadescrip_->setReadOnly(true);
+    shell::ShowOnly(edtGXVOperadescrip_);
     at(edtGXVOperadescrip_, 2925, 1470, 7200, 510);
     at(NamedLabel(this, "lbl18", QStringLiteral("Base")), 330, 2265, 435, 195);
     at(NamedLabel(this, "lbl19", QStringLiteral("de")), 435, 2475, 225, 195);
     at(NamedLabel(this, "Tit_calculo", QStringLiteral("Cálculo")), 225, 2700, 645, 195);
     edtGXVOperacalculo_ = new shell::UpperBox(QStringLiteral("edtGXVOperacalculo"), this);
     edtGXVOperacalculo_->setMaxLength(200);
-    edtGXVOperacalculo_->setReadOnly(true);
+    shell::ShowOnly(edtGXVOperacalculo_);
     at(edtGXVOperacalculo_, 1095, 2130, 9030, 795);
     at(NamedLabel(this, "lbl53", QStringLiteral("Provincial")), 225, 3150, 855, 195);
     edtGXVPdetprovin_ = new shell::UpperBox(QStringLiteral("edtGXVPdetprovin"), this);
@@ -92,7 +91,7 @@ void WVISUALIZAOPERA::buildScreen() {
        195);
     at(NamedLabel(this, "Tit_fecha", QStringLiteral("Fecha Instrumento")), 225, 3615, 1590, 195);
     edtGXVPdetfecinst_ = new shell::DateBox(QStringLiteral("edtGXVPdetfecinst"), this);
-    edtGXVPdetfecinst_->setReadOnly(true);
+    shell::ShowOnly(edtGXVPdetfecinst_);
     at(edtGXVPdetfecinst_, 1920, 3555, 1200, 315);
     at(NamedLabel(this, "Tit_sujeto", QStringLiteral("Sujeto")), 3675, 3615, 555, 195);
     cmbGXVPdetsujeto_ = NamedList(this, "cmbGXVPdetsujeto");

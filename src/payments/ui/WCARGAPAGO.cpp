@@ -43,8 +43,7 @@ WCARGAPAGO::WCARGAPAGO() : FormBase(QString::fromLatin1(kName), QStringLiteral("
     Label(this, "lbl10", QStringLiteral("/"), 3285, 1530, 105, 195);
 
     edtGXVPcabboleta_ = new shell::NumberBox(QStringLiteral("edtGXVPcabboleta"), 6, 0, "#####0;-####0", this);
-    edtGXVPcabboleta_->setReadOnly(true);
-    edtGXVPcabboleta_->setFocusPolicy(Qt::NoFocus);
+    shell::ShowOnly(edtGXVPcabboleta_);
     Place(edtGXVPcabboleta_, 3195, 420, 780, 315);
     edtGXVPcabbolfpago_ = new shell::DateBox(QStringLiteral("edtGXVPcabbolfpago"), this);
     edtGXVPcabbolfpago_->setMaxLength(10);

@@ -29,8 +29,7 @@ shell::NumberBox* LockedNumber(QWidget* parent, const char* name, int digits, in
     auto* box = new shell::NumberBox(QString::fromLatin1(name), digits, decimals, picture, parent);
     box->setMaxLength(maxLength);
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    box->setReadOnly(true);
-    box->setFocusPolicy(Qt::NoFocus);
+    shell::ShowOnly(box);
     box->setFont(shell::BoxFont());
     return box;
 }
@@ -55,8 +54,7 @@ WPAGOSADELANTADOS::WPAGOSADELANTADOS() : FormBase(QString::fromLatin1(kName), QS
 
     edtGXVPcabespro_ = new shell::TextBox(QStringLiteral("edtGXVPcabespro"), this);
     edtGXVPcabespro_->setMaxLength(1);
-    edtGXVPcabespro_->setReadOnly(true);
-    edtGXVPcabespro_->setFocusPolicy(Qt::NoFocus);
+    shell::ShowOnly(edtGXVPcabespro_);
     edtGXVPcabespro_->setFont(shell::BoxFont());
     Place(edtGXVPcabespro_, 1110, 660, 255, 315);
     edtGXVPcabesnro_ = LockedNumber(this, "edtGXVPcabesnro", 6, 0, "#####0;-####0", 6);

@@ -32,7 +32,7 @@ WAGENTES::WAGENTES() : FormBase(QString::fromLatin1(kName), QStringLiteral("Agen
         Column("MaeTit_ads", QStringLiteral("Titular o Adscripto"), Kind::Text, {}, 1710),
     });
     edtGXVCantidad_ = new shell::NumberBox(QStringLiteral("edtGXVCantidad"), 5, 0, "####0", this);
-    edtGXVCantidad_->setReadOnly(true);
+    shell::ShowOnly(edtGXVCantidad_);
 
     Btn_nuevo_ = MakeButton(this, "Btn_nuevo", QStringLiteral("Nuevo"));
     Btn_modificar_ = MakeButton(this, "Btn_modificar", QStringLiteral("Modificar"));

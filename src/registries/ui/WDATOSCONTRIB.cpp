@@ -26,7 +26,7 @@ WDATOSCONTRIB::WDATOSCONTRIB() : FormBase(QString::fromLatin1(kName), QStringLit
 
     using R = TaxpayerRecord;
     edtGXVTitulo_ = fields_.bindShown(new shell::TextBox(QStringLiteral("edtGXVTitulo"), this), &title_);
-    edtGXVTitulo_->setReadOnly(true);
+    shell::ShowOnly(edtGXVTitulo_);
     edtGXVTitulo_->setMaxLength(14);
     edtGXVTitulo_->setFont(QFont(QStringLiteral("Courier New"), 14, QFont::Bold));
     edtGXVTitulo_->setStyleSheet(QStringLiteral("color: blue;"));

@@ -44,7 +44,7 @@ WLOCALIDAD::WLOCALIDAD() : FormBase(QString::fromLatin1(kName), QStringLiteral("
     ctrS14gs_->setColumns({code, province, name, postal});
     ctrS14gs_->setColumnHidden(0, true);
     edtGXVCantidad_ = new shell::NumberBox(QStringLiteral("edtGXVCantidad"), 3, 0, "##0", this);
-    edtGXVCantidad_->setReadOnly(true);
+    shell::ShowOnly(edtGXVCantidad_);
 
     Seleci_ = MakeButton(this, "Seleci", QStringLiteral("Seleccionar"), QStringLiteral("Seleccionar"));
     Btn_nuevo_ = MakeButton(this, "Btn_nuevo", QStringLiteral("Nuevo"), QStringLiteral("Nueva Localidad"));

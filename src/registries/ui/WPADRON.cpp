@@ -34,7 +34,7 @@ WPADRON::WPADRON() : FormBase(QString::fromLatin1(kName), QStringLiteral("Padron
     ctrS6gs_->setColumns({number, name, cuit, type});
     ctrS6gs_->setColumnHidden(0, true);
     edtGXVCantidad_ = new shell::NumberBox(QStringLiteral("edtGXVCantidad"), 5, 0, "####0", this);
-    edtGXVCantidad_->setReadOnly(true);
+    shell::ShowOnly(edtGXVCantidad_);
 
     Btn_nuevo_ = MakeButton(this, "Btn_nuevo", QStringLiteral("Nuevo"));
     Btn_modificar_ = MakeButton(this, "Btn_modificar", QStringLiteral("Modificar"));

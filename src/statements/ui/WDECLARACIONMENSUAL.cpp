@@ -70,7 +70,7 @@ std::vector<shell::GridColumn> StatementColumns() {
 
 shell::NumberBox* FooterBox(const char* name, int digits, int decimals, const char* picture, QWidget* parent) {
     auto* box = new shell::NumberBox(QString::fromLatin1(name), digits, decimals, picture, parent);
-    box->setReadOnly(true);
+    shell::ShowOnly(box);
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return box;
 }
@@ -92,7 +92,7 @@ WDECLARACIONMENSUAL::WDECLARACIONMENSUAL() : FormBase(QString::fromLatin1(kName)
     dynGXVMaeagente_->setMinimumWidth(320);
     edtGXVMaeagente2_ = new shell::TextBox(QStringLiteral("edtGXVMaeagente2"), agentBand);
     edtGXVMaeagente2_->setMaxLength(10);
-    edtGXVMaeagente2_->setReadOnly(true);
+    shell::ShowOnly(edtGXVMaeagente2_);
     auto* agentRow = new QHBoxLayout(agentBand);
     agentRow->addWidget(shell::MakeLabel(QStringLiteral("Agente"), agentBand));
     agentRow->addWidget(dynGXVMaeagente_, 1);

@@ -23,8 +23,7 @@ namespace {
 constexpr int kMaxSequence = 9;
 
 void Lock(QLineEdit* box) {
-    box->setReadOnly(true);
-    box->setFocusPolicy(Qt::NoFocus);
+    shell::ShowOnly(box);
 }
 }  // namespace
 
