@@ -78,6 +78,19 @@ public:
 private:
     QPointer<QWidget> widget_;
 };
+
+// Wide enough that the list's size, type and date columns show whole; the focus comes back to
+// the form's box as after a message.
+bool RunFileDialog(QFileDialog& dialog, std::string& chosen) {
+    dialog.resize(dialog.sizeHint().expandedTo(QSize(860, 480)));
+    const KeepFocus keep;
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        chosen.clear();
+        return false;
+    }
+    chosen = dialog.selectedFiles().first().toStdString();
+    return true;
+}
 }  // namespace
 
 void QtDialogs::message(const std::string& text, BoxIcon icon, const std::string& caption) {
@@ -110,17 +123,12 @@ bool QtDialogs::chooseFile(const std::string& title, const std::string& initialF
         filters = pattern.toUpper() + QStringLiteral(" (") + pattern.toLower() + QLatin1Char(' ') + pattern.toUpper() +
                   QStringLiteral(");;");
     }
-    filters += QStringLiteral("All Files (*)");
+    filters += QStringLiteral("Todos los archivos (*)");
     QFileDialog dialog(QApplication::activeWindow(), QString::fromStdString(title), Folder(initialFolder), filters);
     dialog.setFileMode(QFileDialog::ExistingFile);
     // The list shows each entry's label only, not its patterns again.
     dialog.setOption(QFileDialog::HideNameFilterDetails);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-        chosen.clear();
-        return false;
-    }
-    chosen = dialog.selectedFiles().first().toStdString();
-    return true;
+    return RunFileDialog(dialog, chosen);
 }
 
 bool QtDialogs::chooseSaveFile(const std::string& title, const std::string& suggestedPath,
@@ -130,17 +138,18 @@ bool QtDialogs::chooseSaveFile(const std::string& title, const std::string& sugg
         const QString ext = QString::fromStdString(extension);
         filter = ext.toUpper() + QStringLiteral(" (*.") + ext.toLower() + QLatin1Char(')');
     }
-    const QString path = QFileDialog::getSaveFileName(QApplication::activeWindow(), QString::fromStdString(title),
-                                                      QString::fromStdString(suggestedPath), filter);
-    chosen = path.toStdString();
-    return !path.isEmpty();
+    QFileDialog dialog(QApplication::activeWindow(), QString::fromStdString(title), QString::fromStdString(suggestedPath),
+                       filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    return RunFileDialog(dialog, chosen);
 }
 
 bool QtDialogs::chooseFolder(const std::string& title, const std::string& initialFolder, std::string& chosen) {
-    const QString dir = QFileDialog::getExistingDirectory(QApplication::activeWindow(), QString::fromStdString(title),
-                                                          Folder(initialFolder));
-    chosen = dir.toStdString();
-    return !dir.isEmpty();
+    QFileDialog dialog(QApplication::activeWindow(), QString::fromStdString(title), Folder(initialFolder));
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    return RunFileDialog(dialog, chosen);
 }
 
 bool QtDialogs::openDocument(const std::string& path) {

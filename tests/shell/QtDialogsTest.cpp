@@ -11,6 +11,11 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace tarvi::test {
 namespace {
 
@@ -35,8 +40,9 @@ TEST(QtDialogsTest, MessageAndQuestionBoxesAreWideEnoughForTheirCaption) {
 }
 
 // Under a window manager, closing a box gave the form back its window but not its box: a
-// correction typed right after a refusal went nowhere.
-TEST(QtDialogsTest, TheBoxThatHadTheFocusHasItAgainWhenAMessageOrQuestionCloses) {
+// correction typed right after a refusal went nowhere, and after a cancelled file question the
+// menus' Alt letters did nothing until the frame was clicked.
+TEST(QtDialogsTest, TheBoxThatHadTheFocusHasItAgainWhenADialogCloses) {
     shell::QtDialogs dialogs;
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
@@ -45,7 +51,14 @@ TEST(QtDialogsTest, TheBoxThatHadTheFocusHasItAgainWhenAMessageOrQuestionCloses)
     layout->addWidget(first);
     layout->addWidget(second);
     window.show();
-    for (const bool question : {false, true}) {
+    const std::vector<std::pair<const char*, std::function<void()>>> dialogsToClose = {
+        {"message", [&] { dialogs.message("Ingrese Nombre de Contribuyente!", BoxIcon::Information, "TARVI"); }},
+        {"question", [&] { (void)dialogs.ask("Ok?", true, BoxIcon::Question, "TARVI"); }},
+        {"open file", [&] { std::string f; (void)dialogs.chooseFile("RESTAURACION", "", "MDB", f); }},
+        {"save file", [&] { std::string f; (void)dialogs.chooseSaveFile("SALVAR", "", "MDB", f); }},
+        {"folder", [&] { std::string f; (void)dialogs.chooseFolder("CARPETA", "", f); }},
+    };
+    for (const auto& [kind, open] : dialogsToClose) {
         QApplication::setActiveWindow(&window);
         second->setFocus();
         QTimer::singleShot(0, [&] {
@@ -53,11 +66,8 @@ TEST(QtDialogsTest, TheBoxThatHadTheFocusHasItAgainWhenAMessageOrQuestionCloses)
             window.setFocus();
             QApplication::activeModalWidget()->close();
         });
-        if (question)
-            (void)dialogs.ask("Ok?", true, BoxIcon::Question, "TARVI");
-        else
-            dialogs.message("Ingrese Nombre de Contribuyente!", BoxIcon::Information, "TARVI");
-        EXPECT_EQ(window.focusWidget(), second) << question;
+        open();
+        EXPECT_EQ(window.focusWidget(), second) << kind;
     }
 }
 
@@ -76,8 +86,9 @@ TEST(QtDialogsTest, OpenFileDialogShowsTheExtensionOnceAndMatchesBothSpellings) 
     });
     std::string chosen;
     EXPECT_FALSE(dialogs.chooseFile("ACTUALIZACION", "", "TXT", chosen));
-    ASSERT_FALSE(filters.isEmpty());
+    ASSERT_EQ(filters.size(), 2);
     EXPECT_EQ(filters.first(), QStringLiteral("*.TXT (*.txt *.TXT)"));
+    EXPECT_EQ(filters.last(), QStringLiteral("Todos los archivos (*)"));
     ASSERT_FALSE(shown.isEmpty());
     EXPECT_EQ(shown.first(), QStringLiteral("*.TXT"));
 }
