@@ -130,6 +130,8 @@ TEST_F(AgentEditor, ModifyLoadsTheAgentLocksItsNumberingAndKeepsTheDayGroup) {
         for (const char* locked : {"edtGXVMaeagente", "edtGXVMaeescnro", "edtGXVMaeescano", "edtGXVMaebolpago",
                                    "edtGXVMaeconsnro", "edtGXVMaeconsano"})
             EXPECT_TRUE(Box(f, locked)->isReadOnly()) << locked;
+        // Locked, yet Tab still passes through the number: leaving it shows the reminder.
+        EXPECT_TRUE(Box(f, "edtGXVMaeagente")->focusPolicy() & Qt::TabFocus);
         for (const char* open : {"edtGXVMaeescbnro", "edtGXVMaeescbano", "edtGXVMaenombre"})
             EXPECT_FALSE(Box(f, open)->isReadOnly()) << open;
         Set(f, "edtGXVMaenombre", "GOMEZ ANA MARIA");

@@ -88,19 +88,19 @@ void WDATOS::buildScreen() {
     edtGXVMaeofic_ = fields_.bind(Sized(new TextBox(QStringLiteral("edtGXVMaeofic")), 3), &R::maeOfic);
     edtGXVLocpos_ = fields_.bind(Sized(new TextBox(QStringLiteral("edtGXVLocpos")), 10), &locPos_);
     edtGXVLocprov_ = fields_.bindShown(new NumberBox(QStringLiteral("edtGXVLocprov"), 2, 0, "#0;-0"), &locProv_);
-    shell::ShowOnly(edtGXVLocprov_);
+    edtGXVLocprov_->setReadOnly(true);
     dynGXVLoccod_ = fields_.bindShown(new ReadOnlyCombo(QStringLiteral("dynGXVLoccod")), &R::locCod);
     edtGXVMaetel_ = fields_.bind(Sized(new TextBox(QStringLiteral("edtGXVMaetel")), 15), &R::maeTel);
     edtGXVMaemail_ = fields_.bind(Sized(new TextBox(QStringLiteral("edtGXVMaemail")), 60), &R::maeMail);
     edtGXVTitulo_ = fields_.bindShown(Sized(new TextBox(QStringLiteral("edtGXVTitulo")), 37), &title_);
-    shell::ShowOnly(edtGXVTitulo_);
+    edtGXVTitulo_->setReadOnly(true);
     edtGXVTitulo_->setAlignment(Qt::AlignCenter);
     edtGXVTitulo_->setStyleSheet(QStringLiteral("color: white; font-weight: bold; background: rgb(150,180,211); border: none;"));
     edtGXVMaetnom_ = fields_.bind(Sized(new TextBox(QStringLiteral("edtGXVMaetnom")), 40), &R::maeTNom);
     edtGXVMaetcuit_ = fields_.bind(new CuitBox(QStringLiteral("edtGXVMaetcuit")), &R::maeTCuit);
     // The counterpart's role follows the agent's own (applyRoleRule).
     edtGXVMaetipo_ = fields_.bindShown(Sized(new TextBox(QStringLiteral("edtGXVMaetipo")), 1), &R::maeTipo);
-    shell::ShowOnly(edtGXVMaetipo_);
+    edtGXVMaetipo_->setReadOnly(true);
     edtGXVMaetagente_ = fields_.bind(Sized(new UpperBox(QStringLiteral("edtGXVMaetagente")), 10), &R::maeTAgente);
     edtGXVMaeescnro_ = fields_.bind(new NumberBox(QStringLiteral("edtGXVMaeescnro"), 6, 0, "#####0;-####0"), &R::maeEscNro);
     edtGXVMaeescano_ = fields_.bind(new NumberBox(QStringLiteral("edtGXVMaeescano"), 4, 0, "###0;-##0"), &R::maeEscAno);
@@ -303,7 +303,7 @@ void WDATOS::startEvent() {
                                     static_cast<shell::TextBox*>(edtGXVMaebolpago_),
                                     static_cast<shell::TextBox*>(edtGXVMaeconsnro_),
                                     static_cast<shell::TextBox*>(edtGXVMaeconsano_)})
-            shell::ShowOnly(box);
+            box->setReadOnly(true);  // still passed through: leaving the number shows the reminder
         if (!TrimRight(rec_.maeTitAds).empty())
             applyRoleRule();
     }
