@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -17,6 +18,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QRadioButton>
 #include <QToolBar>
 
 #include <algorithm>
@@ -468,13 +470,24 @@ void FormBase::returnFocus(QWidget* widget) {
 }
 
 void FormBase::focusFirstControl() {
-    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
-        if (!isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() || !w->isVisibleTo(this))
-            continue;
-        if (auto* box = qobject_cast<QLineEdit*>(w); box && box->isReadOnly())
-            continue;  // a box only shown is no place to start typing
-        w->setFocus(Qt::TabFocusReason);
-        return;
+    // First a box the user fills; failing that a box that only shows (Enter there confirms
+    // nothing), and only then a button: a form that merely shows what a button will delete
+    // must not open with Enter pressing it.
+    enum class Start { Editable, NotAButton, Any };
+    for (const Start start : {Start::Editable, Start::NotAButton, Start::Any}) {
+        for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+            if (!isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() || !w->isVisibleTo(this))
+                continue;
+            const bool button = qobject_cast<QAbstractButton*>(w) && !qobject_cast<QCheckBox*>(w) &&
+                                !qobject_cast<QRadioButton*>(w);
+            const auto* box = qobject_cast<QLineEdit*>(w);
+            if (start == Start::Editable && (button || (box && box->isReadOnly())))
+                continue;
+            if (start == Start::NotAButton && button)
+                continue;
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
     }
     setFocus(Qt::OtherFocusReason);
 }

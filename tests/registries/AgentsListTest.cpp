@@ -11,6 +11,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace tarvi::registries {
 namespace {
@@ -85,7 +86,11 @@ TEST_F(AgentsList, DeletionFormCancelDeletesNothingAndBorrarDeletesTheRowAgent) 
     Soon<WELIMINAAGENTE>([](WELIMINAAGENTE& f) {
         EXPECT_EQ(Find<QLineEdit>(f, "edtGXVMaeagente")->text(), "S-1");
         EXPECT_EQ(Find<QLineEdit>(f, "edtGXVMaenombre")->text(), "PEREZ JUAN");
-        f.Gx_Enter_exec();  // Enter only shows the values again
+        // Enter where the form opens only shows the values again: it presses no button.
+        QWidget* start = f.focusWidget();
+        ASSERT_NE(start, nullptr);
+        EXPECT_EQ(start->objectName(), "edtGXVMaeagente");
+        QTest::keyClick(start, Qt::Key_Return);
         Find<QPushButton>(f, "Btn_cancel")->click();
     });
     Button("Btn_eliminar")->click();

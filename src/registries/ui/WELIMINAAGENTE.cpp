@@ -33,7 +33,7 @@ WELIMINAAGENTE::WELIMINAAGENTE() : FormBase(QString::fromLatin1(kName), QStringL
     g2->addWidget(MakeLabel(QStringLiteral("C.U.I.T."), large), 1, 0);
     g2->addWidget(edtGXVMaecuit_, 1, 1);
     for (QLineEdit* box : std::initializer_list<QLineEdit*>{edtGXVMaeagente_, edtGXVMaenombre_, edtGXVMaecuit_})
-        shell::ShowOnly(box);
+        box->setReadOnly(true);  // still takes the focus, so Enter at opening presses no button
 
     auto* warning = new QLabel(
         QStringLiteral("Está por ELIMINAR todos los Datos del Agente, incluyendo Declaraciones Juradas"), this);
