@@ -787,15 +787,7 @@ void DeedEditor::annul() {
         RecordOutcome done = tx.ok() ? deeds::PANULAESCRITURA(ctx(), deedKey()).outcome : RecordOutcome::Locked;
         if (done == RecordOutcome::Done && linesChanged_)
             done = deeds::RefreshDeedTotals(ctx(), deedKey());
-        if (done == RecordOutcome::Done && !tx.commit())
-            done = RecordOutcome::Failed;
-        if (done != RecordOutcome::Done) {
-            tx.rollback();
-            TellWriteFailure(dialogs(), Failed(done) ? done : RecordOutcome::Failed, "No se anuló la Escritura.");
-            return;
-        }
-        settled_ = true;
-        askClose();
+        finishAnnulment(tx, done);
         return;
     }
     if (!dialogs().ask("Esta por ANULAR la Escritura!. Confirma?", false, BoxIcon::Question)) {
@@ -823,6 +815,12 @@ void DeedEditor::annul() {
     RecordOutcome done = header;
     if (done == RecordOutcome::Done)
         done = deeds::PANULAESCRITURA(ctx(), deedKey()).outcome;
+    finishAnnulment(tx, done);
+}
+
+// Commits an annulment whose writes ended with `done`, or rolls it back and says why; a
+// committed one closes the editor.
+void DeedEditor::finishAnnulment(db::Transaction& tx, RecordOutcome done) {
     if (done == RecordOutcome::Done && !tx.commit())
         done = RecordOutcome::Failed;
     if (done != RecordOutcome::Done) {

@@ -13,6 +13,7 @@
 #include "shell/FormBase.h"
 #include "common/Date.h"
 #include "common/Keys.h"
+#include "db/Outcome.h"
 
 #include <cstdint>
 #include <string>
@@ -21,6 +22,10 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
+
+namespace tarvi::db {
+class Transaction;
+}  // namespace tarvi::db
 
 namespace tarvi::shell {
 class BackgroundPicture;
@@ -59,6 +64,7 @@ public:
     void chooseTaxpayer(int index);
     void save();
     void annul();  // "Anular", or "Sin Efecto" in the modify editor
+    void finishAnnulment(db::Transaction& tx, db::RecordOutcome done);
     void cancel();
     void leaveProtocol();
     void bisClicked(bool ticked);
