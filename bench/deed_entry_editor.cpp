@@ -9,7 +9,6 @@
 #include "shell/AppEnv.h"
 #include "shell/Frame.h"
 
-#include <QApplication>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
@@ -145,13 +144,3 @@ BENCHMARK(RawCountAndUpdate)->Unit(benchmark::kMicrosecond);
 BENCHMARK(HeaderSave)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -6,7 +6,6 @@
 #include "db/Schema.h"
 #include "deed_entry/ui/OperationsGrid.h"
 
-#include <QApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -96,13 +95,3 @@ BENCHMARK(RawSelect)->Arg(18000)->Arg(180000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(GridLoad)->Arg(18000)->Arg(180000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -8,7 +8,6 @@
 #include "shell/AppEnv.h"
 #include "shell/Frame.h"
 
-#include <QApplication>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
@@ -107,13 +106,3 @@ BENCHMARK(RawSelect)->Unit(benchmark::kMillisecond);
 BENCHMARK(RegisterReload)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

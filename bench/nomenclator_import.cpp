@@ -133,5 +133,3 @@ void BM_RawSqlInsertRows(benchmark::State& state) {
 BENCHMARK(BM_RawSqlInsertRows)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
-
-BENCHMARK_MAIN();

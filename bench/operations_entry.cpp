@@ -17,7 +17,7 @@
 
 #include <sqlcipher/sqlite3.h>
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QTimer>
@@ -43,14 +43,9 @@ constexpr int kDeeds = 60000;  // two lines each: 120 000 lines
 constexpr int kViews = 200;
 
 struct File : bench::BenchFile {
-    std::unique_ptr<shell::Frame> frame;
-    std::unique_ptr<shell::AppEnv> env;
     File() : BenchFile("bench.db") {
         fillNomenclator();
         fillLines();
-        frame = std::make_unique<shell::Frame>();
-        env = std::make_unique<shell::AppEnv>(*db, dialogs, *frame);
-        frame->show();
     }
     void fillNomenclator() {
         Transaction tx(*db);
@@ -103,6 +98,10 @@ std::vector<int> CheckedCodes() {
 
 void BM_PanelCodeCheck(benchmark::State& state) {
     File& file = TheFile();
+    // The frame lives for the run only: it must be gone before the application is.
+    shell::Frame frame;
+    shell::AppEnv env(*file.db, file.dialogs, frame);
+    frame.show();
     const std::vector<int> codes = CheckedCodes();
     double panelTotal = 0, calcTotal = 0;
     for (auto _ : state) {
@@ -148,6 +147,10 @@ DeedKey ViewedDeed(int i) { return {"AG" + std::to_string(i % 10), "A", i, 2016,
 
 void BM_OperationView(benchmark::State& state) {
     File& file = TheFile();
+    // The frame lives for the run only: it must be gone before the application is.
+    shell::Frame frame;
+    shell::AppEnv env(*file.db, file.dialogs, frame);
+    frame.show();
     sqlite3* h = file.db->handle();
     sqlite3_stmt* line = nullptr;
     sqlite3_stmt* code = nullptr;
@@ -217,13 +220,3 @@ void BM_OperationView(benchmark::State& state) {
 BENCHMARK(BM_OperationView)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -173,5 +173,3 @@ void BM_NewParcel(benchmark::State& state) {
 BENCHMARK(BM_NewParcel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
-
-BENCHMARK_MAIN();

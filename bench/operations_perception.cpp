@@ -226,5 +226,3 @@ void BM_CodeChecks(benchmark::State& state) {
 BENCHMARK(BM_CodeChecks)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -210,5 +210,3 @@ void BM_PrintCertificate(benchmark::State& state) {
 BENCHMARK(BM_PrintCertificate)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -246,5 +246,3 @@ void BM_SubmissionFile(benchmark::State& state) {
 BENCHMARK(BM_SubmissionFile)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -225,5 +225,3 @@ void BM_PACTUALDECLARA_Changed(benchmark::State& state) {
 BENCHMARK(BM_PACTUALDECLARA_Changed)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();
