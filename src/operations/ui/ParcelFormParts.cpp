@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <vector>
 
 namespace tarvi::operations {
 
@@ -51,20 +52,26 @@ bool SameRow(const QRect& a, const QRect& b) { return a.top() <= b.bottom() && b
 void KeepLabelsClear(QWidget* form) {
     constexpr int kGap = 4;
     constexpr double kSmallest = 6.0;
-    const auto children = form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    for (QWidget* child : children) {
-        auto* label = qobject_cast<QLabel*>(child);
-        if (!label || label->text().isEmpty() || label->wordWrap())
-            continue;
+    // Runs after every code check of the entry panel: the children are sorted once.
+    std::vector<QLabel*> labels;
+    std::vector<QRect> boxes;  // of the boxes shown
+    for (QWidget* child : form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (auto* label = qobject_cast<QLabel*>(child)) {
+            if (!label->text().isEmpty() && !label->wordWrap())
+                labels.push_back(label);
+        } else if (!child->isHidden() && IsBox(child)) {
+            boxes.push_back(child->geometry());
+        }
+    }
+    for (QLabel* label : labels) {
         // Its whole text, from where it stands (a label set wider, as a centred title, keeps it).
         const QRect r(label->pos(), QSize(std::max(label->width(), label->sizeHint().width()), label->height()));
         // The nearest box to the right on the same row, and where the room on the left ends.
         int boxLeft = INT_MAX;
         int limit = 0;
-        for (const QWidget* w : children) {
-            if (!IsBox(w) || w->isHidden() || !SameRow(r, w->geometry()))
+        for (const QRect& g : boxes) {
+            if (!SameRow(r, g))
                 continue;
-            const QRect g = w->geometry();
             if (g.left() >= r.left())
                 boxLeft = std::min(boxLeft, g.left());
             else

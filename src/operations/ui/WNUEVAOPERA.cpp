@@ -487,9 +487,14 @@ void WNUEVAOPERA::say(const std::string& text) {
 }
 
 void WNUEVAOPERA::apply(const ScreenEffects& fx) {
+    // Laying the labels out again costs more than the check itself: only when a caption or the
+    // set of boxes shown changed.
+    bool layoutChanged = false;
     for (const auto& [name, shown] : fx.shown)
-        if (QWidget* w = control(name))
+        if (QWidget* w = control(name); w && w->isHidden() == shown) {
             w->setVisible(shown);
+            layoutChanged = true;
+        }
     for (const auto& [name, locked] : fx.locked) {
         QWidget* w = control(name);
         if (auto* line = qobject_cast<QLineEdit*>(w))
@@ -498,9 +503,11 @@ void WNUEVAOPERA::apply(const ScreenEffects& fx) {
             w->setEnabled(!locked);
     }
     for (const auto& [name, caption] : fx.captions)
-        if (auto* l = qobject_cast<QLabel*>(control(name)))
+        if (auto* l = qobject_cast<QLabel*>(control(name)); l && l->text() != Q(caption)) {
             l->setText(Q(caption));
-    if (!fx.captions.empty())
+            layoutChanged = true;
+        }
+    if (layoutChanged)
         KeepLabelsClear(this);
     display();
     if (fx.statusText)
