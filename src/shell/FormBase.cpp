@@ -147,6 +147,10 @@ void FormBase::finishEntry() {
         QWidget* chosen = focusWidget();
         if (!chosen || chosen == this || !isAncestorOf(chosen))
             focusFirstControl();
+        // The box may have taken the focus before the start showed its value, and showing a
+        // value drops the selection: typed keys must replace the "0", not follow it.
+        if (auto* box = qobject_cast<QLineEdit*>(focusWidget()); box && isAncestorOf(box))
+            box->selectAll();
     }
     if (!closeAsked_ && !unloaded_)
         open_ = true;

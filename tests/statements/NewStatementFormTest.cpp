@@ -6,6 +6,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace tarvi::statements {
 namespace {
@@ -148,6 +149,11 @@ TEST_F(NewStatementForm, ShowsTheAgentAndPutsGraboUnderAcciones) {
         EXPECT_EQ(f.findChild<QLineEdit*>("edtGXA4")->text(), "A-1");
         EXPECT_NE(frame.menus().action(33), nullptr);
         EXPECT_NE(frame.menus().actionById(QStringLiteral("Grabo")), nullptr);
+        // The year typed at once replaces the "0" shown, not follows it.
+        QWidget* start = f.focusWidget();
+        ASSERT_EQ(start, f.findChild<QLineEdit*>("edtGXVDecano"));
+        QTest::keyClicks(start, "2026");
+        EXPECT_EQ(f.findChild<QLineEdit*>("edtGXVDecano")->text(), "2026");
         f.findChild<QPushButton*>("Btn_cancel")->click();
     });
     std::string agent = "A-1";
