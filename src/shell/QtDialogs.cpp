@@ -7,8 +7,10 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QSpacerItem>
 #include <QStyle>
+#include <QTreeView>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -79,10 +81,16 @@ private:
     QPointer<QWidget> widget_;
 };
 
-// Wide enough that the list's size, type and date columns show whole; the focus comes back to
-// the form's box as after a message.
+// The list's size, type and date columns fit their texts and the name takes the rest (Qt's own
+// widths cut "55,0 KiB" and the dates); the focus comes back to the form's box as after a message.
 bool RunFileDialog(QFileDialog& dialog, std::string& chosen) {
     dialog.resize(dialog.sizeHint().expandedTo(QSize(860, 480)));
+    if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = details->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(QHeaderView::ResizeToContents);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
     const KeepFocus keep;
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         chosen.clear();
