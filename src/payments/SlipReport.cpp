@@ -78,7 +78,8 @@ public:
         group(Calibri(12, true), {
             {"Agentes de Percepción de Impuesto de Sellos", {38, 173, 346, 191}, kLeft, kSlipLowerTitleShift},
             {"TOTAL A PAGAR POR ANTICIPADO", {28, 406, 256, 424}},
-            {amount(d.pCabTotalSel), {260, 406, 379, 424}, kRight},
+            // Inside the frame (363) with the width it was given: ten whole digits clear the label.
+            {amount(d.pCabTotalSel), {242, 406, 361, 424}, kRight},
         });
         group(Calibri(14, true), {{"ESCRIBANOS PÚBLICOS", {101, 193, 284, 215}, kLeft, kSlipLowerTitleShift}});
         group(Calibri(16, true), {{"PAGO ANTICIPADO", {110, 137, 274, 162}}});

@@ -47,21 +47,36 @@ int pdfPageCount(const QString& path) {
 
 }  // namespace
 
-TEST(ReportFontsTest, ReportFaceNamesResolveToTheirSubstitutes) {
-    const QStringList families = QFontDatabase::families();
-    if (!families.contains(QStringLiteral("Carlito")) || !families.contains(QStringLiteral("DejaVu Sans")))
-        GTEST_SKIP() << "fonts-crosextra-carlito or fonts-dejavu-core not installed";
-    InstallReportFontSubstitutes();
+// Each font the reports name is drawn with a face of the same widths, loaded from its file
+// whatever the machine's own font settings say.
+TEST(ReportFontsTest, ReportFaceNamesAreDrawnWithFacesOfTheSameWidths) {
     struct Case {
         const char* name;
         const char* family;
-    } cases[] = {{"Calibri", "Carlito"}, {"Tahoma", "DejaVu Sans"}, {"taho", "DejaVu Sans"}};
+    } cases[] = {{"Calibri", "Carlito"},          {"calibri", "Carlito"},
+                 {"", "Carlito"},                 {"Tahoma", "Tahoma"},
+                 {"taho", "Liberation Sans"},     {"Arial", "Liberation Sans"},
+                 {"Times New Roman", "Liberation Serif"}, {"Courier New", "Liberation Mono"}};
     for (const auto& c : cases) {
-        ReportTextAttributes a = ReportTextAttributes::font(c.name, 9);
-        if (QFontDatabase::families().contains(QString::fromLatin1(c.name)))
-            continue;  // the real face is installed and used
-        EXPECT_EQ(QFontInfo(ReportQFont(a, 1.0)).family(), QString::fromLatin1(c.family)) << c.name;
+        EXPECT_EQ(ReportFamily(c.name), QString::fromLatin1(c.family)) << c.name;
+        for (bool bold : {false, true}) {
+            const QFontInfo drawn(ReportQFont(ReportTextAttributes::font(c.name, 12, bold), 1.0));
+            EXPECT_EQ(drawn.family(), QString::fromLatin1(c.family)) << c.name << " bold " << bold;
+            EXPECT_EQ(drawn.bold(), bold) << c.name;
+        }
     }
+    EXPECT_EQ(ReportFamily("Verdana"), QStringLiteral("Verdana"));  // no stand-in: as named
+}
+
+// Widths in report units at the size the report names: 12 points are 16 units high, and a
+// digit of Calibri is 0.507 of that.
+TEST(ReportFontsTest, MeasuresTextsInReportUnits) {
+    const ReportTextAttributes calibri12 = ReportTextAttributes::font("Calibri", 12);
+    EXPECT_NEAR(ReportTextWidth(calibri12, "0"), 16 * 1038.0 / 2048, 0.01);
+    EXPECT_NEAR(ReportTextWidth(calibri12, "2024"), 4 * ReportTextWidth(calibri12, "0"), 0.01);
+    EXPECT_NEAR(ReportTextWidth(ReportTextAttributes::font("Calibri", 6), "2024"),
+                ReportTextWidth(calibri12, "2024") / 2, 0.05);
+    EXPECT_EQ(ReportTextWidth(calibri12, ""), 0.0);
 }
 
 TEST(ReportPainterTest, DrawsInReportUnitsInsideTheMargin) {
