@@ -1,6 +1,7 @@
 #include "payments/CertificateReport.h"
 
 #include "common/Format.h"
+#include "common/ReportFileName.h"
 #include "common/Utf8.h"
 #include "db/DeedRecords.h"
 #include "db/ReadFault.h"
@@ -238,6 +239,8 @@ bool RCONSTANCIA(Context& ctx, ReportService& reports, const std::string& agent,
     db::Recordset lines(ctx.db, "PERDETA", "IPERDETA1");
     ReportPageSetup setup;
     setup.documentName = kTitle;
+    setup.fileName = ReportFileName({"F-0185", agent, "Constancia", CertificateNumberText(number, year),
+                                     sequence != 0 ? "Sec " + std::to_string(sequence) : ""});
     std::unique_ptr<ReportCanvas> canvas = reports.startDocument(destination, setup);
     if (!canvas)
         return false;

@@ -1,6 +1,7 @@
 #include "payments/SlipReport.h"
 
 #include "common/Format.h"
+#include "common/ReportFileName.h"
 #include "db/DeedRecords.h"
 #include "db/ReadFault.h"
 #include "db/StatementRecords.h"
@@ -121,6 +122,15 @@ private:
 
 }  // namespace
 
+namespace {
+// The deed as the file name tells it: A-123-2024-0, its statement's sequence after it when not 0.
+std::string DeedFileText(const DeedKey& deed) {
+    std::string text = deed.protocol + "-" + std::to_string(deed.number) + "-" + std::to_string(deed.year) + "-" +
+                       std::to_string(deed.bis);
+    return deed.sequence == 0 ? text : text + " Sec " + std::to_string(deed.sequence);
+}
+}  // namespace
+
 bool RPAGOADELANTADO(Context& ctx, ReportService& reports, const DeedKey& deed) {
     db::Recordset headers(ctx.db, "PERCABE", "IPERCABE");
     std::optional<Slip> slip;
@@ -141,6 +151,8 @@ bool RPAGOADELANTADO(Context& ctx, ReportService& reports, const DeedKey& deed) 
     db::Recordset maestro(ctx.db, "MAESTRO", "IMAESTRO");
     ReportPageSetup setup;
     setup.documentName = kTitle;
+    setup.fileName = ReportFileName({"F-0186", deed.agent, slip ? "Boleta " + std::to_string(slip->deed.pCabBoleta) : "",
+                                     DeedFileText(deed)});
     std::unique_ptr<ReportCanvas> canvas = reports.startDocument(destination, setup);
     if (!canvas)
         return false;

@@ -150,6 +150,8 @@ bool QtDialogs::chooseSaveFile(const std::string& title, const std::string& sugg
                        filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
+    // A name typed without its extension still makes a file of that kind.
+    dialog.setDefaultSuffix(QString::fromStdString(extension));
     return RunFileDialog(dialog, chosen);
 }
 

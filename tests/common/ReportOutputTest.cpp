@@ -155,7 +155,7 @@ TEST(ReportPreviewTest, ThroughTheScreenDestinationOutlivesItsHiddenParent) {
     QWidget frame;
     frame.show();
     ScriptedDialogs dialogs;
-    WidgetReportService service(&frame, dialogs, {}, ',');
+    WidgetReportService service(&frame, dialogs, {}, ',', {});
     std::unique_ptr<ReportCanvas> canvas = service.startDocument(ReportDestination::Screen, ReportPageSetup{});
     ASSERT_NE(canvas, nullptr);
     canvas->newPage();
@@ -173,7 +173,7 @@ TEST(ReportPreviewTest, ThroughTheScreenDestinationOutlivesItsHiddenParent) {
 
 TEST(WidgetReportServiceTest, BusyShowsTheHourglassUntilSetBack) {
     ScriptedDialogs dialogs;
-    WidgetReportService service(nullptr, dialogs, {}, ',');
+    WidgetReportService service(nullptr, dialogs, {}, ',', {});
     ASSERT_EQ(QApplication::overrideCursor(), nullptr);
     {
         ReportBusyPointer hourglass(service);
@@ -185,20 +185,28 @@ TEST(WidgetReportServiceTest, BusyShowsTheHourglassUntilSetBack) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-TEST(WidgetReportServiceTest, TheFileDestinationAsksThroughTheDialogsService) {
+// The question for a PDF opens in the system's folder with the name the report gave its file,
+// so one certificate does not offer the name of another.
+TEST(WidgetReportServiceTest, TheFileDestinationAsksInTheSystemFolderWithTheDocumentsOwnName) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const std::string path = dir.filePath(QStringLiteral("ddjj.pdf")).toStdString();
     ScriptedDialogs dialogs;
-    WidgetReportService service(nullptr, dialogs, {}, ',');
+    WidgetReportService service(nullptr, dialogs, {}, ',', dir.path().toStdString());
     ReportPageSetup setup;
-    setup.documentName = "DDJJ";
+    setup.documentName = "Constancia";
+    setup.fileName = "F-0185 A-1 Constancia 000151-2024";
 
     EXPECT_EQ(service.startDocument(ReportDestination::File, setup), nullptr);  // cancelled
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shown()[0].kind, "save");
-    EXPECT_EQ(dialogs.shown()[0].text, "DDJJ");
-    EXPECT_TRUE(QString::fromStdString(dialogs.shown()[0].caption).endsWith(QStringLiteral("DDJJ.pdf")));
+    EXPECT_EQ(dialogs.shown()[0].text, "Constancia");
+    EXPECT_EQ(dialogs.shown()[0].caption,
+              dir.filePath(QStringLiteral("F-0185 A-1 Constancia 000151-2024.pdf")).toStdString());
+
+    setup.fileName.clear();  // none given: the document's name
+    EXPECT_EQ(service.startDocument(ReportDestination::File, setup), nullptr);
+    EXPECT_EQ(dialogs.shown().back().caption, dir.filePath(QStringLiteral("Constancia.pdf")).toStdString());
 
     dialogs.nextSaveFile(path);
     auto canvas = service.startDocument(ReportDestination::File, setup);

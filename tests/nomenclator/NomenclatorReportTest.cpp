@@ -81,6 +81,7 @@ TEST_F(NomenclatorReportTest, BlocksBreakPagesAtTheBottomLimit) {
         InsertNomenclatorRow(tdb.db(), SampleRow(code, "CONCEPTO " + std::to_string(code)));
     const ReportDocument& doc = print();
     EXPECT_EQ(doc.setup.documentName, "Nomenclador");
+    EXPECT_EQ(doc.setup.fileName, "Nomenclador de Operaciones 2024-03-14");
     EXPECT_EQ(NomenclatorPageBottom(doc.setup.pageHeight()), 1005);
     ASSERT_EQ(doc.pages.size(), 3u);
     // Page 1: header to 61, column header 164, then blocks of 257 while they end by 1005.
