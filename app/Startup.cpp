@@ -113,6 +113,7 @@ int RunProgram(int argc, char** argv) {
     g_paths.auxPath = ReadIniPath(ini, "AuxPath");
     g_paths.userName = UserNameFromEnvironment();
     shell::SetGraphPath(g_paths.graphPath);
+    shell::SetProgramIcon();
 
     Program program;
     g_program = &program;
