@@ -12,21 +12,25 @@ namespace tarvi {
 
 namespace {
 
-// A report font name and the face of the same widths drawn in its place.
+// A report font name and the faces of the same widths drawn in its place.
 struct StandIn {
     const char* name;
     const char* family;
+    const char* boldFamily;
 };
 
 constexpr StandIn kStandIns[] = {
-    {"Calibri", "Carlito"},
-    {"Tahoma", "Tahoma"},  // Wine's Tahoma: not in the system's font folders, loaded below
+    {"Calibri", "Carlito", "Carlito"},
+    // Wine's Tahoma, not in the system's font folders, is loaded below. Its bold has Tahoma
+    // Bold's widths but strokes as thin as the regular's, spread apart on paper: bold headings
+    // take Arial's twin, a true bold within a few units of Tahoma Bold's widths.
+    {"Tahoma", "Tahoma", "Liberation Sans"},
     // "taho", which some headings name, is no face: the boxes of its texts were laid out for the
     // face the system put in its place, as wide as Arial.
-    {"taho", "Liberation Sans"},
-    {"Arial", "Liberation Sans"},
-    {"Times New Roman", "Liberation Serif"},
-    {"Courier New", "Liberation Mono"},
+    {"taho", "Liberation Sans", "Liberation Sans"},
+    {"Arial", "Liberation Sans", "Liberation Sans"},
+    {"Times New Roman", "Liberation Serif", "Liberation Serif"},
+    {"Courier New", "Liberation Mono", "Liberation Mono"},
 };
 
 // The files of those faces as the Debian packages of the set-up install them
@@ -69,18 +73,18 @@ void LoadReportFaces() {
     (void)loaded;
 }
 
-QString ReportFamily(const std::string& reportFontName) {
+QString ReportFamily(const std::string& reportFontName, bool bold) {
     const QString name = QString::fromStdString(reportFontName.empty() ? std::string(kDefaultName) : reportFontName)
                              .trimmed();
     for (const StandIn& s : kStandIns)
         if (name.compare(QString::fromLatin1(s.name), Qt::CaseInsensitive) == 0)
-            return QString::fromLatin1(s.family);
+            return QString::fromLatin1(bold ? s.boldFamily : s.family);
     return name;
 }
 
 QFont ReportQFont(const ReportTextAttributes& a, double scale) {
     LoadReportFaces();
-    QFont font(ReportFamily(a.fontName));
+    QFont font(ReportFamily(a.fontName, a.bold));
     const double points = a.pointSize > 0 ? a.pointSize : kDefaultPoints;
     // The painter is scaled to report units; the device turns points into its own pixels,
     // so the size is divided by the scale to come out at `points` on paper.

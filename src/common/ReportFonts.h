@@ -20,9 +20,9 @@ namespace tarvi {
 // call again. Called at start, so the forms that name these fonts get the same faces.
 void LoadReportFaces();
 
-// The family drawn for a font name a report gives (any case); the name itself when it has no
-// stand-in. The empty name is the reset state: the reports' usual face.
-QString ReportFamily(const std::string& reportFontName);
+// The family drawn for a font name a report gives (any case), regular or bold; the name itself
+// when it has no stand-in. The empty name is the reset state: the reports' usual face.
+QString ReportFamily(const std::string& reportFontName, bool bold = false);
 
 // The font for text attributes, for a painter scaled by `scale` device pixels per report unit.
 // Unhinted, unkerned and without ligatures, so a text is as wide on every device and a PDF

@@ -53,15 +53,21 @@ TEST(ReportFontsTest, ReportFaceNamesAreDrawnWithFacesOfTheSameWidths) {
     struct Case {
         const char* name;
         const char* family;
-    } cases[] = {{"Calibri", "Carlito"},          {"calibri", "Carlito"},
-                 {"", "Carlito"},                 {"Tahoma", "Tahoma"},
-                 {"taho", "Liberation Sans"},     {"Arial", "Liberation Sans"},
-                 {"Times New Roman", "Liberation Serif"}, {"Courier New", "Liberation Mono"}};
+        const char* boldFamily;
+    } cases[] = {{"Calibri", "Carlito", "Carlito"},
+                 {"calibri", "Carlito", "Carlito"},
+                 {"", "Carlito", "Carlito"},
+                 {"Tahoma", "Tahoma", "Liberation Sans"},  // Wine's bold Tahoma prints thin
+                 {"taho", "Liberation Sans", "Liberation Sans"},
+                 {"Arial", "Liberation Sans", "Liberation Sans"},
+                 {"Times New Roman", "Liberation Serif", "Liberation Serif"},
+                 {"Courier New", "Liberation Mono", "Liberation Mono"}};
     for (const auto& c : cases) {
-        EXPECT_EQ(ReportFamily(c.name), QString::fromLatin1(c.family)) << c.name;
         for (bool bold : {false, true}) {
+            const QString family = QString::fromLatin1(bold ? c.boldFamily : c.family);
+            EXPECT_EQ(ReportFamily(c.name, bold), family) << c.name;
             const QFontInfo drawn(ReportQFont(ReportTextAttributes::font(c.name, 12, bold), 1.0));
-            EXPECT_EQ(drawn.family(), QString::fromLatin1(c.family)) << c.name << " bold " << bold;
+            EXPECT_EQ(drawn.family(), family) << c.name << " bold " << bold;
             EXPECT_EQ(drawn.bold(), bold) << c.name;
         }
     }
