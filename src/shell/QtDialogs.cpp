@@ -35,15 +35,6 @@ QString Caption(const std::string& caption) {
 }
 }  // namespace
 
-int CaptionWidth(const QWidget& box) {
-    // The window manager draws the caption in a bold title font beside its icon and buttons;
-    // the title bar's height stands for each of those four.
-    QFont title = box.font();
-    title.setBold(true);
-    const int text = QFontMetrics(title).horizontalAdvance(box.windowTitle());
-    return text + 4 * box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
-}
-
 namespace {
 // A message box sizes itself for its text and buttons only; widen it so its caption is whole.
 void FitCaption(QMessageBox& box) {

@@ -2,6 +2,7 @@
 #include "common/ReportFonts.h"
 #include "common/ReportPainter.h"
 #include "common/ReportPdf.h"
+#include "common/ui/CaptionWidth.h"
 #include "common/ui/ReportDestinationDialog.h"
 #include "common/ui/PreviewWait.h"
 #include "common/ui/ReportPreview.h"
@@ -127,6 +128,15 @@ TEST(ReportDestinationDialogTest, OffersTheThreeDestinationsStartingOnScreen) {
     EXPECT_EQ(dialog.destination(), ReportDestination::Screen);
     list->setCurrentIndex(2);
     EXPECT_EQ(dialog.destination(), ReportDestination::File);
+}
+
+// Its title is the report's: the window is wide enough to show it whole.
+TEST(ReportDestinationDialogTest, IsWideEnoughForTheReportsTitle) {
+    for (const char* title : {"Presentación DDJJ", "Detalle de Operaciones", "Pago Adelantado"}) {
+        ReportDestinationDialog dialog(QString::fromUtf8(title));
+        dialog.adjustSize();
+        EXPECT_GE(dialog.width(), CaptionWidth(dialog)) << title;
+    }
 }
 
 TEST(ReportPreviewTest, StaysOpenAfterTheCallAndIsReportedUntilClosed) {
