@@ -2,6 +2,7 @@
 
 #include "common/Format.h"
 #include "common/Ini.h"
+#include "common/ReportFonts.h"
 #include "common/ui/PreviewWait.h"
 #include "common/ui/ReportPreview.h"
 #include "db/DataFile.h"
@@ -100,6 +101,9 @@ int RunProgram(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("TARVI"));
     QApplication::setApplicationVersion(QStringLiteral("1.12.0"));
     shell::UseSpanish(app);
+    // The faces that stand in for the reports' fonts, from the start: the forms that name
+    // Tahoma get the same face as the printouts.
+    LoadReportFaces();
 
     const std::string ini = IniFileFor(QCoreApplication::applicationFilePath().toStdString());
     g_paths.dataPath = ReadIniPath(ini, "DataPath");
@@ -109,6 +113,7 @@ int RunProgram(int argc, char** argv) {
     g_paths.auxPath = ReadIniPath(ini, "AuxPath");
     g_paths.userName = UserNameFromEnvironment();
     shell::SetGraphPath(g_paths.graphPath);
+    shell::SetProgramIcon();
 
     Program program;
     g_program = &program;

@@ -8,7 +8,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-translations-l10n libsqlcipher-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-crosextra-carlito fonts-dejavu-core
+  fonts-crosextra-carlito fonts-wine fonts-liberation2 fonts-dejavu-core
   xvfb xauth poppler-utils
 )
 missing=()

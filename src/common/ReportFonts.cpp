@@ -1,32 +1,90 @@
 #include "common/ReportFonts.h"
 
-#include <QString>
-#include <QStringList>
+#include <QFile>
+#include <QFontDatabase>
+#include <QImage>
+#include <QTextLine>
+#include <QTextOption>
+
+#include <cmath>
 
 namespace tarvi {
 
 namespace {
+
+// A report font name and the faces of the same widths drawn in its place.
+struct StandIn {
+    const char* name;
+    const char* family;
+    const char* boldFamily;
+};
+
+constexpr StandIn kStandIns[] = {
+    {"Calibri", "Carlito", "Carlito"},
+    // Wine's Tahoma, not in the system's font folders, is loaded below. Its bold has Tahoma
+    // Bold's widths but strokes as thin as the regular's, spread apart on paper: bold headings
+    // take Arial's twin, a true bold within a few units of Tahoma Bold's widths.
+    {"Tahoma", "Tahoma", "Liberation Sans"},
+    // "taho", which some headings name, is no face: the boxes of its texts were laid out for the
+    // face the system put in its place, as wide as Arial.
+    {"taho", "Liberation Sans", "Liberation Sans"},
+    {"Arial", "Liberation Sans", "Liberation Sans"},
+    {"Times New Roman", "Liberation Serif", "Liberation Serif"},
+    {"Courier New", "Liberation Mono", "Liberation Mono"},
+};
+
+// The files of those faces as the Debian packages of the set-up install them
+// (fonts-crosextra-carlito, fonts-wine, fonts-liberation2).
+constexpr const char* kFaceFiles[] = {
+    "/usr/share/fonts/truetype/crosextra/Carlito-Regular.ttf",
+    "/usr/share/fonts/truetype/crosextra/Carlito-Bold.ttf",
+    "/usr/share/fonts/truetype/crosextra/Carlito-Italic.ttf",
+    "/usr/share/fonts/truetype/crosextra/Carlito-BoldItalic.ttf",
+    "/usr/share/wine/fonts/tahoma.ttf",
+    "/usr/share/wine/fonts/tahomabd.ttf",
+    "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf",
+    "/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf",
+    "/usr/share/fonts/truetype/liberation2/LiberationSans-Italic.ttf",
+    "/usr/share/fonts/truetype/liberation2/LiberationSans-BoldItalic.ttf",
+    "/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf",
+    "/usr/share/fonts/truetype/liberation2/LiberationSerif-Bold.ttf",
+    "/usr/share/fonts/truetype/liberation2/LiberationSerif-Italic.ttf",
+    "/usr/share/fonts/truetype/liberation2/LiberationSerif-BoldItalic.ttf",
+    "/usr/share/fonts/truetype/liberation2/LiberationMono-Regular.ttf",
+    "/usr/share/fonts/truetype/liberation2/LiberationMono-Bold.ttf",
+    "/usr/share/fonts/truetype/liberation2/LiberationMono-Italic.ttf",
+    "/usr/share/fonts/truetype/liberation2/LiberationMono-BoldItalic.ttf",
+};
+
 // The reset state draws with the report's usual face.
-constexpr const char* kDefaultFace = "Calibri";
+constexpr const char* kDefaultName = "Calibri";
 constexpr double kDefaultPoints = 10.0;
+
+
 }  // namespace
 
-void InstallReportFontSubstitutes() {
-    // "taho" is how the nomenclator's subtitle names Tahoma.
-    const struct {
-        const char* name;
-        const char* substitute;
-    } map[] = {{"Calibri", "Carlito"}, {"Tahoma", "DejaVu Sans"}, {"taho", "DejaVu Sans"}};
-    for (const auto& m : map) {
-        const QString name = QString::fromLatin1(m.name);
-        if (!QFont::substitutes(name).contains(QString::fromLatin1(m.substitute)))
-            QFont::insertSubstitution(name, QString::fromLatin1(m.substitute));
-    }
+void LoadReportFaces() {
+    static const bool loaded = [] {
+        for (const char* file : kFaceFiles)
+            if (QFile::exists(QString::fromLatin1(file)))
+                QFontDatabase::addApplicationFont(QString::fromLatin1(file));
+        return true;
+    }();
+    (void)loaded;
+}
+
+QString ReportFamily(const std::string& reportFontName, bool bold) {
+    const QString name = QString::fromStdString(reportFontName.empty() ? std::string(kDefaultName) : reportFontName)
+                             .trimmed();
+    for (const StandIn& s : kStandIns)
+        if (name.compare(QString::fromLatin1(s.name), Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(bold ? s.boldFamily : s.family);
+    return name;
 }
 
 QFont ReportQFont(const ReportTextAttributes& a, double scale) {
-    InstallReportFontSubstitutes();
-    QFont font(QString::fromStdString(a.fontName.empty() ? std::string(kDefaultFace) : a.fontName));
+    LoadReportFaces();
+    QFont font(ReportFamily(a.fontName, a.bold));
     const double points = a.pointSize > 0 ? a.pointSize : kDefaultPoints;
     // The painter is scaled to report units; the device turns points into its own pixels,
     // so the size is divided by the scale to come out at `points` on paper.
@@ -36,7 +94,42 @@ QFont ReportQFont(const ReportTextAttributes& a, double scale) {
     font.setUnderline(a.underline);
     font.setStrikeOut(a.strikeOut);
     font.setKerning(false);
+    // No hinting: the letters keep the shapes and widths of the face on every device. No
+    // shaping: a ligature ("ti" of Carlito) has no characters behind it in a PDF.
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferOutline | QFont::PreferNoShaping));
     return font;
+}
+
+ReportTextLine::ReportTextLine(const std::string& text, const QFont& font, QPaintDevice* device)
+    : layout_(QString::fromStdString(text), font, device) {
+    QTextOption option;
+    option.setUseDesignMetrics(true);
+    option.setWrapMode(QTextOption::NoWrap);
+    layout_.setTextOption(option);
+    layout_.beginLayout();
+    layout_.createLine();
+    layout_.endLayout();
+}
+
+double ReportTextLine::width() const {
+    return layout_.lineCount() > 0 ? layout_.lineAt(0).naturalTextWidth() : 0.0;
+}
+
+void ReportTextLine::draw(QPainter& painter, QPointF topLeft) const {
+    layout_.draw(&painter, topLeft);
+}
+
+double ReportTextWidth(const ReportTextAttributes& attributes, const std::string& text) {
+    // A device of 96 dots per inch: a dot is a report unit.
+    static QImage device = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        const int dotsPerMeter = static_cast<int>(std::lround(kReportUnitsPerInch / 0.0254));
+        image.setDotsPerMeterX(dotsPerMeter);
+        image.setDotsPerMeterY(dotsPerMeter);
+        return image;
+    }();
+    return ReportTextLine(text, ReportQFont(attributes, 1.0), &device).width();
 }
 
 }  // namespace tarvi

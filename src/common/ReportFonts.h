@@ -1,18 +1,49 @@
-// The one place where the font names the reports use are mapped to fonts every machine has:
-// Calibri to its metric twin Carlito, Tahoma to DejaVu Sans, so a page lays out the same
-// everywhere.
+// The one place where the font names the reports use are mapped to faces of the same metrics
+// (Calibri to Carlito, Tahoma to Wine's Tahoma, Arial, Times New Roman and Courier New to the
+// Liberation faces), loaded from their files so a page lays out the same on every machine.
 #pragma once
 
 #include "common/ReportTypes.h"
 
 #include <QFont>
+#include <QString>
+#include <QTextLayout>
+
+#include <string>
+
+class QPainter;
+class QPaintDevice;
 
 namespace tarvi {
 
-// Registers the substitutes with Qt's font matching; harmless to call again.
-void InstallReportFontSubstitutes();
+// Registers the stand-in faces from the files the set-up installs; once per run, harmless to
+// call again. Called at start, so the forms that name these fonts get the same faces.
+void LoadReportFaces();
+
+// The family drawn for a font name a report gives (any case), regular or bold; the name itself
+// when it has no stand-in. The empty name is the reset state: the reports' usual face.
+QString ReportFamily(const std::string& reportFontName, bool bold = false);
 
 // The font for text attributes, for a painter scaled by `scale` device pixels per report unit.
+// Unhinted, unkerned and without ligatures, so a text is as wide on every device and a PDF
+// gives back every character it shows.
 QFont ReportQFont(const ReportTextAttributes& attributes, double scale);
+
+// A report text laid out on one line the way every back end draws it: with the face's own
+// advances rather than ones rounded to the device's pixels, so it is as wide on the screen, in
+// the PDF file and on paper. `device` turns the font's points into its pixels.
+class ReportTextLine {
+public:
+    ReportTextLine(const std::string& text, const QFont& font, QPaintDevice* device);
+    double width() const;
+    // Draws the line with its top left corner at `topLeft`, in the painter's pen.
+    void draw(QPainter& painter, QPointF topLeft) const;
+
+private:
+    QTextLayout layout_;
+};
+
+// How wide `text` is drawn with these attributes, in report units.
+double ReportTextWidth(const ReportTextAttributes& attributes, const std::string& text);
 
 }  // namespace tarvi

@@ -20,18 +20,6 @@ QRectF toRect(ReportBox b) {
     return QRectF(b.left, b.top, b.right - b.left, b.bottom - b.top);
 }
 
-Qt::Alignment toAlignment(ReportAlign a) {
-    switch (a) {
-    case ReportAlign::Right:
-        return Qt::AlignRight;
-    case ReportAlign::Center:
-        return Qt::AlignHCenter;
-    case ReportAlign::Left:
-        break;
-    }
-    return Qt::AlignLeft;
-}
-
 }  // namespace
 
 ReportPainter::ReportPainter(ReportPictureResolver resolver) : resolver_(std::move(resolver)) {}
@@ -62,14 +50,19 @@ void ReportPainter::paintPage(QPainter& painter, const ReportPage& page, const R
         switch (op.kind) {
         case ReportOp::Kind::Text: {
             const ReportTextAttributes& a = op.attributes;
-            painter.setFont(ReportQFont(a, scale));
+            const ReportTextLine line(op.text, ReportQFont(a, scale), painter.device());
+            const double width = line.width();
+            double left = op.box.left;
+            if (op.align == ReportAlign::Right)
+                left = op.box.right - width;
+            else if (op.align == ReportAlign::Center)
+                left = (op.box.left + op.box.right - width) / 2;
+            // One line from the box's top, never clipped to the box.
+            if (a.opaqueBackground)
+                painter.fillRect(QRectF(left, op.box.top, width, op.box.bottom - op.box.top),
+                                 toQColor(a.background));
             painter.setPen(toQColor(a.color));
-            painter.setBackgroundMode(a.opaqueBackground ? Qt::OpaqueMode : Qt::TransparentMode);
-            painter.setBackground(QBrush(toQColor(a.background)));
-            painter.drawText(toRect(op.box),
-                             int(toAlignment(op.align) | Qt::AlignTop) | Qt::TextDontClip | Qt::TextSingleLine,
-                             QString::fromStdString(op.text));
-            painter.setBackgroundMode(Qt::TransparentMode);
+            line.draw(painter, QPointF(left, op.box.top));
             break;
         }
         case ReportOp::Kind::Rect: {

@@ -60,6 +60,9 @@ enum class ReportDestination { Screen, Printer, File };
 // the edge, so a page looks the same on screen, on paper and in a file.
 struct ReportPageSetup {
     std::string documentName;
+    // The name its file is offered under ("Archivo"), without folder or extension: what tells
+    // the document apart (ReportFileName). Empty: the document name.
+    std::string fileName;
     bool portrait = true;
     int copies = 1;
     double paperWidthMm = 210.0;

@@ -1,6 +1,7 @@
 #include "nomenclator/NomenclatorReport.h"
 
 #include "common/Format.h"
+#include "common/ReportFileName.h"
 #include "common/Utf8.h"
 #include "db/Pinicio.h"
 #include "db/Recordset.h"
@@ -196,6 +197,7 @@ void RNOMENCLA(Context& ctx, ReportService& reports) {
     db::Recordset opera(ctx.db, "OPERA", "IOPER1");
     ReportPageSetup setup;
     setup.documentName = kTitle;
+    setup.fileName = ReportFileName({"Nomenclador de Operaciones", FormatDateText(ctx.today(), "yyyy-mm-dd")});
     std::unique_ptr<ReportCanvas> canvas = reports.startDocument(destination, setup);
     if (!canvas)
         return;

@@ -1,6 +1,7 @@
 #include "payments/CertificateReport.h"
 
 #include "common/Format.h"
+#include "common/ReportFileName.h"
 #include "common/Utf8.h"
 #include "db/DeedRecords.h"
 #include "db/ReadFault.h"
@@ -160,12 +161,14 @@ private:
         text("Sec.", {131, 258, 151, 272}, kLeft);
 
         c_.setAttributes(Calibri(12, true));
-        text("DIRECCION PROVINCIAL DE TESALDA", {54, 6, 291, 24}, kLeft);
+        // The office's and the province's names are wider than the boxes they were given: the first
+        // moved left, clear of the rule at 298; the second's box widened to it.
+        text("DIRECCION PROVINCIAL DE TESALDA", {50, 6, 295, 24}, kLeft);
         text("Agentes de Percepción de Impuesto de Sellos", {29, 58, 337, 76}, kLeft);
         c_.setAttributes(Calibri(14, true));
         text("ESCRIBANOS PÚBLICOS", {92, 77, 275, 99}, kLeft);
         c_.setAttributes(Calibri(16, true));
-        text("PROVINCIA DE QUENLAR", {72, 23, 256, 48}, kLeft);
+        text("PROVINCIA DE QUENLAR", {72, 23, 294, 48}, kLeft);
         text("F-0185", {302, 11, 361, 36}, kLeft);
     }
 
@@ -207,7 +210,8 @@ private:
         text(money(d.pCabTotalSel, "###########0.00;-##########0.00"), {243, 3, 362, 21}, kRight, 611, 730);
         text(sheet_.annulment, {57, 28, 161, 46}, kCentre);
         c_.setAttributes(ReportTextAttributes::font("Tahoma", 10, false, {64, 64, 64}));
-        text(sheet_.printStatus, {238, 74, 303, 89}, kLeft);
+        // Wide enough for "ReImpresión", not only "Original"; the logo starts at 317.
+        text(sheet_.printStatus, {238, 74, 313, 89}, kLeft);
     }
 
     ReportCanvas& c_;
@@ -235,6 +239,8 @@ bool RCONSTANCIA(Context& ctx, ReportService& reports, const std::string& agent,
     db::Recordset lines(ctx.db, "PERDETA", "IPERDETA1");
     ReportPageSetup setup;
     setup.documentName = kTitle;
+    setup.fileName = ReportFileName({"F-0185", agent, "Constancia", CertificateNumberText(number, year),
+                                     sequence != 0 ? "Sec " + std::to_string(sequence) : ""});
     std::unique_ptr<ReportCanvas> canvas = reports.startDocument(destination, setup);
     if (!canvas)
         return false;

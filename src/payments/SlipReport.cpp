@@ -1,6 +1,7 @@
 #include "payments/SlipReport.h"
 
 #include "common/Format.h"
+#include "common/ReportFileName.h"
 #include "db/DeedRecords.h"
 #include "db/ReadFault.h"
 #include "db/StatementRecords.h"
@@ -78,7 +79,8 @@ public:
         group(Calibri(12, true), {
             {"Agentes de Percepción de Impuesto de Sellos", {38, 173, 346, 191}, kLeft, kSlipLowerTitleShift},
             {"TOTAL A PAGAR POR ANTICIPADO", {28, 406, 256, 424}},
-            {amount(d.pCabTotalSel), {260, 406, 379, 424}, kRight},
+            // Inside the frame (363) with the width it was given: ten whole digits clear the label.
+            {amount(d.pCabTotalSel), {242, 406, 361, 424}, kRight},
         });
         group(Calibri(14, true), {{"ESCRIBANOS PÚBLICOS", {101, 193, 284, 215}, kLeft, kSlipLowerTitleShift}});
         group(Calibri(16, true), {{"PAGO ANTICIPADO", {110, 137, 274, 162}}});
@@ -120,6 +122,15 @@ private:
 
 }  // namespace
 
+namespace {
+// The deed as the file name tells it: A-123-2024-0, its statement's sequence after it when not 0.
+std::string DeedFileText(const DeedKey& deed) {
+    std::string text = deed.protocol + "-" + std::to_string(deed.number) + "-" + std::to_string(deed.year) + "-" +
+                       std::to_string(deed.bis);
+    return deed.sequence == 0 ? text : text + " Sec " + std::to_string(deed.sequence);
+}
+}  // namespace
+
 bool RPAGOADELANTADO(Context& ctx, ReportService& reports, const DeedKey& deed) {
     db::Recordset headers(ctx.db, "PERCABE", "IPERCABE");
     std::optional<Slip> slip;
@@ -140,6 +151,8 @@ bool RPAGOADELANTADO(Context& ctx, ReportService& reports, const DeedKey& deed) 
     db::Recordset maestro(ctx.db, "MAESTRO", "IMAESTRO");
     ReportPageSetup setup;
     setup.documentName = kTitle;
+    setup.fileName = ReportFileName({"F-0186", deed.agent, slip ? "Boleta " + std::to_string(slip->deed.pCabBoleta) : "",
+                                     DeedFileText(deed)});
     std::unique_ptr<ReportCanvas> canvas = reports.startDocument(destination, setup);
     if (!canvas)
         return false;

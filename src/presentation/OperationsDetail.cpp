@@ -280,9 +280,9 @@ std::string PrintDetail(Context& ctx, ReportService& reports, DetailTables& t, R
 }  // namespace
 
 void RDETALLE(Context& ctx, ReportService& reports, const StatementKey& key) {
-    RunTableReport<DetailTables>(ctx, reports, kTitle, [&](DetailTables& tables, ReportCanvas& canvas) {
-        return PrintDetail(ctx, reports, tables, canvas, key);
-    });
+    RunTableReport<DetailTables>(
+        ctx, reports, kTitle, ReportFileName({kTitle, key.agent, PeriodText(key.year, key.month, key.sequence)}),
+        [&](DetailTables& tables, ReportCanvas& canvas) { return PrintDetail(ctx, reports, tables, canvas, key); });
 }
 
 }  // namespace tarvi::presentation

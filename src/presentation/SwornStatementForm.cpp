@@ -332,9 +332,9 @@ std::string PrintForm(Context& ctx, ReportService& reports, FormTables& t, Repor
 }  // namespace
 
 void RDDJJ(Context& ctx, ReportService& reports, const StatementKey& key) {
-    RunTableReport<FormTables>(ctx, reports, kTitle, [&](FormTables& tables, ReportCanvas& canvas) {
-        return PrintForm(ctx, reports, tables, canvas, key);
-    });
+    RunTableReport<FormTables>(
+        ctx, reports, kTitle, ReportFileName({"F-0184", key.agent, PeriodText(key.year, key.month, key.sequence)}),
+        [&](FormTables& tables, ReportCanvas& canvas) { return PrintForm(ctx, reports, tables, canvas, key); });
 }
 
 }  // namespace tarvi::presentation

@@ -3,6 +3,7 @@
 // through; otherwise no half-drawn report is handed over and the fault is told.
 #pragma once
 
+#include "common/ReportFileName.h"
 #include "common/ReportService.h"
 #include "db/Context.h"
 #include "db/ReadFault.h"
@@ -13,9 +14,11 @@
 namespace tarvi::presentation {
 
 // `Tables` opens the report's recordsets from the database and tells their fault(); `print`
-// draws on the canvas and returns the fault that stopped it (empty when none).
+// draws on the canvas and returns the fault that stopped it (empty when none). `fileName` is
+// what a PDF of it is offered as.
 template <class Tables, class Print>
-void RunTableReport(Context& ctx, ReportService& reports, const char* title, Print print) {
+void RunTableReport(Context& ctx, ReportService& reports, const char* title, const std::string& fileName,
+                    Print print) {
     ReportDestination destination = ReportDestination::Screen;
     if (!reports.chooseDestination(title, destination))
         return;
@@ -26,6 +29,7 @@ void RunTableReport(Context& ctx, ReportService& reports, const char* title, Pri
         if (fault.empty()) {
             ReportPageSetup setup;
             setup.documentName = title;
+            setup.fileName = fileName;
             std::unique_ptr<ReportCanvas> canvas = reports.startDocument(destination, setup);
             if (!canvas)
                 return;

@@ -1,13 +1,17 @@
 #include "shell/Pictures.h"
 
 #include "shell/FormParts.h"
+#include "shell/ProgramPictures.h"
 
 #include "common/ImagePath.h"
 #include "common/Ini.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QEvent>
 #include <QLabel>
+
+#include <algorithm>
 
 namespace tarvi::shell {
 
@@ -30,12 +34,11 @@ QPixmap LoadPicture(const QString& name) {
     if (name.isEmpty())
         return {};
     const std::string path = ResolveImagePath(name.toStdString(), GraphPath());
-    if (path.empty())
-        return {};
     QPixmap pixmap;
-    if (!pixmap.load(QString::fromStdString(path)))
-        return {};
-    return pixmap;
+    if (!path.empty() && pixmap.load(QString::fromStdString(path)))
+        return pixmap;
+    // Not in the folder (or not a picture): the program's own drawing of it, when it has one.
+    return QPixmap::fromImage(ProgramPicture(name));
 }
 
 QIcon LoadIcon(const QString& name) {
@@ -55,10 +58,26 @@ void SetPicture(QLabel* label, const QString& name, bool stretch) {
 
 void SetButtonPicture(QAbstractButton* button, const QString& name) {
     const QIcon icon = LoadIcon(name);
-    if (icon.isNull())
+    if (icon.isNull()) {
+        // The caption stands in for the picture: the button is at least as wide as it.
+        if (!button->text().isEmpty())
+            button->resize(std::max(button->width(), button->sizeHint().width()), button->height());
         return;
+    }
+    const int side = std::min(button->width(), button->height()) * 3 / 4;
+    button->setIconSize(QSize(side, side));
     button->setIcon(icon);
-    button->setIconSize(button->size() * 3 / 4);
+    // The caption stays where the button holds it beside the picture; on a picture button too
+    // small for both the picture stands for it and the caption becomes the button's tip.
+    if (!button->text().isEmpty() && button->sizeHint().width() > button->width()) {
+        if (button->toolTip().isEmpty())
+            button->setToolTip(QString(button->text()).remove(QLatin1Char('&')));
+        button->setText(QString());
+    }
+}
+
+void SetProgramIcon() {
+    QApplication::setWindowIcon(LoadIcon(QStringLiteral("Tesalda.ico")));
 }
 
 QLabel* AddBackgroundPicture(QWidget* form, const QString& objectName) {

@@ -35,15 +35,6 @@ QString Caption(const std::string& caption) {
 }
 }  // namespace
 
-int CaptionWidth(const QWidget& box) {
-    // The window manager draws the caption in a bold title font beside its icon and buttons;
-    // the title bar's height stands for each of those four.
-    QFont title = box.font();
-    title.setBold(true);
-    const int text = QFontMetrics(title).horizontalAdvance(box.windowTitle());
-    return text + 4 * box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
-}
-
 namespace {
 // A message box sizes itself for its text and buttons only; widen it so its caption is whole.
 void FitCaption(QMessageBox& box) {
@@ -150,6 +141,8 @@ bool QtDialogs::chooseSaveFile(const std::string& title, const std::string& sugg
                        filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
+    // A name typed without its extension still makes a file of that kind.
+    dialog.setDefaultSuffix(QString::fromStdString(extension));
     return RunFileDialog(dialog, chosen);
 }
 

@@ -3,13 +3,11 @@
 #pragma once
 
 #include "common/Dialogs.h"
-
-class QWidget;
+#include "common/ui/CaptionWidth.h"
 
 namespace tarvi::shell {
 
-// The width a window needs for its whole caption in the title bar.
-int CaptionWidth(const QWidget& window);
+using tarvi::CaptionWidth;
 
 class QtDialogs : public Dialogs {
 public:

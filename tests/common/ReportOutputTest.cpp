@@ -2,6 +2,7 @@
 #include "common/ReportFonts.h"
 #include "common/ReportPainter.h"
 #include "common/ReportPdf.h"
+#include "common/ui/CaptionWidth.h"
 #include "common/ui/ReportDestinationDialog.h"
 #include "common/ui/PreviewWait.h"
 #include "common/ui/ReportPreview.h"
@@ -47,21 +48,42 @@ int pdfPageCount(const QString& path) {
 
 }  // namespace
 
-TEST(ReportFontsTest, ReportFaceNamesResolveToTheirSubstitutes) {
-    const QStringList families = QFontDatabase::families();
-    if (!families.contains(QStringLiteral("Carlito")) || !families.contains(QStringLiteral("DejaVu Sans")))
-        GTEST_SKIP() << "fonts-crosextra-carlito or fonts-dejavu-core not installed";
-    InstallReportFontSubstitutes();
+// Each font the reports name is drawn with a face of the same widths, loaded from its file
+// whatever the machine's own font settings say.
+TEST(ReportFontsTest, ReportFaceNamesAreDrawnWithFacesOfTheSameWidths) {
     struct Case {
         const char* name;
         const char* family;
-    } cases[] = {{"Calibri", "Carlito"}, {"Tahoma", "DejaVu Sans"}, {"taho", "DejaVu Sans"}};
+        const char* boldFamily;
+    } cases[] = {{"Calibri", "Carlito", "Carlito"},
+                 {"calibri", "Carlito", "Carlito"},
+                 {"", "Carlito", "Carlito"},
+                 {"Tahoma", "Tahoma", "Liberation Sans"},  // Wine's bold Tahoma prints thin
+                 {"taho", "Liberation Sans", "Liberation Sans"},
+                 {"Arial", "Liberation Sans", "Liberation Sans"},
+                 {"Times New Roman", "Liberation Serif", "Liberation Serif"},
+                 {"Courier New", "Liberation Mono", "Liberation Mono"}};
     for (const auto& c : cases) {
-        ReportTextAttributes a = ReportTextAttributes::font(c.name, 9);
-        if (QFontDatabase::families().contains(QString::fromLatin1(c.name)))
-            continue;  // the real face is installed and used
-        EXPECT_EQ(QFontInfo(ReportQFont(a, 1.0)).family(), QString::fromLatin1(c.family)) << c.name;
+        for (bool bold : {false, true}) {
+            const QString family = QString::fromLatin1(bold ? c.boldFamily : c.family);
+            EXPECT_EQ(ReportFamily(c.name, bold), family) << c.name;
+            const QFontInfo drawn(ReportQFont(ReportTextAttributes::font(c.name, 12, bold), 1.0));
+            EXPECT_EQ(drawn.family(), family) << c.name << " bold " << bold;
+            EXPECT_EQ(drawn.bold(), bold) << c.name;
+        }
     }
+    EXPECT_EQ(ReportFamily("Verdana"), QStringLiteral("Verdana"));  // no stand-in: as named
+}
+
+// Widths in report units at the size the report names: 12 points are 16 units high, and a
+// digit of Calibri is 0.507 of that.
+TEST(ReportFontsTest, MeasuresTextsInReportUnits) {
+    const ReportTextAttributes calibri12 = ReportTextAttributes::font("Calibri", 12);
+    EXPECT_NEAR(ReportTextWidth(calibri12, "0"), 16 * 1038.0 / 2048, 0.01);
+    EXPECT_NEAR(ReportTextWidth(calibri12, "2024"), 4 * ReportTextWidth(calibri12, "0"), 0.01);
+    EXPECT_NEAR(ReportTextWidth(ReportTextAttributes::font("Calibri", 6), "2024"),
+                ReportTextWidth(calibri12, "2024") / 2, 0.05);
+    EXPECT_EQ(ReportTextWidth(calibri12, ""), 0.0);
 }
 
 TEST(ReportPainterTest, DrawsInReportUnitsInsideTheMargin) {
@@ -108,6 +130,15 @@ TEST(ReportDestinationDialogTest, OffersTheThreeDestinationsStartingOnScreen) {
     EXPECT_EQ(dialog.destination(), ReportDestination::File);
 }
 
+// Its title is the report's: the window is wide enough to show it whole.
+TEST(ReportDestinationDialogTest, IsWideEnoughForTheReportsTitle) {
+    for (const char* title : {"Presentación DDJJ", "Detalle de Operaciones", "Pago Adelantado"}) {
+        ReportDestinationDialog dialog(QString::fromUtf8(title));
+        dialog.adjustSize();
+        EXPECT_GE(dialog.width(), CaptionWidth(dialog)) << title;
+    }
+}
+
 TEST(ReportPreviewTest, StaysOpenAfterTheCallAndIsReportedUntilClosed) {
     EXPECT_FALSE(ReportPreviewIsOpen());
     OpenReportPreview(pagesOfText(2));
@@ -140,7 +171,7 @@ TEST(ReportPreviewTest, ThroughTheScreenDestinationOutlivesItsHiddenParent) {
     QWidget frame;
     frame.show();
     ScriptedDialogs dialogs;
-    WidgetReportService service(&frame, dialogs, {}, ',');
+    WidgetReportService service(&frame, dialogs, {}, ',', {});
     std::unique_ptr<ReportCanvas> canvas = service.startDocument(ReportDestination::Screen, ReportPageSetup{});
     ASSERT_NE(canvas, nullptr);
     canvas->newPage();
@@ -158,7 +189,7 @@ TEST(ReportPreviewTest, ThroughTheScreenDestinationOutlivesItsHiddenParent) {
 
 TEST(WidgetReportServiceTest, BusyShowsTheHourglassUntilSetBack) {
     ScriptedDialogs dialogs;
-    WidgetReportService service(nullptr, dialogs, {}, ',');
+    WidgetReportService service(nullptr, dialogs, {}, ',', {});
     ASSERT_EQ(QApplication::overrideCursor(), nullptr);
     {
         ReportBusyPointer hourglass(service);
@@ -170,20 +201,28 @@ TEST(WidgetReportServiceTest, BusyShowsTheHourglassUntilSetBack) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-TEST(WidgetReportServiceTest, TheFileDestinationAsksThroughTheDialogsService) {
+// The question for a PDF opens in the system's folder with the name the report gave its file,
+// so one certificate does not offer the name of another.
+TEST(WidgetReportServiceTest, TheFileDestinationAsksInTheSystemFolderWithTheDocumentsOwnName) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const std::string path = dir.filePath(QStringLiteral("ddjj.pdf")).toStdString();
     ScriptedDialogs dialogs;
-    WidgetReportService service(nullptr, dialogs, {}, ',');
+    WidgetReportService service(nullptr, dialogs, {}, ',', dir.path().toStdString());
     ReportPageSetup setup;
-    setup.documentName = "DDJJ";
+    setup.documentName = "Constancia";
+    setup.fileName = "F-0185 A-1 Constancia 000151-2024";
 
     EXPECT_EQ(service.startDocument(ReportDestination::File, setup), nullptr);  // cancelled
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shown()[0].kind, "save");
-    EXPECT_EQ(dialogs.shown()[0].text, "DDJJ");
-    EXPECT_TRUE(QString::fromStdString(dialogs.shown()[0].caption).endsWith(QStringLiteral("DDJJ.pdf")));
+    EXPECT_EQ(dialogs.shown()[0].text, "Constancia");
+    EXPECT_EQ(dialogs.shown()[0].caption,
+              dir.filePath(QStringLiteral("F-0185 A-1 Constancia 000151-2024.pdf")).toStdString());
+
+    setup.fileName.clear();  // none given: the document's name
+    EXPECT_EQ(service.startDocument(ReportDestination::File, setup), nullptr);
+    EXPECT_EQ(dialogs.shown().back().caption, dir.filePath(QStringLiteral("Constancia.pdf")).toStdString());
 
     dialogs.nextSaveFile(path);
     auto canvas = service.startDocument(ReportDestination::File, setup);

@@ -1,4 +1,5 @@
 #include "NomenclatorTestData.h"
+#include "support/ReportFit.h"
 #include "support/TestDatabase.h"
 #include "common/ReportPdf.h"
 #include "common/ReportService.h"
@@ -80,6 +81,7 @@ TEST_F(NomenclatorReportTest, BlocksBreakPagesAtTheBottomLimit) {
         InsertNomenclatorRow(tdb.db(), SampleRow(code, "CONCEPTO " + std::to_string(code)));
     const ReportDocument& doc = print();
     EXPECT_EQ(doc.setup.documentName, "Nomenclador");
+    EXPECT_EQ(doc.setup.fileName, "Nomenclador de Operaciones 2024-03-14");
     EXPECT_EQ(NomenclatorPageBottom(doc.setup.pageHeight()), 1005);
     ASSERT_EQ(doc.pages.size(), 3u);
     // Page 1: header to 61, column header 164, then blocks of 257 while they end by 1005.
@@ -210,4 +212,27 @@ TEST_F(NomenclatorReportTest, WritesAPdfWithOnePagePerReportPage) {
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     const QString text = QString::fromLatin1(pdf.readAll());
     EXPECT_EQ(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)"))), 3);
+}
+
+// A code with every text as long as its field holds and every amount at the full width of its
+// picture: every text inside its box, nothing running into a rule, a picture or a text.
+TEST_F(NomenclatorReportTest, EveryTextLiesInsideItsBox) {
+    nomenclator::NomenclatorRow r = SampleRow(9999, "CESIÓN DE DERECHOS HEREDITARIOS ONEROSA");
+    r.descrip = "COMPRAVENTA DE INMUEBLE URBANO CON CESIÓN DE DERECHOS Y ACCIONES HEREDITARIAS SOBRE EL ÁREA";
+    r.calculo = "Base imponible por alícuota con mínimo; para inmuebles, el mayor entre valuación fiscal y precio "
+                "de la operación, por la alícuota del año de la escritura y el importe fijo por cada otorgante";
+    r.norma1 = "LEY IMPOSITIVA 2024 ART. 25 INC. 3 APARTADO B";
+    r.norma2 = "CÓDIGO TRIBUTARIO PROVINCIAL ART. 230 INCISO 12 APARTADO C";
+    r.alic = M("0.0125");
+    r.minimo = M("9999.99");
+    r.impFijo = M("9999.99");
+    for (int y = nomenclator::NomenclatorRow::kFirstYear; y <= nomenclator::NomenclatorRow::kLastYear; ++y) {
+        r.year(y).alic = M("0.0125");
+        r.year(y).minimo = M(y >= 2019 ? "9999999.99" : "9999.99");
+        r.year(y).fijo = M(y >= 2019 ? "9999999.99" : "9999.99");
+    }
+    InsertNomenclatorRow(tdb.db(), r);
+    const ReportDocument& doc = print();
+    EXPECT_EQ(TextsWiderThanTheirBoxes(doc), std::vector<std::string>{});
+    EXPECT_EQ(TextsRunningIntoOthers(doc), std::vector<std::string>{});
 }

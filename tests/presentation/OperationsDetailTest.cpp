@@ -69,6 +69,7 @@ TEST_F(OperationsDetailTest, DeedsInForceThenAnnulledDeedsAndTheCount) {
 
     const ReportDocument& doc = print();
     EXPECT_EQ(doc.setup.documentName, "Detalle de Operaciones");
+    EXPECT_EQ(doc.setup.fileName, "Detalle de Operaciones AG1 2024-03-0");
     ASSERT_EQ(doc.pages.size(), 1u);
     const ReportPage& page = doc.pages[0];
     const int y = kDetailHeadingHeight;

@@ -66,6 +66,7 @@ TEST_F(SwornStatementFormTest, PresentationPeriodAndProtocolCounts) {
     addFixtureStatement();
     const ReportDocument& doc = print();
     EXPECT_EQ(doc.setup.documentName, "Presentación DDJJ");
+    EXPECT_EQ(doc.setup.fileName, "F-0184 AG1 2024-03-0");
     EXPECT_EQ(reports.captions(), (std::vector<std::string>{"Presentación DDJJ"}));
     const ReportPage& page = doc.pages[0];
     const int p = kPresentationTop;

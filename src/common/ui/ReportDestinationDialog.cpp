@@ -1,6 +1,7 @@
 #include "common/ui/ReportDestinationDialog.h"
 
 #include "common/ReportTypes.h"
+#include "common/ui/CaptionWidth.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -33,6 +34,8 @@ ReportDestinationDialog::ReportDestinationDialog(const QString& caption, QWidget
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
     layout->addWidget(buttons);
+    // Sized for its list and buttons only, it cut a report's title ("Presentación DDJJ").
+    setMinimumWidth(CaptionWidth(*this));
 }
 
 ReportDestination ReportDestinationDialog::destination() const {

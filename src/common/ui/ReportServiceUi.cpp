@@ -1,5 +1,6 @@
 #include "common/ui/ReportServiceUi.h"
 
+#include "common/ReportFileName.h"
 #include "common/ReportPdf.h"
 #include "common/ui/ReportDestinationDialog.h"
 #include "common/ui/ReportPreview.h"
@@ -37,8 +38,12 @@ char SystemDecimalSeparator() {
 }
 
 WidgetReportService::WidgetReportService(QWidget* parent, Dialogs& dialogs, ReportPictureResolver pictures,
-                                         char decimalSeparator)
-    : parent_(parent), dialogs_(dialogs), pictures_(std::move(pictures)), separator_(decimalSeparator) {}
+                                         char decimalSeparator, std::string fileFolder)
+    : parent_(parent),
+      dialogs_(dialogs),
+      pictures_(std::move(pictures)),
+      separator_(decimalSeparator),
+      fileFolder_(std::move(fileFolder)) {}
 
 void WidgetReportService::setBusy(bool busy) {
     if (busy)
@@ -89,9 +94,9 @@ std::unique_ptr<ReportCanvas> WidgetReportService::startDocument(ReportDestinati
         return recorder;
     }
     case ReportDestination::File: {
+        const std::string name = ReportFileName({setup.fileName.empty() ? setup.documentName : setup.fileName});
         const QString suggested =
-            QDir::home().filePath(QString::fromStdString(setup.documentName.empty() ? "Reporte" : setup.documentName) +
-                                  QStringLiteral(".pdf"));
+            QDir(QString::fromStdString(fileFolder_)).filePath(QString::fromStdString(name) + QStringLiteral(".pdf"));
         std::string chosen;
         if (!dialogs_.chooseSaveFile(setup.documentName, suggested.toStdString(), "pdf", chosen) || chosen.empty())
             return nullptr;

@@ -6,6 +6,8 @@
 #include "common/ReportPainter.h"
 #include "common/ReportService.h"
 
+#include <string>
+
 class QWidget;
 
 namespace tarvi {
@@ -16,8 +18,10 @@ char SystemDecimalSeparator();
 class WidgetReportService : public ReportService {
 public:
     // `parent` carries the dialogs and previews; `pictures` finds the report pictures
-    // (".\Logo11.jpg") in the picture folder; `decimalSeparator` is normally SystemDecimalSeparator().
-    WidgetReportService(QWidget* parent, Dialogs& dialogs, ReportPictureResolver pictures, char decimalSeparator);
+    // (".\Logo11.jpg") in the picture folder; `decimalSeparator` is normally SystemDecimalSeparator();
+    // `fileFolder` is where the question for a PDF file opens, the system's folder.
+    WidgetReportService(QWidget* parent, Dialogs& dialogs, ReportPictureResolver pictures, char decimalSeparator,
+                        std::string fileFolder);
 
     bool chooseDestination(const std::string& caption, ReportDestination& chosen) override;
     std::unique_ptr<ReportCanvas> startDocument(ReportDestination destination, const ReportPageSetup& setup) override;
@@ -29,6 +33,7 @@ private:
     Dialogs& dialogs_;
     ReportPictureResolver pictures_;
     char separator_;
+    std::string fileFolder_;
 };
 
 // The report service the forms print through is made on the spot (WidgetReportService) unless

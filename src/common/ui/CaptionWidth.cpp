@@ -1,0 +1,18 @@
+#include "common/ui/CaptionWidth.h"
+
+#include <QFontMetrics>
+#include <QStyle>
+#include <QWidget>
+
+namespace tarvi {
+
+int CaptionWidth(const QWidget& window) {
+    // The window manager draws the caption in a bold title font beside its icon and buttons;
+    // the title bar's height stands for each of those four.
+    QFont title = window.font();
+    title.setBold(true);
+    const int text = QFontMetrics(title).horizontalAdvance(window.windowTitle());
+    return text + 4 * window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
+}
+
+}  // namespace tarvi
