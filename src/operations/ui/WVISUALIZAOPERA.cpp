@@ -260,9 +260,13 @@ void WVISUALIZAOPERA::startEvent() {
 
     (void)PTRAEPERCEDETA(ctx(), OperationLineKey{static_cast<int>(lineNumber_), deed_}, line_);
     const int code = line_.operaNro;
-    if (code > 0) {
-        int found = 0;
-        nomenclator::PTRAENOMENCLA(ctx(), code, opera_, found);
+    int found = 0;
+    const db::RecordOutcome lookup =
+        code > 0 ? nomenclator::PTRAENOMENCLA(ctx(), code, opera_, found) : db::RecordOutcome::NotFound;
+    // An unreadable nomenclator is no missing code: the program says the file is busy, and the
+    // view shows the line's code and tax without the layout or rate of a code it lacks.
+    const bool unread = lookup == db::RecordOutcome::Locked || lookup == db::RecordOutcome::Failed;
+    if (code > 0 && !unread) {
         descrip_ = opera_.descrip;
         calculo_ = opera_.calculo;
         const bool free = code == kFreeOperation;
