@@ -295,9 +295,11 @@ bool PerceptionCalculator::layoutLocksBase() const {
     return fixed_ > Money{};
 }
 
-void PerceptionCalculator::leaveCodeBehind(ScreenEffects& fx) {
-    v_.xotorga = 0;  // a count of grantors is of codes 20 and 22 only
-    if (!parcelsCode_)
+void PerceptionCalculator::leaveCodeBehind(int code, ScreenEffects& fx) {
+    if (code != checkedCode_)
+        v_.xotorga = 0;  // a count of grantors is of codes 20 and 22 only
+    checkedCode_ = code;
+    if (!parcelsCode_ || *parcelsCode_ == code)
         return;
     // The parcels were the old code's: their total leaves the valuation, the base and the taxes
     // it gave, and the boxes it locked take values again. The old code's groups are the parcel
@@ -333,8 +335,7 @@ void PerceptionCalculator::showFreeOperation(ScreenEffects& fx) {
 CodeCheck PerceptionCalculator::leaveCode(int code) {
     CodeCheck out;
     ScreenEffects& fx = out.effects;
-    if (code != v_.operaNro)
-        leaveCodeBehind(fx);
+    leaveCodeBehind(code, fx);
     v_.operaNro = code;
     auto refuse = [&](const std::string& message) {
         errorState_ = kCodeRefused;

@@ -213,8 +213,8 @@ private:
     void applyYearlyValues();
     void applyStartingValues(ScreenEffects& fx);
     void applyLayout(ScreenEffects& fx);
-    // Leaving the code box with another code: what belonged to the code left behind goes.
-    void leaveCodeBehind(ScreenEffects& fx);
+    // Leaving the code box with `code`: what belonged to another code goes.
+    void leaveCodeBehind(int code, ScreenEffects& fx);
     bool layoutLocksBase() const;
     void showFreeOperation(ScreenEffects& fx);
     bool fromDate(int year, int month, int day) const;
@@ -230,7 +230,9 @@ private:
     // The last code check: the code it accepted (0 none), and its refusal message.
     int lastAccepted_ = 0;
     std::string lastCheckMessage_;
-    // The code the parcels' total was applied to (its valuation and base locked), if any.
+    // The code of the last code check, and the code the parcels' total was applied to (its
+    // valuation and base locked), if any.
+    int checkedCode_ = 0;
     std::optional<int> parcelsCode_;
 };
 

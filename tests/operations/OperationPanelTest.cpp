@@ -68,8 +68,11 @@ TEST_F(PanelTest, StartsOnTheCodeWithEveryLabelWholeAndClearOfItsBox) {
     open([&](shell::FormBase* f) {
         EXPECT_EQ(f->focusWidget(), Child<QWidget>(f, "edtGXVOperanro"));
         EnterTaxedOperation(f);
+        Choose(f, "cmbGXVPdetsujeto", 2);  // the exemption group shown beside the list
         ExpectLabelsClear(*f);
         ExpectButtonsWhole(*f);
+        ExpectListsWhole(*f);
+        ExpectPanelsInOrder(*f);
         Click(f, "Btn_cancel");
     });
 }

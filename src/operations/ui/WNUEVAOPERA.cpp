@@ -202,8 +202,9 @@ void WNUEVAOPERA::buildScreen(const QString& caption) {
     Btn_cancel_ = shell::MakeButton(this, "Btn_cancel", {}, QStringLiteral("Cancelar"));
     place(Btn_cancel_, B::Buttons, 6090, 6030, 615, 615);
     setEscapeButton(Btn_cancel_);
-    // Panels behind, the controls above them, in creation order.
-    for (QFrame* r : {rect5, rect3, cuadro1, rect47, rect50})
+    // Panels behind the controls, each above those made before it: the exemption group lies
+    // on the operation's panel, not under it.
+    for (QFrame* r : {rect50, rect47, cuadro1, rect3, rect5})
         r->lower();
     background_->lower();
 
@@ -267,6 +268,8 @@ void WNUEVAOPERA::loadCombos() {
     cmbGXVOperatipo2_->addItem(QStringLiteral("No Gravada"), 2);
     cmbGXVOperatipo2_->addItem(QStringLiteral("Exenta"), 3);
     settingLists_ = false;
+    FitListsToItems(this);
+    KeepLabelsClear(this);
 }
 
 void WNUEVAOPERA::loadPictures() {

@@ -155,7 +155,9 @@ void WVISUALIZAOPERA::buildScreen() {
     Btn_cancel_ = shell::MakeButton(this, "Btn_cancel", {}, QStringLiteral("Cancelar"));
     at(Btn_cancel_, 5580, 5985, 615, 615);
     setEscapeButton(Btn_cancel_);
-    for (QFrame* r : {rect5, rect3, cuadro1, rect48, rect51})
+    // Panels behind the controls, each above those made before it: the exemption group lies
+    // on the body's panel, not under it.
+    for (QFrame* r : {rect51, rect48, cuadro1, rect3, rect5})
         r->lower();
     background_->lower();
 
@@ -214,6 +216,8 @@ void WVISUALIZAOPERA::loadCombos() {
     cmbGXVOperatipo2_->addItem(QStringLiteral("Gravada"), 1);
     cmbGXVOperatipo2_->addItem(QStringLiteral("No Gravada"), 2);
     cmbGXVOperatipo2_->addItem(QStringLiteral("Exenta"), 3);
+    FitListsToItems(this);
+    KeepLabelsClear(this);
 }
 
 void WVISUALIZAOPERA::loadPictures() {
