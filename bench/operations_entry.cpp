@@ -186,7 +186,7 @@ void BM_OperationView(benchmark::State& state) {
                                              stored);
             NomenclatorRow row;
             int found = 0;
-            PTRAENOMENCLA(*file.ctx, stored.operaNro, row, found);
+            (void)PTRAENOMENCLA(*file.ctx, stored.operaNro, row, found);
             benchmark::DoNotOptimize(found);
         }
         const double readsSeconds = SecondsSince(t0);

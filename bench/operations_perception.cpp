@@ -209,7 +209,7 @@ void BM_CodeChecks(benchmark::State& state) {
         NomenclatorRow row;
         int found = 0, foundTotal = 0;
         for (int code : codes) {
-            PTRAENOMENCLA(*file.ctx, code, row, found);
+            (void)PTRAENOMENCLA(*file.ctx, code, row, found);
             foundTotal += found;
         }
         lookupTotal += SecondsSince(t0);

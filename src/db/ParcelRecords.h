@@ -17,6 +17,7 @@ struct PerpadronRecord {
     int pPadOperaNro = 0;
     Money pPadTotal;
     std::string pPadConfir;
+    int pPadDetNro = 0;  // the operation line that took the group when it was stored; 0 none
 };
 
 struct Perpadron1Record {

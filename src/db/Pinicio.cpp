@@ -230,6 +230,8 @@ void PINICIO(Database& db, const Date& today) {
         addStatementSequence(db, table);
     rebuildIndexes(db);
     createParcelTables(db);
+    // The operation line a parcel group belongs to, so deleting a line takes its own parcels.
+    addColumnIfMissing(db, "PERPADRON", "PPADDETNRO", "DOUBLE");
     addParcelGroupDeedIndex(db);
     addParcelDeedIndex(db);
     db.invalidateSchema();

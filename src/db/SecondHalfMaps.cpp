@@ -137,7 +137,8 @@ const RecordMap<PerpadronRecord>& PerpadronMap() {
          {"PCabEsSec", &R::pCabEsSec, 6},
          {"PPadOperaNro", &R::pPadOperaNro},
          {"PPadTotal", &R::pPadTotal},
-         {"PPadConfir", &R::pPadConfir}});
+         {"PPadConfir", &R::pPadConfir},
+         {"PPadDetNro", &R::pPadDetNro}});
     return map;
 }
 

@@ -4,6 +4,8 @@
 #include "deeds/ParcelGroups.h"
 #include "statements/KeyValues.h"
 
+#include <optional>
+
 namespace tarvi::deeds {
 
 using db::RecordOutcome;
@@ -79,16 +81,20 @@ DeedRows PELIMINADETALLE(Context& ctx, const DeedKey& deedIn, int lineNumber) {
     if (const WriteResult w = line.remove(); w != WriteResult::Done)
         return FailedRows(w);
     ++out.lines;
-    // A code's groups are shared by every line of the deed with that code: they go only with
-    // the last of them.
+    // A line's save makes it the owner of the groups it took: they go with it. Groups that no
+    // line owns (stored before lines owned their groups) stay while another line of the deed
+    // has their code, and go with the last of them, as do any groups of a code no line has.
     bool codeStillUsed = false;
     const auto key = DeedValues(deed);
     if (others.seek("=", key))
         for (; !others.eof() && others.keyMatches(key) && !codeStillUsed; others.moveNext())
             codeStillUsed = others.integer("PDetOperaNro") == code;
+    if (others.readFailed())
+        return FailedRows(others.readFailure());
     others.releaseReadLock();
-    if (!codeStillUsed)
-        if (const WriteResult w = DeleteParcelGroups(ctx.db, deed, code, out); w != WriteResult::Done)
+    const std::optional<int> owner = codeStillUsed ? std::optional<int>(lineNumber) : std::nullopt;
+    if (!codeStillUsed || lineNumber > 0)
+        if (const WriteResult w = DeleteParcelGroups(ctx.db, deed, code, out, owner); w != WriteResult::Done)
             return FailedRows(w);
     if (!tx.commit())
         return FailedRows(WriteResult::Failed);

@@ -12,9 +12,10 @@ namespace tarvi::deeds {
 // of the deed stored), Locked, Failed (nothing deleted), NoAction (empty agent).
 DeedRows PELIMINAESCRITURA(Context& ctx, const DeedKey& deed);
 
-// Deletes line `lineNumber` of the deed and, when no other line of the deed has its operation
-// code, that code's parcel groups with their parcels. One transaction. Done, NotFound (no
-// such line: nothing deleted), Locked, Failed, NoAction (empty agent).
+// Deletes line `lineNumber` of the deed with the parcel groups it owns (those its save took)
+// and their parcels; when no other line of the deed has its operation code, every group of that
+// code goes too. One transaction. Done, NotFound (no such line: nothing deleted), Locked,
+// Failed, NoAction (empty agent).
 DeedRows PELIMINADETALLE(Context& ctx, const DeedKey& deed, int lineNumber);
 
 }  // namespace tarvi::deeds

@@ -23,11 +23,13 @@ std::int64_t wholeNumber(const Value& v) {
 
 }  // namespace
 
-WriteResult DeleteParcelGroups(db::Database& db, const DeedKey& deed, std::optional<int> code, DeedRows& rows) {
+WriteResult DeleteParcelGroups(db::Database& db, const DeedKey& deed, std::optional<int> code, DeedRows& rows,
+                               std::optional<int> owner) {
     // No index of PERPADRON begins with the deed (IPERPADRON begins with PPadNro): the deed's
     // group numbers are found by one filtered read, then each group is reached by its key.
-    // With a code, it is the first value (?1) and the deed follows (?2..?7).
+    // With a code, it is the first value (?1) and the deed follows (?2..?7); the owner is ?8.
     std::vector<Value> params = statements::NumberAndDeedValues(code.value_or(0), deed);
+    params.emplace_back(std::int64_t{owner.value_or(0)});
     std::string sql =
         "SELECT PPADNRO FROM PERPADRON WHERE MAEAGENTE = ?2 AND PCABESPRO = ?3 AND PCABESNRO = ?4 AND "
         "PCABESANO = ?5 AND PCABESBIS = ?6 AND PCABESSEC = ?7";
@@ -35,6 +37,10 @@ WriteResult DeleteParcelGroups(db::Database& db, const DeedKey& deed, std::optio
         sql += " AND PPADOPERANRO = ?1";
     else
         sql += " AND ?1 = 0";
+    if (owner)
+        sql += " AND IFNULL(PPADDETNRO, 0) = ?8";
+    else
+        sql += " AND ?8 = 0";
     std::vector<std::vector<Value>> found;
     if (!db.hasTable("PERPADRON"))
         return WriteResult::Done;  // an old file without parcels

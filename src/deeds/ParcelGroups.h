@@ -10,8 +10,10 @@
 
 namespace tarvi::deeds {
 
-// Deletes the deed's groups (of operation code `code` only, when given), whatever their PPadNro,
-// each with its parcels of PPadLin above 0; counts into `rows`. Done or the failed write.
-db::WriteResult DeleteParcelGroups(db::Database& db, const DeedKey& deed, std::optional<int> code, DeedRows& rows);
+// Deletes the deed's groups (of operation code `code` only, when given; of the operation line
+// `owner` only, when given), whatever their PPadNro, each with its parcels of PPadLin above 0;
+// counts into `rows`. Done or the failed write.
+db::WriteResult DeleteParcelGroups(db::Database& db, const DeedKey& deed, std::optional<int> code, DeedRows& rows,
+                                   std::optional<int> owner = std::nullopt);
 
 }  // namespace tarvi::deeds

@@ -4,19 +4,26 @@
 
 namespace tarvi::nomenclator {
 
-void PTRAENOMENCLA(Context& ctx, int code, NomenclatorRow& values, int& found) {
+db::RecordOutcome PTRAENOMENCLA(Context& ctx, int code, NomenclatorRow& values, int& found) {
     found = 0;
     db::Recordset opera(ctx.db, "OPERA", "IOPERA");
+    auto unread = [&] {
+        return opera.readFailure() == db::WriteResult::Locked ? db::RecordOutcome::Locked : db::RecordOutcome::Failed;
+    };
     if (!opera.isOpen())
-        return;
-    if (!opera.seek(">=", {db::Value{std::int64_t{code}}}) || opera.integer("OperaNro") != code)
-        return;
+        return opera.readFailed() ? unread() : db::RecordOutcome::NotFound;
+    const bool positioned = opera.seek(">=", {db::Value{std::int64_t{code}}});
+    if (opera.readFailed())
+        return unread();
+    if (!positioned || opera.integer("OperaNro") != code)
+        return db::RecordOutcome::NotFound;
     if (code != kFreeOperationCode) {
         const int callersCode = values.nro;
         values = ReadNomenclatorRow(opera);
         values.nro = callersCode;
     }
     found = 1;
+    return db::RecordOutcome::Done;
 }
 
 }  // namespace tarvi::nomenclator

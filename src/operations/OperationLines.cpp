@@ -94,12 +94,18 @@ LineWritten PGRABADETALLE(Context& ctx, const NewOperationLine& line) {
 db::RecordOutcome PTRAEPERCEDETA(Context& ctx, const OperationLineKey& key, StoredOperationLine& out) {
     const auto& map = db::PerdetaMap();
     db::Recordset rs(ctx.db, map.table(), map.keyIndex());
+    auto unread = [&] {
+        return rs.readFailure() == db::WriteResult::Locked ? db::RecordOutcome::Locked : db::RecordOutcome::Failed;
+    };
     if (!rs.isOpen())
-        return db::RecordOutcome::Failed;
+        return unread();
     std::vector<Value> full{Value{std::int64_t{key.line}}};
     for (Value& v : DeedValues(key.deed))
         full.push_back(std::move(v));
-    if (!rs.seek("=", full) || !rs.keyMatches(full))
+    const bool positioned = rs.seek("=", full);
+    if (rs.readFailed())
+        return unread();  // another workstation holding the file is no missing line
+    if (!positioned || !rs.keyMatches(full))
         return db::RecordOutcome::NotFound;
     const db::PerdetaRecord r = map.read(rs);
     out.operaNro = r.pDetOperaNro;

@@ -79,7 +79,8 @@ struct StoredOperationLine {
     std::string operaCalc;
 };
 
-// One seek for the line. Done with `out` filled; NotFound (or Failed) leaves `out` untouched.
+// One seek for the line. Done with `out` filled; NotFound, or Locked / Failed when PERDETA could
+// not be read, leaves `out` untouched.
 db::RecordOutcome PTRAEPERCEDETA(Context& ctx, const OperationLineKey& key, StoredOperationLine& out);
 
 }  // namespace tarvi::operations

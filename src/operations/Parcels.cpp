@@ -192,7 +192,7 @@ ParcelWritten PGRABADATOSPADRON(Context& ctx, const DeedKey& deedIn, int group, 
 }
 
 GroupsWritten PGRABAINMUE(Context& ctx, const DeedKey& deedIn, int operaNro, const std::vector<GroupTotal>& groups,
-                          int mode) {
+                          int mode, int lineNumber) {
     const DeedKey deed = Trimmed(deedIn);
     GroupsWritten out;
     db::Transaction tx(ctx.db);
@@ -218,7 +218,8 @@ GroupsWritten PGRABAINMUE(Context& ctx, const DeedKey& deedIn, int operaNro, con
             map.writeOnly(r, rs, {"PPadOperaNro", "PPadTotal"});
         } else {
             r.pPadConfir.assign(1, 'S');
-            map.writeOnly(r, rs, {"PPadConfir"});
+            r.pPadDetNro = lineNumber;
+            map.writeOnly(r, rs, {"PPadConfir", "PPadDetNro"});
         }
         if (const db::WriteResult w = rs.update(); w != db::WriteResult::Done) {
             out.outcome = db::OutcomeOf(w);

@@ -60,9 +60,11 @@ struct GroupsWritten {
 };
 
 // Mode 0: each named group of the deed gets PPadOperaNro = operaNro and PPadTotal = its total.
-// Any other mode: each named group gets PPadConfir "S" (totals not used). One transaction.
+// Any other mode: each named group gets PPadConfir "S" and, as its owner, PPadDetNro = the
+// stored line `lineNumber` (totals not used). One transaction; inside a caller's transaction it
+// is part of that one.
 GroupsWritten PGRABAINMUE(Context& ctx, const DeedKey& deed, int operaNro,
-                          const std::vector<GroupTotal>& groups, int mode);
+                          const std::vector<GroupTotal>& groups, int mode, int lineNumber = 0);
 
 // Deletes the named groups of the deed with their parcels, in one transaction. `written`
 // counts the groups deleted.

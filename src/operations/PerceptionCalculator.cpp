@@ -107,6 +107,13 @@ void PerceptionCalculator::valuationStep() {
     v_.pDetBImp = v_.pDetValFis;
     if (!isFree() && opera_.inmue == 1 && opera_.baseImp > Money{})
         v_.pDetBImp = PerCentOf(v_.pDetValFis, opera_.baseImp);
+    // Codes 7 and 9 value the years shown, whichever of the boxes was left last: the tax is
+    // the same whatever the order of entry.
+    const int years = v_.pDetCantAno;
+    if (years > 0 && v_.operaNro == 7)
+        v_.pDetBImp = Times(v_.pDetBImp, YearsFactor(years));
+    else if (years > 0 && v_.operaNro == 9)
+        v_.pDetBImp = Times(v_.pDetBImp, years);
 }
 
 void PerceptionCalculator::rateStep() {
@@ -279,6 +286,36 @@ void PerceptionCalculator::applyLayout(ScreenEffects& fx) {
     }
 }
 
+bool PerceptionCalculator::layoutLocksBase() const {
+    const int code = opera_.nro;
+    if (IsValuationCode(code))
+        return true;
+    if (code == 8 || !IsFixedAmountCode(code))
+        return false;  // the base is typed
+    return fixed_ > Money{};
+}
+
+void PerceptionCalculator::leaveCodeBehind(int code, ScreenEffects& fx) {
+    if (code != checkedCode_)
+        v_.xotorga = 0;  // a count of grantors is of codes 20 and 22 only
+    checkedCode_ = code;
+    if (!parcelsCode_ || *parcelsCode_ == code)
+        return;
+    // The parcels were the old code's: their total leaves the valuation, the base and the taxes
+    // it gave, and the boxes it locked take values again. The old code's groups are the parcel
+    // step's to cancel.
+    parcelsCode_.reset();
+    v_.parcelsTotal = Money{};
+    v_.parcelsTaken = false;
+    v_.pDetValFis = Money{};
+    v_.pDetBImp = Money{};
+    v_.pDetImpCalc = Money{};
+    v_.pDetImpSel = Money{};
+    Lock(fx, {kVal}, false);
+    Lock(fx, {kBase}, layoutLocksBase());
+    fx.statusText = "";
+}
+
 void PerceptionCalculator::showFreeOperation(ScreenEffects& fx) {
     Show(fx, {kDescrip2, "Titu1cal", "Titu2cal", kCalculoLabel, kCalculo, kBaseLabel, kBase, kDateLabel, kDate,
               kRate2, kRateLabel, kTaxLabel, kTax, kTypeLabel, kType2, kFixedLabel, kFixed2},
@@ -298,6 +335,7 @@ void PerceptionCalculator::showFreeOperation(ScreenEffects& fx) {
 CodeCheck PerceptionCalculator::leaveCode(int code) {
     CodeCheck out;
     ScreenEffects& fx = out.effects;
+    leaveCodeBehind(code, fx);
     v_.operaNro = code;
     auto refuse = [&](const std::string& message) {
         errorState_ = kCodeRefused;
@@ -327,7 +365,14 @@ CodeCheck PerceptionCalculator::leaveCode(int code) {
     }
     nomenclator::NomenclatorRow row = opera_;
     int found = 0;
-    nomenclator::PTRAENOMENCLA(ctx_, code, row, found);
+    const db::RecordOutcome lookup = nomenclator::PTRAENOMENCLA(ctx_, code, row, found);
+    if (lookup == db::RecordOutcome::Locked || lookup == db::RecordOutcome::Failed) {
+        // The nomenclator could not be read: the code is not known to be missing. The program
+        // says the file is busy; the code stays unchecked, so the save refuses it.
+        lastCheckMessage_.clear();
+        out.parcelsStep = false;
+        return out;
+    }
     if (found != 1) {
         refuse(kNoSuchCode);
         return out;
@@ -389,6 +434,8 @@ ScreenEffects PerceptionCalculator::leaveInstrumentDate(Date date) {
         instrumentDateRule(fx);
     return fx;
 }
+
+void PerceptionCalculator::setProvincial(const std::string& text) { v_.pDetProvin = TrimRight(text); }
 
 ScreenEffects PerceptionCalculator::leaveProvincial(const std::string& text) {
     ScreenEffects fx;
@@ -478,21 +525,14 @@ ScreenEffects PerceptionCalculator::leaveExemptionPercent(Money perCent) {
             valuationSequence(fx);
         if (v_.pDetBImp > Money{})
             rateSequence(fx);
-        if (v_.xotorga > 0) {
+        if (IsGrantorsCode(code) && v_.xotorga > 0) {
             v_.pDetImpCalc = Times(fixedAmount(), v_.xotorga);
             exemptionStep();
             perceiveStep();
         }
         if (fixedAmount() > Money{})
             fixedAmountSequence(fx);
-        if (valued && code == 7) {
-            v_.pDetBImp = Times(v_.pDetBImp, YearsFactor(n));
-            rateSequence(fx);
-        }
-        if (valued && code == 9) {
-            v_.pDetBImp = Times(v_.pDetBImp, n);
-            rateSequence(fx);
-        }
+        // Codes 7 and 9: the valuation step of 1 already took the years.
         if (valued && code == 140) {
             v_.pDetBImp = Times(fixedAmount(), n);
             v_.pDetImpCalc = v_.pDetBImp;
@@ -534,14 +574,8 @@ ScreenEffects PerceptionCalculator::leaveYears(int years) {
         return fx;
     const int code = v_.operaNro;
     if (v_.pDetValFis > Money{}) {
-        if (code == 7) {
-            valuationStep();
-            v_.pDetBImp = Times(v_.pDetBImp, YearsFactor(years));
-            rateSequence(fx);
-        } else if (code == 9) {
-            valuationStep();
-            v_.pDetBImp = Times(v_.pDetBImp, years);
-            rateSequence(fx);
+        if (code == 7 || code == 9) {
+            valuationSequence(fx);  // the valuation step takes the years
         } else if (code == 140) {
             v_.pDetBImp = Times(fixedAmount(), years);
             v_.pDetImpCalc = v_.pDetBImp;
@@ -633,11 +667,14 @@ ScreenEffects PerceptionCalculator::leaveFreeFixedAmount(Money amount) {
 // ---- parcels ----
 
 bool PerceptionCalculator::parcelsListWanted() const {
-    return deedDate_.year() >= 2017 && opera_.inmue > 0 && !v_.parcelsTaken;
+    // The last code found decides only while it is the code in the box: 9999, a refused code or
+    // one not found has no parcels.
+    return deedDate_.year() >= 2017 && v_.operaNro == opera_.nro && opera_.inmue > 0 && !v_.parcelsTaken;
 }
 
 ScreenEffects PerceptionCalculator::parcelsTotal(Money total) {
     ScreenEffects fx;
+    parcelsCode_ = v_.operaNro;
     v_.parcelsTotal = total;
     if (total > Money{})
         v_.parcelsTaken = true;
@@ -682,9 +719,10 @@ SaveCheck PerceptionCalculator::save(int codeInBox, const Notary* notary) {
         }
     }
     if (errorState_ != kNoError) {
+        // The free operation's state is said once: its own message was the last one shown.
         switch (errorState_) {
-        case kNoFreeDescription: fx.messages.push_back("Debe Ingresar Descripción de la Operación"); break;
-        case kNoFreeCalculation: fx.messages.push_back("Debe Ingresar Base de Calculo de la Operación"); break;
+        case kNoFreeDescription:
+        case kNoFreeCalculation: break;
         case kNoNotaryName: fx.messages.push_back("Debe Ingresar Nombre del Escribano/a"); break;
         case kNoNotaryCuit: fx.messages.push_back("Debe Ingresar CUIT del Escribano/a"); break;
         default: break;

@@ -159,6 +159,8 @@ public:
     ScreenEffects leaveBase(Money base);
     ScreenEffects leaveYears(int years);
     ScreenEffects leaveGrantors(int grantors);
+    // cmbGXVPdetprovin clicked: the choice is only taken (the rule runs when the list is left).
+    void setProvincial(const std::string& text);
     // cmbGXVPdetprovin left with its text.
     ScreenEffects leaveProvincial(const std::string& text);
     // The free operation's boxes.
@@ -172,11 +174,13 @@ public:
     void setResolutionNumber(long number) { v_.pDetResNro = number; }
     void setMasDe(int ticked) { v_.pDetMasDe = ticked ? 1 : 0; }
 
-    // Whether the parcels step opens the parcel list now: deed of 2017 or later, the last code
-    // found is real estate, and no total above 0 was taken yet.
+    // Whether the parcels step opens the parcel list now: deed of 2017 or later, the code in the
+    // box is the last code found and real estate, and no total above 0 was taken for it yet.
     bool parcelsListWanted() const;
     // The parcel list returned `total`: valuation = base = total (both locked), "BI:" in the
-    // status bar, and the tax recomputed from it.
+    // status bar, and the tax recomputed from it. The total, its mark and the locks belong to
+    // the code in the box: leaving the code box with another code (9999 too) clears them, with
+    // the valuation, base and taxes they gave.
     ScreenEffects parcelsTotal(Money total);
 
     // Grabo: clears the error state and runs the checks of the save. `notary` is given by the
@@ -209,6 +213,9 @@ private:
     void applyYearlyValues();
     void applyStartingValues(ScreenEffects& fx);
     void applyLayout(ScreenEffects& fx);
+    // Leaving the code box with `code`: what belonged to another code goes.
+    void leaveCodeBehind(int code, ScreenEffects& fx);
+    bool layoutLocksBase() const;
     void showFreeOperation(ScreenEffects& fx);
     bool fromDate(int year, int month, int day) const;
 
@@ -223,6 +230,10 @@ private:
     // The last code check: the code it accepted (0 none), and its refusal message.
     int lastAccepted_ = 0;
     std::string lastCheckMessage_;
+    // The code of the last code check, and the code the parcels' total was applied to (its
+    // valuation and base locked), if any.
+    int checkedCode_ = 0;
+    std::optional<int> parcelsCode_;
 };
 
 // Years factor of code 7 and the quantity multiplier of the years event.

@@ -203,8 +203,11 @@ void NumberBox::mousePressEvent(QMouseEvent* event) {
     TextBox::mousePressEvent(event);
 }
 
+// A locked box takes no value by any way: its right button does nothing.
+bool TakesValues(const QLineEdit* box) { return !box->isReadOnly() && box->isEnabled(); }
+
 void NumberBox::openCalculator() {
-    if (popup_)
+    if (popup_ || !TakesValues(this))
         return;
     QWidget* popup = MakePopup(this);
     popup->setObjectName(QStringLiteral("calculator"));
@@ -219,7 +222,7 @@ void NumberBox::openCalculator() {
     QPointer<NumberBox> self(this);
     connect(line, &QLineEdit::returnPressed, popup, [self, popup, line] {
         double r = 0;
-        if (self && EvaluateExpression(line->text().toStdString(), r)) {
+        if (self && TakesValues(self) && EvaluateExpression(line->text().toStdString(), r)) {
             self->setText(QString::number(r, 'f', self->decimals_));
             self->setValue(self->value());
         }
@@ -272,7 +275,7 @@ void DateBox::mousePressEvent(QMouseEvent* event) {
 }
 
 void DateBox::openCalendar() {
-    if (popup_)
+    if (popup_ || !TakesValues(this))
         return;
     QWidget* popup = MakePopup(this);
     popup->setObjectName(QStringLiteral("calendarPopup"));
@@ -287,7 +290,7 @@ void DateBox::openCalendar() {
     calendar_ = cal;
     QPointer<DateBox> self(this);
     auto choose = [self, popup](QDate d) {
-        if (self)
+        if (self && TakesValues(self))
             self->setValue(Date(d.year(), d.month(), d.day()));
         popup->close();
     };

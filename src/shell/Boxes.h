@@ -4,8 +4,10 @@
 //   UpperBox  each typed character upper-cased
 //   NumberBox digits, ".", ",", "-" and control keys only; read by ParseNumberText with its
 //             digits and decimals; shown with its display picture; right button: calculator
+//             (none on a locked box)
 //   DateBox   "dd/mm/yyyy"; a text that is not a date says "Fecha inválida" (plain box captioned
-//             with the form's short name) and keeps the focus; right button: calendar
+//             with the form's short name) and keeps the focus; right button: calendar (none on
+//             a locked box)
 // objectName is the control's name ("edtGXVVs").
 #pragma once
 
@@ -108,6 +110,10 @@ private:
     QPointer<QCalendarWidget> calendar_;
     bool complaining_ = false;
 };
+
+// Whether the box takes a value from the user: not locked (read-only) nor disabled. A locked box
+// takes none by any way: keys, paste, its pop-up or the standard menu's clipboard commands.
+bool TakesValues(const QLineEdit* box);
 
 // Evaluates the calculator's text: numbers with "." or ",", + - * / and parentheses.
 // false on a text that is not an expression.

@@ -1,6 +1,7 @@
 #include "shell/StdMenu.h"
 
 #include "shell/About.h"
+#include "shell/Boxes.h"
 #include "shell/AppEnv.h"
 #include "shell/Documents.h"
 #include "shell/FormBase.h"
@@ -53,6 +54,7 @@ const MenuEntryDef kStdEntries[] = {
     {31, 27, "&Acerca de ", "Gx_about", ""},
 };
 
+// The focused box of the active form (for copy and select all, a locked one too).
 QLineEdit* ActiveTextBox(Frame& frame) {
     FormBase* form = frame.activeForm();
     if (!form)
@@ -124,7 +126,7 @@ bool GXStdAction(Frame& frame, const QString& id) {
         if (FormBase* form = frame.activeForm())
             form->requestClose();
     } else if (id == QLatin1String("Gx_cut")) {
-        if (auto* box = ActiveTextBox(frame)) {
+        if (auto* box = ActiveTextBox(frame); box && TakesValues(box)) {
             QApplication::clipboard()->setText(box->selectedText());
             box->insert(QString());
         }
@@ -132,10 +134,10 @@ bool GXStdAction(Frame& frame, const QString& id) {
         if (auto* box = ActiveTextBox(frame))
             QApplication::clipboard()->setText(box->selectedText());
     } else if (id == QLatin1String("Gx_paste")) {
-        if (auto* box = ActiveTextBox(frame))
+        if (auto* box = ActiveTextBox(frame); box && TakesValues(box))
             box->insert(QApplication::clipboard()->text());
     } else if (id == QLatin1String("Gx_delete")) {
-        if (auto* box = ActiveTextBox(frame))
+        if (auto* box = ActiveTextBox(frame); box && TakesValues(box))
             box->insert(QString());
     } else if (id == QLatin1String("Gx_selectall")) {
         if (auto* box = ActiveTextBox(frame))

@@ -78,7 +78,7 @@ TEST_F(StartUpgrade, NewFileIsEncryptedAndReachesTheCurrentSchema) {
     EXPECT_EQ(file->table("MAESTRO")->columns.size(), 30u);
     EXPECT_EQ(file->table("PERDETA")->columns.size(), 39u);
     EXPECT_EQ(file->table("PERCABE")->columns.size(), 26u);
-    EXPECT_EQ(file->table("PERPADRON")->columns.size(), 10u);
+    EXPECT_EQ(file->table("PERPADRON")->columns.size(), 11u);  // PPadDetNro, the owning line
     EXPECT_EQ(file->table("PERPADRON1")->columns.size(), 20u);
     EXPECT_EQ(indexColumns("OPERA", "IOPER1"), "OPERACONCEPTO");
     EXPECT_EQ(indexColumns("PERCABE", "IPERCABE"), "U:MAEAGENTE,PCABESPRO,PCABESNRO,PCABESANO,PCABESBIS,PCABESSEC");

@@ -12,6 +12,8 @@
 #include "shell/Entries.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QTest>
 #include <QApplication>
 #include <QComboBox>
 #include <QMdiSubWindow>
@@ -422,6 +424,36 @@ TEST_F(DeedEditorTest, TypedKeyOfAStoredDeedIsRefusedAndAZeroDeedIsNeverTouched)
         f.subWindow()->close();
     });
     EXPECT_EQ(Of(zero).count, 3);
+}
+
+// Once the header is written the deed's key boxes are locked: no pop-up, paste or key reaches
+// them, and the deed keeps the key it was stored under.
+TEST_F(DeedEditorTest, LockedKeyBoxesTakeNoValue) {
+    FillOperationEntries();
+    Run(Mode::Extra, [&](DeedEditor& f) {
+        TypeNumber(f, "edtGXVPcabesnro", "120");
+        TypeNumber(f, "edtGXVPcabesano", "2023");
+        TypeDate(f, "05/03/2024");
+        Click(f, "gxBtn67");
+        ASSERT_TRUE(f.headerWritten());
+        QApplication::clipboard()->setText(QStringLiteral("9"));
+        for (const char* name : {"edtGXVPcabfecha", "edtGXVPcabesnro", "edtGXVPcabesano"}) {
+            SCOPED_TRACE(name);
+            auto* box = Find<shell::TextBox>(f, name);
+            const QString before = box->text();
+            ASSERT_TRUE(box->isReadOnly());
+            QTest::mouseClick(box, Qt::RightButton);
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+            frame.routeCommand("Gx_paste");
+            EXPECT_EQ(Find<shell::DateBox>(f, "edtGXVPcabfecha")->calendar(), nullptr);
+            EXPECT_EQ(Find<shell::NumberBox>(f, "edtGXVPcabesnro")->calculator(), nullptr);
+            EXPECT_EQ(box->text(), before);
+        }
+        EXPECT_EQ(f.deedKey(), (DeedKey{"A-1", "E", 120, 2023, 0, 0}));
+        Click(f, "Grabo");
+    });
+    EXPECT_EQ(Of({"A-1", "E", 120, 2023, 0, 0}).header, After::Recorded);
 }
 
 // ---- bis ---------------------------------------------------------------------------------------

@@ -27,7 +27,7 @@ TEST(NomenclatorLookupTest, PresentCodeGivesEveryColumnByName) {
 
     NomenclatorRow values = Sentinel();
     int found = -1;
-    PTRAENOMENCLA(tdb.ctx(), 19, values, found);
+    EXPECT_EQ(PTRAENOMENCLA(tdb.ctx(), 19, values, found), db::RecordOutcome::Done);
     EXPECT_EQ(found, 1);
     NomenclatorRow expected = stored;
     expected.nro = 4321;  // the code is the caller's input, never written
@@ -45,7 +45,7 @@ TEST(NomenclatorLookupTest, AbsentCodeLeavesTheCallersValues) {
     for (int code : {20, 26, 0, -3}) {
         NomenclatorRow values = Sentinel();
         int found = -1;
-        PTRAENOMENCLA(tdb.ctx(), code, values, found);
+        EXPECT_EQ(PTRAENOMENCLA(tdb.ctx(), code, values, found), db::RecordOutcome::NotFound) << code;
         EXPECT_EQ(found, 0) << code;
         EXPECT_EQ(values, Sentinel()) << code;
     }
@@ -55,11 +55,11 @@ TEST(NomenclatorLookupTest, FreeCodeCopiesNothingAndOnlyTellsWhetherItExists) {
     TestDatabase tdb;
     NomenclatorRow values = Sentinel();
     int found = -1;
-    PTRAENOMENCLA(tdb.ctx(), 9999, values, found);
+    (void)PTRAENOMENCLA(tdb.ctx(), 9999, values, found);
     EXPECT_EQ(found, 0);
 
     InsertNomenclatorRow(tdb.db(), SampleRow(9999, "LIBRE CON VALORES"));
-    PTRAENOMENCLA(tdb.ctx(), 9999, values, found);
+    (void)PTRAENOMENCLA(tdb.ctx(), 9999, values, found);
     EXPECT_EQ(found, 1);
     EXPECT_EQ(values, Sentinel());
 }
@@ -69,7 +69,7 @@ TEST(NomenclatorLookupTest, EmptyYearlyColumnsReadAsZero) {
     tdb.exec("INSERT INTO OPERA (OperaNro, OperaConcepto) VALUES (5, 'ANTIGUO')");
     NomenclatorRow values = Sentinel();
     int found = 0;
-    PTRAENOMENCLA(tdb.ctx(), 5, values, found);
+    (void)PTRAENOMENCLA(tdb.ctx(), 5, values, found);
     EXPECT_EQ(found, 1);
     EXPECT_EQ(values.concepto, "ANTIGUO");
     for (int y = NomenclatorRow::kFirstYear; y <= NomenclatorRow::kLastYear; ++y)
@@ -83,10 +83,28 @@ TEST(NomenclatorLookupTest, PresentThenAbsentKeepsTheFirstValues) {
     InsertNomenclatorRow(tdb.db(), SampleRow(19, "COMPRAVENTA"));
     NomenclatorRow values;
     int found = 0;
-    PTRAENOMENCLA(tdb.ctx(), 19, values, found);
+    (void)PTRAENOMENCLA(tdb.ctx(), 19, values, found);
     const NomenclatorRow afterFirst = values;
-    PTRAENOMENCLA(tdb.ctx(), 18, values, found);
+    (void)PTRAENOMENCLA(tdb.ctx(), 18, values, found);
     EXPECT_EQ(found, 0);
     EXPECT_EQ(values, afterFirst);
     EXPECT_EQ(values.concepto, "COMPRAVENTA");
+}
+
+// Another workstation holding the file: the code is not known to be missing, and the caller's
+// values stay as they were.
+TEST(NomenclatorLookupTest, AnUnreadableFileIsNotAMissingCode) {
+    TestDatabase tdb;
+    InsertNomenclatorRow(tdb.db(), SampleRow(19, "COMPRAVENTA"));
+    tdb.db().setBusyTimeout(50);
+    auto other = tdb.openSecond();
+    ASSERT_TRUE(other->exec("BEGIN EXCLUSIVE"));
+    NomenclatorRow values = Sentinel();
+    int found = -1;
+    EXPECT_EQ(PTRAENOMENCLA(tdb.ctx(), 19, values, found), db::RecordOutcome::Locked);
+    EXPECT_EQ(found, 0);
+    EXPECT_EQ(values, Sentinel());
+    ASSERT_TRUE(other->exec("ROLLBACK"));
+    tdb.db().clearReadFailure();
+    EXPECT_EQ(PTRAENOMENCLA(tdb.ctx(), 19, values, found), db::RecordOutcome::Done);
 }

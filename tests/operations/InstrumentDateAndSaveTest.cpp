@@ -103,13 +103,11 @@ TEST(SaveTest, FreeOperationChecksInOrder) {
         const char* calculation;
         Texts messages;
     } cases[] = {
+        // Each missing text said once, then "No Graba!".
         {"", "",
-         {"Debe Ingresar Descripción de la Operación", "Debe Ingresar Base de Cálculo de la Operación",
-          "Debe Ingresar Base de Calculo de la Operación", "No Graba!"}},
-        {"  ", "X", {"Debe Ingresar Descripción de la Operación", "Debe Ingresar Descripción de la Operación", "No Graba!"}},
-        {"PERMUTA", "",
-         {"Debe Ingresar Base de Cálculo de la Operación", "Debe Ingresar Base de Calculo de la Operación",
-          "No Graba!"}},
+         {"Debe Ingresar Descripción de la Operación", "Debe Ingresar Base de Cálculo de la Operación", "No Graba!"}},
+        {"  ", "X", {"Debe Ingresar Descripción de la Operación", "No Graba!"}},
+        {"PERMUTA", "", {"Debe Ingresar Base de Cálculo de la Operación", "No Graba!"}},
         {"PERMUTA", "VALOR", {}},
     };
     for (const auto& c : cases) {

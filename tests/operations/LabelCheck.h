@@ -59,6 +59,51 @@ inline void ExpectButtonsWhole(QWidget& form) {
     }
 }
 
+// Every list is wide enough to show its longest item, and clear of the other boxes.
+inline void ExpectListsWhole(QWidget& form) {
+    const auto children = form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (const QWidget* w : children) {
+        const auto* list = qobject_cast<const QComboBox*>(w);
+        if (!list)
+            continue;
+        const std::string name = list->objectName().toStdString();
+        EXPECT_GE(list->width(), list->sizeHint().width()) << name << " cuts its longest item";
+        for (const QWidget* b : children) {
+            const bool box = qobject_cast<const QLineEdit*>(b) || qobject_cast<const QComboBox*>(b);
+            if (box && b != w && !b->isHidden() && !w->isHidden()) {
+                EXPECT_FALSE(w->geometry().intersects(b->geometry())) << name << " covers " << b->objectName().toStdString();
+            }
+        }
+    }
+}
+
+// A panel lying on another (the exemption group on the operation's panel) is drawn above it,
+// and a list placed on a panel stays inside it.
+inline void ExpectPanelsInOrder(QWidget& form) {
+    const auto children = form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    const QObjectList& stack = form.children();  // bottom first
+    auto panel = [](const QWidget* w) { return w->metaObject() == &QFrame::staticMetaObject; };
+    for (const QWidget* inner : children) {
+        if (!panel(inner) || inner->isHidden())
+            continue;
+        for (const QWidget* outer : children) {
+            if (outer == inner || !panel(outer) || !outer->geometry().contains(inner->geometry()))
+                continue;
+            EXPECT_GT(stack.indexOf(inner), stack.indexOf(outer))
+                << inner->objectName().toStdString() << " is hidden under " << outer->objectName().toStdString();
+        }
+    }
+    for (const QWidget* list : children) {
+        if (!qobject_cast<const QComboBox*>(list) || list->isHidden())
+            continue;
+        for (const QWidget* p : children)
+            if (panel(p) && p->geometry().contains(list->geometry().topLeft())) {
+                EXPECT_TRUE(p->geometry().contains(list->geometry()))
+                    << list->objectName().toStdString() << " runs past " << p->objectName().toStdString();
+            }
+    }
+}
+
 // Every grid lies inside one of the form's panels.
 inline void ExpectGridsInside(QWidget& form) {
     const auto children = form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);

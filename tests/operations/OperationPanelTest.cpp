@@ -35,15 +35,6 @@ struct PanelTest : ::testing::Test {
         EXPECT_EQ(carried, "X");
     }
     std::vector<db::PerdetaRecord> lines() { return StoredLines(h.tdb.db(), kDeed); }
-    // Saves with the perceived-or-not dialog answered by `answer` (its save or its cancel).
-    void saveAnswering(shell::FormBase* panel, const char* answer) {
-        QTimer::singleShot(0, [answer] {
-            shell::FormBase* d = shell::FormBase::loaded(QString::fromLatin1(WPERCIBE::kName));
-            ASSERT_NE(d, nullptr);
-            Click(d, answer);
-        });
-        Click(panel, "Grabo");
-    }
 };
 
 // Code 1, provincial, instrument date, "Alcanzado", valuation: a taxed operation.
@@ -77,8 +68,11 @@ TEST_F(PanelTest, StartsOnTheCodeWithEveryLabelWholeAndClearOfItsBox) {
     open([&](shell::FormBase* f) {
         EXPECT_EQ(f->focusWidget(), Child<QWidget>(f, "edtGXVOperanro"));
         EnterTaxedOperation(f);
+        Choose(f, "cmbGXVPdetsujeto", 2);  // the exemption group shown beside the list
         ExpectLabelsClear(*f);
         ExpectButtonsWhole(*f);
+        ExpectListsWhole(*f);
+        ExpectPanelsInOrder(*f);
         Click(f, "Btn_cancel");
     });
 }
@@ -95,7 +89,7 @@ TEST_F(PanelTest, TypedEntryIsStoredAsTheDeedsNextLine) {
         shownTax = static_cast<WNUEVAOPERA*>(f)->calculator()->values().pDetImpSel;
         EXPECT_GT(shownTax, Money{});
         EXPECT_EQ(Text(f, "edtGXVPdetvalfis"), "100000.00");
-        saveAnswering(f, "Grabo");
+        SaveAnswering(f, "Grabo");
     });
     const auto stored = lines();
     ASSERT_EQ(stored.size(), 2u);
@@ -120,15 +114,13 @@ TEST_F(PanelTest, SaveRefusalsKeepThePanelOpenWithNothingStored) {
     } cases[] = {
         {"free operation without description or calculation",
          [](shell::FormBase* f) { TypeKeys(f, "edtGXVOperanro", "9999"); },
-         {"Debe Ingresar Descripción de la Operación", "Debe Ingresar Base de Cálculo de la Operación",
-          "Debe Ingresar Base de Calculo de la Operación", "No Graba!"}},
+         {"Debe Ingresar Descripción de la Operación", "Debe Ingresar Base de Cálculo de la Operación", "No Graba!"}},
         {"free operation without calculation",
          [](shell::FormBase* f) {
              TypeKeys(f, "edtGXVOperanro", "9999");
              TypeKeys(f, "edtGXVOperadescrip2", "permuta");
          },
-         {"Debe Ingresar Base de Cálculo de la Operación", "Debe Ingresar Base de Calculo de la Operación",
-          "No Graba!"}},
+         {"Debe Ingresar Base de Cálculo de la Operación", "No Graba!"}},
         {"code not in the nomenclator",
          [](shell::FormBase* f) { TypeKeys(f, "edtGXVOperanro", "3"); },
          {"No existe Código!", "No Graba!"}},
@@ -151,11 +143,11 @@ TEST_F(PanelTest, CancelledDialogRefusesAndTheNextSaveAsksAgain) {
     open([&](shell::FormBase* f) {
         EnterTaxedOperation(f);
         h.dialogs().clear();
-        saveAnswering(f, "Btn_cancel");
+        SaveAnswering(f, "Btn_cancel");
         EXPECT_EQ(h.dialogs().texts(), std::vector<std::string>{"No Graba"});
         EXPECT_TRUE(f->isOpen());
         EXPECT_TRUE(lines().empty());
-        saveAnswering(f, "Grabo");
+        SaveAnswering(f, "Grabo");
     });
     EXPECT_EQ(lines().size(), 1u);
 }
@@ -167,13 +159,13 @@ TEST_F(PanelTest, WriteFailureTellsAndKeepsTheValues) {
         ASSERT_TRUE(second->begin());  // another workstation holds the file
         h.tdb.db().setBusyTimeout(100);
         h.dialogs().clear();
-        saveAnswering(f, "Grabo");
+        SaveAnswering(f, "Grabo");
         EXPECT_EQ(h.dialogs().texts().size(), 1u);
         EXPECT_TRUE(f->isOpen());
         EXPECT_EQ(Text(f, "edtGXVPdetvalfis"), "100000.00");
         second->rollback();
         EXPECT_TRUE(lines().empty());
-        saveAnswering(f, "Grabo");
+        SaveAnswering(f, "Grabo");
     });
     EXPECT_EQ(lines().size(), 1u);
 }

@@ -112,6 +112,8 @@ TEST_F(ViewTest, LayoutByCode) {
             EXPECT_EQ(Text(f, "edtGXVXotorga"), "0");
             ExpectLabelsClear(*f);
             ExpectButtonsWhole(*f);
+            ExpectListsWhole(*f);
+            ExpectPanelsInOrder(*f);
         });
     }
 }

@@ -4,6 +4,10 @@
 
 #include "OperationsTestSupport.h"
 #include "db/DeedRecords.h"
+#include "db/ParcelRecords.h"
+#include "operations/ui/WCARGAPADRONMODIF.h"
+#include "operations/ui/WPARTIDAINMOBILIARIA.h"
+#include "operations/ui/WPERCIBE.h"
 #include "support/FormTestSupport.h"
 
 #include <QComboBox>
@@ -46,6 +50,48 @@ inline void Choose(QObject* form, const char* list, const QVariant& value) {
 inline QString Text(QObject* form, const char* box) {
     auto* b = Child<QLineEdit>(form, box);
     return b ? b->text() : QString();
+}
+
+// Grabo, with the perceived-or-not dialog answered by `answer` (its "Grabo" or "Btn_cancel").
+inline void SaveAnswering(shell::FormBase* panel, const char* answer) {
+    QTimer::singleShot(0, [answer] {
+        shell::FormBase* d = shell::FormBase::loaded(QString::fromLatin1(operations::WPERCIBE::kName));
+        ASSERT_NE(d, nullptr);
+        Click(d, answer);
+    });
+    Click(panel, "Grabo");
+}
+
+// The parcel list, once it opens: one urban parcel of valuation `valFis` at 100 per cent (its
+// base twice the valuation), then "&Grabar" or the close box.
+inline void OnTheParcelList(const char* valFis, bool save) {
+    QTimer::singleShot(0, [valFis, save] {
+        shell::FormBase* list = shell::FormBase::loaded(QString::fromLatin1(operations::WPARTIDAINMOBILIARIA::kName));
+        ASSERT_NE(list, nullptr);
+        QTimer::singleShot(0, [valFis] {
+            shell::FormBase* e = shell::FormBase::loaded(QString::fromLatin1(operations::WCARGAPADRONMODIF::kName));
+            ASSERT_NE(e, nullptr);
+            for (auto [box, text] : {std::pair{"edtGXVPpadpadreg", "1"}, {"edtGXVPpadpadpad", "123"},
+                                     {"edtGXVPpadcert", "9"}, {"edtGXVPpadfecreg", "02/01/2018"},
+                                     {"edtGXVPpadparteind", "100"}, {"edtGXVPpadvalfis", valFis}})
+                Child<QLineEdit>(e, box)->setText(QString::fromLatin1(text));
+            Child<QComboBox>(e, "cmbGXVPpadtinmue")->setCurrentIndex(1);  // "U": VIR = 2 x valuation
+            Click(e, "gxBtn28");
+        });
+        Click(list, "gxBtn39");
+        if (save)
+            Click(list, "gxBtn44");
+        else
+            list->requestClose();
+    });
+}
+
+inline std::vector<db::PerpadronRecord> StoredGroups(db::Database& database) {
+    std::vector<db::PerpadronRecord> out;
+    db::Recordset rs(database, "PERPADRON", "IPERPADRON");
+    for (bool more = rs.moveFirst(); more; more = rs.moveNext())
+        out.push_back(db::PerpadronMap().read(rs));
+    return out;
 }
 
 inline std::vector<db::PerdetaRecord> StoredLines(db::Database& database, const DeedKey& deed) {

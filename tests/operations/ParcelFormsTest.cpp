@@ -3,6 +3,7 @@
 #include "LabelCheck.h"
 #include "OperationsTestSupport.h"
 #include "db/ParcelRecords.h"
+#include "operations/OperationStore.h"
 #include "operations/Parcels.h"
 #include "operations/ui/ParcelSteps.h"
 #include "operations/ui/WCARGAPADRONMODIF.h"
@@ -358,6 +359,13 @@ protected:
             (void)calc.parcelsTotal(*total);
         return total;
     }
+    // The save: the line stored with the groups the steps say it took, then the steps told.
+    void Store(PerceptionCalculator& calc) {
+        const ParcelStep step{tdb.ctx(), kDeed, calc};
+        ASSERT_EQ(StoreOperation(tdb.ctx(), calc.lineToStore(kDeed, {}), steps.takenGroups(step)).outcome,
+                  db::RecordOutcome::Done);
+        steps.afterLineStored(step);
+    }
     // The list opens: one parcel typed, then "&Grabar" or Esc.
     static void AddOneParcelThen(const char* valFis, bool save) {
         Soon<WPARTIDAINMOBILIARIA>([valFis, save](WPARTIDAINMOBILIARIA& l) {
@@ -399,12 +407,14 @@ TEST_F(ParcelEntrySteps, AStoredLineConfirmsItsGroupsAndTheNextOperationStartsEm
         EXPECT_EQ(LeaveCode(*calc, 2), std::optional<Money>(Money{}));
         AddOneParcelThen("2000", true);   // the second opening lists both groups' parcels
         EXPECT_EQ(LeaveCode(*calc, 2), std::optional<Money>(M("3000")));
-        steps.afterLineStored({tdb.ctx(), kDeed, *calc});
+        Store(*calc);
         steps.panelClosing({tdb.ctx(), kDeed, *calc});
     }
     EXPECT_EQ(Groups(), 2);
     EXPECT_EQ(Group(1).pPadConfir, "S");
     EXPECT_EQ(Group(2).pPadConfir, "S");
+    EXPECT_EQ(Group(1).pPadDetNro, 1);  // the stored line owns them
+    EXPECT_EQ(Group(2).pPadDetNro, 1);
 
     auto next = Panel(Date(2018, 5, 1));
     Soon<WPARTIDAINMOBILIARIA>([](WPARTIDAINMOBILIARIA& l) {
@@ -422,7 +432,7 @@ TEST_F(ParcelEntrySteps, AnotherCodeDropsTheTakenParcelsAndTheirGroupsGoAtClose)
     ASSERT_EQ(LeaveCode(*calc, 2), std::optional<Money>(M("1000")));
     EXPECT_FALSE(LeaveCode(*calc, 1).has_value());
     EXPECT_TRUE(steps.panel(*calc)->taken.empty());
-    steps.afterLineStored({tdb.ctx(), kDeed, *calc});
+    Store(*calc);
     steps.panelClosing({tdb.ctx(), kDeed, *calc});
     EXPECT_EQ(Groups(), 0);
 }

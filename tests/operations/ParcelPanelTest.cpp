@@ -29,43 +29,14 @@ struct ParcelPanelTest : ::testing::Test {
                                   deedDate, carried);
         });
     }
-    // The list, once open: one urban parcel of `valFis` at 100 per cent, then "&Grabar" or the
-    // close box.
-    static void OnTheList(const char* valFis, bool save) {
-        QTimer::singleShot(0, [valFis, save] {
-            shell::FormBase* list = shell::FormBase::loaded(QString::fromLatin1(WPARTIDAINMOBILIARIA::kName));
-            ASSERT_NE(list, nullptr);
-            QTimer::singleShot(0, [valFis] {
-                shell::FormBase* e = shell::FormBase::loaded(QString::fromLatin1(WCARGAPADRONMODIF::kName));
-                ASSERT_NE(e, nullptr);
-                for (auto [box, text] : {std::pair{"edtGXVPpadpadreg", "1"}, {"edtGXVPpadpadpad", "123"},
-                                         {"edtGXVPpadcert", "9"}, {"edtGXVPpadfecreg", "02/01/2018"},
-                                         {"edtGXVPpadparteind", "100"}, {"edtGXVPpadvalfis", valFis}})
-                    Child<QLineEdit>(e, box)->setText(QString::fromLatin1(text));
-                Child<QComboBox>(e, "cmbGXVPpadtinmue")->setCurrentIndex(1);  // "U": VIR = 2 x valuation
-                Click(e, "gxBtn28");
-            });
-            Click(list, "gxBtn39");
-            if (save)
-                Click(list, "gxBtn44");
-            else
-                list->requestClose();
-        });
-    }
-    std::vector<db::PerpadronRecord> groups() {
-        std::vector<db::PerpadronRecord> out;
-        db::Recordset rs(h.tdb.db(), "PERPADRON", "IPERPADRON");
-        for (bool more = rs.moveFirst(); more; more = rs.moveNext())
-            out.push_back(db::PerpadronMap().read(rs));
-        return out;
-    }
+    std::vector<db::PerpadronRecord> groups() { return StoredGroups(h.tdb.db()); }
 };
 
 const DeedKey kDeed{"S-1234", "B", 1234, 2018, 0, 1};
 
 TEST_F(ParcelPanelTest, TheParcelsTotalIsTheValuationAndAStoredLineConfirmsItsGroup) {
     open(kDeed, Date(2018, 5, 10), [](shell::FormBase* f) {
-        OnTheList("50000", true);
+        OnTheParcelList("50000", true);
         TypeKeys(f, "edtGXVOperanro", "2");  // real estate, 50 per cent of the valuation is the base
         EXPECT_EQ(Text(f, "edtGXVPdetvalfis"), "100000.00");
         Choose(f, "cmbGXVPdetprovin", QStringLiteral("S"));
@@ -90,7 +61,7 @@ TEST_F(ParcelPanelTest, TheParcelsTotalIsTheValuationAndAStoredLineConfirmsItsGr
 TEST_F(ParcelPanelTest, TheFocusIsBackOnTheNextBoxWhenTheListCloses) {
     open(kDeed, Date(2018, 5, 10), [](shell::FormBase* f) {
         Child<QWidget>(f, "edtGXVOperanro")->setFocus();
-        OnTheList("50000", true);
+        OnTheParcelList("50000", true);
         TypeKeys(f, "edtGXVOperanro", "2");  // the code taken sends the user on to "Provincial"
         EXPECT_EQ(shell::FormBase::loaded(QString::fromLatin1(WPARTIDAINMOBILIARIA::kName)), nullptr);
         const QWidget* focused = f->focusWidget();
@@ -102,7 +73,7 @@ TEST_F(ParcelPanelTest, TheFocusIsBackOnTheNextBoxWhenTheListCloses) {
 
 TEST_F(ParcelPanelTest, ACancelledEntryLeavesNoParcelsAndAnOlderDeedTypesItsValuation) {
     open(kDeed, Date(2018, 5, 10), [](shell::FormBase* f) {
-        OnTheList("50000", false);
+        OnTheParcelList("50000", false);
         TypeKeys(f, "edtGXVOperanro", "2");
         EXPECT_EQ(Text(f, "edtGXVPdetvalfis"), "0.00");
         Click(f, "Btn_cancel");

@@ -4,6 +4,8 @@
 #include "shell/Boxes.h"
 
 #include <QCalendarWidget>
+#include <QClipboard>
+#include <QWheelEvent>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -109,6 +111,43 @@ TEST_F(Boxes, PopUpBoxesShowNoOtherMenuAndTheCalendarIsSpanish) {
     const QLocale shown = f->date->calendar()->locale();
     EXPECT_EQ(shown.language(), QLocale::Spanish);
     EXPECT_EQ(shown.monthName(1), QStringLiteral("enero"));
+}
+
+// A locked box takes no value by any way a person has: keys, paste (keys or the standard
+// menu), its right-button pop-up, the wheel.
+TEST_F(Boxes, LockedBoxesTakeNoValueByAnyWay) {
+    auto* f = shell::OpenForm<BoxForm>();
+    QApplication::setActiveWindow(&frame);
+    f->date->setValue(Date(2024, 3, 5));
+    f->number->setText("10.00");
+    f->upper->setText("FIJO");
+    QApplication::clipboard()->setText(QStringLiteral("777"));
+    for (QLineEdit* box : std::initializer_list<QLineEdit*>{f->date, f->number, f->upper}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        const QString before = box->text();
+        box->setReadOnly(true);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, "12");
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Backspace);
+        frame.routeCommand("Gx_paste");
+        frame.routeCommand("Gx_cut");
+        frame.routeCommand("Gx_delete");
+        QTest::mouseClick(box, Qt::MiddleButton);
+        QWheelEvent wheel(QPointF(5, 5), box->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(box, &wheel);
+        QTest::mouseClick(box, Qt::RightButton);
+        QApplication::processEvents();
+        EXPECT_EQ(f->date->calendar(), nullptr);
+        EXPECT_EQ(f->number->calculator(), nullptr);
+        EXPECT_EQ(box->text(), before);
+    }
+    // Unlocked, the same box takes the pop-up's value again.
+    f->number->setReadOnly(false);
+    QTest::mouseClick(f->number, Qt::RightButton);
+    ASSERT_NE(f->number->calculator(), nullptr);
 }
 
 TEST(Expression, Evaluates) {

@@ -92,6 +92,51 @@ QComboBox* NamedList(QWidget* parent, const char* name) {
     return c;
 }
 
+namespace {
+
+// The smallest panel (a plain filled rectangle) other than `except` that holds the whole of
+// `area`, if any.
+QFrame* PanelUnder(const QWidget* form, const QRect& area, const QWidget* except = nullptr) {
+    QFrame* under = nullptr;
+    for (QFrame* f : form->findChildren<QFrame*>(Qt::FindDirectChildrenOnly)) {
+        if (f == except || f->metaObject() != &QFrame::staticMetaObject || !f->geometry().contains(area))
+            continue;
+        const auto size = [](const QRect& r) { return r.width() * r.height(); };
+        if (!under || size(f->geometry()) < size(under->geometry()))
+            under = f;
+    }
+    return under;
+}
+
+}  // namespace
+
+void FitListsToItems(QWidget* form) {
+    constexpr int kMargin = 2;
+    for (QComboBox* list : form->findChildren<QComboBox*>(Qt::FindDirectChildrenOnly)) {
+        // Measured now: a hint taken before the items were in would be that of an empty list.
+        list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        const int wanted = list->sizeHint().width();
+        if (list->width() >= wanted)
+            continue;
+        QRect g = list->geometry();
+        g.setWidth(wanted);
+        // The panel it lies on grows as far as the panel under that one allows; what is still
+        // missing is taken on the left.
+        if (QFrame* panel = PanelUnder(form, list->geometry())) {
+            QRect area = panel->geometry();
+            if (g.right() > area.right() - kMargin) {
+                const QFrame* outer = PanelUnder(form, area, panel);
+                const int limit = outer ? outer->geometry().right() - kMargin : form->width() - 1;
+                area.setRight(std::max(area.right(), std::min(g.right() + kMargin, limit)));
+                panel->setGeometry(area);
+            }
+            if (g.right() > area.right() - kMargin)
+                g.moveRight(area.right() - kMargin);
+        }
+        list->setGeometry(g);
+    }
+}
+
 shell::NumberBox* NamedNumber(QWidget* parent, const char* name, int digits, int decimals, const char* picture,
                               int maxLength) {
     auto* b = new shell::NumberBox(QString::fromLatin1(name), digits, decimals, picture, parent);

@@ -29,6 +29,10 @@ QLabel* NamedLabel(QWidget* parent, const char* name, const QString& text);
 // A label in its own bold font and colour.
 QLabel* StyledLabel(QLabel* label, const char* family, double points, const QColor& colour);
 QComboBox* NamedList(QWidget* parent, const char* name);
+// Widens each list of the form that is narrower than its longest item in the fonts at hand.
+// It grows to the right, and to the left as far as it would run past the panel it lies on.
+// Run once the lists are filled, before the labels are kept clear of the boxes.
+void FitListsToItems(QWidget* form);
 // A right-aligned numeric box read with its digits and decimals and shown with its picture.
 shell::NumberBox* NamedNumber(QWidget* parent, const char* name, int digits, int decimals, const char* picture,
                               int maxLength);

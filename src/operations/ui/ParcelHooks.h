@@ -7,8 +7,9 @@
 //     (calc.parcelsListWanted()), opens the parcel list and returns the total it gave back; the
 //     panel hands it to calc.parcelsTotal() and applies the effects. nullopt: no list opened.
 //     While the hook runs the panel waits and refuses to close.
-//   - afterLineStored: after the operation line was stored, before the panel closes (the
-//     parcel confirmation; the hook itself looks at the tax to perceive).
+//   - takenGroups: at the save, the parcel groups the line takes; the panel stores the line and
+//     confirms them in one transaction (StoreOperation).
+//   - afterLineStored: once that transaction committed, before the panel closes.
 //   - panelClosing: when the panel closes, saved or not.
 #pragma once
 
@@ -18,6 +19,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace tarvi::operations {
 
@@ -34,6 +36,7 @@ class ParcelHooks {
 public:
     virtual ~ParcelHooks() = default;
     virtual std::optional<Money> afterCodeCheck(const ParcelStep&) { return std::nullopt; }
+    virtual std::vector<int> takenGroups(const ParcelStep&) { return {}; }
     virtual void afterLineStored(const ParcelStep&) {}
     virtual void panelClosing(const ParcelStep&) {}
 };

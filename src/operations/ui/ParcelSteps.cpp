@@ -17,22 +17,20 @@ const ParcelSteps::PanelParcels* ParcelSteps::panel(const PerceptionCalculator& 
 
 std::optional<Money> ParcelSteps::afterCodeCheck(const ParcelStep& step) {
     PanelParcels& p = panels_[&step.calc];
-    const nomenclator::NomenclatorRow& code = step.calc.lastCodeFound();
-    if (code.nro != p.takenCode) {
+    const int codeInBox = step.calc.values().operaNro;
+    if (codeInBox != p.takenCode) {
         // The mark and the total belong to their code: another code starts afresh.
         p.hasTotal = false;
         p.total = Money{};
         p.taken.clear();
-        p.takenCode = code.nro;
+        p.takenCode = codeInBox;
     }
     // The same code again: its valuation stays the parcels' total (recomputed by the panel).
-    if (p.hasTotal && code.inmue > 0)
+    if (p.hasTotal)
         return p.total;
-    // The calculator keeps its own mark of a total taken; once the code moved on, only ours
-    // decides (the deed's year was already checked when that total was taken).
-    const bool wanted = step.calc.values().parcelsTaken ? code.inmue > 0 : step.calc.parcelsListWanted();
-    if (!wanted)
+    if (!step.calc.parcelsListWanted())
         return std::nullopt;
+    const nomenclator::NomenclatorRow& code = step.calc.lastCodeFound();
 
     std::string agent = step.deed.agent;
     std::string descrip = code.descrip;
@@ -58,18 +56,15 @@ std::optional<Money> ParcelSteps::afterCodeCheck(const ParcelStep& step) {
     return total;
 }
 
-void ParcelSteps::afterLineStored(const ParcelStep& step) {
-    PanelParcels& p = panels_[&step.calc];
-    p.stored = true;
-    if (p.taken.empty())
-        return;
-    std::vector<GroupTotal> groups;
-    for (int g : p.taken)
-        groups.push_back({g, Money{}});
-    const GroupsWritten confirmed = PGRABAINMUE(step.ctx, step.deed, p.takenCode, groups, 1);
-    if (confirmed.outcome != db::RecordOutcome::Done)
-        shell::ShowDbError(step.ctx.dialogs, ErrorNumberOf(confirmed.outcome));
+std::vector<int> ParcelSteps::takenGroups(const ParcelStep& step) {
+    const PanelParcels* p = panel(step.calc);
+    // Only the code in the box takes groups (the code check keeps them so).
+    if (!p || p->takenCode != step.calc.values().operaNro)
+        return {};
+    return p->taken;
 }
+
+void ParcelSteps::afterLineStored(const ParcelStep& step) { panels_[&step.calc].stored = true; }
 
 void ParcelSteps::panelClosing(const ParcelStep& step) {
     auto it = panels_.find(&step.calc);

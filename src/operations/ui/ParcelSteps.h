@@ -3,12 +3,13 @@
 // groups an entry created and did not keep.
 //
 // Per panel (one calculator each):
-//   - the list opens when the deed is of 2017 or later, the last code found is real estate and
-//     no total above 0 was taken for that code; a total taken for another code no longer counts
-//     (its groups are left to the close); the same code left again keeps the taken total as
-//     its valuation, without opening the list;
-//   - the groups "&Grabar" stored are the panel's taken groups; after the line is stored they
-//     get PPadConfir "S", whatever the tax;
+//   - the list opens when the deed is of 2017 or later, the code in the box is a real-estate
+//     code found in the nomenclator and no total above 0 was taken for it; the total and the
+//     taken groups belong to the code in the box: another code (9999 too) drops them (their
+//     groups are left to the close); the same code left again keeps the taken total as its
+//     valuation, without opening the list;
+//   - the groups "&Grabar" stored are the panel's taken groups; the save stores the line and
+//     gives them PPadConfir "S" and the line as owner in one transaction, whatever the tax;
 //   - on close, every group the entry created that the stored line did not take is deleted with
 //     its parcels (all of them when nothing was stored).
 #pragma once
@@ -23,6 +24,7 @@ namespace tarvi::operations {
 class ParcelSteps : public ParcelHooks {
 public:
     std::optional<Money> afterCodeCheck(const ParcelStep& step) override;
+    std::vector<int> takenGroups(const ParcelStep& step) override;
     void afterLineStored(const ParcelStep& step) override;
     void panelClosing(const ParcelStep& step) override;
 

@@ -6,6 +6,7 @@
 #include "shell/ShowDbError.h"
 #include "nomenclator/ui/WCONSULTANOMENCLADOR.h"
 #include "operations/OperationLines.h"
+#include "operations/OperationStore.h"
 #include "operations/ui/OperationLooks.h"
 #include "operations/ui/ParcelHooks.h"
 #include "operations/ui/WPERCIBE.h"
@@ -201,8 +202,9 @@ void WNUEVAOPERA::buildScreen(const QString& caption) {
     Btn_cancel_ = shell::MakeButton(this, "Btn_cancel", {}, QStringLiteral("Cancelar"));
     place(Btn_cancel_, B::Buttons, 6090, 6030, 615, 615);
     setEscapeButton(Btn_cancel_);
-    // Panels behind, the controls above them, in creation order.
-    for (QFrame* r : {rect5, rect3, cuadro1, rect47, rect50})
+    // Panels behind the controls, each above those made before it: the exemption group lies
+    // on the operation's panel, not under it.
+    for (QFrame* r : {rect50, rect47, cuadro1, rect3, rect5})
         r->lower();
     background_->lower();
 
@@ -266,6 +268,8 @@ void WNUEVAOPERA::loadCombos() {
     cmbGXVOperatipo2_->addItem(QStringLiteral("No Gravada"), 2);
     cmbGXVOperatipo2_->addItem(QStringLiteral("Exenta"), 3);
     settingLists_ = false;
+    FitListsToItems(this);
+    KeepLabelsClear(this);
 }
 
 void WNUEVAOPERA::loadPictures() {
@@ -277,12 +281,14 @@ void WNUEVAOPERA::loadPictures() {
     FitButtonRow(buttonPanel_, {Grabo_, Btn_refresh_, Btn_cancel_});
 }
 
+QWidget* WNUEVAOPERA::firstBox() const { return edtGXVOperanro_; }
+
 void WNUEVAOPERA::startEvent() {
     const ScreenEffects fx = calc_->start();
     apply(fx);
-    // The entry starts on the operation code: the deed's key above it only shows.
+    // The entry starts on its first box (the operation code): the deed's key above only shows.
     if (fx.focus.empty())
-        edtGXVOperanro_->setFocus();
+        firstBox()->setFocus();
 }
 
 void WNUEVAOPERA::activated() {
@@ -315,11 +321,20 @@ bool WNUEVAOPERA::eventFilter(QObject* watched, QEvent* event) {
     if (w && event->type() == QEvent::FocusIn)
         editing_ = w;
     if (w && shell::IsUserLeave(event) && isOpen() && !closeAsked()) {
-        // A date that cannot be read is the date box's own complaint; no rule runs then.
-        if (!(w == edtGXVPdetfecinst_ && !edtGXVPdetfecinst_->isValidText()))
+        // A date that cannot be read is the date box's own complaint; no rule runs then. While
+        // the focus moves, the application's focus is already the box it goes to.
+        const bool unreadDate = w == edtGXVPdetfecinst_ && !edtGXVPdetfecinst_->isValidText();
+        const bool codeUnchecked = w == edtGXVOperanro_ && leavesCodeUnchecked(QApplication::focusWidget());
+        if (!unreadDate && !codeUnchecked)
             runEvent([this, w] { leaveControl(w); });
     }
     return FormBase::eventFilter(watched, event);
+}
+
+bool WNUEVAOPERA::leavesCodeUnchecked(const QWidget* to) const {
+    if (!to)
+        return false;
+    return to == Btn_bactividad_ || (!edtGXVOperanro_->isModified() && fillsBeforeTheCode(to));
 }
 
 int WNUEVAOPERA::ListValue(const QComboBox* list) {
@@ -397,8 +412,11 @@ void WNUEVAOPERA::clickList(QComboBox* list) {
         apply(calc_->clickExemptionKind(value));
     else if (list == cmbGXVOperatipo2_)
         apply(calc_->clickFreeType(value));
-    else
-        display();  // "Provincial": only the value; its rule runs when the list is left
+    else if (list == cmbGXVPdetprovin_) {
+        // Only the value is taken; its rule runs when the list is left.
+        calc_->setProvincial(list->currentText().toStdString());
+        display();
+    }
 }
 
 void WNUEVAOPERA::readEditing() {
@@ -432,18 +450,26 @@ void WNUEVAOPERA::codeCheck() {
 }
 
 void WNUEVAOPERA::picker() {
-    readEditing();
+    if (editing_ == edtGXVOperanro_) {
+        // The code is read as it stands; its check runs when the code box is left.
+        codeInBox_ = static_cast<int>(edtGXVOperanro_->intValue());
+        edtGXVOperanro_->setModified(false);
+    } else {
+        readEditing();
+    }
     if (!pickerAllowed()) {
         refresh();
         return;
     }
     int mode = 0;
     int code = codeInBox_;
-    callForm([&] { nomenclator::WCONSULTANOMENCLADOR::GXObjDsp(mode, code); });
-    codeInBox_ = code;
+    // The code picked is taken before the refresh that follows the picker shows the values.
+    callForm([&] {
+        nomenclator::WCONSULTANOMENCLADOR::GXObjDsp(mode, code);
+        codeInBox_ = code;
+    });
     edtGXVOperanro_->setFocus();
     editing_ = edtGXVOperanro_;
-    refresh();
 }
 
 void WNUEVAOPERA::save() {
@@ -469,7 +495,9 @@ void WNUEVAOPERA::save() {
     }
     const NewOperationLine line = calc_->lineToStore(deed_, answer, notary());
     display();
-    const LineWritten written = PGRABADETALLE(ctx(), line);
+    // The line and the confirmation of the parcel groups it took: both or neither.
+    const ParcelStep step{ctx(), deed_, *calc_};
+    const LineWritten written = StoreOperation(ctx(), line, CurrentParcelHooks().takenGroups(step));
     if (written.outcome != db::RecordOutcome::Done) {
         // Nothing stored: the user keeps the panel and the values to try again.
         db::WriteResult result = written.outcome == db::RecordOutcome::Locked ? db::WriteResult::Locked
@@ -478,7 +506,7 @@ void WNUEVAOPERA::save() {
         shell::ShowDbError(dialogs(), db::ErrorNumber(result), db().lastError());
         return;
     }
-    callForm([&] { CurrentParcelHooks().afterLineStored(ParcelStep{ctx(), deed_, *calc_}); }, true);
+    CurrentParcelHooks().afterLineStored(step);
     askClose();
 }
 

@@ -68,6 +68,11 @@ protected:
     // Reads the box being edited when it is one of the subclass's own.
     virtual bool readOwnBox(QWidget*) { return false; }
     virtual void displayOwn() {}
+    // The box the entry starts on.
+    virtual QWidget* firstBox() const;
+    // Boxes above the code that are filled first (a click there from an untouched code box is
+    // no entry of a code).
+    virtual bool fillsBeforeTheCode(const QWidget*) const { return false; }
 
     void gx_Init_all() override;
     void loadCombos() override;
@@ -95,6 +100,9 @@ private:
     void leaveControl(QWidget* box);
     // A click on a list chosen by the user.
     void clickList(QComboBox* list);
+    // Whether leaving the code box for `to` leaves the code unchecked: the picker reads it as
+    // it stands, and a code box left untouched for the boxes filled first entered no code.
+    bool leavesCodeUnchecked(const QWidget* to) const;
     // The box being edited, read before a save or a close.
     void readEditing();
     void codeCheck();

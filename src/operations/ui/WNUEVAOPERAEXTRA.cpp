@@ -98,8 +98,11 @@ bool WNUEVAOPERAEXTRA::codeCheckAllowed() {
         say("Ingrese DAtos del Escribano");
         return false;
     }
-    realEstate_ = realEstateCheck(codeInBox());
+    const db::RecordOutcome check = realEstateCheck(codeInBox());
+    realEstate_ = check == db::RecordOutcome::Done;
     display();
+    if (check == db::RecordOutcome::Locked || check == db::RecordOutcome::Failed)
+        return false;  // not known to be invalid: the program says the file is busy, nothing else
     if (!realEstate_) {
         say("Operación No Válida!");
         askClose();
@@ -108,12 +111,27 @@ bool WNUEVAOPERAEXTRA::codeCheckAllowed() {
     return true;
 }
 
-bool WNUEVAOPERAEXTRA::realEstateCheck(int code) {
-    if (!opera_ || !opera_->isOpen())
-        return false;
-    if (!opera_->seek(">=", {std::int64_t{code}}) || opera_->eof())
-        return false;
-    return opera_->integer("OperaNro") == code && opera_->integer("OperaInmue") == 1;
+db::RecordOutcome WNUEVAOPERAEXTRA::realEstateCheck(int code) {
+    auto unread = [&] {
+        return opera_->readFailure() == db::WriteResult::Locked ? db::RecordOutcome::Locked : db::RecordOutcome::Failed;
+    };
+    if (!opera_ || !opera_->isOpen())  // it could not be opened at the start: once more now
+        opera_ = std::make_unique<db::Recordset>(db(), "OPERA", "IOPERA", db::Recordset::Mode::ReadOnly);
+    if (!opera_->isOpen())
+        return opera_->readFailed() ? unread() : db::RecordOutcome::NotFound;
+    const bool positioned = opera_->seek(">=", {std::int64_t{code}});
+    if (opera_->readFailed())
+        return unread();
+    if (!positioned || opera_->eof())
+        return db::RecordOutcome::NotFound;
+    const bool realEstate = opera_->integer("OperaNro") == code && opera_->integer("OperaInmue") == 1;
+    return realEstate ? db::RecordOutcome::Done : db::RecordOutcome::NotFound;
+}
+
+QWidget* WNUEVAOPERAEXTRA::firstBox() const { return edtGXVPdetobs_; }
+
+bool WNUEVAOPERAEXTRA::fillsBeforeTheCode(const QWidget* box) const {
+    return box == edtGXVPdetobs_ || box == edtGXVPdetexcuil_;
 }
 
 }  // namespace tarvi::operations

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "operations/ui/WNUEVAOPERA.h"
+#include "db/Outcome.h"
 
 namespace tarvi::db {
 class Recordset;
@@ -32,13 +33,17 @@ protected:
     bool codeCheckAllowed() override;
     bool readOwnBox(QWidget* box) override;
     void displayOwn() override;
+    // The notary comes first: the code check asks for it.
+    QWidget* firstBox() const override;
+    bool fillsBeforeTheCode(const QWidget* box) const override;
     void gx_Init_all() override;
     void openTables() override;
     void onUnload() override;
 
 private:
-    // Whether the code is a real-estate code of the nomenclator.
-    bool realEstateCheck(int code);
+    // Whether the code is a real-estate code of the nomenclator: Done (it is), NotFound (it is
+    // not), Locked / Failed (OPERA could not be read: nothing is known of the code).
+    db::RecordOutcome realEstateCheck(int code);
 
     Notary notary_;
     bool realEstate_ = false;

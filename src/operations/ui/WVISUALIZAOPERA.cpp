@@ -155,7 +155,9 @@ void WVISUALIZAOPERA::buildScreen() {
     Btn_cancel_ = shell::MakeButton(this, "Btn_cancel", {}, QStringLiteral("Cancelar"));
     at(Btn_cancel_, 5580, 5985, 615, 615);
     setEscapeButton(Btn_cancel_);
-    for (QFrame* r : {rect5, rect3, cuadro1, rect48, rect51})
+    // Panels behind the controls, each above those made before it: the exemption group lies
+    // on the body's panel, not under it.
+    for (QFrame* r : {rect51, rect48, cuadro1, rect3, rect5})
         r->lower();
     background_->lower();
 
@@ -214,6 +216,8 @@ void WVISUALIZAOPERA::loadCombos() {
     cmbGXVOperatipo2_->addItem(QStringLiteral("Gravada"), 1);
     cmbGXVOperatipo2_->addItem(QStringLiteral("No Gravada"), 2);
     cmbGXVOperatipo2_->addItem(QStringLiteral("Exenta"), 3);
+    FitListsToItems(this);
+    KeepLabelsClear(this);
 }
 
 void WVISUALIZAOPERA::loadPictures() {
@@ -260,9 +264,13 @@ void WVISUALIZAOPERA::startEvent() {
 
     (void)PTRAEPERCEDETA(ctx(), OperationLineKey{static_cast<int>(lineNumber_), deed_}, line_);
     const int code = line_.operaNro;
-    if (code > 0) {
-        int found = 0;
-        nomenclator::PTRAENOMENCLA(ctx(), code, opera_, found);
+    int found = 0;
+    const db::RecordOutcome lookup =
+        code > 0 ? nomenclator::PTRAENOMENCLA(ctx(), code, opera_, found) : db::RecordOutcome::NotFound;
+    // An unreadable nomenclator is no missing code: the program says the file is busy, and the
+    // view shows the line's code and tax without the layout or rate of a code it lacks.
+    const bool unread = lookup == db::RecordOutcome::Locked || lookup == db::RecordOutcome::Failed;
+    if (code > 0 && !unread) {
         descrip_ = opera_.descrip;
         calculo_ = opera_.calculo;
         const bool free = code == kFreeOperation;
