@@ -3,6 +3,7 @@
 #include "SubmissionFixture.h"
 #include "presentation/SubmissionFile.h"
 #include "presentation/SubmissionWriter.h"
+#include "support/UnreadableTables.h"
 
 #include <QFileInfo>
 
@@ -127,6 +128,7 @@ TEST_F(SubmissionFileTest, CancelWritesNoFileAndKeepsTheStagedLines) {
     EXPECT_EQ(data.archivoTypes(), kMarchTypes);
 }
 
+// Every field of the run that cannot be written is listed in one message, in plain words.
 TEST_F(SubmissionFileTest, RefusalsNameRecordAndFieldAndChangeNothing) {
     struct Case {
         const char* what;
@@ -137,15 +139,34 @@ TEST_F(SubmissionFileTest, RefusalsNameRecordAndFieldAndChangeNothing) {
     const std::vector<Case> cases = {
         {"too-wide amount",
          [](TestDatabase& t) { t.exec("UPDATE PERDETA SET PDetBImp = 1234567890000 WHERE PCabEsNro = 3"); }, kMarch,
-         {"PDetBImp", "operación 1", "escritura B 3/2024", "10 caracteres"}},
+         {"- la base imponible de la operación 1 (código 200) de la escritura B 3/2024: no cabe en los 10 caracteres"}},
         {"pipe", [](TestDatabase& t) { t.exec("UPDATE PERDETA SET PDetObs = 'A|B' WHERE PCabEsNro = 1 AND PDetNro = 2"); },
-         kMarch, {"PDetObs", "operación 2", "escritura A 1/2024"}},
+         kMarch,
+         {"- el nombre del escribano de otra jurisdicción de la operación 2 (código 102) de la escritura A 1/2024: "
+          "tiene el carácter \"|\""}},
         {"carriage return",
-         [](TestDatabase& t) { t.exec("UPDATE PADRON SET PadronNomCont = 'GOMEZ' || char(13) WHERE PadronNro = 7"); },
-         kMarch, {"PadronNomCont", "contribuyente 7", "escritura A 1/2024"}},
+         [](TestDatabase& t) {
+             t.exec("UPDATE PADRON SET PadronNomCont = 'GOMEZ' || char(13), PadronCuitCont = 201234567860000 "
+                    "WHERE PadronNro = 7");
+         },
+         kMarch, {"- el nombre del contribuyente 20-12345678-6 de la escritura A 1/2024: tiene un salto de línea"}},
         {"tab in a parcel",
          [](TestDatabase& t) { t.exec("UPDATE PERPADRON1 SET PPADPADLET = char(9) WHERE PPADLIN = 2"); }, kMarch,
-         {"PPadPadLet", "partida 2 del grupo de partidas 1", "escritura A 1/2024"}},
+         {"- la letra de la partida 2 del grupo de partidas 1 de la escritura A 1/2024: tiene un tabulador"}},
+        {"every text of the run, each once",
+         [](TestDatabase& t) {
+             t.exec("UPDATE MAESTRO SET MaeCalle = 'SAN|MARTIN'");
+             t.exec("UPDATE PADRON SET PadronNomCont = 'L\xce\xb1PEZ' WHERE PadronNro = 7");
+             t.exec("UPDATE LOCALIDAD SET LocDes = 'C' || char(10) || 'BA'");
+             t.exec("UPDATE PERPADRON SET PPadTotal = 1e9 WHERE PPadNro = 2 AND PCabEsNro = 1");
+             t.exec("UPDATE PERDETA SET PDetOperaDesc = 'VENTA|A' WHERE PCabEsNro = 3");
+         },
+         kMarch,
+         {"- la calle del agente S-0123: tiene el carácter \"|\"\n"
+          "- el nombre del contribuyente Nro 7 de la escritura A 1/2024: tiene el carácter \"\xce\xb1\" (U+03B1)\n"
+          "- el nombre de la localidad del contribuyente Nro 7 de la escritura A 1/2024: tiene un salto de línea\n"
+          "- el total del grupo de partidas 2 de la escritura A 1/2024: no cabe en los 10 caracteres de su campo\n"
+          "- la descripción de la operación 1 (código 200) de la escritura B 3/2024: tiene el carácter \"|\"\n\n"}},
         {"agent with a slash", [](TestDatabase&) {}, {"S/0123", 2024, 3, 0}, {"S/0123", "nombre del archivo"}},
     };
     for (const auto& c : cases) {
@@ -171,6 +192,37 @@ TEST_F(SubmissionFileTest, RefusalsNameRecordAndFieldAndChangeNothing) {
         for (std::size_t i = 0; i < after.size(); ++i)
             EXPECT_EQ(after[i].archivoChar, before[i].archivoChar) << c.what;
         EXPECT_EQ(t.db().transactionDepth(), 0) << c.what;
+    }
+}
+
+// A row that cannot be read stops the run, whichever table it is in: never a deed, an operation
+// or a parcel left out, a line 5 in its "no statement" form or version 0, with "Generado".
+TEST_F(SubmissionFileTest, ARowThatCannotBeReadStopsTheRunAndChangesNothing) {
+    data.fillStatement();
+    tdb.dialogs().nextFolder(out.path().toStdString());
+    ASSERT_EQ(run(), GenerationResult::Generated);
+    const auto before = data.archivo();
+    QFile::remove(filePath());
+    for (const char* table :
+         {"SISTEMA", "MAESTRO", "DECLARA", "PERCABE", "PADRON", "LOCALIDAD", "PERDETA", "PERPADRON", "PERPADRON1"}) {
+        tdb.dialogs().clear();
+        tdb.dialogs().nextFolder(out.path().toStdString());
+        GenerationResult result;
+        {
+            UnreadableTables unreadable(tdb.db(), {table});
+            result = run();
+        }
+        EXPECT_EQ(result, GenerationResult::Failed) << table;
+        ASSERT_EQ(tdb.dialogs().shown().size(), 1u) << table << ": stopped before the folder question";
+        EXPECT_NE(tdb.dialogs().shown()[0].text.find("no se pudo leer"), std::string::npos)
+            << table << ": " << tdb.dialogs().shown()[0].text;
+        EXPECT_TRUE(QDir(out.path()).isEmpty()) << table;
+        const auto after = data.archivo();
+        ASSERT_EQ(after.size(), before.size()) << table;
+        for (std::size_t i = 0; i < after.size(); ++i)
+            EXPECT_EQ(after[i].archivoChar, before[i].archivoChar) << table;
+        EXPECT_EQ(tdb.db().transactionDepth(), 0) << table;
+        tdb.dialogs().clear();
     }
 }
 

@@ -118,8 +118,9 @@ void WDATOS::buildScreen() {
               edtGXVMaeescano_, edtGXVMaebolpago_, edtGXVMaeescbnro_, edtGXVMaeescbano_, edtGXVMaeconsnro_,
               edtGXVMaeconsano_};
 
-    // These boxes show the whole text after each change, so the next key replaces it.
-    for (shell::TextBox* box : {edtGXVMaetit_ads_, edtGXVMaelet_, static_cast<shell::TextBox*>(edtGXVMaerec_)})
+    // These one-value boxes show the whole text after each change, so the next key replaces it.
+    // The inscription letters are not among them: their box takes two characters.
+    for (shell::TextBox* box : {edtGXVMaetit_ads_, static_cast<shell::TextBox*>(edtGXVMaerec_)})
         connect(box, &QLineEdit::textEdited, box, [box] { box->selectAll(); });
 
     // --- blocks ---
