@@ -7,7 +7,6 @@
 
 #include <QFileInfo>
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -226,51 +225,46 @@ TEST_F(SubmissionFileTest, ARowThatCannotBeReadStopsTheRunAndChangesNothing) {
     }
 }
 
-// A folder nobody may write into (root ignores permissions: then the folder is made immutable).
-class LockedFolder {
-public:
-    explicit LockedFolder(const QString& path) : path_(path.toStdString()) {
-        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        if (!canWrite())
-            return;
-        immutable_ = std::system(("chattr +i '" + path_ + "' 2>/dev/null").c_str()) == 0;
-    }
-    ~LockedFolder() {
-        if (immutable_)
-            (void)std::system(("chattr -i '" + path_ + "' 2>/dev/null").c_str());
-        QFile::setPermissions(QString::fromStdString(path_),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    }
-    bool locked() const { return !canWrite(); }
-
-private:
-    bool canWrite() const {
-        QFile probe(QString::fromStdString(path_ + "/probe"));
-        const bool ok = probe.open(QIODevice::WriteOnly);
-        if (ok)
-            probe.remove();
-        return ok;
-    }
-    std::string path_;
-    bool immutable_ = false;
-};
-
-TEST_F(SubmissionFileTest, UnwritableFolderLeavesTheOlderFileAndSaysWhere) {
+// Destinations nobody can write, whoever runs the test (root included): a chosen "folder" that
+// is a regular file, and a file name already taken by a folder that a file cannot replace. The
+// message names the path, and whatever stood there is left as it was.
+TEST_F(SubmissionFileTest, UnwritableDestinationLeavesWhatWasThereAndSaysWhere) {
     data.fillStatement();
+    const QString plainFile = out.filePath(QStringLiteral("plain.txt"));
     {
-        QFile old(filePath());
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("older file");
+        QFile plain(plainFile);
+        ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+        plain.write("a file, not a folder");
     }
-    LockedFolder lock(out.path());
-    if (!lock.locked())
-        GTEST_SKIP() << "this machine cannot make a folder unwritable";
-    tdb.dialogs().nextFolder(out.path().toStdString());
-    EXPECT_EQ(run(), GenerationResult::Failed);
-    ASSERT_EQ(tdb.dialogs().shown().size(), 2u);
-    EXPECT_NE(tdb.dialogs().shown()[1].text.find(filePath().toStdString()), std::string::npos)
-        << tdb.dialogs().shown()[1].text;
-    EXPECT_EQ(ReadBytes(filePath()), "older file");
+    ASSERT_TRUE(QDir(out.path()).mkpath(filePath()));
+    {
+        QFile older(filePath() + QStringLiteral("/older"));
+        ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+        older.write("older entry");
+    }
+    struct Case {
+        const char* what;
+        QString folder;
+        QString path;
+    };
+    const std::vector<Case> cases = {
+        {"the folder is a regular file", plainFile, plainFile + QStringLiteral("/S-0123_2024030.dat")},
+        {"the name is taken by a folder", out.path(), filePath()},
+    };
+    for (const Case& c : cases) {
+        tdb.dialogs().clear();
+        tdb.dialogs().nextFolder(c.folder.toStdString());
+        EXPECT_EQ(run(), GenerationResult::Failed) << c.what;
+        ASSERT_EQ(tdb.dialogs().shown().size(), 2u) << c.what;
+        EXPECT_NE(tdb.dialogs().shown()[1].text.find(c.path.toStdString()), std::string::npos)
+            << c.what << ": " << tdb.dialogs().shown()[1].text;
+        QStringList entries = QDir(out.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        entries.sort();
+        EXPECT_EQ(entries, (QStringList{QStringLiteral("S-0123_2024030.dat"), QStringLiteral("plain.txt")}))
+            << c.what << ": no temporary file is left behind";
+        EXPECT_EQ(ReadBytes(plainFile), "a file, not a folder") << c.what;
+        EXPECT_EQ(ReadBytes(filePath() + QStringLiteral("/older")), "older entry") << c.what;
+    }
 }
 
 TEST_F(SubmissionFileTest, AFolderThatIsNotOneFails) {
