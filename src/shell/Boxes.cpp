@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "common/FileText.h"
 #include "common/Format.h"
 #include "shell/AppEnv.h"
 #include "shell/FormBase.h"
+#include "shell/FormParts.h"
 #include "shell/Spanish.h"
 
 #include <QApplication>
@@ -126,6 +128,47 @@ void TextBox::focusInEvent(QFocusEvent* event) {
         QTimer::singleShot(0, this, [this] { if (hasFocus()) selectAll(); });
 }
 
+void TextBox::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    if (refusing_ || !isEnabled() || isReadOnly() || !IsUserLeave(event))
+        return;
+    if (const std::string refusal = fileTextRefusal(); !refusal.empty())
+        refuseAndKeepFocus(refusal, BoxIcon::Information);
+}
+
+std::string TextBox::fileTextRefusal() const {
+    if (fileLabel_.isEmpty())
+        return {};
+    return FileTextRefusal(text().toStdString(), fileLabel_.toStdString());
+}
+
+void TextBox::refuseAndKeepFocus(const std::string& text, BoxIcon icon, const std::string& caption) {
+    refusing_ = true;
+    if (AppEnv::exists())
+        AppEnv::current().dialogs().message(text, icon, caption);
+    QPointer<TextBox> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (!self)
+            return;
+        self->setFocus();
+        self->refusing_ = false;
+    });
+}
+
+bool FileTextsPass(QWidget* form, Dialogs& dialogs) {
+    for (TextBox* box : form->findChildren<TextBox*>()) {
+        if (!box->isEnabled() || box->isReadOnly() || !box->isVisibleTo(form))
+            continue;
+        if (const std::string refusal = box->fileTextRefusal(); !refusal.empty()) {
+            // Focused first: the message gives the focus back to where it was when it opened.
+            box->setFocus(Qt::OtherFocusReason);
+            dialogs.message(refusal, BoxIcon::Information);
+            return false;
+        }
+    }
+    return true;
+}
+
 // ---- UpperBox ----------------------------------------------------------------------------
 
 int TextBox::shownCharacters() const { return maxLength(); }
@@ -244,23 +287,14 @@ void DateBox::setValue(Date d) { setText(QString::fromStdString(FormatDateText(d
 
 void DateBox::focusOutEvent(QFocusEvent* event) {
     TextBox::focusOutEvent(event);
-    if (complaining_ || popup_ || !isEnabled())
+    if (refusing() || popup_ || !isEnabled())
         return;
     const ParsedDate p = ParseDateText(text().toStdString(), "dd/mm/yyyy");
     if (p.ok) {
         setValue(p.date);
         return;
     }
-    complaining_ = true;
-    if (AppEnv::exists())
-        AppEnv::current().dialogs().message("Fecha inválida", BoxIcon::None, FormShortName(this).toStdString());
-    QPointer<DateBox> self(this);
-    QTimer::singleShot(0, this, [self] {
-        if (!self)
-            return;
-        self->setFocus();
-        self->complaining_ = false;
-    });
+    refuseAndKeepFocus("Fecha inválida", BoxIcon::None, FormShortName(this).toStdString());
 }
 
 void DateBox::mousePressEvent(QMouseEvent* event) {

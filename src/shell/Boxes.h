@@ -12,6 +12,7 @@
 #ifndef Q_MOC_RUN  // moc of Qt 6.4 cannot parse <compare>, which these pull in
 #include "common/Date.h"
 #endif
+#include "common/Dialogs.h"
 #ifndef Q_MOC_RUN  // moc of Qt 6.4 cannot parse <compare>, which these pull in
 #include "common/Money.h"
 #endif
@@ -40,6 +41,14 @@ public:
     explicit TextBox(const QString& objectName, QWidget* parent = nullptr);
     std::string value() const { return text().toStdString(); }
     void setValue(const std::string& v) { setText(QString::fromStdString(v)); }
+    // The box's text goes into the submission file: leaving the box with a text the file cannot
+    // carry ("|", a control character, a character outside windows-1252) says which character
+    // and which box (by `label`, the label the person reads beside it) and keeps the focus;
+    // FileTextsPass refuses the same at a save.
+    void setFileText(const QString& label) { fileLabel_ = label; }
+    // What is said of the box's text when the file cannot carry it; empty when it can, or when
+    // the box's text does not go into the file.
+    std::string fileTextRefusal() const;
     // Wide enough for the characters the box accepts (at most 40), so layouts never squeeze
     // a number or a CUIT out of sight.
     QSize sizeHint() const override;
@@ -48,8 +57,16 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     // Characters the box is sized for; the maximum length unless a subclass knows better.
     virtual int shownCharacters() const;
+    // Says `text` and gives the focus back to the box once the leaving is over.
+    void refuseAndKeepFocus(const std::string& text, BoxIcon icon, const std::string& caption = {});
+    bool refusing() const { return refusing_; }
+
+private:
+    QString fileLabel_;
+    bool refusing_ = false;
 };
 
 class UpperBox : public TextBox {
@@ -106,8 +123,12 @@ protected:
 private:
     QPointer<QWidget> popup_;
     QPointer<QCalendarWidget> calendar_;
-    bool complaining_ = false;
 };
+
+// The save's side of the boxes whose text goes into the submission file: the first such box
+// of `form` that the person can edit and whose text the file cannot carry gets the focus and
+// its refusal is said. true when every one passes.
+bool FileTextsPass(QWidget* form, Dialogs& dialogs);
 
 // Evaluates the calculator's text: numbers with "." or ",", + - * / and parentheses.
 // false on a text that is not an expression.
