@@ -130,10 +130,19 @@ void TextBox::focusInEvent(QFocusEvent* event) {
 
 void TextBox::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
-    if (refusing_ || !isEnabled() || isReadOnly() || !IsUserLeave(event))
+    if (fileLabel_.isEmpty() || refusing_ || !IsUserLeave(event))
         return;
-    if (const std::string refusal = fileTextRefusal(); !refusal.empty())
-        refuseAndKeepFocus(refusal, BoxIcon::Information);
+    // Judged once the leaving is over: a click on a button that closes the form, or a save that
+    // refuses the text itself, must not be followed by this box's refusal.
+    QTimer::singleShot(0, this, [this] {
+        if (refusing_ || hasFocus() || !isVisible() || !isEnabled() || isReadOnly() || !AppEnv::exists())
+            return;
+        if (const std::string refusal = fileTextRefusal(); !refusal.empty()) {
+            refusing_ = true;
+            SayFileTextRefusal(this, AppEnv::current().dialogs(), refusal);
+            refusing_ = false;
+        }
+    });
 }
 
 std::string TextBox::fileTextRefusal() const {
@@ -155,14 +164,18 @@ void TextBox::refuseAndKeepFocus(const std::string& text, BoxIcon icon, const st
     });
 }
 
+void SayFileTextRefusal(TextBox* box, Dialogs& dialogs, const std::string& refusal) {
+    // Focused first: the message gives the focus back to where it was when it opened.
+    box->setFocus(Qt::OtherFocusReason);
+    dialogs.message(refusal, BoxIcon::Information);
+}
+
 bool FileTextsPass(QWidget* form, Dialogs& dialogs) {
     for (TextBox* box : form->findChildren<TextBox*>()) {
         if (!box->isEnabled() || box->isReadOnly() || !box->isVisibleTo(form))
             continue;
         if (const std::string refusal = box->fileTextRefusal(); !refusal.empty()) {
-            // Focused first: the message gives the focus back to where it was when it opened.
-            box->setFocus(Qt::OtherFocusReason);
-            dialogs.message(refusal, BoxIcon::Information);
+            SayFileTextRefusal(box, dialogs, refusal);
             return false;
         }
     }

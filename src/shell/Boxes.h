@@ -43,8 +43,9 @@ public:
     void setValue(const std::string& v) { setText(QString::fromStdString(v)); }
     // The box's text goes into the submission file: leaving the box with a text the file cannot
     // carry ("|", a control character, a character outside windows-1252) says which character
-    // and which box (by `label`, the label the person reads beside it) and keeps the focus;
-    // FileTextsPass refuses the same at a save.
+    // and which box (by `label`, the label the person reads beside it) and keeps the focus, once
+    // the events of the leaving have run (not when the form closed meanwhile); FileTextsPass
+    // refuses the same at a save.
     void setFileText(const QString& label) { fileLabel_ = label; }
     // What is said of the box's text when the file cannot carry it; empty when it can, or when
     // the box's text does not go into the file.
@@ -129,6 +130,8 @@ private:
 // of `form` that the person can edit and whose text the file cannot carry gets the focus and
 // its refusal is said. true when every one passes.
 bool FileTextsPass(QWidget* form, Dialogs& dialogs);
+// Puts the focus in `box` and says `refusal`, so the correction is typed where it belongs.
+void SayFileTextRefusal(TextBox* box, Dialogs& dialogs, const std::string& refusal);
 
 // Evaluates the calculator's text: numbers with "." or ",", + - * / and parentheses.
 // false on a text that is not an expression.

@@ -200,6 +200,7 @@ TEST_F(PanelTest, SubmissionTextRefusesSeparators) {
         TypeKeys(f, "edtGXVOperanro", "9999");
         h.dialogs().clear();
         TypeKeys(f, "edtGXVOperadescrip2", "a|b");
+        LetEventsEnd();
         EXPECT_EQ(Text(f, "edtGXVOperadescrip2"), "A|B");
         EXPECT_EQ(h.dialogs().texts(),
                   std::vector<std::string>{"El carácter \"|\" no puede ir en \"Tipo Operación\": el archivo de la "

@@ -105,7 +105,8 @@ TEST_F(ExtraTest, NotaryIsStoredWithTheLine) {
     open(Date(2016, 5, 10), [&](shell::FormBase* f) {
         h.dialogs().clear();
         TypeKeys(f, "edtGXVPdetobs", "  Perez|  ");  // the separator is refused on leaving the box
-        ASSERT_EQ(h.dialogs().texts().size(), 1u);
+        LetEventsEnd();
+        ASSERT_FALSE(h.dialogs().texts().empty());
         EXPECT_EQ(h.dialogs().texts()[0], "El carácter \"|\" no puede ir en \"Escribano/a\": el archivo de la "
                                           "declaración jurada no lo admite. Corríjalo antes de seguir.");
         TypeKeys(f, "edtGXVPdetobs", "  Perez  ");

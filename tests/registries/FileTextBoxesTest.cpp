@@ -3,6 +3,7 @@
 // character and the box, the focus stays, the text stays to be mended) and again at the save,
 // which then writes nothing.
 #include "RegistryRows.h"
+#include "support/FormTestSupport.h"
 #include "support/ShellFixture.h"
 
 #include "registries/ui/TLOCALIDAD.h"
@@ -72,6 +73,7 @@ protected:
                     box->setText(typed);
                     tdb.dialogs().clear();
                     MoveFocus(box, next);
+                    test::LetEventsEnd();
                     const auto texts = tdb.dialogs().texts();
                     ASSERT_FALSE(texts.empty()) << name << " " << bad.words << ": " << typed.toStdString();
                     EXPECT_EQ(texts.back(), Refusal(bad.words, label)) << name;
@@ -84,6 +86,7 @@ protected:
                 box->setText(QString::fromUtf8("S-\xc3\x91O\xe2\x82\xac").left(box->maxLength()));
                 tdb.dialogs().clear();
                 MoveFocus(box, next);
+                test::LetEventsEnd();
                 for (const std::string& t : tdb.dialogs().texts())
                     EXPECT_EQ(t.find("no puede ir en"), std::string::npos) << name << ": " << t;
             }
@@ -150,6 +153,27 @@ TEST_F(FileTextBoxes, LocalityTransaction) {
            {{"edtGXA37", "Localidad"}, {"edtGXA38", "Cód. Postal"}},
            "Btn_confirm"});
     EXPECT_EQ(Rows("LOCALIDAD"), 1);
+}
+
+// A click that closes the form takes the focus from the box first: the form goes without the
+// refusal, and writes nothing.
+TEST_F(FileTextBoxes, ClosingTheFormFromABadTextSaysNothing) {
+    Soon<WDATOSCONTRIB>([&](WDATOSCONTRIB& f) {
+        auto* name = Find<QLineEdit>(f, "edtGXVPadronnomcont");
+        name->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        name->setText(QStringLiteral("A|B"));
+        tdb.dialogs().clear();
+        auto* cancel = Find<QPushButton>(f, "Btn_cancel");
+        cancel->setFocus(Qt::MouseFocusReason);  // the press of the click
+        cancel->click();
+    });
+    int number = 1;
+    int mode = 1;
+    WDATOSCONTRIB::GXObjDsp(number, mode);
+    test::LetEventsEnd();
+    EXPECT_TRUE(tdb.dialogs().texts().empty()) << tdb.dialogs().texts().front();
+    EXPECT_EQ(Rows("PADRON"), 0);
 }
 
 }  // namespace

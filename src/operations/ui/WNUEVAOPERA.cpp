@@ -447,9 +447,9 @@ void WNUEVAOPERA::picker() {
 }
 
 void WNUEVAOPERA::save() {
-    readEditing();
     if (!shell::FileTextsPass(this, dialogs()))
         return;
+    readEditing();
     SaveCheck check = calc_->save(codeInBox_, notary());
     apply(check.effects);
     if (check.refused)
