@@ -2,8 +2,9 @@
 // lines (30 statements of 2 000 deeds, three lines each):
 // - PACTUALDECLARA of one statement against a raw aggregate SELECT of the same figures;
 //   target: within twice the raw figure.
-// - PGENERARECTIF of one statement (2 000 deeds, 6 000 lines) against a raw INSERT ... SELECT
-//   of the same rows in one transaction; target: within twice the raw figure.
+// - PGENERARECTIF of one statement (2 000 deeds, 6 000 lines, 200 parcel groups with a parcel
+//   each) against a raw INSERT ... SELECT of the same rows in one transaction; target: within
+//   twice the raw figure.
 // - PELIMINAESCRITURA and PELIMINADETALLE on the big file and on a file with 1/30 of the rows;
 //   target: the same time on both (it must not grow with PERDETA).
 #include "common/Dialogs.h"
@@ -11,6 +12,7 @@
 #include "db/Pinicio.h"
 #include "db/Schema.h"
 #include "db/DeedRecords.h"
+#include "db/ParcelRecords.h"
 #include "deeds/DeedDeletion.h"
 #include "statements/Rectification.h"
 #include "statements/StatementTotals.h"
@@ -81,6 +83,9 @@ struct File {
         run(deed + "INSERT INTO PERPADRON (PPadNro, MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, "
                    "PCabEsSec, PPadOperaNro) SELECT 1, '7', CASE WHEN i % 7 = 0 THEN 'B' ELSE 'A' END, i, y, 0, 0, "
                    "1 FROM d WHERE i % 10 = 0");
+        run(deed + "INSERT INTO PERPADRON1 (PPadNro, MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, "
+                   "PCabEsSec, PPadLin, PPadPadLet, PPadTInmue, PPadImporte) SELECT 1, '7', CASE WHEN i % 7 = 0 "
+                   "THEN 'B' ELSE 'A' END, i, y, 0, 0, 1, 'A', 'U', 1000000 FROM d WHERE i % 10 = 0");
         tx.commit();
     }
 };
@@ -125,6 +130,8 @@ void BM_RawAggregate(benchmark::State& state) {
 BENCHMARK(BM_RawAggregate)->Unit(benchmark::kMillisecond);
 
 void dropRectification(File& f) {
+    f.run("DELETE FROM PERPADRON1 WHERE MaeAgente = '7' AND PCabEsSec = 1");
+    f.run("DELETE FROM PERPADRON WHERE MaeAgente = '7' AND PCabEsSec = 1");
     f.run("DELETE FROM PERDETA WHERE MaeAgente = '7' AND PCabEsSec = 1");
     f.run("DELETE FROM PERCABE WHERE MaeAgente = '7' AND DecAno = 2021 AND DecMes = 4 AND DecSec = 1");
     f.run("DELETE FROM DECLARA WHERE MaeAgente = '7' AND DecSec = 1");
@@ -134,7 +141,8 @@ void BM_PGENERARECTIF(benchmark::State& state) {
     File& f = bigFile();
     for (auto _ : state) {
         const auto r = statements::PGENERARECTIF(*f.ctx, {"7", 2021, 4, 1}, Date(2021, 5, 15));
-        if (r.outcome != db::RecordOutcome::Done || r.deeds != kDeedsPerStatement)
+        if (r.outcome != db::RecordOutcome::Done || r.deeds != kDeedsPerStatement ||
+            r.groups != kDeedsPerStatement / 10 || r.parcels != kDeedsPerStatement / 10)
             state.SkipWithError("PGENERARECTIF failed");
         state.PauseTiming();
         dropRectification(f);
@@ -165,11 +173,28 @@ void BM_RawInsertSelect(benchmark::State& state) {
         "d.PCabEsNro = p.PCabEsNro AND d.PCabEsAno = p.PCabEsAno AND d.PCabEsBis = p.PCabEsBis AND "
         "d.PCabEsSec = p.PCabEsSec WHERE p.MaeAgente = '7' AND p.DecAno = 2021 AND p.DecMes = 4 AND "
         "p.DecSec = 0");
+    // The groups of a code some line of the deed has, and their parcels.
+    const std::string deedOfRow =
+        "JOIN PERCABE p ON x.MaeAgente = p.MaeAgente AND x.PCabEsPro = p.PCabEsPro AND x.PCabEsNro = p.PCabEsNro "
+        "AND x.PCabEsAno = p.PCabEsAno AND x.PCabEsBis = p.PCabEsBis AND x.PCabEsSec = p.PCabEsSec WHERE "
+        "p.MaeAgente = '7' AND p.DecAno = 2021 AND p.DecMes = 4 AND p.DecSec = 0";
+    const std::string ofALine =
+        " AND EXISTS (SELECT 1 FROM PERDETA d WHERE d.MaeAgente = g.MaeAgente AND d.PCabEsPro = g.PCabEsPro AND "
+        "d.PCabEsNro = g.PCabEsNro AND d.PCabEsAno = g.PCabEsAno AND d.PCabEsBis = g.PCabEsBis AND "
+        "d.PCabEsSec = g.PCabEsSec AND d.PDetOperaNro = g.PPadOperaNro)";
+    const std::string copyGroups = copySql(db::PerpadronMap(), "x", "FROM PERPADRON x " + deedOfRow +
+        " AND EXISTS (SELECT 1 FROM PERPADRON g WHERE g.rowid = x.rowid" + ofALine + ")");
+    const std::string copyParcels = copySql(db::Perpadron1Map(), "x", "FROM PERPADRON1 x " + deedOfRow +
+        " AND EXISTS (SELECT 1 FROM PERPADRON g WHERE g.PPadNro = x.PPadNro AND g.MaeAgente = x.MaeAgente AND "
+        "g.PCabEsPro = x.PCabEsPro AND g.PCabEsNro = x.PCabEsNro AND g.PCabEsAno = x.PCabEsAno AND "
+        "g.PCabEsBis = x.PCabEsBis AND g.PCabEsSec = x.PCabEsSec" + ofALine + ")");
     for (auto _ : state) {
         db::Transaction tx(*f.db);
         f.run("INSERT INTO DECLARA (MaeAgente, DecAno, DecMes, DecSec) VALUES ('7', 2021, 4, 1)");
         f.run(copyPercabe);
         f.run(copyPerdeta);
+        f.run(copyGroups);
+        f.run(copyParcels);
         tx.commit();
         state.PauseTiming();
         dropRectification(f);

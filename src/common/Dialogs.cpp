@@ -1,5 +1,7 @@
 #include "common/Dialogs.h"
 
+#include <utility>
+
 namespace tarvi {
 
 void ScriptedDialogs::message(const std::string& text, BoxIcon icon, const std::string& caption) {
@@ -8,6 +10,8 @@ void ScriptedDialogs::message(const std::string& text, BoxIcon icon, const std::
 
 bool ScriptedDialogs::ask(const std::string& text, bool defaultYes, BoxIcon icon, const std::string& caption) {
     shown_.push_back({"ask", text, caption, icon, defaultYes});
+    if (duringQuestion_)
+        std::exchange(duringQuestion_, nullptr)();
     if (answers_.empty())
         return defaultYes;
     bool yes = answers_.front();

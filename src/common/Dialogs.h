@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,9 @@ public:
     void nextFile(const std::string& path) { files_.push_back(path); }
     void nextFolder(const std::string& path) { folders_.push_back(path); }
     void nextSaveFile(const std::string& path) { saveFiles_.push_back(path); }
+    // Runs `action` while the next question is on screen, before it is answered (what another
+    // workstation does while the person reads it).
+    void whileNextQuestion(std::function<void()> action) { duringQuestion_ = std::move(action); }
 
     const std::vector<Shown>& shown() const { return shown_; }
     // The texts of the message boxes and questions, in order.
@@ -73,6 +77,7 @@ private:
     std::deque<std::string> files_;
     std::deque<std::string> folders_;
     std::deque<std::string> saveFiles_;
+    std::function<void()> duringQuestion_;
     std::vector<Shown> shown_;
 };
 

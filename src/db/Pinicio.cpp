@@ -4,6 +4,7 @@
 #include "db/Pinicio.h"
 
 #include "common/Format.h"
+#include "db/ReadFault.h"
 #include "db/Recordset.h"
 #include "db/RegistryRecords.h"
 
@@ -240,8 +241,10 @@ void PINICIO(Database& db, const Date& today) {
 SystemVersion ReadSystemVersion(db::Database& db) {
     SystemVersion v;
     db::Recordset sistema(db, "SISTEMA", "ISISTEMA");
-    if (!sistema.isOpen())
+    if (!sistema.isOpen()) {
+        v.readError = db::FirstReadFault({&sistema});
         return v;
+    }
     for (bool more = sistema.seek(">=", {db::Value{std::int64_t{0}}}); more; more = sistema.moveNext()) {
         if (sistema.integer("SistemaNro") <= 0)
             continue;
@@ -250,6 +253,10 @@ SystemVersion ReadSystemVersion(db::Database& db) {
         v.version = sistema.money("SistemaVs");
         v.updated = sistema.date("SistemaFecAct");
         v.description = sistema.text("SistemaDescrip");
+    }
+    if (sistema.readFailed()) {
+        v = SystemVersion{};
+        v.readError = sistema.lastError();
     }
     return v;
 }

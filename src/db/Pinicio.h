@@ -21,6 +21,7 @@ struct SystemVersion {
     Money version;
     Date updated;
     std::string description;
+    std::string readError;  // not empty when SISTEMA could not be read: the rest says nothing then
 };
 SystemVersion ReadSystemVersion(db::Database& db);
 

@@ -1,10 +1,11 @@
 #include "presentation/SubmissionLines.h"
 
 #include "common/Format.h"
-#include "common/Utf8.h"
-#include "common/Windows1252.h"
+#include "common/FileText.h"
 
 #include <cstdint>
+#include <optional>
+#include <utility>
 
 namespace tarvi::presentation {
 
@@ -14,7 +15,7 @@ constexpr int kMoneyWidth = 10;
 
 __extension__ typedef __int128 Wide;  // the product of a damaged value must not wrap
 
-// Fields in their order, "|" between them; the first refused field stops the line.
+// Fields in their order, "|" between them; every refused field is noted and the text is dropped.
 class LineWriter {
 public:
     LineWriter() { out_.text.reserve(160); }
@@ -27,8 +28,6 @@ public:
     LineWriter& rate(Money value, const char* field) { return whole(value, 1000, field); }
     // N(10) of value × factor, refused rather than cut when it does not fit.
     LineWriter& whole(Money value, int factor, const char* field) {
-        if (!out_.ok())
-            return *this;
         const Wide scaled = static_cast<Wide>(value.raw()) * factor;
         const Wide magnitude = scaled < 0 ? -scaled : scaled;
         const Wide rounded = (magnitude + Money::kScale / 2) / Money::kScale;
@@ -43,59 +42,93 @@ public:
     }
     LineWriter& date(Date value) { return put(FormatDateText(value, "dd/mm/yy")); }
     LineWriter& text(const std::string& value, const char* field) {
-        if (out_.ok() && !IsWritableText(value))
-            return refuse(field, FieldFault::BadCharacter);
+        if (const std::optional<char32_t> bad = FirstCharacterTheFileRefuses(value))
+            return refuse(field, FieldFault::BadCharacter, *bad);
         return put(value);
     }
     LineWriter& trimmed(const std::string& value, const char* field) { return text(Trim(value), field); }
     LineWriter& raw(const std::string& value) { return put(value); }
 
-    LineText done() { return std::move(out_); }
+    LineText done() {
+        if (!out_.ok())
+            out_.text.clear();
+        return std::move(out_);
+    }
 
 private:
     LineWriter& put(const std::string& field) {
-        if (!out_.ok())
-            return *this;
         if (!first_)
             out_.text.push_back('|');
         first_ = false;
         out_.text += field;
         return *this;
     }
-    LineWriter& refuse(const char* field, FieldFault fault) {
-        out_.field = field;
-        out_.fault = fault;
-        out_.text.clear();
-        return *this;
+    LineWriter& refuse(const char* field, FieldFault fault, char32_t character = 0) {
+        out_.refused.push_back({field, fault, character});
+        return put({});
     }
 
     LineText out_;
     bool first_ = true;
 };
 
-bool isControl(char32_t cp) { return cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp <= 0x9F); }
-
 }  // namespace
 
-bool IsWritableText(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x80) {
-            if (c == '|' || isControl(c))
-                return false;
-            ++i;
-            continue;
-        }
-        std::size_t j = i;
-        while (j < text.size() && static_cast<unsigned char>(text[j]) >= 0x80)
-            ++j;
-        for (char32_t cp : DecodeUtf8(text.substr(i, j - i)))
-            if (isControl(cp) || CodePointToWindows1252(cp) < 0)
-                return false;
-        i = j;
-    }
-    return true;
+std::string FieldInWords(std::string_view field) {
+    static const std::pair<std::string_view, std::string_view> kWords[] = {
+        {"MaeAgente", "el número"},
+        {"Importe a depositar", "el importe a depositar"},
+        {"SistemaVs", "la versión del sistema"},
+        {"MaeNombre", "el nombre"},
+        {"MaeTit_ads", "el carácter de titular o adscripto"},
+        {"MaeLet", "las letras de la inscripción en Ingresos Brutos"},
+        {"MaeCalle", "la calle"},
+        {"MaeDpto", "el departamento"},
+        {"MaeOfic", "la oficina"},
+        {"MaePiso", "el piso"},
+        {"MaeTipo", "el carácter del titular o adscripto"},
+        {"MaeTAgente", "el número de agente del titular o adscripto"},
+        {"MaeTNom", "el nombre del titular o adscripto"},
+        {"MaeTel", "el teléfono"},
+        {"MaeMail", "el correo electrónico"},
+        {"DecPagosAdelan", "los pagos adelantados"},
+        {"DecTotalPercibido", "el total percibido"},
+        {"DecMontoDepositar", "el importe a depositar más el monto a depositar"},
+        {"PCabEsPro", "el protocolo"},
+        {"PCabTotalSel", "el impuesto percibido"},
+        {"PCabAnula", "la marca de anulada"},
+        {"PadronNomCont", "el nombre"},
+        {"PadronCalleCont", "la calle"},
+        {"PadronPisoCont", "el piso"},
+        {"PadronDptoCont", "el departamento"},
+        {"PadronOficCont", "la oficina"},
+        {"LocPos", "el código postal de la localidad"},
+        {"LocDes", "el nombre de la localidad"},
+        {"PDetAlic", "la alícuota"},
+        {"PDetProvin", "la marca de provincial"},
+        {"PDetValFis", "la valuación fiscal"},
+        {"PDetBImp", "la base imponible"},
+        {"PDetImpCalc", "el impuesto calculado"},
+        {"PDetPorExe", "el porcentaje de exención"},
+        {"PDetImpDeu", "el importe pagado o adeudado"},
+        {"PDetImpSel", "el impuesto percibido"},
+        {"PDetPercibe", "la marca de percibido"},
+        {"PDetObs", "el nombre del escribano de otra jurisdicción"},
+        {"PDetOperaDesc", "la descripción"},
+        {"PDetOperaCalc", "el texto del cálculo"},
+        {"PPadTotal", "el total"},
+        {"PPadPadLet", "la letra"},
+        {"PPadTInmue", "el tipo de inmueble"},
+        {"PPadVIR", "la valuación de referencia"},
+        {"PPadValFis", "la valuación fiscal"},
+        {"PPadPrecCon", "el precio convenido"},
+        {"PPadParteInd", "la parte indivisa"},
+        {"PPadImporte", "la base imponible"},
+    };
+    for (const auto& [name, words] : kWords)
+        if (name == field)
+            return std::string(words);
+    return std::string(field);
 }
 
 LineText HeaderLine(const StatementKey& key, Money amountToDeposit, Money version) {

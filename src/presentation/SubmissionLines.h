@@ -4,7 +4,8 @@
 //
 // A field that cannot be written as the office reads it is refused instead of cut or mangled:
 // an amount wider than its ten characters, or a text holding "|", a line end, another control
-// character or a character outside windows-1252. The line then names that field.
+// character or a character outside windows-1252 (common/FileText.h). The line then names every
+// such field.
 #pragma once
 
 #include "common/Date.h"
@@ -16,6 +17,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tarvi::presentation {
 
@@ -71,15 +73,21 @@ enum class FieldFault {
     BadCharacter,  // "|", CR, LF, another control character, or none of windows-1252
 };
 
-struct LineText {
-    std::string text;       // the line after "type|"; meaningless when a field was refused
-    std::string field;      // the refused field's name
+struct FieldRefusal {
+    std::string field;       // the field's name in its row (PadronNomCont, "Importe a depositar")
     FieldFault fault = FieldFault::None;
-    bool ok() const { return fault == FieldFault::None; }
+    char32_t character = 0;  // BadCharacter: the first character the file cannot carry
 };
 
-// Whether a stored text can go into the file as it stands.
-bool IsWritableText(std::string_view text);
+struct LineText {
+    std::string text;                   // the line after "type|"; meaningless when a field was refused
+    std::vector<FieldRefusal> refused;  // every field that cannot be written, in the line's order
+    bool ok() const { return refused.empty(); }
+};
+
+// How a person is told of a field of the file ("el nombre", "la base imponible"), for the
+// refusals; the field's own name when it has no words here.
+std::string FieldInWords(std::string_view field);
 
 LineText HeaderLine(const StatementKey& key, Money amountToDeposit, Money version);  // 1
 LineText AgentLine(const AgentRow& agent);                                           // 2

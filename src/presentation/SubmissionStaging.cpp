@@ -1,15 +1,19 @@
 #include "presentation/SubmissionStaging.h"
 
+#include "common/FileText.h"
 #include "common/Format.h"
+#include "common/TaxId.h"
 #include "db/DeedRecords.h"
 #include "db/ParcelRecords.h"
 #include "db/Pinicio.h"
+#include "db/ReadFault.h"
 #include "db/Recordset.h"
 #include "db/StatementRecords.h"
 #include "presentation/SubmissionLines.h"
 
 #include <algorithm>
 #include <optional>
+#include <set>
 
 namespace tarvi::presentation {
 
@@ -68,46 +72,77 @@ std::string deedName(const std::string& protocol, int number, int year, int bis)
     return s;
 }
 
+// "x de y", with "de el" said "del".
+std::string Of(const std::string& what, const std::string& owner) {
+    if (owner.rfind("el ", 0) == 0)
+        return what + " del " + owner.substr(3);
+    return what + " de " + owner;
+}
+
+// A person recognises a taxpayer by the CUIT, when there is one.
+std::string taxpayerName(const TaxpayerRow& taxpayer) {
+    const TaxId id = TaxId::fromMoney(taxpayer.padronCuitCont);
+    if (id > TaxId{})
+        return "el contribuyente " + id.text();
+    return "el contribuyente Nro " + std::to_string(taxpayer.padronNro);
+}
+
+// At most this many refused fields are listed; a message box beyond it no longer fits a screen.
+constexpr std::size_t kListedRefusals = 20;
+
 class Stager {
 public:
     Stager(Context& ctx, const StatementKey& key, Money amount) : ctx_(ctx), key_(key), amount_(amount) {}
 
-    // Builds every line in memory; false when a field was refused (message_ says which).
+    // Builds every line in memory; false when a row could not be read or a field was refused
+    // (message_ says which).
     bool build();
     // Empties ARCHIVO, inserts the lines, reads them back; false on a failure of the file.
     bool stage(std::vector<db::ArchivoRecord>& readBack);
     const std::string& message() const { return message_; }
-    bool refused() const { return refused_; }
+    bool refused() const { return !refusals_.empty(); }
 
 private:
-    bool add(int type, LineText line, const std::string& record);
+    // Stages the line, or notes each of its refused fields under the record's name.
+    void add(int type, LineText line, const std::string& record);
+    bool buildLines();
     bool addDeed(const db::PercabeRecord& deed, Recordset& padron, Recordset& localidad, Recordset& perdeta,
                  Recordset& perpadron, Recordset& perpadron1);
+    // A row that could not be read stops the run: no line is taken for a row that is not stored.
+    bool unread(const std::string& what, const std::string& fault) {
+        message_ = "No se generó el archivo: no se pudo leer " + what + ". " + fault;
+        refusals_.clear();  // a failure, not a refusal: the list could not be completed
+        return false;
+    }
+    bool unread(const std::string& what, const Recordset& rs) { return unread(what, db::FirstReadFault({&rs})); }
     bool fail(const std::string& what, const Recordset& rs) {
         message_ = "No se pudo preparar el archivo (" + what + "): " + rs.lastError();
         return false;
     }
+    std::string refusalMessage() const;
 
     Context& ctx_;
     const StatementKey& key_;
     Money amount_;
     std::vector<db::ArchivoRecord> lines_;
     std::string message_;
-    bool refused_ = false;
+    std::vector<std::string> refusals_;  // each refused field of the run, once, in the file's order
+    std::set<std::string> listed_;
 };
 
-bool Stager::add(int type, LineText line, const std::string& record) {
+void Stager::add(int type, LineText line, const std::string& record) {
     if (!line.ok()) {
-        refused_ = true;
-        if (line.fault == FieldFault::TooWide)
-            message_ = "No se generó el archivo: el importe " + line.field + " de " + record +
-                       " no cabe en los 10 caracteres de su campo.";
-        else
-            message_ = "No se generó el archivo: el campo " + line.field + " de " + record +
-                       " contiene \"|\", un fin de línea, un carácter de control o un carácter que el "
-                       "archivo no admite.";
-        return false;
+        for (const FieldRefusal& r : line.refused) {
+            std::string what = Of(FieldInWords(r.field), record);
+            what += r.fault == FieldFault::TooWide ? ": no cabe en los 10 caracteres de su campo"
+                                                   : ": tiene " + CharacterInWords(r.character);
+            if (listed_.insert(what).second)  // a deed's parcels repeat after each operation
+                refusals_.push_back(std::move(what));
+        }
+        return;
     }
+    if (refused())
+        return;  // the file will not be written: only the refusals are still gathered
     db::ArchivoRecord r;
     r.maeAgente = key_.agent;
     r.decAno = key_.year;
@@ -117,34 +152,59 @@ bool Stager::add(int type, LineText line, const std::string& record) {
     r.archivoLin = type;
     r.archivoChar = std::move(line.text);
     lines_.push_back(std::move(r));
-    return true;
+}
+
+std::string Stager::refusalMessage() const {
+    std::string m = "No se generó el archivo: estos datos no pueden ir en él tal como están grabados.\n";
+    for (std::size_t i = 0; i < refusals_.size() && i < kListedRefusals; ++i)
+        m += "\n- " + refusals_[i];
+    if (refusals_.size() > kListedRefusals)
+        m += "\n... y " + std::to_string(refusals_.size() - kListedRefusals) + " más.";
+    m += "\n\nEl archivo no admite \"|\", saltos de línea, otros caracteres de control ni caracteres fuera de "
+         "windows-1252, ni importes de más de 10 caracteres. Corríjalos y genere el archivo otra vez.";
+    return m;
 }
 
 bool Stager::build() {
+    if (!buildLines())
+        return false;
+    if (refused()) {
+        message_ = refusalMessage();
+        return false;
+    }
+    return true;
+}
+
+bool Stager::buildLines() {
     const std::string agentName = "el agente " + key_.agent;
     const std::string statementName =
         "la declaración " + PeriodText(key_.year, key_.month, key_.sequence) + " del agente " + key_.agent;
-    if (!add(1, HeaderLine(key_, amount_, ReadSystemVersion(ctx_.db).version), statementName))
-        return false;
+    const SystemVersion version = ReadSystemVersion(ctx_.db);
+    if (!version.readError.empty())
+        return unread("la versión del sistema", version.readError);
+    add(1, HeaderLine(key_, amount_, version.version), statementName);
 
     AgentRow agent;  // empty and zero without a MAESTRO row
     {
         Recordset maestro(ctx_.db, "MAESTRO", "IMAESTRO");
         if (maestro.seek("=", {Value{key_.agent}}))
             agent = readAgent(maestro);
+        if (db::ReadFailedOn(maestro))
+            return unread(Of("los datos", agentName), maestro);
     }
-    if (!add(2, AgentLine(agent), agentName) || !add(3, AgentAddressLine(agent), agentName) ||
-        !add(4, AgentContactLine(agent), agentName))
-        return false;
+    add(2, AgentLine(agent), agentName);
+    add(3, AgentAddressLine(agent), agentName);
+    add(4, AgentContactLine(agent), agentName);
 
     std::optional<db::DeclaraRecord> statement;
     {
         Recordset declara(ctx_.db, "DECLARA", "IDECLARA");
         if (declara.seek("=", {Value{key_.agent}, Int(key_.year), Int(key_.month), Int(key_.sequence)}))
             statement = db::DeclaraMap().read(declara);
+        if (db::ReadFailedOn(declara))
+            return unread(statementName, declara);
     }
-    if (!add(5, StatementLine(statement ? &*statement : nullptr, amount_), statementName))
-        return false;
+    add(5, StatementLine(statement ? &*statement : nullptr, amount_), statementName);
 
     Recordset percabe(ctx_.db, "PERCABE", "IPERCABE1");
     Recordset padron(ctx_.db, "PADRON", "IPADRON");
@@ -157,36 +217,43 @@ bool Stager::build() {
         {&perdeta, "IPERDETA1"}, {&perpadron, "IPERPADRON2"}, {&perpadron1, "IPERPADRON11"}};
     for (const auto& [rs, indexName] : needed)
         if (!rs->isOpen()) {
-            message_ = std::string("No se pudo preparar el archivo: falta el índice ") + indexName + ".";
+            message_ = std::string("No se pudo preparar el archivo: falta el índice ") + indexName + ". " +
+                       db::FirstReadFault({rs});
             return false;
         }
     const std::vector<Value> statementKey{Value{key_.agent}, Int(key_.year), Int(key_.month), Int(key_.sequence)};
     for (percabe.seek("=", statementKey); !percabe.eof() && percabe.keyMatches(statementKey); percabe.moveNext())
         if (!addDeed(db::PercabeMap().read(percabe), padron, localidad, perdeta, perpadron, perpadron1))
             return false;
+    if (db::ReadFailedOn(percabe))
+        return unread(Of("las escrituras", statementName), percabe);
     return true;
 }
 
 bool Stager::addDeed(const db::PercabeRecord& deed, Recordset& padron, Recordset& localidad, Recordset& perdeta,
                      Recordset& perpadron, Recordset& perpadron1) {
     const std::string name = deedName(deed.pCabEsPro, deed.pCabEsNro, deed.pCabEsAno, deed.pCabEsBis);
-    if (!add(6, DeedLine(deed), name))
-        return false;
+    add(6, DeedLine(deed), name);
 
     if (padron.seek("=", {Int(deed.pCabPadNro)})) {
         const TaxpayerRow taxpayer = readTaxpayer(padron);
+        const std::string taxpayerOfDeed = Of(taxpayerName(taxpayer), name);
         std::optional<LocalityRow> locality;
         if (localidad.seek("=", {Int(taxpayer.padronLocCod)}))
             locality = LocalityRow{localidad.text("LocPos"), localidad.text("LocDes")};
-        if (!add(7, TaxpayerLine(taxpayer, locality ? &*locality : nullptr),
-                 "el contribuyente " + std::to_string(taxpayer.padronNro) + " de " + name))
-            return false;
+        if (db::ReadFailedOn(localidad))
+            return unread(Of("la localidad", taxpayerOfDeed), localidad);
+        add(7, TaxpayerLine(taxpayer, locality ? &*locality : nullptr), taxpayerOfDeed);
     }
+    if (db::ReadFailedOn(padron))
+        return unread(Of("el contribuyente Nro " + std::to_string(deed.pCabPadNro), name), padron);
 
     const std::vector<Value> deedKey = db::PercabeMap().key(deed);
     std::vector<db::PerdetaRecord> operations;
     for (perdeta.seek("=", deedKey); !perdeta.eof() && perdeta.keyMatches(deedKey); perdeta.moveNext())
         operations.push_back(db::PerdetaMap().read(perdeta));
+    if (db::ReadFailedOn(perdeta))
+        return unread(Of("las operaciones", name), perdeta);
     if (operations.empty())
         return true;  // a deed without operations writes none of its parcels
 
@@ -198,6 +265,8 @@ bool Stager::addDeed(const db::PercabeRecord& deed, Recordset& padron, Recordset
     std::vector<Group> groups;
     for (perpadron.seek("=", deedKey); !perpadron.eof() && perpadron.keyMatches(deedKey); perpadron.moveNext())
         groups.push_back({db::PerpadronMap().read(perpadron), {}});
+    if (db::ReadFailedOn(perpadron))
+        return unread(Of("los grupos de partidas", name), perpadron);
     std::stable_sort(groups.begin(), groups.end(),
                      [](const Group& a, const Group& b) { return a.header.pPadNro < b.header.pPadNro; });
     for (Group& g : groups) {
@@ -209,6 +278,8 @@ bool Stager::addDeed(const db::PercabeRecord& deed, Recordset& padron, Recordset
             if (parcel.pPadLin > 0)
                 g.parcels.push_back(std::move(parcel));
         }
+        if (db::ReadFailedOn(perpadron1))
+            return unread(Of("las partidas del grupo " + std::to_string(g.header.pPadNro), name), perpadron1);
     }
 
     auto operationName = [&](const db::PerdetaRecord& op) {
@@ -216,21 +287,16 @@ bool Stager::addDeed(const db::PercabeRecord& deed, Recordset& padron, Recordset
                ") de " + name;
     };
     for (const db::PerdetaRecord& op : operations) {
-        if (!add(8, OperationLine(op), operationName(op)))
-            return false;
+        add(8, OperationLine(op), operationName(op));
         for (const Group& g : groups) {
-            const std::string groupName = "el grupo de partidas " + std::to_string(g.header.pPadNro) + " de " + name;
-            if (!add(10, ParcelGroupLine(g.header), groupName))
-                return false;
+            const std::string groupName = Of("el grupo de partidas " + std::to_string(g.header.pPadNro), name);
+            add(10, ParcelGroupLine(g.header), groupName);
             for (const db::Perpadron1Record& parcel : g.parcels)
-                if (!add(11, ParcelLine(parcel), "la partida " + std::to_string(parcel.pPadLin) + " del " +
-                                                     groupName.substr(3)))
-                    return false;
+                add(11, ParcelLine(parcel), Of("la partida " + std::to_string(parcel.pPadLin), groupName));
         }
     }
     for (const db::PerdetaRecord& op : operations)
-        if (!add(9, OperationDescriptionLine(op), operationName(op)))
-            return false;
+        add(9, OperationDescriptionLine(op), operationName(op));
     return true;
 }
 

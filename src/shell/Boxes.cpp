@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "common/FileText.h"
 #include "common/Format.h"
 #include "shell/AppEnv.h"
 #include "shell/FormBase.h"
+#include "shell/FormParts.h"
 #include "shell/Spanish.h"
 
 #include <QApplication>
@@ -124,6 +126,60 @@ void TextBox::focusInEvent(QFocusEvent* event) {
     selectAll();
     if (event->reason() == Qt::MouseFocusReason)
         QTimer::singleShot(0, this, [this] { if (hasFocus()) selectAll(); });
+}
+
+void TextBox::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    if (fileLabel_.isEmpty() || refusing_ || !IsUserLeave(event))
+        return;
+    // Judged once the leaving is over: a click on a button that closes the form, or a save that
+    // refuses the text itself, must not be followed by this box's refusal.
+    QTimer::singleShot(0, this, [this] {
+        if (refusing_ || hasFocus() || !isVisible() || !isEnabled() || isReadOnly() || !AppEnv::exists())
+            return;
+        if (const std::string refusal = fileTextRefusal(); !refusal.empty()) {
+            refusing_ = true;
+            SayFileTextRefusal(this, AppEnv::current().dialogs(), refusal);
+            refusing_ = false;
+        }
+    });
+}
+
+std::string TextBox::fileTextRefusal() const {
+    if (fileLabel_.isEmpty())
+        return {};
+    return FileTextRefusal(text().toStdString(), fileLabel_.toStdString());
+}
+
+void TextBox::refuseAndKeepFocus(const std::string& text, BoxIcon icon, const std::string& caption) {
+    refusing_ = true;
+    if (AppEnv::exists())
+        AppEnv::current().dialogs().message(text, icon, caption);
+    QPointer<TextBox> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (!self)
+            return;
+        self->setFocus();
+        self->refusing_ = false;
+    });
+}
+
+void SayFileTextRefusal(TextBox* box, Dialogs& dialogs, const std::string& refusal) {
+    // Focused first: the message gives the focus back to where it was when it opened.
+    box->setFocus(Qt::OtherFocusReason);
+    dialogs.message(refusal, BoxIcon::Information);
+}
+
+bool FileTextsPass(QWidget* form, Dialogs& dialogs) {
+    for (TextBox* box : form->findChildren<TextBox*>()) {
+        if (!box->isEnabled() || box->isReadOnly() || !box->isVisibleTo(form))
+            continue;
+        if (const std::string refusal = box->fileTextRefusal(); !refusal.empty()) {
+            SayFileTextRefusal(box, dialogs, refusal);
+            return false;
+        }
+    }
+    return true;
 }
 
 // ---- UpperBox ----------------------------------------------------------------------------
@@ -247,23 +303,14 @@ void DateBox::setValue(Date d) { setText(QString::fromStdString(FormatDateText(d
 
 void DateBox::focusOutEvent(QFocusEvent* event) {
     TextBox::focusOutEvent(event);
-    if (complaining_ || popup_ || !isEnabled())
+    if (refusing() || popup_ || !isEnabled())
         return;
     const ParsedDate p = ParseDateText(text().toStdString(), "dd/mm/yyyy");
     if (p.ok) {
         setValue(p.date);
         return;
     }
-    complaining_ = true;
-    if (AppEnv::exists())
-        AppEnv::current().dialogs().message("Fecha inválida", BoxIcon::None, FormShortName(this).toStdString());
-    QPointer<DateBox> self(this);
-    QTimer::singleShot(0, this, [self] {
-        if (!self)
-            return;
-        self->setFocus();
-        self->complaining_ = false;
-    });
+    refuseAndKeepFocus("Fecha inválida", BoxIcon::None, FormShortName(this).toStdString());
 }
 
 void DateBox::mousePressEvent(QMouseEvent* event) {

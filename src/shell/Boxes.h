@@ -14,6 +14,7 @@
 #ifndef Q_MOC_RUN  // moc of Qt 6.4 cannot parse <compare>, which these pull in
 #include "common/Date.h"
 #endif
+#include "common/Dialogs.h"
 #ifndef Q_MOC_RUN  // moc of Qt 6.4 cannot parse <compare>, which these pull in
 #include "common/Money.h"
 #endif
@@ -42,6 +43,15 @@ public:
     explicit TextBox(const QString& objectName, QWidget* parent = nullptr);
     std::string value() const { return text().toStdString(); }
     void setValue(const std::string& v) { setText(QString::fromStdString(v)); }
+    // The box's text goes into the submission file: leaving the box with a text the file cannot
+    // carry ("|", a control character, a character outside windows-1252) says which character
+    // and which box (by `label`, the label the person reads beside it) and keeps the focus, once
+    // the events of the leaving have run (not when the form closed meanwhile); FileTextsPass
+    // refuses the same at a save.
+    void setFileText(const QString& label) { fileLabel_ = label; }
+    // What is said of the box's text when the file cannot carry it; empty when it can, or when
+    // the box's text does not go into the file.
+    std::string fileTextRefusal() const;
     // Wide enough for the characters the box accepts (at most 40), so layouts never squeeze
     // a number or a CUIT out of sight.
     QSize sizeHint() const override;
@@ -50,8 +60,16 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     // Characters the box is sized for; the maximum length unless a subclass knows better.
     virtual int shownCharacters() const;
+    // Says `text` and gives the focus back to the box once the leaving is over.
+    void refuseAndKeepFocus(const std::string& text, BoxIcon icon, const std::string& caption = {});
+    bool refusing() const { return refusing_; }
+
+private:
+    QString fileLabel_;
+    bool refusing_ = false;
 };
 
 class UpperBox : public TextBox {
@@ -108,12 +126,18 @@ protected:
 private:
     QPointer<QWidget> popup_;
     QPointer<QCalendarWidget> calendar_;
-    bool complaining_ = false;
 };
 
 // Whether the box takes a value from the user: not locked (read-only) nor disabled. A locked box
 // takes none by any way: keys, paste, its pop-up or the standard menu's clipboard commands.
 bool TakesValues(const QLineEdit* box);
+
+// The save's side of the boxes whose text goes into the submission file: the first such box
+// of `form` that the person can edit and whose text the file cannot carry gets the focus and
+// its refusal is said. true when every one passes.
+bool FileTextsPass(QWidget* form, Dialogs& dialogs);
+// Puts the focus in `box` and says `refusal`, so the correction is typed where it belongs.
+void SayFileTextRefusal(TextBox* box, Dialogs& dialogs, const std::string& refusal);
 
 // Evaluates the calculator's text: numbers with "." or ",", + - * / and parentheses.
 // false on a text that is not an expression.

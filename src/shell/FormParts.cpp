@@ -5,8 +5,6 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QLineEdit>
-#include <QRegularExpression>
-#include <QRegularExpressionValidator>
 #include <QFrame>
 #include <QPushButton>
 
@@ -71,11 +69,6 @@ bool IsUserLeave(const QEvent* event) {
         return false;
     const auto reason = static_cast<const QFocusEvent*>(event)->reason();
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
-}
-
-void RefuseFileSeparators(QLineEdit* box) {
-    static const QRegularExpression allowed(QStringLiteral("[^|\\x00-\\x1f\\x7f]*"));
-    box->setValidator(new QRegularExpressionValidator(allowed, box));
 }
 
 }  // namespace tarvi::shell

@@ -47,8 +47,4 @@ void FitButton(QPushButton* button, QSize least);
 // (calculator, calendar, list) taking the focus did not cause.
 bool IsUserLeave(const QEvent* event);
 
-// Text that goes into the submission file: "|" (its field separator), CR, LF and every other
-// control character are refused, typed or pasted.
-void RefuseFileSeparators(QLineEdit* box);
-
 }  // namespace tarvi::shell

@@ -439,6 +439,9 @@ bool TransactionForm::confirmIn(EditMode forcedMode) {
     // A delete checks only the key (so the row deleted is the one shown), not the other fields:
     // a half-typed value must not stand in the way of removing the row.
     const int last = forcedMode == EditMode::Delete ? keyCount() : fieldCount();
+    const bool deleting = forcedMode == EditMode::Delete || (forcedMode == EditMode::None && mode_ == EditMode::Delete);
+    if (!deleting && !FileTextsPass(this, dialogs()))
+        return false;
     if (!chain(nextCheck_, last))
         return false;
     if (forcedMode != EditMode::None)

@@ -2,11 +2,13 @@
 
 #include "common/Format.h"
 #include "db/DeedRecords.h"
+#include "db/ParcelRecords.h"
 #include "db/Recordset.h"
 #include "db/StatementRecords.h"
 #include "statements/KeyValues.h"
 
 #include <algorithm>
+#include <set>
 #include <tuple>
 #include <vector>
 
@@ -27,11 +29,28 @@ WriteResult insert(Recordset& rs, const Map& map, const R& r) {
     return rs.update();
 }
 
+// Every row whose leading key fields are `key`, through `rs`'s index. false when the rows
+// could not be read: a copy must never take a failed read for "no rows".
+template <class R, class Map>
+bool readMatching(Recordset& rs, const Map& map, const std::vector<db::Value>& key, std::vector<R>& out) {
+    if (rs.seek("=", key))
+        for (; !rs.eof() && rs.keyMatches(key); rs.moveNext())
+            out.push_back(map.read(rs));
+    const bool read = !rs.readFailed();
+    rs.releaseReadLock();
+    return read;
+}
+
 Rectification fail(WriteResult r, std::optional<DeedKey> clash = std::nullopt) {
     Rectification out;
     out.outcome = db::OutcomeOf(r);
     out.clashingDeed = std::move(clash);
     return out;
+}
+
+// A row of a copied deed already stored under the new key: the deed is named, nothing stays.
+Rectification failInDeed(WriteResult r, const db::PercabeRecord& copy) {
+    return fail(r, r == WriteResult::Duplicate ? std::optional<DeedKey>(DeedKeyOf(copy)) : std::nullopt);
 }
 
 }  // namespace
@@ -55,11 +74,16 @@ Rectification PGENERARECTIF(Context& ctx, const StatementKey& keyIn, Date dueDat
     Recordset statements(ctx.db, "DECLARA", "IDECLARA", Recordset::Mode::ReadWrite);
     Recordset sourceDeeds(ctx.db, "PERCABE", "IPERCABE1");
     Recordset sourceLines(ctx.db, "PERDETA", "IPERDETA1");
+    Recordset sourceGroups(ctx.db, "PERPADRON", "IPERPADRON2");
+    Recordset sourceParcels(ctx.db, "PERPADRON1", "IPERPADRON11");
     Recordset newDeeds(ctx.db, "PERCABE", "IPERCABE", Recordset::Mode::ReadWrite);
     Recordset newLines(ctx.db, "PERDETA", "IPERDETA", Recordset::Mode::ReadWrite);
-    if (!statements.isOpen() || !sourceDeeds.isOpen() || !sourceLines.isOpen() || !newDeeds.isOpen() ||
-        !newLines.isOpen())
-        return fail(WriteResult::Failed);
+    Recordset newGroups(ctx.db, "PERPADRON", "IPERPADRON", Recordset::Mode::ReadWrite);
+    Recordset newParcels(ctx.db, "PERPADRON1", "IPERPADRON11", Recordset::Mode::ReadWrite);
+    for (const Recordset* rs : {&statements, &sourceDeeds, &sourceLines, &sourceGroups, &sourceParcels, &newDeeds,
+                                &newLines, &newGroups, &newParcels})
+        if (!rs->isOpen())
+            return fail(rs->readFailure() == WriteResult::Locked ? WriteResult::Locked : WriteResult::Failed);
 
     db::DeclaraRecord s;  // every count and amount 0, not presented
     s.maeAgente = key.agent;
@@ -74,11 +98,9 @@ Rectification PGENERARECTIF(Context& ctx, const StatementKey& keyIn, Date dueDat
 
     // The previous sequence's deeds, annulled ones included, through the statement's index.
     std::vector<db::PercabeRecord> sources;
-    const auto sourceKey = StatementValues({key.agent, key.year, key.month, previous});
-    if (sourceDeeds.seek("=", sourceKey))
-        for (; !sourceDeeds.eof() && sourceDeeds.keyMatches(sourceKey); sourceDeeds.moveNext())
-            sources.push_back(db::PercabeMap().read(sourceDeeds));
-    sourceDeeds.releaseReadLock();
+    if (!readMatching(sourceDeeds, db::PercabeMap(), StatementValues({key.agent, key.year, key.month, previous}),
+                      sources))
+        return fail(sourceDeeds.readFailure());
     // Copied in the deed index's order, so a clash names the deed the deed walk meets first.
     std::sort(sources.begin(), sources.end(), [](const db::PercabeRecord& a, const db::PercabeRecord& b) {
         const DeedKey ka = DeedKeyOf(a), kb = DeedKeyOf(b);
@@ -86,29 +108,50 @@ Rectification PGENERARECTIF(Context& ctx, const StatementKey& keyIn, Date dueDat
                std::tie(kb.protocol, kb.number, kb.year, kb.bis, kb.sequence);
     });
 
-    for (db::PercabeRecord deed : sources) {
-        const DeedKey sourceKeyOfDeed = DeedKeyOf(deed);
+    for (const db::PercabeRecord& source : sources) {
+        // The deed's own rows are keyed by its own PCabEsSec, which need not be its statement's
+        // (a bis deed of older data, every deed of an upgraded file): they are read by that key.
+        const std::vector<db::Value> sourceKey = DeedValues(DeedKeyOf(source));
+        db::PercabeRecord deed = source;
         deed.pCabEsSec = key.sequence;
         deed.decSec = key.sequence;
         // A copy whose key another statement holds already (a typed number of protocol "E")
         // would pour these lines into that deed: the rectification is refused instead.
         if (const WriteResult r = insert(newDeeds, db::PercabeMap(), deed); r != WriteResult::Done)
-            return fail(r, r == WriteResult::Duplicate ? std::optional<DeedKey>(DeedKeyOf(deed)) : std::nullopt);
+            return failInDeed(r, deed);
         ++out.deeds;
-        // A deed whose own sequence is not its statement's keeps its lines where they are.
-        if (sourceKeyOfDeed.sequence != previous)
-            continue;
+
         std::vector<db::PerdetaRecord> lines;
-        const auto lineKey = DeedValues(sourceKeyOfDeed);
-        if (sourceLines.seek("=", lineKey))
-            for (; !sourceLines.eof() && sourceLines.keyMatches(lineKey); sourceLines.moveNext())
-                lines.push_back(db::PerdetaMap().read(sourceLines));
-        sourceLines.releaseReadLock();
+        if (!readMatching(sourceLines, db::PerdetaMap(), sourceKey, lines))
+            return fail(sourceLines.readFailure());
+        std::set<int> codes;  // a parcel group belongs to the deed's lines of its operation code
         for (db::PerdetaRecord& line : lines) {
+            codes.insert(line.pDetOperaNro);
             line.pCabEsSec = key.sequence;
             if (const WriteResult r = insert(newLines, db::PerdetaMap(), line); r != WriteResult::Done)
-                return fail(r, r == WriteResult::Duplicate ? std::optional<DeedKey>(DeedKeyOf(deed)) : std::nullopt);
+                return failInDeed(r, deed);
             ++out.lines;
+        }
+
+        std::vector<db::PerpadronRecord> groups;
+        if (!readMatching(sourceGroups, db::PerpadronMap(), sourceKey, groups))
+            return fail(sourceGroups.readFailure());
+        for (db::PerpadronRecord& group : groups) {
+            if (!codes.count(group.pPadOperaNro))
+                continue;  // no copied line of its code: it is no operation's parcels
+            std::vector<db::Perpadron1Record> parcels;
+            if (!readMatching(sourceParcels, db::Perpadron1Map(), db::PerpadronMap().key(group), parcels))
+                return fail(sourceParcels.readFailure());
+            group.pCabEsSec = key.sequence;  // PPadConfir stays as it was
+            if (const WriteResult r = insert(newGroups, db::PerpadronMap(), group); r != WriteResult::Done)
+                return failInDeed(r, deed);
+            ++out.groups;
+            for (db::Perpadron1Record& parcel : parcels) {
+                parcel.pCabEsSec = key.sequence;
+                if (const WriteResult r = insert(newParcels, db::Perpadron1Map(), parcel); r != WriteResult::Done)
+                    return failInDeed(r, deed);
+                ++out.parcels;
+            }
         }
     }
     if (!tx.commit())

@@ -1,5 +1,6 @@
 // A rectification: the next sequence of a period, starting as a copy of the previous
-// sequence's deed headers and operation lines (parcels and certificates are not copied).
+// sequence's deed headers, their operation lines and the parcel groups and parcels of those
+// lines (certificates are not copied).
 #pragma once
 
 #include "common/Date.h"
@@ -12,12 +13,16 @@
 namespace tarvi::statements {
 
 struct Rectification {
-    // Done (committed); Duplicate when the statement row or a copied deed's key is already
-    // stored (nothing written; clashingDeed names the deed in the second case); NoAction for
-    // a sequence outside 1..9 or an empty agent; Locked, Failed (nothing written).
+    // Done (committed); Duplicate when the statement row, or a row of a copied deed (header,
+    // line, parcel group or parcel) is already stored under the new key (nothing written;
+    // clashingDeed names the deed in the second case); NoAction for a sequence outside 1..9 or
+    // an empty agent; Locked, Failed (nothing written; a row that could not be read is a
+    // failure, never taken for a row that is not stored).
     db::RecordOutcome outcome = db::RecordOutcome::Failed;
-    int deeds = 0;  // headers copied
-    int lines = 0;  // operation lines copied
+    int deeds = 0;    // headers copied
+    int lines = 0;    // operation lines copied
+    int groups = 0;   // parcel groups copied
+    int parcels = 0;  // parcels copied
     std::optional<DeedKey> clashingDeed;
 };
 

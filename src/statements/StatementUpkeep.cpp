@@ -1,5 +1,6 @@
 #include "statements/StatementUpkeep.h"
 
+#include "db/ReadFault.h"
 #include "db/Recordset.h"
 #include "statements/KeyValues.h"
 
@@ -97,8 +98,6 @@ UnpaidSlipCheck PCHEQUEAPAGOS(Context& ctx, const StatementKey& keyIn) {
     UnpaidSlipCheck out;
     const StatementKey key = Trimmed(keyIn);
     Recordset rs(ctx.db, "PERCABE", "IPERCABE1");
-    if (!rs.isOpen())
-        return out;
     const auto values = StatementValues(key);
     if (rs.seek("=", values)) {
         for (; !rs.eof() && rs.keyMatches(values); rs.moveNext()) {
@@ -107,6 +106,13 @@ UnpaidSlipCheck PCHEQUEAPAGOS(Context& ctx, const StatementKey& keyIn) {
                 break;
             }
         }
+    }
+    // A walk stopped by an error is no "no unpaid slip".
+    if (db::ReadFailedOn(rs)) {
+        out.outcome = rs.readFailure() == db::WriteResult::Locked ? RecordOutcome::Locked : RecordOutcome::Failed;
+        out.result = 0;
+        out.error = db::FirstReadFault({&rs});
+        return out;
     }
     rs.releaseReadLock();
     out.outcome = RecordOutcome::Done;

@@ -6,6 +6,8 @@
 #include "db/Context.h"
 #include "db/Outcome.h"
 
+#include <string>
+
 namespace tarvi::statements {
 
 // Deletes the statement and says so ("Eliminada!" only after the commit). Done (deleted);
@@ -19,8 +21,10 @@ db::RecordOutcome PELIMINADDJJ(Context& ctx, const StatementKey& key);
 db::RecordOutcome PMARCAPRESEN(Context& ctx, const StatementKey& key);
 
 struct UnpaidSlipCheck {
-    db::RecordOutcome outcome = db::RecordOutcome::Failed;  // Done (read), Failed
-    int result = 0;  // 1 when a deed has a slip number and no payment date
+    // Done (read); Locked, Failed when the deeds could not be read: result says nothing then.
+    db::RecordOutcome outcome = db::RecordOutcome::Failed;
+    int result = 0;     // 1 when a deed has a slip number and no payment date
+    std::string error;  // why the deeds could not be read
 };
 // Whether the statement has a deed with an advance-payment slip not yet paid.
 UnpaidSlipCheck PCHEQUEAPAGOS(Context& ctx, const StatementKey& key);

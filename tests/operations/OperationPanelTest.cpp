@@ -185,16 +185,31 @@ TEST_F(PanelTest, CloseIsRefusedWhileTheDialogIsOpen) {
     EXPECT_TRUE(lines().empty());
 }
 
+// The free operation's texts go into the submission file: what it cannot carry is refused on
+// leaving the box and again at the save, the text kept for the person to mend.
 TEST_F(PanelTest, SubmissionTextRefusesSeparators) {
     open([&](shell::FormBase* f) {
         TypeKeys(f, "edtGXVOperanro", "9999");
+        h.dialogs().clear();
         TypeKeys(f, "edtGXVOperadescrip2", "a|b");
-        EXPECT_EQ(Text(f, "edtGXVOperadescrip2"), "AB");
+        LetEventsEnd();
+        EXPECT_EQ(Text(f, "edtGXVOperadescrip2"), "A|B");
+        EXPECT_EQ(h.dialogs().texts(),
+                  std::vector<std::string>{"El carácter \"|\" no puede ir en \"Tipo Operación\": el archivo de la "
+                                           "declaración jurada no lo admite. Corríjalo antes de seguir."});
+        TypeKeys(f, "edtGXVOperadescrip2", "VENTA");
         auto* calc = Child<QLineEdit>(f, "edtGXVOperacalculo");
         calc->setReadOnly(false);
         calc->selectAll();
-        calc->insert(QStringLiteral("uno\ndos|"));  // a paste with a line break and a separator
-        EXPECT_EQ(calc->text(), "");
+        calc->insert(QStringLiteral("uno\ndos"));  // a paste with a line break
+        h.dialogs().clear();
+        Click(f, "Grabo");
+        ASSERT_FALSE(h.dialogs().texts().empty());
+        EXPECT_EQ(h.dialogs().texts()[0], "Un salto de línea no puede ir en \"Base de Cálculo\": el archivo de la "
+                                          "declaración jurada no lo admite. Corríjalo antes de seguir.");
+        EXPECT_EQ(f->focusWidget(), calc) << "the box in error has the focus";
+        EXPECT_TRUE(f->isOpen());
         Click(f, "Btn_cancel");
     });
+    EXPECT_TRUE(lines().empty());
 }

@@ -103,7 +103,13 @@ TEST_F(ExtraTest, SaveWithoutNotaryRepeatsTheLastFailure) {
 
 TEST_F(ExtraTest, NotaryIsStoredWithTheLine) {
     open(Date(2016, 5, 10), [&](shell::FormBase* f) {
-        TypeKeys(f, "edtGXVPdetobs", "  Perez|  ");  // the separator is refused as typed
+        h.dialogs().clear();
+        TypeKeys(f, "edtGXVPdetobs", "  Perez|  ");  // the separator is refused on leaving the box
+        LetEventsEnd();
+        ASSERT_FALSE(h.dialogs().texts().empty());
+        EXPECT_EQ(h.dialogs().texts()[0], "El carácter \"|\" no puede ir en \"Escribano/a\": el archivo de la "
+                                          "declaración jurada no lo admite. Corríjalo antes de seguir.");
+        TypeKeys(f, "edtGXVPdetobs", "  Perez  ");
         TypeKeys(f, "edtGXVPdetexcuil", "20123456786");
         EXPECT_EQ(Text(f, "edtGXVPdetobs"), "  Perez");
         EXPECT_EQ(Text(f, "edtGXVPdetexcuil"), "20123456786");

@@ -225,7 +225,7 @@ TEST_F(ParcelForms, ListShowsTheOperationsParcelsWithFourDecimalTotalsAndStoresE
     ASSERT_EQ(PGRABAINMUE(tdb.ctx(), kDeed, 13, {{3, {}}}, 1).written, 1);
 
     Soon<WPARTIDAINMOBILIARIA>([](WPARTIDAINMOBILIARIA& l) {
-        QAbstractItemModelTester tester(&l.grid()->model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+        QAbstractItemModelTester tester(&l.grid()->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
         EXPECT_EQ(l.count(), 3);
         EXPECT_EQ(Find<QLineEdit>(l, "edtGXVXson")->text(), "3");
         EXPECT_EQ(Find<QLineEdit>(l, "edtGXVXtotal")->text(), "1002.12");
@@ -244,6 +244,8 @@ TEST_F(ParcelForms, ListShowsTheOperationsParcelsWithFourDecimalTotalsAndStoresE
 
 TEST_F(ParcelForms, ListButtonsAddModifyDeleteAndDoNothingWithoutARow) {
     Soon<WPARTIDAINMOBILIARIA>([this](WPARTIDAINMOBILIARIA& l) {
+        // The list's model watched through every reload, from empty to two rows and back to one.
+        QAbstractItemModelTester tester(&l.grid()->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
         EXPECT_EQ(l.grid()->activeRow(), -1);
         Click(l, "gxBtn40");  // nothing chosen: no editor, nothing deleted
         Click(l, "gxBtn41");

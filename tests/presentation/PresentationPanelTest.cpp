@@ -5,6 +5,7 @@
 #include "shell/AppEnv.h"
 #include "shell/Entries.h"
 #include "shell/Frame.h"
+#include "support/UnreadableTables.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -138,6 +139,27 @@ TEST_F(PresentationPanelTest, RefusalKeepsThePanelOpenAndCancelClosesIt) {
     EXPECT_FALSE(Open());
     ASSERT_EQ(tdb.dialogs().texts().size(), 1u);
     EXPECT_NE(tdb.dialogs().texts()[0].find("S/0123"), std::string::npos);
+    EXPECT_TRUE(QDir(out.path()).isEmpty());
+}
+
+// A row the run could not read: the message, no file, and the panel stays for another try.
+TEST_F(PresentationPanelTest, AFailedReadKeepsThePanelOpenWithoutAFile) {
+    data.fillStatement();
+    Money amount;
+    bool openAfterFailure = false;
+    OpenPanel(kMarch, amount, [&](WGENERAR& f) {
+        tdb.dialogs().nextFolder(out.path().toStdString());
+        {
+            UnreadableTables unreadable(tdb.db(), {"PERPADRON1"});
+            Button(f, "Btn_refresh4")->click();
+        }
+        openAfterFailure = Open();
+        Button(f, "Btn_cancel")->click();
+    });
+    EXPECT_TRUE(openAfterFailure);
+    ASSERT_EQ(tdb.dialogs().texts().size(), 1u);
+    EXPECT_NE(tdb.dialogs().texts()[0].find("las partidas del grupo 1 de la escritura A 1/2024"), std::string::npos)
+        << tdb.dialogs().texts()[0];
     EXPECT_TRUE(QDir(out.path()).isEmpty());
 }
 

@@ -3,10 +3,10 @@
 #include "SubmissionFixture.h"
 #include "presentation/SubmissionFile.h"
 #include "presentation/SubmissionWriter.h"
+#include "support/UnreadableTables.h"
 
 #include <QFileInfo>
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -127,6 +127,7 @@ TEST_F(SubmissionFileTest, CancelWritesNoFileAndKeepsTheStagedLines) {
     EXPECT_EQ(data.archivoTypes(), kMarchTypes);
 }
 
+// Every field of the run that cannot be written is listed in one message, in plain words.
 TEST_F(SubmissionFileTest, RefusalsNameRecordAndFieldAndChangeNothing) {
     struct Case {
         const char* what;
@@ -137,15 +138,34 @@ TEST_F(SubmissionFileTest, RefusalsNameRecordAndFieldAndChangeNothing) {
     const std::vector<Case> cases = {
         {"too-wide amount",
          [](TestDatabase& t) { t.exec("UPDATE PERDETA SET PDetBImp = 1234567890000 WHERE PCabEsNro = 3"); }, kMarch,
-         {"PDetBImp", "operación 1", "escritura B 3/2024", "10 caracteres"}},
+         {"- la base imponible de la operación 1 (código 200) de la escritura B 3/2024: no cabe en los 10 caracteres"}},
         {"pipe", [](TestDatabase& t) { t.exec("UPDATE PERDETA SET PDetObs = 'A|B' WHERE PCabEsNro = 1 AND PDetNro = 2"); },
-         kMarch, {"PDetObs", "operación 2", "escritura A 1/2024"}},
+         kMarch,
+         {"- el nombre del escribano de otra jurisdicción de la operación 2 (código 102) de la escritura A 1/2024: "
+          "tiene el carácter \"|\""}},
         {"carriage return",
-         [](TestDatabase& t) { t.exec("UPDATE PADRON SET PadronNomCont = 'GOMEZ' || char(13) WHERE PadronNro = 7"); },
-         kMarch, {"PadronNomCont", "contribuyente 7", "escritura A 1/2024"}},
+         [](TestDatabase& t) {
+             t.exec("UPDATE PADRON SET PadronNomCont = 'GOMEZ' || char(13), PadronCuitCont = 201234567860000 "
+                    "WHERE PadronNro = 7");
+         },
+         kMarch, {"- el nombre del contribuyente 20-12345678-6 de la escritura A 1/2024: tiene un salto de línea"}},
         {"tab in a parcel",
          [](TestDatabase& t) { t.exec("UPDATE PERPADRON1 SET PPADPADLET = char(9) WHERE PPADLIN = 2"); }, kMarch,
-         {"PPadPadLet", "partida 2 del grupo de partidas 1", "escritura A 1/2024"}},
+         {"- la letra de la partida 2 del grupo de partidas 1 de la escritura A 1/2024: tiene un tabulador"}},
+        {"every text of the run, each once",
+         [](TestDatabase& t) {
+             t.exec("UPDATE MAESTRO SET MaeCalle = 'SAN|MARTIN'");
+             t.exec("UPDATE PADRON SET PadronNomCont = 'L\xce\xb1PEZ' WHERE PadronNro = 7");
+             t.exec("UPDATE LOCALIDAD SET LocDes = 'C' || char(10) || 'BA'");
+             t.exec("UPDATE PERPADRON SET PPadTotal = 1e9 WHERE PPadNro = 2 AND PCabEsNro = 1");
+             t.exec("UPDATE PERDETA SET PDetOperaDesc = 'VENTA|A' WHERE PCabEsNro = 3");
+         },
+         kMarch,
+         {"- la calle del agente S-0123: tiene el carácter \"|\"\n"
+          "- el nombre del contribuyente Nro 7 de la escritura A 1/2024: tiene el carácter \"\xce\xb1\" (U+03B1)\n"
+          "- el nombre de la localidad del contribuyente Nro 7 de la escritura A 1/2024: tiene un salto de línea\n"
+          "- el total del grupo de partidas 2 de la escritura A 1/2024: no cabe en los 10 caracteres de su campo\n"
+          "- la descripción de la operación 1 (código 200) de la escritura B 3/2024: tiene el carácter \"|\"\n\n"}},
         {"agent with a slash", [](TestDatabase&) {}, {"S/0123", 2024, 3, 0}, {"S/0123", "nombre del archivo"}},
     };
     for (const auto& c : cases) {
@@ -174,51 +194,77 @@ TEST_F(SubmissionFileTest, RefusalsNameRecordAndFieldAndChangeNothing) {
     }
 }
 
-// A folder nobody may write into (root ignores permissions: then the folder is made immutable).
-class LockedFolder {
-public:
-    explicit LockedFolder(const QString& path) : path_(path.toStdString()) {
-        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        if (!canWrite())
-            return;
-        immutable_ = std::system(("chattr +i '" + path_ + "' 2>/dev/null").c_str()) == 0;
-    }
-    ~LockedFolder() {
-        if (immutable_)
-            (void)std::system(("chattr -i '" + path_ + "' 2>/dev/null").c_str());
-        QFile::setPermissions(QString::fromStdString(path_),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    }
-    bool locked() const { return !canWrite(); }
-
-private:
-    bool canWrite() const {
-        QFile probe(QString::fromStdString(path_ + "/probe"));
-        const bool ok = probe.open(QIODevice::WriteOnly);
-        if (ok)
-            probe.remove();
-        return ok;
-    }
-    std::string path_;
-    bool immutable_ = false;
-};
-
-TEST_F(SubmissionFileTest, UnwritableFolderLeavesTheOlderFileAndSaysWhere) {
+// A row that cannot be read stops the run, whichever table it is in: never a deed, an operation
+// or a parcel left out, a line 5 in its "no statement" form or version 0, with "Generado".
+TEST_F(SubmissionFileTest, ARowThatCannotBeReadStopsTheRunAndChangesNothing) {
     data.fillStatement();
-    {
-        QFile old(filePath());
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("older file");
-    }
-    LockedFolder lock(out.path());
-    if (!lock.locked())
-        GTEST_SKIP() << "this machine cannot make a folder unwritable";
     tdb.dialogs().nextFolder(out.path().toStdString());
-    EXPECT_EQ(run(), GenerationResult::Failed);
-    ASSERT_EQ(tdb.dialogs().shown().size(), 2u);
-    EXPECT_NE(tdb.dialogs().shown()[1].text.find(filePath().toStdString()), std::string::npos)
-        << tdb.dialogs().shown()[1].text;
-    EXPECT_EQ(ReadBytes(filePath()), "older file");
+    ASSERT_EQ(run(), GenerationResult::Generated);
+    const auto before = data.archivo();
+    QFile::remove(filePath());
+    for (const char* table :
+         {"SISTEMA", "MAESTRO", "DECLARA", "PERCABE", "PADRON", "LOCALIDAD", "PERDETA", "PERPADRON", "PERPADRON1"}) {
+        tdb.dialogs().clear();
+        tdb.dialogs().nextFolder(out.path().toStdString());
+        GenerationResult result;
+        {
+            UnreadableTables unreadable(tdb.db(), {table});
+            result = run();
+        }
+        EXPECT_EQ(result, GenerationResult::Failed) << table;
+        ASSERT_EQ(tdb.dialogs().shown().size(), 1u) << table << ": stopped before the folder question";
+        EXPECT_NE(tdb.dialogs().shown()[0].text.find("no se pudo leer"), std::string::npos)
+            << table << ": " << tdb.dialogs().shown()[0].text;
+        EXPECT_TRUE(QDir(out.path()).isEmpty()) << table;
+        const auto after = data.archivo();
+        ASSERT_EQ(after.size(), before.size()) << table;
+        for (std::size_t i = 0; i < after.size(); ++i)
+            EXPECT_EQ(after[i].archivoChar, before[i].archivoChar) << table;
+        EXPECT_EQ(tdb.db().transactionDepth(), 0) << table;
+        tdb.dialogs().clear();
+    }
+}
+
+// Destinations nobody can write, whoever runs the test (root included): a chosen "folder" that
+// is a regular file, and a file name already taken by a folder that a file cannot replace. The
+// message names the path, and whatever stood there is left as it was.
+TEST_F(SubmissionFileTest, UnwritableDestinationLeavesWhatWasThereAndSaysWhere) {
+    data.fillStatement();
+    const QString plainFile = out.filePath(QStringLiteral("plain.txt"));
+    {
+        QFile plain(plainFile);
+        ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+        plain.write("a file, not a folder");
+    }
+    ASSERT_TRUE(QDir(out.path()).mkpath(filePath()));
+    {
+        QFile older(filePath() + QStringLiteral("/older"));
+        ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+        older.write("older entry");
+    }
+    struct Case {
+        const char* what;
+        QString folder;
+        QString path;
+    };
+    const std::vector<Case> cases = {
+        {"the folder is a regular file", plainFile, plainFile + QStringLiteral("/S-0123_2024030.dat")},
+        {"the name is taken by a folder", out.path(), filePath()},
+    };
+    for (const Case& c : cases) {
+        tdb.dialogs().clear();
+        tdb.dialogs().nextFolder(c.folder.toStdString());
+        EXPECT_EQ(run(), GenerationResult::Failed) << c.what;
+        ASSERT_EQ(tdb.dialogs().shown().size(), 2u) << c.what;
+        EXPECT_NE(tdb.dialogs().shown()[1].text.find(c.path.toStdString()), std::string::npos)
+            << c.what << ": " << tdb.dialogs().shown()[1].text;
+        QStringList entries = QDir(out.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        entries.sort();
+        EXPECT_EQ(entries, (QStringList{QStringLiteral("S-0123_2024030.dat"), QStringLiteral("plain.txt")}))
+            << c.what << ": no temporary file is left behind";
+        EXPECT_EQ(ReadBytes(plainFile), "a file, not a folder") << c.what;
+        EXPECT_EQ(ReadBytes(filePath() + QStringLiteral("/older")), "older entry") << c.what;
+    }
 }
 
 TEST_F(SubmissionFileTest, AFolderThatIsNotOneFails) {

@@ -20,7 +20,7 @@ struct Golden {
 void Check(const std::vector<Golden>& table) {
     for (const auto& g : table) {
         const LineText line = g.build();
-        EXPECT_TRUE(line.ok()) << g.what << ": refused " << line.field;
+        EXPECT_TRUE(line.ok()) << g.what << ": refused " << (line.ok() ? "" : line.refused.front().field);
         EXPECT_EQ(line.text, g.expected) << g.what;
     }
 }
@@ -251,9 +251,21 @@ TEST(SubmissionLines, FieldsThatCannotBeWrittenAreNamed) {
     };
     for (const auto& c : cases) {
         const LineText line = c.build();
-        EXPECT_EQ(line.fault, c.fault) << c.what;
-        EXPECT_EQ(line.field, c.field) << c.what;
+        ASSERT_EQ(line.refused.size(), 1u) << c.what;
+        EXPECT_EQ(line.refused[0].fault, c.fault) << c.what;
+        EXPECT_EQ(line.refused[0].field, c.field) << c.what;
     }
+    // Every field of a line that cannot be written is named, each with its first bad character.
+    AgentRow twice = Agent();
+    twice.maeCalle = "SAN\tMARTIN";
+    twice.maeTNom = "\xce\xb1|B";  // a Greek alpha before the separator
+    const LineText both = AgentAddressLine(twice);
+    ASSERT_EQ(both.refused.size(), 2u);
+    EXPECT_EQ(both.refused[0].field, "MaeCalle");
+    EXPECT_EQ(both.refused[0].character, U'\t');
+    EXPECT_EQ(both.refused[1].field, "MaeTNom");
+    EXPECT_EQ(both.refused[1].character, U'\u03B1');
+    EXPECT_TRUE(both.text.empty());
     AgentRow spanish = Agent();
     spanish.maeNombre = "MU\xc3\x91OZ \xe2\x82\xac";  // Ñ and the euro sign are in the code page
     EXPECT_TRUE(AgentLine(spanish).ok());

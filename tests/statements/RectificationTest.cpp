@@ -2,6 +2,7 @@
 
 #include "Rows.h"
 #include "support/TestDatabase.h"
+#include "support/UnreadableTables.h"
 
 #include <gtest/gtest.h>
 
@@ -111,7 +112,7 @@ TEST_F(Rectify, CopiesHeadersAndLinesReKeyedAndLeavesTheEarlierRows) {
     const Rectification r = PGENERARECTIF(t.ctx(), kSeq1, EmptyDate);
     ASSERT_EQ(r.outcome, RecordOutcome::Done);
     EXPECT_EQ(r.deeds, 2);
-    EXPECT_EQ(r.lines, 2);
+    EXPECT_EQ(r.lines, 3);
 
     const auto s = *test::Get(t.db(), db::DeclaraMap(), test::Statement(kSeq1));
     auto expected = test::Statement(kSeq1);
@@ -128,23 +129,98 @@ TEST_F(Rectify, CopiesHeadersAndLinesReKeyedAndLeavesTheEarlierRows) {
         line.pCabEsSec = 1;
         ExpectSameRow(db::PerdetaMap(), *test::Get(t.db(), db::PerdetaMap(), line), line);
     }
-    // A 12 is copied under sequence 1; its lines stay with the source only.
+    // A 12 keeps its lines although its own sequence is not its statement's.
     auto a12 = Deed(kA12, kSeq1);
     a12.pCabEsSec = 1;
     EXPECT_TRUE(test::Get(t.db(), db::PercabeMap(), a12));
     auto a12line = Line(kA12, 1);
     a12line.pCabEsSec = 1;
-    EXPECT_FALSE(test::Get(t.db(), db::PerdetaMap(), a12line));
+    EXPECT_TRUE(test::Get(t.db(), db::PerdetaMap(), a12line));
 
-    // Earlier rows unchanged; no parcels or certificates copied.
+    // Earlier rows unchanged; no certificates copied.
     for (const auto& before : deedsBefore)
         ExpectSameRow(db::PercabeMap(), *test::Get(t.db(), db::PercabeMap(), before), before);
     for (const auto& before : linesBefore)
         ExpectSameRow(db::PerdetaMap(), *test::Get(t.db(), db::PerdetaMap(), before), before);
     EXPECT_EQ(deeds().size(), deedsBefore.size() + 2);
-    EXPECT_EQ(lines().size(), linesBefore.size() + 2);
-    EXPECT_EQ(test::Count(t.db(), "PERPADRON"), 1);
+    EXPECT_EQ(lines().size(), linesBefore.size() + 3);
+    EXPECT_EQ(test::Count(t.db(), "PERPADRON"), 2) << "the group of A 10's code 3 comes along";
     EXPECT_EQ(test::Count(t.db(), "CONSTANCIA"), 1);
+}
+
+// Every copied deed brings its lines, read by the deed's own key whatever its PCabEsSec, and
+// the parcel groups and parcels of those lines' codes, all under the new key.
+TEST(Rectification, EachDeedBringsItsLinesAndTheirParcelsUnderTheNewKey) {
+    struct Case {
+        const char* what;
+        StatementKey source;  // the statement rectified
+        DeedKey deed;         // its deed, with the deed's own PCabEsSec
+    };
+    const std::vector<Case> cases = {
+        {"own sequence is the statement's", {"7", 2024, 3, 0}, {"7", "A", 10, 2024, 0, 0}},
+        {"bis deed of older data", {"7", 2024, 5, 1}, {"7", "A", 57, 2024, 1, 0}},
+        {"deed of an upgraded file", {"7", 2024, 6, 1}, {"7", "B", 60, 2024, 0, 0}},
+        {"own sequence above the statement's", {"7", 2024, 7, 0}, {"7", "A", 12, 2024, 0, 5}},
+    };
+    for (const Case& c : cases) {
+        test::TestDatabase t;
+        auto& db = t.db();
+        Put(db, db::DeclaraMap(), test::Statement(c.source));
+        Put(db, db::PercabeMap(), Deed(c.deed, c.source));
+        Put(db, db::PerdetaMap(), Line(c.deed, 1, 3));   // a real-estate sale
+        Put(db, db::PerdetaMap(), Line(c.deed, 2, 40));  // an operation without parcels
+        auto confirmed = test::Group(c.deed, 1, 3);
+        confirmed.pPadTotal = Money::fromRaw(1'500'000'000);
+        confirmed.pPadConfir = "S";
+        Put(db, db::PerpadronMap(), confirmed);
+        Put(db, db::PerpadronMap(), test::Group(c.deed, 2, 3));   // not confirmed: kept so
+        Put(db, db::PerpadronMap(), test::Group(c.deed, 3, 77));  // no line of its code
+        std::vector<db::Perpadron1Record> parcels;
+        for (auto [group, line] : {std::pair{1, 0}, {1, 1}, {1, 2}, {2, 1}, {3, 1}}) {
+            auto p = test::Parcel(c.deed, group, line);
+            p.pPadPadLet = "B";
+            p.pPadTInmue = "U";
+            p.pPadFecReg = Date(2024, 2, 1);
+            p.pPadParteInd = Money::fromUnits(50);
+            p.pPadImporte = Money::fromRaw(750'000'000 + line);
+            Put(db, db::Perpadron1Map(), p);
+            parcels.push_back(p);
+        }
+
+        const StatementKey next{c.source.agent, c.source.year, c.source.month, c.source.sequence + 1};
+        const Rectification r = PGENERARECTIF(t.ctx(), next, EmptyDate);
+        ASSERT_EQ(r.outcome, RecordOutcome::Done) << c.what;
+        EXPECT_EQ(r.deeds, 1) << c.what;
+        EXPECT_EQ(r.lines, 2) << c.what;
+        EXPECT_EQ(r.groups, 2) << c.what;
+        EXPECT_EQ(r.parcels, 4) << c.what;
+
+        DeedKey copied = c.deed;
+        copied.sequence = next.sequence;
+        auto header = Deed(copied, next);
+        EXPECT_TRUE(test::Get(db, db::PercabeMap(), header)) << c.what;
+        for (int n : {1, 2})
+            EXPECT_TRUE(test::Get(db, db::PerdetaMap(), Line(copied, n))) << c.what << " line " << n;
+        for (auto source : test::All(db, db::PerpadronMap())) {
+            if (source.pCabEsSec == next.sequence || source.pPadOperaNro == 77)
+                continue;
+            source.pCabEsSec = next.sequence;
+            const auto group = test::Get(db, db::PerpadronMap(), source);
+            ASSERT_TRUE(group) << c.what << " group " << source.pPadNro;
+            ExpectSameRow(db::PerpadronMap(), *group, source);
+        }
+        for (auto source : parcels) {
+            if (source.pPadNro == 3)
+                continue;
+            source.pCabEsSec = next.sequence;
+            const auto parcel = test::Get(db, db::Perpadron1Map(), source);
+            ASSERT_TRUE(parcel) << c.what << " parcel " << source.pPadNro << "/" << source.pPadLin;
+            ExpectSameRow(db::Perpadron1Map(), *parcel, source);
+        }
+        EXPECT_FALSE(test::Get(db, db::PerpadronMap(), test::Group(copied, 3, 77))) << c.what;
+        EXPECT_EQ(test::Count(db, "PERPADRON"), 5) << c.what;
+        EXPECT_EQ(test::Count(db, "PERPADRON1"), 9) << c.what;
+    }
 }
 
 TEST_F(Rectify, RefusalsAndFaultsLeaveNothing) {
@@ -185,6 +261,44 @@ TEST_F(Rectify, RefusalsAndFaultsLeaveNothing) {
     EXPECT_EQ(deeds().size(), deedsBefore + 1);
     EXPECT_EQ(lines().size(), linesBefore);
     EXPECT_EQ(test::Count(t.db(), "DECLARA"), 1);
+}
+
+TEST_F(Rectify, AParcelThatCannotBeCopiedOrARowThatCannotBeReadLeavesNothing) {
+    Put(t.db(), db::Perpadron1Map(), test::Parcel(kA10, 1, 1));
+    const auto rowsNow = [&] {
+        return std::vector<long long>{test::Count(t.db(), "DECLARA"), test::Count(t.db(), "PERCABE"),
+                                      test::Count(t.db(), "PERDETA"), test::Count(t.db(), "PERPADRON"),
+                                      test::Count(t.db(), "PERPADRON1")};
+    };
+    const auto before = rowsNow();
+
+    t.exec("CREATE TRIGGER fault BEFORE INSERT ON PERPADRON1 WHEN NEW.PCabEsSec = 1 "
+           "BEGIN SELECT RAISE(ABORT, 'injected'); END");
+    EXPECT_EQ(PGENERARECTIF(t.ctx(), kSeq1, EmptyDate).outcome, RecordOutcome::Failed);
+    EXPECT_EQ(rowsNow(), before);
+    t.exec("DROP TRIGGER fault");
+
+    // A group left under the new key: the copy clashes, names its deed and nothing stays.
+    auto stray = test::Group(kA10, 1, 3);
+    stray.pCabEsSec = 1;
+    Put(t.db(), db::PerpadronMap(), stray);
+    const Rectification clash = PGENERARECTIF(t.ctx(), kSeq1, EmptyDate);
+    EXPECT_EQ(clash.outcome, RecordOutcome::Duplicate);
+    ASSERT_TRUE(clash.clashingDeed);
+    EXPECT_EQ(*clash.clashingDeed, (DeedKey{"7", "A", 10, 2024, 0, 1}));
+    t.exec("DELETE FROM PERPADRON WHERE PCabEsSec = 1");
+    EXPECT_EQ(rowsNow(), before);
+
+    for (const char* table : {"PERCABE", "PERDETA", "PERPADRON", "PERPADRON1"}) {
+        Rectification r;
+        {
+            test::UnreadableTables unreadable(t.db(), {table});
+            r = PGENERARECTIF(t.ctx(), kSeq1, EmptyDate);
+            EXPECT_GT(unreadable.refused(), 0) << table;
+        }
+        EXPECT_EQ(r.outcome, RecordOutcome::Failed) << table << " could not be read";
+        EXPECT_EQ(rowsNow(), before) << table;
+    }
 }
 
 TEST_F(Rectify, StatementWithoutDeedsGivesAnEmptyRectification) {

@@ -2,6 +2,7 @@
 
 #include "Rows.h"
 #include "support/TestDatabase.h"
+#include "support/UnreadableTables.h"
 
 #include <gtest/gtest.h>
 
@@ -120,6 +121,33 @@ TEST(StatementUpkeep, UnpaidSlipCases) {
     test::TestDatabase empty;
     AddNeighbours(empty.db());
     EXPECT_EQ(PCHEQUEAPAGOS(empty.ctx(), kMarch).result, 0);
+}
+
+// Deeds that could not be read are no "no unpaid slip": the check says it failed, and why.
+TEST(StatementUpkeep, UnpaidSlipCheckThatCannotReadTheDeedsSaysSo) {
+    test::TestDatabase t;
+    auto d = Deed({"7", "A", 9, 2024, 0, 0}, kMarch);
+    d.pCabBoleta = 12;
+    Put(t.db(), db::PercabeMap(), d);
+
+    {
+        test::UnreadableTables unreadable(t.db(), {"PERCABE"});
+        const UnpaidSlipCheck r = PCHEQUEAPAGOS(t.ctx(), kMarch);
+        EXPECT_EQ(r.outcome, RecordOutcome::Failed);
+        EXPECT_FALSE(r.error.empty());
+    }
+    // Another workstation holds the file past the busy wait.
+    auto other = t.openSecond();
+    ASSERT_TRUE(other->exec("BEGIN EXCLUSIVE"));
+    t.db().setBusyTimeout(50);
+    const UnpaidSlipCheck busy = PCHEQUEAPAGOS(t.ctx(), kMarch);
+    ASSERT_TRUE(other->exec("ROLLBACK"));
+    EXPECT_EQ(busy.outcome, RecordOutcome::Locked);
+    EXPECT_NE(busy.error.find("otra estación"), std::string::npos) << busy.error;
+
+    const UnpaidSlipCheck read = PCHEQUEAPAGOS(t.ctx(), kMarch);
+    EXPECT_EQ(read.outcome, RecordOutcome::Done);
+    EXPECT_EQ(read.result, 1);
 }
 
 }  // namespace

@@ -6,12 +6,16 @@
 #include "shell/Entries.h"
 #include "statements/ui/StatementsEntries.h"
 #include "statements/ui/WDECLARACIONMENSUAL.h"
+#include "support/UnreadableTables.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <optional>
+#include <set>
 
 namespace tarvi::statements {
 namespace {
@@ -128,6 +132,22 @@ TEST_F(StatementsPanel, ModeOneChoosesTheAgentInThePanel) {
         MoveFocus(agents, Find<QLineEdit>(f, "edtGXVXano"));
         EXPECT_EQ(Periods(f), (std::vector<std::string>{"2024/01-0"}));
         EXPECT_EQ(Find<QLineEdit>(f, "edtGXVMaeagente2")->text(), "B-2");
+    });
+}
+
+// Agents that cannot be read are said, with the error, and never shown as a shorter list.
+TEST_F(StatementsPanel, AnAgentListThatCannotBeReadIsSaidAndStaysEmpty) {
+    tdb.dialogs().clear();
+    std::optional<test::UnreadableTables> unreadable;
+    unreadable.emplace(tdb.db(), std::set<std::string>{"MAESTRO"});
+    WithPanel(1, "", [&](W& f) {
+        unreadable.reset();
+        EXPECT_EQ(Find<QComboBox>(f, "dynGXVMaeagente")->count(), 0);
+        ASSERT_FALSE(tdb.dialogs().shown().empty());
+        const auto& said = tdb.dialogs().shown()[0];
+        EXPECT_EQ(said.icon, BoxIcon::None) << "a plain box";
+        EXPECT_EQ(said.text.rfind("Error No. ", 0), 0u) << said.text;
+        EXPECT_NE(said.text.find("No se pudo leer el archivo de datos"), std::string::npos) << said.text;
     });
 }
 
@@ -264,6 +284,34 @@ TEST_F(StatementsPanel, GenerateRecomputesWarnsAndPassesTheRecomputedAmount) {
         ASSERT_EQ(tdb.dialogs().texts().size(), 1u);
         EXPECT_NE(tdb.dialogs().texts()[0].find("no se genera"), std::string::npos);
     });
+}
+
+// The recomputed amount that cannot be read back is no 0.00 for the presentation: nothing opens.
+TEST_F(StatementsPanel, GenerateRefusesWhenTheRecomputedAmountCannotBeReadBack) {
+    const StatementKey key{"A-1", 2023, 12, 0};
+    db::PercabeRecord d = test::Deed(key, "A", 7);
+    d.pCabBoleta = 12;  // a slip without payment date: the question comes before the amount is read
+    test::AddRecord(tdb.db(), db::PercabeMap(), d);
+    int opened = 0;
+    test::EntryDouble gen(shell::entries::WGENERAR, [&](StatementKey&, Money&) { return ++opened, true; });
+    WithPanel(0, "A-1", [&](W& f) {
+        f.grid()->setActiveRow(0);
+        tdb.dialogs().clear();
+        // While the question is on screen another workstation takes the file for itself.
+        auto other = tdb.openSecond();
+        tdb.dialogs().whileNextQuestion([&] {
+            ASSERT_TRUE(other->exec("BEGIN EXCLUSIVE"));
+            tdb.db().setBusyTimeout(50);
+        });
+        tdb.dialogs().nextAnswer(true);
+        Find<QPushButton>(f, "Btn_genera")->click();
+        ASSERT_TRUE(other->exec("ROLLBACK"));
+        const auto texts = tdb.dialogs().texts();
+        ASSERT_GE(texts.size(), 2u);
+        EXPECT_NE(texts[1].find("No se pudo leer el importe a depositar recalculado: no se genera"), std::string::npos)
+            << texts[1];
+    });
+    EXPECT_EQ(opened, 0);
 }
 
 TEST_F(StatementsPanel, TheFilledEntryOpensThePanel) {

@@ -39,6 +39,13 @@ T* Child(QObject* form, const char* name) {
     return w;
 }
 
+// Lets what a form does once an event is over run (a box's refusal after it was left, the focus
+// it takes back).
+inline void LetEventsEnd() {
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
 inline void SendFocus(QWidget* w, QEvent::Type type) {
     QFocusEvent ev(type, Qt::OtherFocusReason);
     QCoreApplication::sendEvent(w, &ev);

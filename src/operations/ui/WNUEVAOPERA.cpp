@@ -112,14 +112,14 @@ void WNUEVAOPERA::buildScreen(const QString& caption) {
     place(edtGXVOperadescrip_, B::Body, 3435, 1530, 7200, 510);
     edtGXVOperadescrip2_ = new shell::UpperBox(QStringLiteral("edtGXVOperadescrip2"), this);
     edtGXVOperadescrip2_->setMaxLength(100);
-    shell::RefuseFileSeparators(edtGXVOperadescrip2_);
+    edtGXVOperadescrip2_->setFileText(QStringLiteral("Tipo Operación"));
     place(edtGXVOperadescrip2_, B::Body, 3435, 1545, 7200, 510);
     place(Label(this, "Titu1cal", QStringLiteral("Base")), B::Body, 840, 2265, 435, 195);
     place(Label(this, "Titu2cal", QStringLiteral("de")), B::Body, 945, 2475, 225, 195);
     place(Label(this, "Tit_calculo", QStringLiteral("Cálculo")), B::Body, 735, 2700, 645, 195);
     edtGXVOperacalculo_ = new shell::UpperBox(QStringLiteral("edtGXVOperacalculo"), this);
     edtGXVOperacalculo_->setMaxLength(200);
-    shell::RefuseFileSeparators(edtGXVOperacalculo_);
+    edtGXVOperacalculo_->setFileText(QStringLiteral("Base de Cálculo"));
     place(edtGXVOperacalculo_, B::Body, 1605, 2130, 9030, 795);
     place(Label(this, "lbl54", QStringLiteral("Provincial")), B::Body, 735, 3105, 855, 195);
     cmbGXVPdetprovin_ = List(this, "cmbGXVPdetprovin");
@@ -473,6 +473,8 @@ void WNUEVAOPERA::picker() {
 }
 
 void WNUEVAOPERA::save() {
+    if (!shell::FileTextsPass(this, dialogs()))
+        return;
     readEditing();
     SaveCheck check = calc_->save(codeInBox_, notary());
     apply(check.effects);

@@ -22,7 +22,7 @@ WNUEVAOPERAEXTRA::WNUEVAOPERAEXTRA()
     edtGXVPdetobs_ = new shell::TextBox(QStringLiteral("edtGXVPdetobs"), this);
     edtGXVPdetobs_->setMaxLength(80);
     edtGXVPdetobs_->setFont(shell::BoxFont());
-    shell::RefuseFileSeparators(edtGXVPdetobs_);
+    edtGXVPdetobs_->setFileText(QStringLiteral("Escribano/a"));
     PlaceTwips(edtGXVPdetobs_, 1860, 720, 6675, 315);
     auto* lbl69 = shell::MakeLabel(QStringLiteral("CUIT"), this);
     lbl69->setObjectName(QStringLiteral("lbl69"));

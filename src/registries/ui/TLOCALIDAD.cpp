@@ -40,6 +40,8 @@ TLOCALIDAD::TLOCALIDAD()
     edtGXA37_->setMaxLength(30);
     edtGXA38_ = new shell::TextBox(QStringLiteral("edtGXA38"), panel);
     edtGXA38_->setMaxLength(10);
+    edtGXA37_->setFileText(QStringLiteral("Localidad"));
+    edtGXA38_->setFileText(QStringLiteral("Cód. Postal"));
     const QFont courier(QStringLiteral("Courier New"), 9);
     for (QWidget* box : std::initializer_list<QWidget*>{edtGXA35_, cmbGXA36_, edtGXA37_, edtGXA38_})
         box->setFont(courier);

@@ -110,6 +110,24 @@ void WDATOS::buildScreen() {
     edtGXVMaeconsnro_ = fields_.bind(new NumberBox(QStringLiteral("edtGXVMaeconsnro"), 6, 0, "#####0;-####0"), &R::maeConsNro);
     edtGXVMaeconsano_ = fields_.bind(new NumberBox(QStringLiteral("edtGXVMaeconsano"), 4, 0, "###0;-##0"), &R::maeConsAno);
 
+    // The texts the submission file carries, named as the person reads them beside their boxes.
+    const std::pair<shell::TextBox*, const char*> fileTexts[] = {
+        {edtGXVMaeagente_, "Nro. Agente"},
+        {edtGXVMaenombre_, "Apellido y Nombre"},
+        {edtGXVMaetit_ads_, "Titular/Adscripto"},
+        {edtGXVMaelet_, "Nro Inscrip Ing Brutos"},
+        {edtGXVMaecalle_, "Calle"},
+        {edtGXVMaepiso_, "Piso"},
+        {edtGXVMaedpto_, "Dpto"},
+        {edtGXVMaeofic_, "Ofic"},
+        {edtGXVMaetel_, "Teléfono"},
+        {edtGXVMaemail_, "E-Mail"},
+        {edtGXVMaetnom_, "Apellido y Nombre (titular o adscripto)"},
+        {edtGXVMaetagente_, "Nro Agente (titular o adscripto)"},
+    };
+    for (const auto& [box, label] : fileTexts)
+        box->setFileText(QString::fromUtf8(label));
+
     boxes_ = {edtGXVMaeagente_, edtGXVMaenombre_, edtGXVMaecuit_,   edtGXVMaetit_ads_, edtGXVMaenroreg_,
               edtGXVMaelet_,    edtGXVMaerec_,    edtGXVMaereg_,    edtGXVMaefecini_,  edtGXVMaecalle_,
               edtGXVMaepuerta_, edtGXVMaepiso_,   edtGXVMaedpto_,   edtGXVMaeofic_,    edtGXVLocpos_,
@@ -118,8 +136,9 @@ void WDATOS::buildScreen() {
               edtGXVMaeescano_, edtGXVMaebolpago_, edtGXVMaeescbnro_, edtGXVMaeescbano_, edtGXVMaeconsnro_,
               edtGXVMaeconsano_};
 
-    // These boxes show the whole text after each change, so the next key replaces it.
-    for (shell::TextBox* box : {edtGXVMaetit_ads_, edtGXVMaelet_, static_cast<shell::TextBox*>(edtGXVMaerec_)})
+    // These one-value boxes show the whole text after each change, so the next key replaces it.
+    // The inscription letters are not among them: their box takes two characters.
+    for (shell::TextBox* box : {edtGXVMaetit_ads_, static_cast<shell::TextBox*>(edtGXVMaerec_)})
         connect(box, &QLineEdit::textEdited, box, [box] { box->selectAll(); });
 
     // --- blocks ---
@@ -422,6 +441,10 @@ bool WDATOS::runSaveChecks() {
 
 bool WDATOS::save() {
     readBoxes();
+    if (!shell::FileTextsPass(this, dialogs())) {
+        display();
+        return false;
+    }
     if (!runSaveChecks()) {
         display();
         return false;

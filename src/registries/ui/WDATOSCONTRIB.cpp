@@ -52,6 +52,7 @@ WDATOSCONTRIB::WDATOSCONTRIB() : FormBase(QString::fromLatin1(kName), QStringLit
     edtGXVPadronnomcont_ =
         fields_.bind(new shell::UpperBox(QStringLiteral("edtGXVPadronnomcont"), panel), &R::padronNomCont);
     edtGXVPadronnomcont_->setMaxLength(40);
+    edtGXVPadronnomcont_->setFileText(QStringLiteral("Apellido Nombre / R.S."));
     cmbGXVPadrontipo_ = new QComboBox(panel);
     cmbGXVPadrontipo_->setObjectName(QStringLiteral("cmbGXVPadrontipo"));
     cmbGXVPadrontipo_->setEditable(false);
@@ -186,6 +187,8 @@ void WDATOSCONTRIB::leaveNumber() {
 
 bool WDATOSCONTRIB::save() {
     readBoxes();
+    if (!shell::FileTextsPass(this, dialogs()))
+        return false;
     const TaxpayerSaveCheck check = CheckTaxpayerForSave(rec_, static_cast<TaxpayerMode>(frAV27Xtipo_));
     // Back to the first box in error, so the user can type the correction at once. Focused
     // before the messages: closing a message gives the focus back to where it was when it opened.

@@ -1,5 +1,6 @@
 #include "statements/ui/StoredStatement.h"
 
+#include "db/ReadFault.h"
 #include "db/Recordset.h"
 
 namespace tarvi::statements {
@@ -9,9 +10,12 @@ std::vector<db::Value> StatementKeyValues(const StatementKey& key) {
             db::Value{std::int64_t{key.sequence}}};
 }
 
-bool ReadStoredStatement(db::Database& db, const StatementKey& key, db::DeclaraRecord& out) {
+bool ReadStoredStatement(db::Database& db, const StatementKey& key, db::DeclaraRecord& out, std::string* readError) {
     db::Recordset rs(db, "DECLARA", "IDECLARA");
-    if (!rs.isOpen() || !rs.seek("=", StatementKeyValues(key)))
+    const bool found = rs.seek("=", StatementKeyValues(key));
+    if (readError)
+        *readError = db::ReadFailedOn(rs) ? db::FirstReadFault({&rs}) : std::string();
+    if (!found)
         return false;
     out = db::DeclaraMap().read(rs);
     return true;

@@ -1,6 +1,7 @@
 #include "statements/ui/WDECLARACIONMENSUAL.h"
 
 #include "common/Format.h"
+#include "db/ReadFault.h"
 #include "db/Recordset.h"
 #include "db/StatementRecords.h"
 #include "shell/Boxes.h"
@@ -210,9 +211,14 @@ void WDECLARACIONMENSUAL::gx_Init_all() {
 void WDECLARACIONMENSUAL::loadCombos() {
     std::vector<std::pair<std::string, std::string>> agents;  // name, number
     db::Recordset rs(db(), "MAESTRO", "IMAESTRO");
-    if (rs.isOpen())
-        for (rs.moveFirst(); !rs.eof() && agents.size() < kMaxAgents; rs.moveNext())
-            agents.emplace_back(TrimRight(rs.text("MaeNombre")), TrimRight(rs.text("MaeAgente")));
+    for (rs.moveFirst(); !rs.eof() && agents.size() < kMaxAgents; rs.moveNext())
+        agents.emplace_back(TrimRight(rs.text("MaeNombre")), TrimRight(rs.text("MaeAgente")));
+    // A list cut short by an error would pass for the office's agents: it stays empty, and says why.
+    if (db::ReadFailedOn(rs)) {
+        agents.clear();
+        db::ShowReadFault(dialogs(), db::FirstReadFault({&rs}));
+    }
+    rs.releaseReadLock();
     std::stable_sort(agents.begin(), agents.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     dynGXVMaeagente_->clear();
     for (const auto& [name, number] : agents)
@@ -453,14 +459,28 @@ void WDECLARACIONMENSUAL::generate() {
             return;
         }
         const UnpaidSlipCheck slips = PCHEQUEAPAGOS(ctx(), current_);
+        if (slips.outcome != db::RecordOutcome::Done) {
+            dialogs().message("No se pudieron leer las boletas de pago anticipado de la Declaración Jurada: no se "
+                              "genera.\n" + slips.error,
+                              BoxIcon::Warning);
+            return;
+        }
         if (slips.result == 1 &&
             !dialogs().ask("Tiene Boletas de Pago Anticipado que no fueron grabados los Datos del Pago. No serán "
                            "tenidas en cuenta en la Declaración Jurada!. Continúa Generando?",
                            false, BoxIcon::Question))
             return;
-        // The amount to deposit as just recomputed.
+        // The amount to deposit as just recomputed; never a 0 that stands for a failed read.
         db::DeclaraRecord stored;
-        (void)ReadStoredStatement(db(), current_, stored);
+        std::string readError;
+        if (!ReadStoredStatement(db(), current_, stored, &readError)) {
+            dialogs().message(readError.empty()
+                                  ? std::string("La Declaración Jurada ya no existe: no se genera.")
+                                  : "No se pudo leer el importe a depositar recalculado: no se genera la "
+                                    "Declaración Jurada.\n" + readError,
+                              BoxIcon::Warning);
+            return;
+        }
         Money amount = stored.decMontoDepositar;
         StatementKey key = current_;
         shell::entries::WGENERAR(dialogs(), key, amount);
