@@ -132,8 +132,7 @@ void HeaderSave(benchmark::State& state) {
     auto& d = Data();
     Context ctx{*d.db, d.dialogs, d.status};
     for (auto _ : state) {
-        const auto up = deeds::PACTUALCABECERA(ctx, kSaved, Date(2024, 3, 5), 20111111112, "CONTRIBUYENTE", 4,
-                                               Money::fromUnits(3000), 0);
+        const auto up = deeds::PACTUALCABECERA(ctx, kSaved, Date(2024, 3, 5), 20111111112, "CONTRIBUYENTE", 4, 0);
         benchmark::DoNotOptimize(up.lines);
     }
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,9 @@ public:
     void nextFolder(const std::string& path) { folders_.push_back(path); }
     void nextSaveFile(const std::string& path) { saveFiles_.push_back(path); }
 
+    // Called with every box or chooser as it is shown (a test acts there as the person would).
+    void onShow(std::function<void(const Shown&)> hook) { onShow_ = std::move(hook); }
+
     const std::vector<Shown>& shown() const { return shown_; }
     // The texts of the message boxes and questions, in order.
     std::vector<std::string> texts() const;
@@ -74,6 +78,8 @@ private:
     std::deque<std::string> folders_;
     std::deque<std::string> saveFiles_;
     std::vector<Shown> shown_;
+    std::function<void(const Shown&)> onShow_;
+    void record(Shown s);
 };
 
 }  // namespace tarvi

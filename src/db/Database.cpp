@@ -367,8 +367,10 @@ void Database::invalidateSchema() {
 }
 
 bool Database::begin() {
-    if (depth_ > 0 && sqlite3_get_autocommit(db_))
+    if (depth_ > 0 && sqlite3_get_autocommit(db_)) {
         depth_ = 0;  // the engine ended the transaction itself (after an I/O error)
+        writeEnded();
+    }
     if (depth_ == 0) {
         // Pending reads hold a shared lock: waiting for the write lock with it could keep the
         // workstation that holds the write lock from committing, each waiting for the other.
@@ -389,18 +391,22 @@ bool Database::commit() {
         depth_ = 0;
         lastCode_ = SQLITE_ERROR;
         lastError_ = "la transacción ya no estaba abierta";
+        writeEnded();
         return false;
     }
     if (depth_ == 1) {
         if (!run("COMMIT")) {
-            if (sqlite3_get_autocommit(db_))
+            if (sqlite3_get_autocommit(db_)) {
                 depth_ = 0;
+                writeEnded();
+            }
             return false;
         }
     } else if (!run("RELEASE sp" + std::to_string(depth_))) {
         return false;
     }
-    --depth_;
+    if (--depth_ == 0)
+        writeEnded();
     return true;
 }
 
@@ -420,7 +426,27 @@ void Database::rollback() {
         --depth_;
     }
     noteWrite();
+    if (depth_ == 0)
+        writeEnded();
 }
+
+void Database::whenWriteEnds(std::function<void()> action) {
+    if (depth_ == 0 && !holdsWriteLock()) {
+        action();
+        return;
+    }
+    afterWrite_.push_back(std::move(action));
+}
+
+void Database::writeEnded() {
+    // Taken first: an action may begin and end a transaction of its own.
+    std::vector<std::function<void()>> actions;
+    actions.swap(afterWrite_);
+    for (auto& action : actions)
+        action();
+}
+
+bool Database::holdsWriteLock() const { return sqlite3_get_autocommit(db_) == 0; }
 
 void Database::noteReadFailure(int code, const std::string& why) {
     const int primary = code & 0xff;
@@ -456,6 +482,7 @@ bool Transaction::commit() {
     done_ = true;
     if (db_.commit())
         return true;
+    commitBusy_ = IsBusyCode(db_.lastErrorCode());
     db_.rollback();
     return false;
 }

@@ -118,10 +118,17 @@ public:
     bool commit();
     void rollback();
     int transactionDepth() const { return depth_; }
+    // A write transaction of this connection is open (another workstation's writes wait on it).
+    bool holdsWriteLock() const;
 
     // How long a busy file is waited on by ordinary statements (milliseconds).
     void setBusyTimeout(int ms);
     int busyTimeout() const { return busyMs_; }
+
+    // Runs `action` at once when this connection holds no write transaction, else as soon as the
+    // outermost one has ended (committed or rolled back): a box shown while the file is held
+    // would keep every other workstation's writes waiting for as long as it stays on screen.
+    void whenWriteEnds(std::function<void()> action);
 
     // Called while a lock is waited on (the program lets window messages run here).
     void setEventPump(std::function<void()> pump) { pump_ = std::move(pump); }
@@ -165,6 +172,7 @@ private:
     void fail(const std::string& what);
     void attach(Recordset* rs) { open_.push_back(rs); }
     void detach(Recordset* rs);
+    void writeEnded();  // runs what waited for the end of the write transaction
     sqlite3* db_ = nullptr;
     std::string path_;
     std::string lastError_;
@@ -180,6 +188,7 @@ private:
     std::map<std::string, sqlite3_stmt*> stmts_;
     std::unordered_multimap<std::string, sqlite3_stmt*> idle_;      // acquire() pool
     std::vector<Recordset*> open_;
+    std::vector<std::function<void()>> afterWrite_;
 };
 
 // Transaction guard: begin on construction, commit() explicitly, rolled back by the
@@ -194,12 +203,16 @@ public:
     // Why it did not begin: Locked only when the engine said another connection holds the file.
     WriteResult beginFailure() const { return busy_ ? WriteResult::Locked : WriteResult::Failed; }
     bool commit();                        // true when committed (for the outermost: on disk)
+    // Why the commit failed (everything is rolled back): Locked when another workstation's read
+    // kept the file from being written past the busy wait, else Failed.
+    WriteResult commitFailure() const { return commitBusy_ ? WriteResult::Locked : WriteResult::Failed; }
     void rollback();
 
 private:
     Database& db_;
     bool began_ = false;
     bool busy_ = false;
+    bool commitBusy_ = false;
     bool done_ = false;
 };
 

@@ -9,12 +9,13 @@ namespace tarvi::deeds {
 
 // Deletes the deed's lines (PDetNro > 0), header, and every parcel group of the deed with its
 // parcels (PPadLin > 0); certificates stay. One transaction. Done (counts), NotFound (nothing
-// of the deed stored), Locked, Failed (nothing deleted), NoAction (empty agent).
+// of the deed stored), Presented (its statement is presented), Locked, Failed (nothing
+// deleted), NoAction (empty agent).
 DeedRows PELIMINAESCRITURA(Context& ctx, const DeedKey& deed);
 
 // Deletes line `lineNumber` of the deed and, when no other line of the deed has its operation
 // code, that code's parcel groups with their parcels. One transaction. Done, NotFound (no
-// such line: nothing deleted), Locked, Failed, NoAction (empty agent).
+// such line: nothing deleted), Presented, Locked, Failed, NoAction (empty agent).
 DeedRows PELIMINADETALLE(Context& ctx, const DeedKey& deed, int lineNumber);
 
 }  // namespace tarvi::deeds

@@ -363,10 +363,11 @@ TEST_F(DeedEditorTest, CertificateNumberedOnceAfterTheUpdateOnlyWithAPerceivedTo
     EXPECT_EQ(certificateCalls.size(), 1u);
     EXPECT_EQ(Of({"A-1", "A", 59, 2024, 0, 0}).header, After::Nothing) << "deleted on closing";
 
-    // Not in the modify editor, nor without a perceived total.
+    // Not in the modify editor for a deed that holds its certificate, nor without a perceived total.
     certificateCalls.clear();
     certificateAnswer = true;
     const DeedKey stored{"A-1", "A", 58, 2024, 0, 0};
+    tdb.exec("UPDATE PERCABE SET PCabAnoCons = 2024, PCabNroCons = 12 WHERE PCabEsNro = 58");
     Run(Mode::Modify, [&](DeedEditor& f) {
         Click(f, "gxBtn70");
         Click(f, "Grabo");

@@ -1,6 +1,5 @@
 #include "operations/ui/ParcelSteps.h"
 
-#include "shell/ShowDbError.h"
 #include "operations/Parcels.h"
 #include "operations/PerceptionCalculator.h"
 #include "operations/ui/ParcelFormParts.h"
@@ -68,7 +67,7 @@ void ParcelSteps::afterLineStored(const ParcelStep& step) {
         groups.push_back({g, Money{}});
     const GroupsWritten confirmed = PGRABAINMUE(step.ctx, step.deed, p.takenCode, groups, 1);
     if (confirmed.outcome != db::RecordOutcome::Done)
-        shell::ShowDbError(step.ctx.dialogs, ErrorNumberOf(confirmed.outcome));
+        TellNotWritten(step.ctx.dialogs, confirmed.outcome);
 }
 
 void ParcelSteps::panelClosing(const ParcelStep& step) {
@@ -85,7 +84,7 @@ void ParcelSteps::panelClosing(const ParcelStep& step) {
         return;
     const GroupsWritten deleted = PELIMINAINMUE(step.ctx, step.deed, orphans);
     if (deleted.outcome != db::RecordOutcome::Done)
-        shell::ShowDbError(step.ctx.dialogs, ErrorNumberOf(deleted.outcome));
+        TellNotWritten(step.ctx.dialogs, deleted.outcome);
 }
 
 }  // namespace tarvi::operations
