@@ -4,8 +4,8 @@ namespace tarvi {
 
 void ScriptedDialogs::record(Shown s) {
     shown_.push_back(s);
-    if (onShow_)
-        onShow_(s);  // a copy: the hook may show further boxes
+    for (const auto& hook : std::vector(onShow_))  // copies: a hook may show further boxes
+        hook(s);
 }
 
 void ScriptedDialogs::message(const std::string& text, BoxIcon icon, const std::string& caption) {

@@ -64,8 +64,9 @@ public:
     void nextFolder(const std::string& path) { folders_.push_back(path); }
     void nextSaveFile(const std::string& path) { saveFiles_.push_back(path); }
 
-    // Called with every box or chooser as it is shown (a test acts there as the person would).
-    void onShow(std::function<void(const Shown&)> hook) { onShow_ = std::move(hook); }
+    // Adds a hook called with every box or chooser as it is shown (a test acts there as the person
+    // or another workstation would while the box is on screen).
+    void onShow(std::function<void(const Shown&)> hook) { onShow_.push_back(std::move(hook)); }
 
     const std::vector<Shown>& shown() const { return shown_; }
     // The texts of the message boxes and questions, in order.
@@ -78,7 +79,7 @@ private:
     std::deque<std::string> folders_;
     std::deque<std::string> saveFiles_;
     std::vector<Shown> shown_;
-    std::function<void(const Shown&)> onShow_;
+    std::vector<std::function<void(const Shown&)>> onShow_;
     void record(Shown s);
 };
 

@@ -765,8 +765,10 @@ void DeedEditor::save() {
         // Another workstation saved the deed since it was read: its values are shown now, and a
         // save from here writes over them only once the person has seen them.
         dialogs().message(db::ChangedMeanwhileText("PERCABE"), BoxIcon::Information);
-        if (readStoredDeed())
+        if (readStoredDeed()) {
+            edtGXVPcabfecha_->setValue(pcabFecha_);  // the stored date, even over one being typed
             reload();
+        }
         return;
     }
     TellWriteFailure(dialogs(), AsRefusal(saved), "No se grabó la Escritura.");
