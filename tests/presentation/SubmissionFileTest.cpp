@@ -133,6 +133,7 @@ TEST_F(SubmissionFileTest, RefusalsNameRecordAndFieldAndChangeNothing) {
         std::function<void(TestDatabase&)> change;
         StatementKey key;
         std::vector<std::string> inMessage;
+        Money amount{};  // the amount to deposit the panel passes
     };
     const std::vector<Case> cases = {
         {"too-wide amount",
@@ -147,6 +148,9 @@ TEST_F(SubmissionFileTest, RefusalsNameRecordAndFieldAndChangeNothing) {
          [](TestDatabase& t) { t.exec("UPDATE PERPADRON1 SET PPADPADLET = char(9) WHERE PPADLIN = 2"); }, kMarch,
          {"PPadPadLet", "partida 2 del grupo de partidas 1", "escritura A 1/2024"}},
         {"agent with a slash", [](TestDatabase&) {}, {"S/0123", 2024, 3, 0}, {"S/0123", "nombre del archivo"}},
+        {"amount to deposit whose sum overflows",
+         [](TestDatabase& t) { t.exec("UPDATE DECLARA SET DecMontoDepositar = 9223372036854775807"); }, kMarch,
+         {"DecMontoDepositar", "declaración 2024/03-0", "10 caracteres"}, Money::fromUnits(1)},
     };
     for (const auto& c : cases) {
         TestDatabase t;
@@ -160,7 +164,7 @@ TEST_F(SubmissionFileTest, RefusalsNameRecordAndFieldAndChangeNothing) {
 
         c.change(t);
         t.dialogs().nextFolder(out.path().toStdString());
-        EXPECT_EQ(PGENERAARCHIVO(t.ctx(), c.key, Money()), GenerationResult::Failed) << c.what;
+        EXPECT_EQ(PGENERAARCHIVO(t.ctx(), c.key, c.amount), GenerationResult::Failed) << c.what;
         ASSERT_EQ(t.dialogs().shown().size(), 1u) << c.what << ": refused before the folder question";
         for (const auto& part : c.inMessage)
             EXPECT_NE(t.dialogs().shown()[0].text.find(part), std::string::npos)
