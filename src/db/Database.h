@@ -73,6 +73,9 @@ bool IsBusyCode(int code);
 inline constexpr const char* kMsgDataFileBusy =
     "Otra estación de trabajo tiene reservado el archivo de datos: no se modificó nada. Intente nuevamente.";
 
+// The engine's own words about a failure go here (standard error), never into a message box.
+void LogEngineError(const std::string& what, const std::string& engineText);
+
 // The database password: GX_DB_PASSWORD when set, else the built-in default.
 std::string DatabasePassword();
 
@@ -85,8 +88,12 @@ public:
         std::string message;  // for a person; never holds the key
     };
     // Opens the file with the key; refuses a missing file unless `create`.
-    // Proves the key, sets the rollback journal and a busy timeout.
-    static OpenResult open(const std::string& path, const std::string& key, bool create = false);
+    // Proves the key, sets the rollback journal and a busy timeout. `waitNotice` (see
+    // setWaitNotice) is called while the open waits for a file another workstation holds.
+    // The message says in Spanish what happened and what to do; the engine's words go to
+    // standard error.
+    static OpenResult open(const std::string& path, const std::string& key, bool create = false,
+                           std::function<void()> waitNotice = {});
 
     ~Database();
     Database(const Database&) = delete;
@@ -124,6 +131,9 @@ public:
     // How long a busy file is waited on by ordinary statements (milliseconds).
     void setBusyTimeout(int ms);
     int busyTimeout() const { return busyMs_; }
+    // Called between the tries of every wait for a file another workstation holds (the start
+    // shows that it is waiting, and lets that notice paint); an empty function for none.
+    void setWaitNotice(std::function<void()> notice) { waitNotice_ = std::move(notice); }
 
     // Runs `action` at once when this connection holds no write transaction, else as soon as the
     // outermost one has ended (committed or rolled back): a box shown while the file is held
@@ -168,6 +178,7 @@ public:
 private:
     friend class Recordset;
     Database(sqlite3* db, std::string path);
+    static int busyWait(void* self, int tries);  // the engine's busy handler
     bool run(const std::string& sql);  // a cached statement stepped to its end
     void fail(const std::string& what);
     void attach(Recordset* rs) { open_.push_back(rs); }
@@ -180,6 +191,7 @@ private:
     int busyMs_ = 5000;
     std::uint64_t writeGen_ = 0;
     std::function<void()> pump_;
+    std::function<void()> waitNotice_;
     int lastCode_ = 0;
     bool readFailed_ = false;
     std::function<void(bool, const std::string&)> readReport_;
