@@ -11,6 +11,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <thread>
@@ -24,6 +25,23 @@ namespace {
 std::string readAll(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The names of the folder's files, sorted.
+std::vector<std::string> FilesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A data file made in `folder` by a first start, and another workstation's connection on it.
+std::unique_ptr<db::Database> StartedWithAnotherWorkstation(const std::string& folder) {
+    EXPECT_TRUE(db::OpenDataFile(folder, "clave").db);
+    auto other = db::Database::open(folder + "/GX_DATA.MDB", "clave");
+    EXPECT_TRUE(other.db) << other.message;
+    return std::move(other.db);
 }
 
 }  // namespace
@@ -140,10 +158,8 @@ TEST(DataFile, FirstStartKilledAtAnyMomentStartsAgain) {
         EXPECT_TRUE(again.db->hasTable("MAESTRO"));
         again.db.reset();
         // What the killed start was making is gone with it: only the data file is left.
-        std::vector<std::string> left;
-        for (const auto& entry : fs::directory_iterator(folder))
-            left.push_back(entry.path().filename().string());
-        EXPECT_EQ(left, std::vector<std::string>{"GX_DATA.MDB"}) << "killed after " << full * step / kSteps << " us";
+        EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"GX_DATA.MDB"})
+            << "killed after " << full * step / kSteps << " us";
     }
 }
 
@@ -161,11 +177,7 @@ TEST(DataFile, AStartRemovesOnlyTheLeftoversNobodyIsWriting) {
     std::ofstream(folder / "GX_DATA.MDB.4242.nuevo-journal") << "x";
 
     ASSERT_TRUE(db::OpenDataFile(folder.string(), "clave").db);
-    std::vector<std::string> left;
-    for (const auto& entry : fs::directory_iterator(folder))
-        left.push_back(entry.path().filename().string());
-    std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"GX_DATA.MDB", "GX_DATA.MDB.4242.nuevo", "GX_DATA.MDB.4242.nuevo-journal",
+    EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"GX_DATA.MDB", "GX_DATA.MDB.4242.nuevo", "GX_DATA.MDB.4242.nuevo-journal",
                                               "GX_DATA.MDB.bak", "OTRO.MDB.55.nuevo"}));
 }
 
@@ -175,24 +187,22 @@ TEST(DataFile, AStartRemovesOnlyTheLeftoversNobodyIsWriting) {
 TEST(DataFile, AStartThatWaitsForAnotherWorkstationsWriteSaysSo) {
     QTemporaryDir dir;
     const std::string folder = dir.path().toStdString();
-    ASSERT_TRUE(db::OpenDataFile(folder, "clave").db);
-    auto other = db::Database::open(folder + "/GX_DATA.MDB", "clave");
-    ASSERT_TRUE(other.db);
-    ASSERT_TRUE(other.db->begin());
+    const auto other = StartedWithAnotherWorkstation(folder);
+    ASSERT_TRUE(other->begin());
     int notices = 0;
     auto r = db::OpenDataFile(folder, "clave", Date(2030, 1, 2), [&] {
         if (++notices == 1)
-            other.db->rollback();
+            other->rollback();
     });
     ASSERT_TRUE(r.db) << r.message;
     EXPECT_GE(notices, 1);
-    EXPECT_EQ(other.db->transactionDepth(), 0) << "the start waited for the other's write to end";
+    EXPECT_EQ(other->transactionDepth(), 0) << "the start waited for the other's write to end";
 
     const int before = notices;
-    ASSERT_TRUE(other.db->begin());
+    ASSERT_TRUE(other->begin());
     r.db->setBusyTimeout(30);
     EXPECT_FALSE(r.db->begin());
-    other.db->rollback();
+    other->rollback();
     EXPECT_EQ(notices, before);
 }
 
@@ -202,13 +212,11 @@ TEST(DataFile, AStartThatWaitsForAnotherWorkstationsWriteSaysSo) {
 TEST(DataFile, AStartUnderAnotherWorkstationsExclusiveLockIsRefusedSayingWhatToDo) {
     QTemporaryDir dir;
     const std::string folder = dir.path().toStdString();
-    ASSERT_TRUE(db::OpenDataFile(folder, "clave").db);
-    auto other = db::Database::open(folder + "/GX_DATA.MDB", "clave");
-    ASSERT_TRUE(other.db);
-    ASSERT_TRUE(other.db->exec("BEGIN EXCLUSIVE"));
+    const auto other = StartedWithAnotherWorkstation(folder);
+    ASSERT_TRUE(other->exec("BEGIN EXCLUSIVE"));
     int notices = 0;
     auto r = db::OpenDataFile(folder, "clave", Date(2030, 1, 2), [&] { ++notices; });
-    ASSERT_TRUE(other.db->exec("ROLLBACK"));
+    ASSERT_TRUE(other->exec("ROLLBACK"));
     EXPECT_FALSE(r.db);
     EXPECT_GE(notices, 1) << "it said it was waiting while it waited";
     EXPECT_NE(r.message.find("reservado por otra estación de trabajo"), std::string::npos) << r.message;
