@@ -76,7 +76,7 @@ public:
             box_->setWindowTitle(QString::fromUtf8(kAppTitle));
             box_->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
             box_->setMargin(24);
-            box_->adjustSize();
+            box_->setFixedSize(box_->sizeHint());
             if (const QScreen* screen = QGuiApplication::primaryScreen())
                 box_->move(screen->availableGeometry().center() - box_->rect().center());
             box_->show();
