@@ -20,10 +20,13 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPointer>
+#include <QScreen>
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 namespace tarvi {
@@ -60,6 +63,31 @@ void EndProgram(bool waitForPreviews) {
         CloseReportPreviews();
     WhenNoReportPreviewOpen([] { QApplication::exit(0); });
 }
+
+// While the start waits for the data file another workstation is writing, a small window says
+// so (the engine waits between tries; the window paints in between).
+class WaitingForDataFile {
+public:
+    void operator()() {
+        if (!box_) {
+            box_ = std::make_unique<QLabel>(QString::fromUtf8(
+                "Otra estación de trabajo está grabando en el archivo de datos.\n"
+                "El aplicativo espera a que termine para iniciar."));
+            box_->setObjectName(QStringLiteral("EsperaArchivoDatos"));
+            box_->setWindowTitle(QString::fromUtf8(kAppTitle));
+            box_->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+            box_->setMargin(24);
+            box_->setFixedSize(box_->sizeHint());
+            if (const QScreen* screen = QGuiApplication::primaryScreen())
+                box_->move(screen->availableGeometry().center() - box_->rect().center());
+            box_->show();
+        }
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+
+private:
+    std::unique_ptr<QLabel> box_;
+};
 
 }  // namespace
 
@@ -120,7 +148,11 @@ int RunProgram(int argc, char** argv) {
     program.dialogs = std::make_unique<shell::QtDialogs>();
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    db::DataFileResult opened = db::OpenDataFile(g_paths.dataPath);
+    db::DataFileResult opened;
+    {
+        WaitingForDataFile waiting;
+        opened = db::OpenDataFile(g_paths.dataPath, db::DatabasePassword(), Date::today(), std::ref(waiting));
+    }
     QApplication::restoreOverrideCursor();
     if (!opened.db) {
         // Without its data file the program can do nothing: say why and end.

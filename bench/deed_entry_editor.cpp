@@ -116,14 +116,22 @@ void EditorOpening(benchmark::State& state) {
 void RawCountAndUpdate(benchmark::State& state) {
     auto& d = Data();
     for (auto _ : state) {
-        std::vector<std::vector<db::Value>> count, none;
+        // What the save does: count and total the stored lines, read the statement's presented
+        // flag, write the header.
+        std::vector<std::vector<db::Value>> count, presented, none;
         d.db->exec("BEGIN");
-        d.db->query("SELECT count(*) FROM PERDETA WHERE MaeAgente = 'A-1' AND PCabEsPro = 'B' AND PCabEsNro = 5 AND "
-                    "PCabEsAno = 2024 AND PCabEsBis = 0 AND PCabEsSec = 0 AND PDetNro > 0",
+        d.db->query("SELECT sum(PDetNro > 0), sum(CASE WHEN rtrim(PDetPercibe) = 'S' THEN PDetImpSel ELSE 0 END) "
+                    "FROM PERDETA WHERE MaeAgente = 'A-1' AND PCabEsPro = 'B' AND PCabEsNro = 5 AND "
+                    "PCabEsAno = 2024 AND PCabEsBis = 0 AND PCabEsSec = 0",
                     {}, count);
-        d.db->query("UPDATE PERCABE SET PCabCantOper = ?, PCabTotalSel = 3000000 WHERE MaeAgente = 'A-1' AND "
+        d.db->query("SELECT DecPresentada FROM DECLARA WHERE MaeAgente = 'A-1' AND DecAno = 2024 AND DecMes = 3 AND "
+                    "DecSec = 0",
+                    {}, presented);
+        d.db->query("UPDATE PERCABE SET PCabCantOper = ?, PCabTotalSel = ? WHERE MaeAgente = 'A-1' AND "
                     "PCabEsPro = 'B' AND PCabEsNro = 5 AND PCabEsAno = 2024 AND PCabEsBis = 0 AND PCabEsSec = 0",
-                    {count.empty() ? db::Value{std::int64_t{0}} : count[0][0]}, none);
+                    {count.empty() ? db::Value{std::int64_t{0}} : count[0][0],
+                     count.empty() ? db::Value{std::int64_t{0}} : count[0][1]},
+                    none);
         d.db->exec("COMMIT");
     }
 }
@@ -132,8 +140,7 @@ void HeaderSave(benchmark::State& state) {
     auto& d = Data();
     Context ctx{*d.db, d.dialogs, d.status};
     for (auto _ : state) {
-        const auto up = deeds::PACTUALCABECERA(ctx, kSaved, Date(2024, 3, 5), 20111111112, "CONTRIBUYENTE", 4,
-                                               Money::fromUnits(3000), 0);
+        const auto up = deeds::PACTUALCABECERA(ctx, kSaved, Date(2024, 3, 5), 20111111112, "CONTRIBUYENTE", 4, 0);
         benchmark::DoNotOptimize(up.lines);
     }
 }

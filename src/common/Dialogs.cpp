@@ -1,17 +1,19 @@
 #include "common/Dialogs.h"
 
-#include <utility>
-
 namespace tarvi {
 
+void ScriptedDialogs::record(Shown s) {
+    shown_.push_back(s);
+    for (const auto& hook : std::vector(onShow_))  // copies: a hook may show further boxes
+        hook(s);
+}
+
 void ScriptedDialogs::message(const std::string& text, BoxIcon icon, const std::string& caption) {
-    shown_.push_back({"message", text, caption, icon, false});
+    record({"message", text, caption, icon, false});
 }
 
 bool ScriptedDialogs::ask(const std::string& text, bool defaultYes, BoxIcon icon, const std::string& caption) {
-    shown_.push_back({"ask", text, caption, icon, defaultYes});
-    if (duringQuestion_)
-        std::exchange(duringQuestion_, nullptr)();
+    record({"ask", text, caption, icon, defaultYes});
     if (answers_.empty())
         return defaultYes;
     bool yes = answers_.front();
@@ -21,7 +23,7 @@ bool ScriptedDialogs::ask(const std::string& text, bool defaultYes, BoxIcon icon
 
 bool ScriptedDialogs::chooseFile(const std::string& title, const std::string& initialFolder, const std::string&,
                                  std::string& chosen) {
-    shown_.push_back({"file", title, initialFolder, BoxIcon::None, false});
+    record({"file", title, initialFolder, BoxIcon::None, false});
     if (files_.empty()) {
         chosen.clear();
         return false;
@@ -33,7 +35,7 @@ bool ScriptedDialogs::chooseFile(const std::string& title, const std::string& in
 
 bool ScriptedDialogs::chooseSaveFile(const std::string& title, const std::string& suggestedPath, const std::string&,
                                      std::string& chosen) {
-    shown_.push_back({"save", title, suggestedPath, BoxIcon::None, false});
+    record({"save", title, suggestedPath, BoxIcon::None, false});
     if (saveFiles_.empty()) {
         chosen.clear();
         return false;
@@ -44,7 +46,7 @@ bool ScriptedDialogs::chooseSaveFile(const std::string& title, const std::string
 }
 
 bool ScriptedDialogs::chooseFolder(const std::string& title, const std::string& initialFolder, std::string& chosen) {
-    shown_.push_back({"folder", title, initialFolder, BoxIcon::None, false});
+    record({"folder", title, initialFolder, BoxIcon::None, false});
     if (folders_.empty()) {
         chosen.clear();
         return false;
@@ -55,7 +57,7 @@ bool ScriptedDialogs::chooseFolder(const std::string& title, const std::string& 
 }
 
 bool ScriptedDialogs::openDocument(const std::string& path) {
-    shown_.push_back({"open", path, {}, BoxIcon::None, false});
+    record({"open", path, {}, BoxIcon::None, false});
     return true;
 }
 

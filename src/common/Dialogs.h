@@ -63,9 +63,9 @@ public:
     void nextFile(const std::string& path) { files_.push_back(path); }
     void nextFolder(const std::string& path) { folders_.push_back(path); }
     void nextSaveFile(const std::string& path) { saveFiles_.push_back(path); }
-    // Runs `action` while the next question is on screen, before it is answered (what another
-    // workstation does while the person reads it).
-    void whileNextQuestion(std::function<void()> action) { duringQuestion_ = std::move(action); }
+    // Adds a hook called with every box or chooser as it is shown (a test acts there as the person
+    // or another workstation would while the box is on screen).
+    void onShow(std::function<void(const Shown&)> hook) { onShow_.push_back(std::move(hook)); }
 
     const std::vector<Shown>& shown() const { return shown_; }
     // The texts of the message boxes and questions, in order.
@@ -77,8 +77,9 @@ private:
     std::deque<std::string> files_;
     std::deque<std::string> folders_;
     std::deque<std::string> saveFiles_;
-    std::function<void()> duringQuestion_;
     std::vector<Shown> shown_;
+    std::vector<std::function<void(const Shown&)>> onShow_;
+    void record(Shown s);
 };
 
 }  // namespace tarvi

@@ -12,10 +12,10 @@ __extension__ typedef __int128 Wide;  // GCC and Clang both have it
 constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
 
-std::int64_t saturate(Wide v) {
-    if (v > kMax) return kMax;
-    if (v < kMin) return kMin;
-    return static_cast<std::int64_t>(v);
+// The amount of v ten-thousandths, or the overflow amount when no 64-bit count holds it.
+Money fit(Wide v) {
+    if (v > kMax || v <= kMin) return Money::overflow();
+    return Money::fromRaw(static_cast<std::int64_t>(v));
 }
 
 // numerator / denominator (denominator > 0), rounded half away from zero.
@@ -44,8 +44,7 @@ std::int64_t stepFor(int decimals) {
 Money Money::fromDouble(double value) {
     if (!std::isfinite(value)) return Money{};
     const double scaled = std::round(value * static_cast<double>(kScale));  // half away from zero
-    if (scaled >= 9.2e18) return fromRaw(kMax);
-    if (scaled <= -9.2e18) return fromRaw(kMin);
+    if (scaled >= 9.2e18 || scaled <= -9.2e18) return overflow();
     return fromRaw(static_cast<std::int64_t>(scaled));
 }
 
@@ -83,16 +82,18 @@ bool Money::parse(const std::string& text, Money& out) {
     for (; fractionDigits < 4; ++fractionDigits) fraction *= 10;
     Wide raw = whole * kScale + fraction;
     if (negative) raw = -raw;
-    if (raw > kMax || raw < kMin) return false;
+    if (raw > kMax || raw <= kMin) return false;  // the lowest count is the overflow amount
     out = fromRaw(static_cast<std::int64_t>(raw));
     return true;
 }
 
 Money Money::times(Money factor) const {
-    return fromRaw(saturate(divideRounded(Wide(raw_) * factor.raw_, kScale)));
+    if (overflowed() || factor.overflowed()) return overflow();
+    return fit(divideRounded(Wide(raw_) * factor.raw_, kScale));
 }
 
 Money Money::dividedBy(std::int64_t divisor) const {
+    if (overflowed()) return overflow();
     if (divisor == 0) return Money{};  // no amount is owed on nothing: callers check before dividing
     Wide num = raw_;
     Wide den = divisor;
@@ -100,17 +101,19 @@ Money Money::dividedBy(std::int64_t divisor) const {
         num = -num;
         den = -den;
     }
-    return fromRaw(saturate(divideRounded(num, den)));
+    return fit(divideRounded(num, den));
 }
 
 Money RoundHalfUp(Money value, int decimals) {
+    if (value.overflowed()) return value;
     const std::int64_t step = stepFor(decimals);
     if (step == 0) return Money{};
     if (step == 1) return value;
-    return Money::fromRaw(saturate(divideRounded(value.raw(), step) * step));
+    return fit(divideRounded(value.raw(), step) * step);
 }
 
 Money Truncate(Money value, int decimals) {
+    if (value.overflowed()) return value;
     const std::int64_t step = stepFor(decimals);
     if (step == 0) return Money{};
     return Money::fromRaw(value.raw() / step * step);

@@ -34,4 +34,11 @@ struct Context {
     std::function<void()> pumpEvents = [] {};
 };
 
+// Shows an OK box once the connection's write transaction has ended, at once when none is open:
+// a procedure that runs inside its caller's transaction speaks after the caller's commit.
+inline void TellAfterWrite(Context& ctx, std::string text, BoxIcon icon = BoxIcon::Information) {
+    Dialogs& dialogs = ctx.dialogs;
+    ctx.db.whenWriteEnds([&dialogs, text = std::move(text), icon] { dialogs.message(text, icon); });
+}
+
 }  // namespace tarvi

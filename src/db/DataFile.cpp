@@ -1,11 +1,13 @@
 // Opening or creating the data file, refusing anything that is not ours without touching it.
 #include "db/DataFile.h"
 
+#include "common/Leftovers.h"
 #include "db/Pinicio.h"
 #include "db/Schema.h"
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <system_error>
@@ -36,32 +38,71 @@ bool isWritable(const fs::path& path, int mode) {
 
 bool isWritableFolder(const fs::path& folder) { return isWritable(folder, W_OK | X_OK); }
 
+constexpr const char* kNewFileSuffix = ".nuevo";
+
+// What a first start killed while it made the data file left in the folder: its new file
+// "GX_DATA.MDB.<process>.nuevo" and that file's journal, the latter decided by the former.
+void RemoveStartLeftovers(const fs::path& folder) {
+    const std::string prefix = std::string(kDataFileName) + ".";
+    const std::string newFile = kNewFileSuffix;
+    const std::string journal = newFile + "-journal";
+    const auto endsWith = [](const std::string& s, const std::string& end) {
+        return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+    };
+    RemoveLeftovers(folder.string(), [&](const std::string& name) -> std::optional<std::string> {
+        if (name.rfind(prefix, 0) != 0)
+            return std::nullopt;
+        if (endsWith(name, newFile) && name.size() > prefix.size() + newFile.size())
+            return name;
+        if (endsWith(name, journal) && name.size() > prefix.size() + journal.size())
+            return name.substr(0, name.size() - std::string("-journal").size());
+        return std::nullopt;
+    });
+}
+
 // A new file is made whole under a name of its own beside the data file and only then given
 // the data file's name, so a start killed half-way leaves either no data file or a whole one.
 // The link fails when another workstation has put its own new file in place meanwhile: that
 // one is then opened like any other.
-DataFileResult createDataFile(const fs::path& file, const std::string& key) {
+DataFileResult createDataFile(const fs::path& file, const std::string& key, const std::function<void()>& waitNotice) {
     std::error_code ec;
-    const fs::path temp = file.string() + "." + std::to_string(::getpid()) + ".nuevo";
+    // The name is this start's own (another workstation's process may have the same number):
+    // made here, and held until the file has its final name, so no other start takes it for a
+    // leftover meanwhile.
+    fs::path temp;
+    std::optional<WriterLock> writing;
+    for (int attempt = 0; attempt < 100 && !writing; ++attempt) {
+        temp = file.string() + "." + std::to_string(::getpid()) + (attempt ? "-" + std::to_string(attempt) : "") +
+               kNewFileSuffix;
+        if (WriterLock lock = WriterLock::creating(temp.string()); lock.held())
+            writing.emplace(std::move(lock));
+        else if (fs::exists(temp, ec))
+            continue;
+        else
+            break;
+    }
+    if (!writing)
+        return failure("No se puede crear el archivo de datos " + file.string() +
+                       ": la carpeta no admite escritura.");
     const fs::path tempJournal = temp.string() + "-journal";
-    fs::remove(temp, ec);
-    fs::remove(tempJournal, ec);
     auto opened = Database::open(temp.string(), key, true);
     if (!opened.db)
         return failure(opened.message);
     const bool made = CreateShippedSchema(*opened.db);
-    const std::string why = made ? std::string() : opened.db->lastError();
+    if (!made)
+        LogEngineError("crear " + temp.string(), opened.db->lastError());
     opened.db.reset();
     if (!made) {
         fs::remove(temp, ec);
         fs::remove(tempJournal, ec);
-        return failure("No se pudo crear el archivo de datos " + file.string() + ": " + why);
+        return failure("No se pudo crear el archivo de datos " + file.string() +
+                       ". Verifique que haya lugar en el disco de la carpeta de datos e inicie el aplicativo nuevamente.");
     }
     const bool placed = ::link(temp.c_str(), file.c_str()) == 0;
     fs::remove(temp, ec);
     if (!placed && !fs::exists(file, ec))
         return failure("No se pudo crear el archivo de datos " + file.string() + ".");
-    auto reopened = Database::open(file.string(), key, false);
+    auto reopened = Database::open(file.string(), key, false, waitNotice);
     if (!reopened.db)
         return failure(reopened.message);
     DataFileResult r;
@@ -70,19 +111,21 @@ DataFileResult createDataFile(const fs::path& file, const std::string& key) {
     return r;
 }
 
-DataFileResult openAsItIs(const std::string& dataPath, const std::string& key) {
+DataFileResult openAsItIs(const std::string& dataPath, const std::string& key,
+                          const std::function<void()>& waitNotice) {
     const fs::path folder = dataPath.empty() ? fs::path(".") : fs::path(dataPath);
     const fs::path file = folder / kDataFileName;
     std::error_code ec;
 
     if (!fs::is_directory(folder, ec))
         return failure("No existe la carpeta de datos " + folder.string() + ".");
+    RemoveStartLeftovers(folder);
 
     if (!fs::exists(file, ec)) {
         if (!isWritableFolder(folder))
             return failure("No se puede crear el archivo de datos " + file.string() +
                            ": la carpeta no admite escritura.");
-        return createDataFile(file, key);
+        return createDataFile(file, key, waitNotice);
     }
 
     // An empty file would be taken for a new database by the engine: it is not ours.
@@ -97,7 +140,7 @@ DataFileResult openAsItIs(const std::string& dataPath, const std::string& key) {
         return failure("La carpeta de datos " + folder.string() + " no admite escritura: el archivo " +
                        file.string() + " no se puede modificar.");
 
-    auto opened = Database::open(file.string(), key, false);
+    auto opened = Database::open(file.string(), key, false, waitNotice);
     if (!opened.db)
         return failure(opened.message);
     if (!opened.db->hasTable("SISTEMA") || !opened.db->hasTable("MAESTRO"))
@@ -110,10 +153,13 @@ DataFileResult openAsItIs(const std::string& dataPath, const std::string& key) {
 
 }  // namespace
 
-DataFileResult OpenDataFile(const std::string& dataPath, const std::string& key, const Date& today) {
-    DataFileResult r = openAsItIs(dataPath, key);
-    if (r.db)
+DataFileResult OpenDataFile(const std::string& dataPath, const std::string& key, const Date& today,
+                            const std::function<void()>& waitNotice) {
+    DataFileResult r = openAsItIs(dataPath, key, waitNotice);
+    if (r.db) {
         PINICIO(*r.db, today);
+        r.db->setWaitNotice({});
+    }
     return r;
 }
 

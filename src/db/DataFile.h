@@ -4,6 +4,7 @@
 #include "common/Date.h"
 #include "db/Database.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,8 +24,10 @@ struct DataFileResult {
 // (upgraded like any older file), complete under another name before it takes the data file's
 // name. A folder that is missing or not writable, a file that is read-only, empty, damaged,
 // plain SQLite or encrypted with another key: db is null and message says why; nothing is
-// touched.
+// touched. `waitNotice` is called between the tries while the start waits for a file another
+// workstation holds (the program says on screen that it is waiting); it is no longer called once
+// this returns.
 DataFileResult OpenDataFile(const std::string& dataPath, const std::string& key = DatabasePassword(),
-                            const Date& today = Date::today());
+                            const Date& today = Date::today(), const std::function<void()>& waitNotice = {});
 
 }  // namespace tarvi::db

@@ -10,8 +10,12 @@
 #include "db/Statement.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
+#include <iterator>
+#include <thread>
 
 namespace tarvi::db {
 
@@ -125,7 +129,27 @@ const IndexInfo* TableInfo::index(std::string_view indexName) const {
     return nullptr;
 }
 
-Database::OpenResult Database::open(const std::string& path, const std::string& key, bool create) {
+namespace {
+
+// The open failed on the file itself (not on its contents): what the person is told.
+std::string AccessFailure(const std::string& path, int code) {
+    if (IsBusyCode(code))
+        return "El archivo de datos " + path +
+               " está reservado por otra estación de trabajo. Espere a que termine lo que está grabando e inicie "
+               "el aplicativo nuevamente.";
+    return "No se puede abrir el archivo de datos " + path +
+           ". Verifique que la carpeta de datos esté disponible y que se pueda leer y escribir en ella, e inicie "
+           "el aplicativo nuevamente.";
+}
+
+}  // namespace
+
+void LogEngineError(const std::string& what, const std::string& engineText) {
+    std::cerr << "TARVI: " << what << ": " << engineText << std::endl;
+}
+
+Database::OpenResult Database::open(const std::string& path, const std::string& key, bool create,
+                                    std::function<void()> waitNotice) {
     OpenResult result;
     std::error_code ec;
     if (!create && !std::filesystem::exists(path, ec)) {
@@ -139,50 +163,73 @@ Database::OpenResult Database::open(const std::string& path, const std::string& 
     if (rc == SQLITE_OK)
         rc = sqlite3_key(handle, key.data(), static_cast<int>(key.size()));
     if (rc != SQLITE_OK) {
+        LogEngineError("abrir " + path, handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc));
         result.status = OpenStatus::CannotOpen;
-        result.message = "No se puede abrir el archivo de datos " + path + " (" +
-                         (handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc)) + ")";
+        result.message = AccessFailure(path, rc);
         sqlite3_close(handle);
         return result;
     }
-    sqlite3_busy_timeout(handle, kDefaultBusyMs);
+    // From here the connection owns the handle (a failure below closes it) and waits through
+    // its own busy handler, so the first read can already say that it is waiting.
+    std::unique_ptr<Database> db(new Database(handle, path));
+    db->setWaitNotice(std::move(waitNotice));
     // The first read decrypts page 1: a wrong key, a plain or damaged file all fail here.
     rc = sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         const int primary = rc & 0xff;
         const bool access = primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_CANTOPEN ||
                             primary == SQLITE_IOERR || primary == SQLITE_PERM || primary == SQLITE_READONLY;
+        LogEngineError("leer " + path, sqlite3_errmsg(handle));
         if (access) {
             result.status = OpenStatus::CannotOpen;
-            result.message = "No se puede abrir el archivo de datos " + path + " (" + sqlite3_errmsg(handle) + ")";
+            result.message = AccessFailure(path, rc);
         } else {
             result.status = OpenStatus::WrongKeyOrNotDatabase;
             result.message = "El archivo de datos " + path +
                              " está dañado, no es una base de datos o la contraseña no corresponde.";
         }
-        sqlite3_close(handle);
         return result;
     }
     // The engine quietly falls back to reading when it may not write: refuse that instead.
     if (sqlite3_db_readonly(handle, "main") == 1) {
         result.status = OpenStatus::CannotOpen;
         result.message = "El archivo de datos " + path + " es de solo lectura.";
-        sqlite3_close(handle);
         return result;
     }
-    if (sqlite3_exec(handle, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) != SQLITE_OK ||
-        sqlite3_exec(handle, "PRAGMA foreign_keys=OFF", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    if ((rc = sqlite3_exec(handle, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr)) != SQLITE_OK ||
+        (rc = sqlite3_exec(handle, "PRAGMA foreign_keys=OFF", nullptr, nullptr, nullptr)) != SQLITE_OK) {
+        LogEngineError("preparar " + path, sqlite3_errmsg(handle));
         result.status = OpenStatus::CannotOpen;
-        result.message = "No se puede abrir el archivo de datos " + path + " (" + sqlite3_errmsg(handle) + ")";
-        sqlite3_close(handle);
+        result.message = AccessFailure(path, sqlite3_extended_errcode(handle));
         return result;
     }
-    result.db.reset(new Database(handle, path));
+    result.db = std::move(db);
     result.status = OpenStatus::Ok;
     return result;
 }
 
-Database::Database(sqlite3* db, std::string path) : db_(db), path_(std::move(path)), busyMs_(kDefaultBusyMs) {}
+Database::Database(sqlite3* db, std::string path) : db_(db), path_(std::move(path)), busyMs_(kDefaultBusyMs) {
+    sqlite3_busy_handler(db_, &Database::busyWait, this);
+}
+
+int Database::busyWait(void* self, int tries) {
+    // The engine's own steps: short at first, then a tenth of a second, up to the bound.
+    static constexpr int kDelays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    constexpr int kSteps = static_cast<int>(std::size(kDelays));
+    const auto* db = static_cast<Database*>(self);
+    int waited = 0;
+    for (int i = 0; i < std::min(tries, kSteps); ++i)
+        waited += kDelays[i];
+    if (tries > kSteps)
+        waited += (tries - kSteps) * kDelays[kSteps - 1];
+    if (waited >= db->busyMs_)
+        return 0;
+    if (db->waitNotice_)
+        db->waitNotice_();
+    const int delay = std::min(tries < kSteps ? kDelays[tries] : kDelays[kSteps - 1], db->busyMs_ - waited);
+    std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+    return 1;
+}
 
 Database::~Database() {
     // Recordsets should be gone by now; any left give their statements back first.
@@ -367,8 +414,10 @@ void Database::invalidateSchema() {
 }
 
 bool Database::begin() {
-    if (depth_ > 0 && sqlite3_get_autocommit(db_))
+    if (depth_ > 0 && sqlite3_get_autocommit(db_)) {
         depth_ = 0;  // the engine ended the transaction itself (after an I/O error)
+        writeEnded();
+    }
     if (depth_ == 0) {
         // Pending reads hold a shared lock: waiting for the write lock with it could keep the
         // workstation that holds the write lock from committing, each waiting for the other.
@@ -389,18 +438,22 @@ bool Database::commit() {
         depth_ = 0;
         lastCode_ = SQLITE_ERROR;
         lastError_ = "la transacción ya no estaba abierta";
+        writeEnded();
         return false;
     }
     if (depth_ == 1) {
         if (!run("COMMIT")) {
-            if (sqlite3_get_autocommit(db_))
+            if (sqlite3_get_autocommit(db_)) {
                 depth_ = 0;
+                writeEnded();
+            }
             return false;
         }
     } else if (!run("RELEASE sp" + std::to_string(depth_))) {
         return false;
     }
-    --depth_;
+    if (--depth_ == 0)
+        writeEnded();
     return true;
 }
 
@@ -420,7 +473,27 @@ void Database::rollback() {
         --depth_;
     }
     noteWrite();
+    if (depth_ == 0)
+        writeEnded();
 }
+
+void Database::whenWriteEnds(std::function<void()> action) {
+    if (depth_ == 0 && !holdsWriteLock()) {
+        action();
+        return;
+    }
+    afterWrite_.push_back(std::move(action));
+}
+
+void Database::writeEnded() {
+    // Taken first: an action may begin and end a transaction of its own.
+    std::vector<std::function<void()>> actions;
+    actions.swap(afterWrite_);
+    for (auto& action : actions)
+        action();
+}
+
+bool Database::holdsWriteLock() const { return sqlite3_get_autocommit(db_) == 0; }
 
 void Database::noteReadFailure(int code, const std::string& why) {
     const int primary = code & 0xff;
@@ -431,10 +504,7 @@ void Database::noteReadFailure(int code, const std::string& why) {
         readReport_(busy, why);
 }
 
-void Database::setBusyTimeout(int ms) {
-    busyMs_ = ms;
-    sqlite3_busy_timeout(db_, ms);
-}
+void Database::setBusyTimeout(int ms) { busyMs_ = ms; }
 
 void Database::beforeWrite(std::string_view table) {
     for (Recordset* rs : open_)
@@ -456,6 +526,7 @@ bool Transaction::commit() {
     done_ = true;
     if (db_.commit())
         return true;
+    commitBusy_ = IsBusyCode(db_.lastErrorCode());
     db_.rollback();
     return false;
 }

@@ -73,6 +73,9 @@ bool IsBusyCode(int code);
 inline constexpr const char* kMsgDataFileBusy =
     "Otra estación de trabajo tiene reservado el archivo de datos: no se modificó nada. Intente nuevamente.";
 
+// The engine's own words about a failure go here (standard error), never into a message box.
+void LogEngineError(const std::string& what, const std::string& engineText);
+
 // The database password: GX_DB_PASSWORD when set, else the built-in default.
 std::string DatabasePassword();
 
@@ -85,8 +88,12 @@ public:
         std::string message;  // for a person; never holds the key
     };
     // Opens the file with the key; refuses a missing file unless `create`.
-    // Proves the key, sets the rollback journal and a busy timeout.
-    static OpenResult open(const std::string& path, const std::string& key, bool create = false);
+    // Proves the key, sets the rollback journal and a busy timeout. `waitNotice` (see
+    // setWaitNotice) is called while the open waits for a file another workstation holds.
+    // The message says in Spanish what happened and what to do; the engine's words go to
+    // standard error.
+    static OpenResult open(const std::string& path, const std::string& key, bool create = false,
+                           std::function<void()> waitNotice = {});
 
     ~Database();
     Database(const Database&) = delete;
@@ -118,10 +125,20 @@ public:
     bool commit();
     void rollback();
     int transactionDepth() const { return depth_; }
+    // A write transaction of this connection is open (another workstation's writes wait on it).
+    bool holdsWriteLock() const;
 
     // How long a busy file is waited on by ordinary statements (milliseconds).
     void setBusyTimeout(int ms);
     int busyTimeout() const { return busyMs_; }
+    // Called between the tries of every wait for a file another workstation holds (the start
+    // shows that it is waiting, and lets that notice paint); an empty function for none.
+    void setWaitNotice(std::function<void()> notice) { waitNotice_ = std::move(notice); }
+
+    // Runs `action` at once when this connection holds no write transaction, else as soon as the
+    // outermost one has ended (committed or rolled back): a box shown while the file is held
+    // would keep every other workstation's writes waiting for as long as it stays on screen.
+    void whenWriteEnds(std::function<void()> action);
 
     // Called while a lock is waited on (the program lets window messages run here).
     void setEventPump(std::function<void()> pump) { pump_ = std::move(pump); }
@@ -161,10 +178,12 @@ public:
 private:
     friend class Recordset;
     Database(sqlite3* db, std::string path);
+    static int busyWait(void* self, int tries);  // the engine's busy handler
     bool run(const std::string& sql);  // a cached statement stepped to its end
     void fail(const std::string& what);
     void attach(Recordset* rs) { open_.push_back(rs); }
     void detach(Recordset* rs);
+    void writeEnded();  // runs what waited for the end of the write transaction
     sqlite3* db_ = nullptr;
     std::string path_;
     std::string lastError_;
@@ -172,6 +191,7 @@ private:
     int busyMs_ = 5000;
     std::uint64_t writeGen_ = 0;
     std::function<void()> pump_;
+    std::function<void()> waitNotice_;
     int lastCode_ = 0;
     bool readFailed_ = false;
     std::function<void(bool, const std::string&)> readReport_;
@@ -180,6 +200,7 @@ private:
     std::map<std::string, sqlite3_stmt*> stmts_;
     std::unordered_multimap<std::string, sqlite3_stmt*> idle_;      // acquire() pool
     std::vector<Recordset*> open_;
+    std::vector<std::function<void()>> afterWrite_;
 };
 
 // Transaction guard: begin on construction, commit() explicitly, rolled back by the
@@ -194,12 +215,16 @@ public:
     // Why it did not begin: Locked only when the engine said another connection holds the file.
     WriteResult beginFailure() const { return busy_ ? WriteResult::Locked : WriteResult::Failed; }
     bool commit();                        // true when committed (for the outermost: on disk)
+    // Why the commit failed (everything is rolled back): Locked when another workstation's read
+    // kept the file from being written past the busy wait, else Failed.
+    WriteResult commitFailure() const { return commitBusy_ ? WriteResult::Locked : WriteResult::Failed; }
     void rollback();
 
 private:
     Database& db_;
     bool began_ = false;
     bool busy_ = false;
+    bool commitBusy_ = false;
     bool done_ = false;
 };
 

@@ -3,6 +3,8 @@
 
 #include "db/Database.h"
 
+#include <string>
+
 namespace tarvi::db {
 
 enum class [[nodiscard]] RecordOutcome {
@@ -12,7 +14,15 @@ enum class [[nodiscard]] RecordOutcome {
     Locked,     // another workstation holds the file or the row
     Failed,     // any other error of the data file
     NoAction,   // a mode or value the procedure does not take; nothing written
+    Changed,    // another workstation changed or removed the row since it was read; nothing written
+    Presented,  // the statement is marked presented: its deeds are closed; nothing written
 };
+
+// What a person is told when a change to a presented statement's deeds was refused.
+inline constexpr const char* kMsgStatementPresented = "Declaración Jurada Presentada. No puede Modificar!";
+
+// What a person is told when a row changed since the form read it ("PERCABE fue modificada.").
+inline std::string ChangedMeanwhileText(const std::string& table) { return table + " fue modificada."; }
 
 inline RecordOutcome OutcomeOf(WriteResult result) {
     switch (result) {
@@ -23,6 +33,12 @@ inline RecordOutcome OutcomeOf(WriteResult result) {
     case WriteResult::Failed: return RecordOutcome::Failed;
     }
     return RecordOutcome::Failed;
+}
+
+// Commits the guard: Done, Locked when another workstation kept the file busy past the wait,
+// Failed otherwise (rolled back in both cases).
+inline RecordOutcome CommitOutcome(Transaction& tx) {
+    return tx.commit() ? RecordOutcome::Done : OutcomeOf(tx.commitFailure());
 }
 
 }  // namespace tarvi::db

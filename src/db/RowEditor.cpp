@@ -2,6 +2,7 @@
 
 #include "common/Date.h"
 #include "common/Format.h"
+#include "db/Outcome.h"
 #include "db/Recordset.h"
 
 namespace tarvi::db {
@@ -88,11 +89,19 @@ void RowEditor::remember(std::vector<Value> row) {
     old_ = std::move(row);
 }
 
-bool RowEditor::stillAsRead(const Recordset& rs) const {
-    for (std::size_t i = keyCount_; i < columns_.size(); ++i)
-        if (ComparableValue(types_[i], rs.value(columns_[i])) != ComparableValue(types_[i], old_[i]))
+bool StillAsRead(const Recordset& rs, std::span<const std::string> fields, std::span<const Value> old) {
+    for (std::size_t i = 0; i < fields.size() && i < old.size(); ++i) {
+        const int c = rs.info().column(fields[i]);
+        const FieldType type = c < 0 ? FieldType::Text : rs.info().columns[static_cast<std::size_t>(c)].type;
+        if (ComparableValue(type, rs.value(fields[i])) != ComparableValue(type, old[i]))
             return false;
+    }
     return true;
+}
+
+bool RowEditor::stillAsRead(const Recordset& rs) const {
+    return StillAsRead(rs, std::span<const std::string>(columns_).subspan(keyCount_),
+                       std::span<const Value>(old_).subspan(keyCount_));
 }
 
 void RowEditor::setValues(Recordset& rs, const std::vector<Value>& row, bool withKey) const {
@@ -155,7 +164,7 @@ EditResult RowEditor::lockedWrite(Write what, const std::vector<Value>* row) {
         return rs.readFailed() ? EditResult{EditOutcome::Failed, rs.lastError()} : EditResult{EditOutcome::NotFound, kNotFound};
     // Under the lock the row read now is the one the write meets.
     if (!stillAsRead(rs))
-        return {EditOutcome::Changed, table_ + " fue modificada."};
+        return {EditOutcome::Changed, ChangedMeanwhileText(table_)};
     WriteResult r = WriteResult::Done;
     if (what == Write::Remove) {
         r = rs.remove();

@@ -10,6 +10,7 @@
 #include "db/Value.h"
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,10 @@ struct [[nodiscard]] EditResult {
 // A value as the comparison of old and stored values sees it: texts without trailing blanks,
 // whole numbers, ISO dates (a missing or bad date as the empty date), doubles.
 Value ComparableValue(FieldType type, const Value& v);
+
+// Whether the current row of `rs` still holds, in `fields`, the values `old` read earlier (as
+// ComparableValue compares them): the check every save of a row read earlier makes under the lock.
+bool StillAsRead(const Recordset& rs, std::span<const std::string> fields, std::span<const Value> old);
 
 class RowEditor {
 public:

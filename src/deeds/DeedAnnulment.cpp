@@ -5,6 +5,7 @@
 #include "db/Recordset.h"
 #include "deeds/DeedLines.h"
 #include "statements/KeyValues.h"
+#include "statements/PresentedCheck.h"
 
 namespace tarvi::deeds {
 
@@ -50,7 +51,11 @@ DeedRows mark(Context& ctx, const DeedKey& deedIn, const Marks& m) {
     // Lines, header and certificates change together or not at all.
     db::Transaction tx(ctx.db);
     if (!tx.ok()) {
-        out.outcome = RecordOutcome::Locked;
+        out.outcome = db::OutcomeOf(tx.beginFailure());
+        return out;
+    }
+    if (const RecordOutcome open = statements::CheckDeedNotPresented(ctx.db, deed); open != RecordOutcome::Done) {
+        out.outcome = open;
         return out;
     }
     Recordset lines(ctx.db, "PERDETA", "IPERDETA1", Recordset::Mode::ReadWrite);
@@ -76,7 +81,7 @@ DeedRows mark(Context& ctx, const DeedKey& deedIn, const Marks& m) {
     if (w != WriteResult::Done)
         return FailedRows(w);
     if (!tx.commit())
-        return FailedRows(WriteResult::Failed);
+        return FailedRows(tx.commitFailure());
     out.outcome = RecordOutcome::Done;
     return out;
 }
@@ -95,7 +100,12 @@ RecordOutcome PGRABAESCANULADA(Context& ctx, const DeedKey& deedIn, Date deedDat
         return RecordOutcome::NoAction;
     db::Transaction tx(ctx.db);
     if (!tx.ok())
-        return RecordOutcome::Locked;
+        return db::OutcomeOf(tx.beginFailure());
+    // The header's own statement when it has one, else the statement it would be inserted into.
+    const StatementKey joining{deed.agent, decAno, decMes, decSec};
+    if (const RecordOutcome open = statements::CheckDeedNotPresented(ctx.db, deed, &joining);
+        open != RecordOutcome::Done)
+        return open;
     const int count = CountDeedLines(ctx.db, deed);
     Recordset rs(ctx.db, "PERCABE", "IPERCABE", Recordset::Mode::ReadWrite);
     if (count < 0 || !rs.isOpen())
@@ -130,7 +140,7 @@ RecordOutcome PGRABAESCANULADA(Context& ctx, const DeedKey& deedIn, Date deedDat
     }
     if (w = rs.update(); w != WriteResult::Done)
         return db::OutcomeOf(w);
-    return tx.commit() ? RecordOutcome::Done : RecordOutcome::Failed;
+    return db::CommitOutcome(tx);
 }
 
 }  // namespace tarvi::deeds

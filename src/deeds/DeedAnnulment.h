@@ -10,14 +10,15 @@
 namespace tarvi::deeds {
 
 // Marks the deed annulled. Done (counts say what was marked; nothing found is Done with 0),
-// Locked, Failed (nothing changed), NoAction (empty agent).
+// Presented (its statement is presented), Locked, Failed (nothing changed), NoAction (empty
+// agent).
 DeedRows PANULAESCRITURA(Context& ctx, const DeedKey& deed);
 // Clears the three marks (PCabAnula stored as empty text); restores nothing else.
 DeedRows PACTIVAESCRITURA(Context& ctx, const DeedKey& deed);
 
 // Makes sure an annulled header exists: rewrites the caller's own header as annulled without
 // payer and total, or inserts one. Without `ownsHeader` a header already stored under the key
-// gives Duplicate and nothing is written. Done, Duplicate, Locked, Failed, NoAction.
+// gives Duplicate and nothing is written. Done, Duplicate, Presented, Locked, Failed, NoAction.
 db::RecordOutcome PGRABAESCANULADA(Context& ctx, const DeedKey& deed, Date deedDate, int decAno, int decMes,
                                    int decSec, bool ownsHeader);
 

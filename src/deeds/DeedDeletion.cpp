@@ -3,6 +3,7 @@
 #include "db/Recordset.h"
 #include "deeds/ParcelGroups.h"
 #include "statements/KeyValues.h"
+#include "statements/PresentedCheck.h"
 
 #include <optional>
 
@@ -24,7 +25,11 @@ DeedRows PELIMINAESCRITURA(Context& ctx, const DeedKey& deedIn) {
     }
     db::Transaction tx(ctx.db);
     if (!tx.ok()) {
-        out.outcome = RecordOutcome::Locked;
+        out.outcome = db::OutcomeOf(tx.beginFailure());
+        return out;
+    }
+    if (const RecordOutcome open = statements::CheckDeedNotPresented(ctx.db, deed); open != RecordOutcome::Done) {
+        out.outcome = open;
         return out;
     }
     Recordset lines(ctx.db, "PERDETA", "IPERDETA1", Recordset::Mode::ReadWrite);
@@ -50,7 +55,7 @@ DeedRows PELIMINAESCRITURA(Context& ctx, const DeedKey& deedIn) {
     if (const WriteResult w = DeleteParcelGroups(ctx.db, deed, std::nullopt, out); w != WriteResult::Done)
         return FailedRows(w);
     if (!tx.commit())
-        return FailedRows(WriteResult::Failed);
+        return FailedRows(tx.commitFailure());
     out.outcome = out.lines + out.headers + out.groups + out.parcels > 0 ? RecordOutcome::Done : RecordOutcome::NotFound;
     return out;
 }
@@ -64,7 +69,11 @@ DeedRows PELIMINADETALLE(Context& ctx, const DeedKey& deedIn, int lineNumber) {
     }
     db::Transaction tx(ctx.db);
     if (!tx.ok()) {
-        out.outcome = RecordOutcome::Locked;
+        out.outcome = db::OutcomeOf(tx.beginFailure());
+        return out;
+    }
+    if (const RecordOutcome open = statements::CheckDeedNotPresented(ctx.db, deed); open != RecordOutcome::Done) {
+        out.outcome = open;
         return out;
     }
     Recordset line(ctx.db, "PERDETA", "IPERDETA", Recordset::Mode::ReadWrite);
@@ -97,7 +106,7 @@ DeedRows PELIMINADETALLE(Context& ctx, const DeedKey& deedIn, int lineNumber) {
         if (const WriteResult w = DeleteParcelGroups(ctx.db, deed, code, out, owner); w != WriteResult::Done)
             return FailedRows(w);
     if (!tx.commit())
-        return FailedRows(WriteResult::Failed);
+        return FailedRows(tx.commitFailure());
     out.outcome = RecordOutcome::Done;
     return out;
 }

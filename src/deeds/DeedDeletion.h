@@ -9,13 +9,14 @@ namespace tarvi::deeds {
 
 // Deletes the deed's lines (PDetNro > 0), header, and every parcel group of the deed with its
 // parcels (PPadLin > 0); certificates stay. One transaction. Done (counts), NotFound (nothing
-// of the deed stored), Locked, Failed (nothing deleted), NoAction (empty agent).
+// of the deed stored), Presented (its statement is presented), Locked, Failed (nothing
+// deleted), NoAction (empty agent).
 DeedRows PELIMINAESCRITURA(Context& ctx, const DeedKey& deed);
 
 // Deletes line `lineNumber` of the deed with the parcel groups it owns (those its save took)
 // and their parcels; when no other line of the deed has its operation code, every group of that
-// code goes too. One transaction. Done, NotFound (no such line: nothing deleted), Locked,
-// Failed, NoAction (empty agent).
+// code goes too. One transaction. Done, NotFound (no such line: nothing deleted), Presented,
+// Locked, Failed, NoAction (empty agent).
 DeedRows PELIMINADETALLE(Context& ctx, const DeedKey& deed, int lineNumber);
 
 }  // namespace tarvi::deeds

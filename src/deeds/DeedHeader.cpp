@@ -1,12 +1,15 @@
 #include "deeds/DeedHeader.h"
 
+#include "common/Format.h"
 #include "db/DeedKeyFields.h"
 #include "db/DeedRecords.h"
 #include "db/Recordset.h"
+#include "db/RowEditor.h"
 #include "deeds/DeedLines.h"
 #include "deeds/NumberingRead.h"
 #include "deeds/OperationTotals.h"
 #include "statements/KeyValues.h"
+#include "statements/PresentedCheck.h"
 
 namespace tarvi::deeds {
 
@@ -25,7 +28,13 @@ HeaderInsert PGRABACABECERA(Context& ctx, const DeedKey& deedIn, int decAno, int
     }
     db::Transaction tx(ctx.db);
     if (!tx.ok()) {
-        out.outcome = RecordOutcome::Locked;
+        out.outcome = db::OutcomeOf(tx.beginFailure());
+        return out;
+    }
+    // A statement presented meanwhile takes no new deed.
+    if (const RecordOutcome open = statements::CheckNotPresented(ctx.db, {deed.agent, decAno, decMes, decSec});
+        open != RecordOutcome::Done) {
+        out.outcome = open;
         return out;
     }
     Recordset rs(ctx.db, "PERCABE", "IPERCABE", Recordset::Mode::ReadWrite);
@@ -52,26 +61,49 @@ HeaderInsert PGRABACABECERA(Context& ctx, const DeedKey& deedIn, int decAno, int
         out.outcome = db::OutcomeOf(w);
         return out;
     }
-    out.outcome = tx.commit() ? RecordOutcome::Done : RecordOutcome::Failed;
+    out.outcome = db::CommitOutcome(tx);
     return out;
 }
 
 namespace {
 
+// The header fields the modify editor shows and a later save compares with what it read.
+const std::vector<std::string>& ComparedFields() {
+    static const std::vector<std::string> fields{"PCabFecha", "PCabPadCuit", "PCabPadNom", "PCabPadNro", "PCabAnula"};
+    return fields;
+}
+
 HeaderUpdate updateHeader(Context& ctx, const DeedKey& deed, Date deedDate, std::int64_t payerCuit,
-                          const std::string& payerName, int payerNumber, Money total, int deleteFlag) {
+                          const std::string& payerName, int payerNumber, int deleteFlag,
+                          const DeedHeaderValues* asRead) {
     HeaderUpdate out;
     db::Transaction tx(ctx.db);
     if (!tx.ok()) {
-        out.outcome = RecordOutcome::Locked;
+        out.outcome = db::OutcomeOf(tx.beginFailure());
         return out;
     }
-    out.lines = CountDeedLines(ctx.db, deed);
+    // Count and total as the lines are stored now, under the lock: a line another workstation
+    // added since the editor loaded its list is in both.
+    const StoredLines lines = ReadStoredLines(ctx.db, deed);
     Recordset rs(ctx.db, "PERCABE", "IPERCABE", Recordset::Mode::ReadWrite);
-    if (out.lines < 0 || !rs.isOpen())
+    if (!lines.ok || !rs.isOpen())
         return out;
+    out.lines = lines.numbered;
     if (!rs.seek("=", DeedValues(deed))) {
-        out.outcome = RecordOutcome::NotFound;
+        // A header read earlier and gone now was removed meanwhile: changed, as for any save.
+        out.outcome = rs.readFailed() ? RecordOutcome::Failed : asRead ? RecordOutcome::Changed : RecordOutcome::NotFound;
+        return out;
+    }
+    if (asRead && !db::StillAsRead(rs, ComparedFields(), asRead->asStored)) {
+        out.outcome = RecordOutcome::Changed;
+        return out;
+    }
+    const StatementKey statement{deed.agent, static_cast<int>(rs.integer("DecAno")),
+                                 static_cast<int>(rs.integer("DecMes")), static_cast<int>(rs.integer("DecSec"))};
+    out.annulled = TrimRight(rs.text("PCabAnula")) == "S";
+    out.holdsCertificate = rs.integer("PCabAnoCons") != 0;
+    if (const RecordOutcome open = statements::CheckNotPresented(ctx.db, statement); open != RecordOutcome::Done) {
+        out.outcome = open;
         return out;
     }
     WriteResult w = WriteResult::Done;
@@ -86,7 +118,7 @@ HeaderUpdate updateHeader(Context& ctx, const DeedKey& deed, Date deedDate, std:
             r.pCabPadCuit = payerCuit;
             r.pCabPadNom = payerName;
             r.pCabPadNro = payerNumber;
-            r.pCabTotalSel = total;
+            r.pCabTotalSel = lines.totals.Xtotal;
             // PCabAnula is not written: an annulled deed stays annulled.
             db::PercabeMap().writeOnly(r, rs, {"PCabAno", "PCabCantOper", "PCabFecGraba", "PCabFecha", "PCabMes",
                                                "PCabPadCuit", "PCabPadNom", "PCabPadNro", "PCabTotalSel"});
@@ -104,28 +136,32 @@ HeaderUpdate updateHeader(Context& ctx, const DeedKey& deed, Date deedDate, std:
         out.outcome = db::OutcomeOf(w);
         return out;
     }
-    if (!tx.commit()) {
+    out.outcome = db::CommitOutcome(tx);
+    if (out.outcome != RecordOutcome::Done) {
         out.deleted = false;
         return out;
     }
-    out.outcome = RecordOutcome::Done;
+    out.total = out.deleted ? Money{} : lines.totals.Xtotal;
     return out;
 }
 
 }  // namespace
 
 HeaderUpdate PACTUALCABECERA(Context& ctx, const DeedKey& deedIn, Date deedDate, std::int64_t payerCuit,
-                             const std::string& payerName, int payerNumber, Money total, int deleteFlag) {
+                             const std::string& payerName, int payerNumber, int deleteFlag,
+                             const DeedHeaderValues* asRead) {
     const DeedKey deed = Trimmed(deedIn);
     if (deed.agent.empty()) {
         HeaderUpdate out;
         out.outcome = RecordOutcome::NoAction;
         return out;
     }
-    HeaderUpdate out = updateHeader(ctx, deed, deedDate, payerCuit, payerName, payerNumber, total, deleteFlag);
-    // Shown after the transaction ended, whatever happened to the header.
-    if (out.lines == 0)
-        ctx.dialogs.message("No tiene Operaciones Grabadas!", BoxIcon::Information);
+    HeaderUpdate out = updateHeader(ctx, deed, deedDate, payerCuit, payerName, payerNumber, deleteFlag, asRead);
+    // Said whatever happened to the header, but only when the lines were really counted and
+    // the save was not refused; and only once every transaction holding the file has ended.
+    const bool refused = out.outcome == RecordOutcome::Changed || out.outcome == RecordOutcome::Presented;
+    if (out.lines == 0 && !refused)
+        TellAfterWrite(ctx, "No tiene Operaciones Grabadas!", BoxIcon::Information);
     return out;
 }
 
@@ -134,13 +170,17 @@ RecordOutcome PTRAEPERCE(Context& ctx, const DeedKey& deed, DeedHeaderValues& va
     if (!rs.isOpen())
         return RecordOutcome::Failed;
     if (!rs.seek("=", DeedValues(Trimmed(deed)))) {
+        const bool failed = rs.readFailed();
         rs.releaseReadLock();
-        return RecordOutcome::NotFound;
+        return failed ? RecordOutcome::Failed : RecordOutcome::NotFound;
     }
     values.date = rs.date("PCabFecha");
     values.payerCuit = rs.integer("PCabPadCuit");
     values.payerNumber = static_cast<int>(rs.integer("PCabPadNro"));
     values.payerName = rs.text("PCabPadNom");
+    values.asStored.clear();
+    for (const std::string& field : ComparedFields())
+        values.asStored.push_back(rs.value(field));
     rs.releaseReadLock();
     return RecordOutcome::Done;
 }
@@ -151,23 +191,23 @@ RecordOutcome RefreshDeedTotals(Context& ctx, const DeedKey& deedIn) {
         return RecordOutcome::NoAction;
     db::Transaction tx(ctx.db);
     if (!tx.ok())
-        return RecordOutcome::Locked;
-    bool ok = false;
-    const OperationTotals totals = TotalsOfDeed(ctx, deed, &ok);
-    const int count = CountDeedLines(ctx.db, deed);
+        return db::OutcomeOf(tx.beginFailure());
+    if (const RecordOutcome open = statements::CheckDeedNotPresented(ctx.db, deed); open != RecordOutcome::Done)
+        return open;
+    const StoredLines lines = ReadStoredLines(ctx.db, deed);
     Recordset rs(ctx.db, "PERCABE", "IPERCABE", Recordset::Mode::ReadWrite);
-    if (!ok || count < 0 || !rs.isOpen())
+    if (!lines.ok || !rs.isOpen())
         return RecordOutcome::Failed;
     if (!rs.seek("=", DeedValues(deed)))
-        return RecordOutcome::NotFound;
+        return rs.readFailed() ? RecordOutcome::Failed : RecordOutcome::NotFound;
     if (const WriteResult w = rs.edit(); w != WriteResult::Done)
         return db::OutcomeOf(w);
     // The count as the header's save counts it (PDetNro above 0), the total as the list sums it.
-    rs.setInt("PCabCantOper", count);
-    rs.setMoney("PCabTotalSel", totals.Xtotal);
+    rs.setInt("PCabCantOper", lines.numbered);
+    rs.setMoney("PCabTotalSel", lines.totals.Xtotal);
     if (const WriteResult w = rs.update(); w != WriteResult::Done)
         return db::OutcomeOf(w);
-    return tx.commit() ? RecordOutcome::Done : RecordOutcome::Failed;
+    return db::CommitOutcome(tx);
 }
 
 }  // namespace tarvi::deeds

@@ -6,15 +6,17 @@
 #include "common/Money.h"
 #include "db/Context.h"
 #include "db/Outcome.h"
+#include "db/Value.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tarvi::deeds {
 
 struct HeaderInsert {
-    // Done (inserted open), Duplicate (the stored row untouched), Locked, Failed, NoAction
-    // (empty agent).
+    // Done (inserted open), Duplicate (the stored row untouched), Presented (the statement is
+    // presented), Locked, Failed, NoAction (empty agent).
     db::RecordOutcome outcome = db::RecordOutcome::Failed;
     // With Duplicate: the next free number of the key's protocol and year, read in the same
     // transaction (0 otherwise).
@@ -23,31 +25,42 @@ struct HeaderInsert {
 // Inserts the open header: the six key fields and the statement, nothing else.
 HeaderInsert PGRABACABECERA(Context& ctx, const DeedKey& deed, int decAno, int decMes, int decSec);
 
-struct HeaderUpdate {
-    // Done: updated (lines > 0) or deleted (no lines, delete flag 1); NoAction: no lines and
-    // the header kept; NotFound: no header (nothing written); Locked, Failed (nothing
-    // changed); NoAction also for an empty agent.
-    db::RecordOutcome outcome = db::RecordOutcome::Failed;
-    int lines = 0;         // the deed's lines with PDetNro > 0
-    bool deleted = false;  // the header was deleted
-};
-// Rewrites date, month, year, recording date, payer, count and total from the caller's values
-// and the deed's lines; without lines shows "No tiene Operaciones Grabadas!" and deletes the
-// header only with deleteFlag 1.
-HeaderUpdate PACTUALCABECERA(Context& ctx, const DeedKey& deed, Date deedDate, std::int64_t payerCuit,
-                             const std::string& payerName, int payerNumber, Money total, int deleteFlag);
-
 struct DeedHeaderValues {
     Date date;                // PCabFecha
     std::int64_t payerCuit = 0;  // PCabPadCuit
     int payerNumber = 0;      // PCabPadNro
     std::string payerName;    // PCabPadNom
+    // PCabFecha, PCabPadCuit, PCabPadNom, PCabPadNro and PCabAnula as stored when read: what a
+    // later save compares under the lock (see PACTUALCABECERA).
+    std::vector<db::Value> asStored;
 };
+
+struct HeaderUpdate {
+    // Done: updated (lines > 0) or deleted (no lines, delete flag 1); NoAction: no lines and
+    // the header kept, or an empty agent; NotFound: no header (nothing written); Changed: the
+    // header no longer holds what the caller read; Presented: its statement is presented;
+    // Locked, Failed: nothing changed.
+    db::RecordOutcome outcome = db::RecordOutcome::Failed;
+    int lines = -1;        // the deed's lines with PDetNro > 0; -1 when they were not counted
+    Money total;           // the perceived total written, summed from the stored lines
+    bool deleted = false;  // the header was deleted
+    bool annulled = false;          // the header is annulled (PCabAnula "S")
+    bool holdsCertificate = false;  // the header holds a certificate number (PCabAnoCons not 0)
+};
+// Rewrites date, month, year, recording date and payer from the caller's values, and the count
+// and perceived total from the deed's lines as stored now, in one transaction; without lines
+// says "No tiene Operaciones Grabadas!" (after the transaction ends) and deletes the header only
+// with deleteFlag 1. With `asRead`, the header must still hold what was read then (another
+// workstation's later save is never overwritten): Changed otherwise, nothing written.
+HeaderUpdate PACTUALCABECERA(Context& ctx, const DeedKey& deed, Date deedDate, std::int64_t payerCuit,
+                             const std::string& payerName, int payerNumber, int deleteFlag,
+                             const DeedHeaderValues* asRead = nullptr);
+
 // Done when the header was found (values written), NotFound (values untouched), Failed.
 db::RecordOutcome PTRAEPERCE(Context& ctx, const DeedKey& deed, DeedHeaderValues& values);
 
 // Rewrites only PCabCantOper and PCabTotalSel from the deed's lines (the operations totals):
-// Done, NotFound (no header), Locked, Failed, NoAction (empty agent).
+// Done, NotFound (no header), Presented, Locked, Failed, NoAction (empty agent).
 db::RecordOutcome RefreshDeedTotals(Context& ctx, const DeedKey& deed);
 
 }  // namespace tarvi::deeds

@@ -7,7 +7,7 @@
 
 namespace tarvi::deeds {
 
-// The deed's lines with PDetNro above 0 (annulled ones included); -1 when PERDETA is missing.
+// The deed's lines with PDetNro above 0 (annulled ones included); -1 when they could not be read.
 int CountDeedLines(db::Database& db, const DeedKey& deed);
 
 // The deed's header fields PCabMes and PCabAno for a deed date: 0 and 100 for EmptyDate.

@@ -14,19 +14,22 @@ void OperationTotals::add(const std::string& percibe, Money impSel, Money baseIm
         SujetoRequired = 1;
 }
 
-OperationTotals TotalsOfDeed(Context& ctx, const DeedKey& deed, bool* ok) {
-    OperationTotals totals;
-    db::Recordset rs(ctx.db, "PERDETA", "IPERDETA1");
-    if (ok)
-        *ok = rs.isOpen();
+StoredLines ReadStoredLines(db::Database& db, const DeedKey& deed) {
+    StoredLines out;
+    db::Recordset rs(db, "PERDETA", "IPERDETA1");
     if (!rs.isOpen())
-        return totals;
+        return out;
     const auto key = statements::DeedValues(statements::Trimmed(deed));
     if (rs.seek("=", key))
-        for (; !rs.eof() && rs.keyMatches(key); rs.moveNext())
-            totals.add(rs.text("PDetPercibe"), rs.money("PDetImpSel"), rs.money("PDetBImp"));
+        for (; !rs.eof() && rs.keyMatches(key); rs.moveNext()) {
+            if (rs.integer("PDetNro") > 0)
+                ++out.numbered;
+            out.totals.add(rs.text("PDetPercibe"), rs.money("PDetImpSel"), rs.money("PDetBImp"));
+        }
+    // A walk that stopped on an error is not the end of the deed's lines.
+    out.ok = !rs.readFailed();
     rs.releaseReadLock();
-    return totals;
+    return out;
 }
 
 }  // namespace tarvi::deeds

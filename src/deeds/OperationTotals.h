@@ -5,7 +5,7 @@
 
 #include "common/Keys.h"
 #include "common/Money.h"
-#include "db/Context.h"
+#include "db/Database.h"
 #include "db/DeedRecords.h"
 
 #include <string>
@@ -21,8 +21,12 @@ struct OperationTotals {
     void add(const db::PerdetaRecord& line) { add(line.pDetPercibe, line.pDetImpSel, line.pDetBImp); }
 };
 
-// The totals over every stored line of the deed (any PDetNro, annulled ones included), read
-// through the deed's line index. `ok` false when the file could not be read.
-OperationTotals TotalsOfDeed(Context& ctx, const DeedKey& deed, bool* ok = nullptr);
+struct StoredLines {
+    bool ok = false;        // false when the file could not be read (the rest says nothing)
+    int numbered = 0;       // lines with PDetNro above 0, as the header counts them
+    OperationTotals totals; // over every stored line (any PDetNro, annulled ones included)
+};
+// The deed's lines as stored now, read through the deed's line index.
+StoredLines ReadStoredLines(db::Database& db, const DeedKey& deed);
 
 }  // namespace tarvi::deeds

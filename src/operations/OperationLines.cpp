@@ -3,6 +3,7 @@
 #include "db/DeedKeyFields.h"
 #include "db/DeedRecords.h"
 #include "db/Recordset.h"
+#include "statements/PresentedCheck.h"
 
 #include <algorithm>
 
@@ -59,7 +60,11 @@ db::PerdetaRecord RecordOf(const NewOperationLine& in, int number) {
 LineWritten PGRABADETALLE(Context& ctx, const NewOperationLine& line) {
     db::Transaction tx(ctx.db);
     if (!tx.ok())
-        return {db::RecordOutcome::Locked, 0};
+        return {db::OutcomeOf(tx.beginFailure()), 0};
+    // A statement another workstation marked presented meanwhile takes no new line.
+    if (const db::RecordOutcome open = statements::CheckDeedNotPresented(ctx.db, line.deed);
+        open != db::RecordOutcome::Done)
+        return {open, 0};
 
     // The deed's lines through the index that begins with the deed; the highest number wins
     // (numbers freed below it are not reused).
@@ -86,8 +91,8 @@ LineWritten PGRABADETALLE(Context& ctx, const NewOperationLine& line) {
     }
     if (written != db::WriteResult::Done)
         return {db::OutcomeOf(written), 0};
-    if (!tx.commit())
-        return {db::RecordOutcome::Failed, 0};
+    if (const db::RecordOutcome committed = db::CommitOutcome(tx); committed != db::RecordOutcome::Done)
+        return {committed, 0};
     return {db::RecordOutcome::Done, number};
 }
 

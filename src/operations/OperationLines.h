@@ -55,7 +55,8 @@ struct LineWritten {
 // Appends the line: its number is the deed's highest PDetNro + 1 (1 for the first), read and
 // inserted under one immediate transaction, so two workstations never draw the same number.
 // PDetOperaCalc is one blank but for code 9999; with PDetNoPerc 2 the year and number go to the
-// plan fields, else to the liquidation fields. Shows no message.
+// plan fields, else to the liquidation fields. Presented when the deed's statement is marked
+// presented (nothing written). Shows no message.
 LineWritten PGRABADETALLE(Context& ctx, const NewOperationLine& line);
 
 // The values of a stored line the operation view shows.

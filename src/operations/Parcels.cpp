@@ -5,6 +5,7 @@
 #include "db/ParcelRecords.h"
 #include "db/Recordset.h"
 #include "statements/KeyValues.h"
+#include "statements/PresentedCheck.h"
 
 #include <algorithm>
 
@@ -111,7 +112,11 @@ ParcelWritten PGRABADATOSPADRON(Context& ctx, const DeedKey& deedIn, int group, 
     // workstation drawing the same numbers in between.
     db::Transaction tx(ctx.db);
     if (!tx.ok()) {
-        out.outcome = RecordOutcome::Locked;
+        out.outcome = db::OutcomeOf(tx.beginFailure());
+        return out;
+    }
+    if (const RecordOutcome open = statements::CheckDeedNotPresented(ctx.db, deed); open != RecordOutcome::Done) {
+        out.outcome = open;
         return out;
     }
     const auto& groupMap = db::PerpadronMap();
@@ -140,7 +145,7 @@ ParcelWritten PGRABADATOSPADRON(Context& ctx, const DeedKey& deedIn, int group, 
             out.outcome = db::OutcomeOf(w);
             return out;
         }
-        out.outcome = tx.commit() ? RecordOutcome::Done : RecordOutcome::Failed;
+        out.outcome = db::CommitOutcome(tx);
         return out;
     }
 
@@ -181,7 +186,8 @@ ParcelWritten PGRABADATOSPADRON(Context& ctx, const DeedKey& deedIn, int group, 
         out.groupCreated = false;
         return out;
     }
-    if (!tx.commit()) {
+    if (const RecordOutcome committed = db::CommitOutcome(tx); committed != RecordOutcome::Done) {
+        out.outcome = committed;
         out.groupCreated = false;
         return out;
     }
@@ -197,7 +203,11 @@ GroupsWritten PGRABAINMUE(Context& ctx, const DeedKey& deedIn, int operaNro, con
     GroupsWritten out;
     db::Transaction tx(ctx.db);
     if (!tx.ok()) {
-        out.outcome = RecordOutcome::Locked;
+        out.outcome = db::OutcomeOf(tx.beginFailure());
+        return out;
+    }
+    if (const RecordOutcome open = statements::CheckDeedNotPresented(ctx.db, deed); open != RecordOutcome::Done) {
+        out.outcome = open;
         return out;
     }
     const auto& map = db::PerpadronMap();
@@ -227,7 +237,8 @@ GroupsWritten PGRABAINMUE(Context& ctx, const DeedKey& deedIn, int operaNro, con
         }
         ++out.written;
     }
-    if (!tx.commit()) {
+    if (const RecordOutcome committed = db::CommitOutcome(tx); committed != RecordOutcome::Done) {
+        out.outcome = committed;
         out.written = 0;
         return out;
     }
@@ -240,7 +251,11 @@ GroupsWritten PELIMINAINMUE(Context& ctx, const DeedKey& deedIn, const std::vect
     GroupsWritten out;
     db::Transaction tx(ctx.db);
     if (!tx.ok()) {
-        out.outcome = RecordOutcome::Locked;
+        out.outcome = db::OutcomeOf(tx.beginFailure());
+        return out;
+    }
+    if (const RecordOutcome open = statements::CheckDeedNotPresented(ctx.db, deed); open != RecordOutcome::Done) {
+        out.outcome = open;
         return out;
     }
     Recordset groups(ctx.db, "PERPADRON", "IPERPADRON", Recordset::Mode::ReadWrite);
@@ -259,7 +274,8 @@ GroupsWritten PELIMINAINMUE(Context& ctx, const DeedKey& deedIn, const std::vect
         }
         ++out.written;
     }
-    if (!tx.commit()) {
+    if (const RecordOutcome committed = db::CommitOutcome(tx); committed != RecordOutcome::Done) {
+        out.outcome = committed;
         out.written = 0;
         return out;
     }
@@ -271,7 +287,9 @@ RecordOutcome PELIMINALINEAINMUE(Context& ctx, const DeedKey& deedIn, int group,
     const DeedKey deed = Trimmed(deedIn);
     db::Transaction tx(ctx.db);
     if (!tx.ok())
-        return RecordOutcome::Locked;
+        return db::OutcomeOf(tx.beginFailure());
+    if (const RecordOutcome open = statements::CheckDeedNotPresented(ctx.db, deed); open != RecordOutcome::Done)
+        return open;
     Recordset parcels(ctx.db, "PERPADRON1", "IPERPADRON11", Recordset::Mode::ReadWrite);
     if (!parcels.isOpen())
         return RecordOutcome::Failed;
@@ -279,7 +297,7 @@ RecordOutcome PELIMINALINEAINMUE(Context& ctx, const DeedKey& deedIn, int group,
         return RecordOutcome::NotFound;
     if (const db::WriteResult w = parcels.remove(); w != db::WriteResult::Done)
         return db::OutcomeOf(w);
-    return tx.commit() ? RecordOutcome::Done : RecordOutcome::Failed;
+    return db::CommitOutcome(tx);
 }
 
 ParcelList LoadParcels(Context& ctx, const DeedKey& deedIn, int operaNro, bool unconfirmedOnly) {

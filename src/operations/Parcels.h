@@ -1,7 +1,8 @@
 // The parcels of a deed's real-estate operations: parcel groups (PERPADRON, one per operation
 // entry, numbered within the deed) and their parcels (PERPADRON1, numbered within the group).
 // These procedures own the rows; each runs under one transaction, shows no message and says
-// what it really did.
+// what it really did. None of them changes a deed whose statement is marked presented: they
+// give Presented and write nothing.
 //
 // PPadConfir "S" marks a group that belongs to a stored operation line: the parcel list of a
 // new entry never lists, totals or cancels such a group.

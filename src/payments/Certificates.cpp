@@ -4,6 +4,7 @@
 #include "db/DeedKeyFields.h"
 #include "db/DeedRecords.h"
 #include "payments/DeedRows.h"
+#include "statements/PresentedCheck.h"
 
 #include <algorithm>
 
@@ -82,24 +83,29 @@ CertificateDraw PGENERACONSTANCIA(Context& ctx, const DeedKey& deed) {
     CertificateDraw out;
     RecordOutcome outcome = RecordOutcome::Locked;
     {
-        // Messages wait until the transaction has ended: no box is shown while the file is held.
         db::Transaction tx(ctx.db);
-        if (tx.ok() && !HeldCertificate(ctx, deed, out)) {
+        // A deed of a presented statement gets no certificate.
+        outcome = tx.ok() ? statements::CheckDeedNotPresented(ctx.db, deed) : db::OutcomeOf(tx.beginFailure());
+        if (outcome == RecordOutcome::Done && !HeldCertificate(ctx, deed, out)) {
             const long number = HighestNumber(ctx, deed.agent, deed.year) + 1;
             outcome = Draw(ctx, deed, number);
-            if (outcome == RecordOutcome::Done && !tx.commit())
-                outcome = RecordOutcome::Failed;
+            // A commit kept waiting by another workstation's read is the file in use, not a fault.
+            if (outcome == RecordOutcome::Done)
+                outcome = db::CommitOutcome(tx);
             if (outcome == RecordOutcome::Done)
                 return {CertificateDraw::Result::Drawn, number, deed.year};
         }
     }
+    // Said once every transaction holding the file has ended: the caller's too, when it saves
+    // the deed and its certificate together.
     if (out.result == CertificateDraw::Result::AlreadyHeld) {
-        ctx.dialogs.message("Ya tiene Nro Constancia Generada!. Nro" + FormatFixed(std::int64_t{out.number}, 6, 0) + "/" +
+        TellAfterWrite(ctx, "Ya tiene Nro Constancia Generada!. Nro" + FormatFixed(std::int64_t{out.number}, 6, 0) + "/" +
                                 FormatFixed(std::int64_t{out.year}, 4, 0),
-                            BoxIcon::Information);
+                       BoxIcon::Information);
         return out;
     }
-    ctx.dialogs.message("No se pudo generar el Nro de Constancia: " + OutcomeReason(outcome), BoxIcon::Critical);
+    TellAfterWrite(ctx, NotWrittenMessage("No se pudo generar el Nro de Constancia", outcome),
+                   outcome == RecordOutcome::Presented ? BoxIcon::Information : BoxIcon::Critical);
     return {};
 }
 
@@ -119,7 +125,7 @@ RecordOutcome PACTUALCONSTANCIA(Context& ctx, const DeedKey& deed) {
     db::PercabeMap().writeOnly(mark, header, {"PCabImpreso"});
     if (WriteResult r = header.update(); r != WriteResult::Done)
         return db::OutcomeOf(r);
-    return tx.commit() ? RecordOutcome::Done : RecordOutcome::Failed;
+    return db::CommitOutcome(tx);
 }
 
 }  // namespace tarvi::payments

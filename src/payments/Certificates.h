@@ -12,7 +12,8 @@ struct CertificateDraw {
     enum class Result {
         Drawn,        // a new CONSTANCIA row and the number in this sequence's header
         AlreadyHeld,  // a header of the deed holds a certificate not annulled: said, nothing written
-        Failed,       // nothing written, said why (file busy, header missing, store error)
+        Failed,       // nothing written, said why (file busy, statement presented, header
+                      // missing, store error)
     };
     Result result = Result::Failed;
     long number = 0;  // the number drawn or held (PCabNroCons)
@@ -23,7 +24,8 @@ struct CertificateDraw {
 // holds a certificate that is not annulled. The new number is one above the highest of the
 // agent in the deed's year (annulled ones count), raised first to MaeConsNro in the year
 // MaeConsAno. The walk, the highest number and both writes run in one transaction, so two
-// workstations never draw the same number. PCabImpreso is not touched.
+// workstations never draw the same number. PCabImpreso is not touched. Its messages wait until
+// the caller's transaction, if any, has ended.
 CertificateDraw PGENERACONSTANCIA(Context& ctx, const DeedKey& deed);
 
 // PCabImpreso = 1 in the deed's header, whatever it held. NotFound for a deed that does not exist.

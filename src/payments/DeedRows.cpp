@@ -10,13 +10,23 @@ std::vector<db::Value> DeedKeyValues(const DeedKey& deed, int fields) {
     return values;
 }
 
-std::string OutcomeReason(db::RecordOutcome outcome) {
+namespace {
+
+std::string Reason(db::RecordOutcome outcome) {
     switch (outcome) {
     case db::RecordOutcome::Locked: return "los datos están en uso por otro usuario. Intente nuevamente.";
     case db::RecordOutcome::NotFound: return "no se encontró la escritura.";
     case db::RecordOutcome::Duplicate: return "el número ya fue tomado por otro usuario. Intente nuevamente.";
     default: return "error al grabar en la base de datos.";
     }
+}
+
+}  // namespace
+
+std::string NotWrittenMessage(const std::string& what, db::RecordOutcome outcome) {
+    if (outcome == db::RecordOutcome::Presented)
+        return db::kMsgStatementPresented;
+    return what + ": " + Reason(outcome);
 }
 
 }  // namespace tarvi::payments

@@ -14,7 +14,8 @@ namespace tarvi::payments {
 // The six DeedKey fields in IPERCABE order; `fields` fewer for a prefix (5: every sequence).
 std::vector<db::Value> DeedKeyValues(const DeedKey& deed, int fields = 6);
 
-// Why a write did not happen, for the end of a message ("los datos están en uso...").
-std::string OutcomeReason(db::RecordOutcome outcome);
+// What a person is told when `what` ("No se pudo generar el Nro de Boleta") did not happen: the
+// presented statement's refusal alone, or `what` followed by the reason ("los datos están en uso...").
+std::string NotWrittenMessage(const std::string& what, db::RecordOutcome outcome);
 
 }  // namespace tarvi::payments

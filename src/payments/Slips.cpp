@@ -2,6 +2,7 @@
 
 #include "db/DeedRecords.h"
 #include "payments/DeedRows.h"
+#include "statements/PresentedCheck.h"
 
 #include <algorithm>
 #include <string_view>
@@ -46,21 +47,24 @@ SlipDraw PGENERABOLETA(Context& ctx, const DeedKey& deed) {
     SlipDraw out;
     {
         db::Transaction tx(ctx.db);
-        out.outcome = RecordOutcome::Locked;
-        if (tx.ok()) {
+        // A deed of a presented statement gets no slip.
+        out.outcome = tx.ok() ? statements::CheckDeedNotPresented(ctx.db, deed) : db::OutcomeOf(tx.beginFailure());
+        if (out.outcome == RecordOutcome::Done) {
             const long number = HighestSlip(ctx, deed.agent) + 1;
             db::PercabeRecord values;
             values.pCabBoleta = static_cast<int>(number);
             out.outcome = WriteHeader(ctx, deed, values, {"PCabBoleta"});
-            if (out.outcome == RecordOutcome::Done && !tx.commit())
-                out.outcome = RecordOutcome::Failed;
+            // A commit kept waiting by another workstation's read is the file in use, not a fault.
+            if (out.outcome == RecordOutcome::Done)
+                out.outcome = db::CommitOutcome(tx);
             if (out.outcome == RecordOutcome::Done) {
                 out.number = number;
                 return out;
             }
         }
     }
-    ctx.dialogs.message("No se pudo generar el Nro de Boleta: " + OutcomeReason(out.outcome), BoxIcon::Critical);
+    TellAfterWrite(ctx, NotWrittenMessage("No se pudo generar el Nro de Boleta", out.outcome),
+                   out.outcome == RecordOutcome::Presented ? BoxIcon::Information : BoxIcon::Critical);
     return out;
 }
 
@@ -68,7 +72,9 @@ RecordOutcome PGRABAPAGOBOLETA(Context& ctx, const DeedKey& deed, int liquidatio
                                long liquidationNumber) {
     db::Transaction tx(ctx.db);
     if (!tx.ok())
-        return RecordOutcome::Locked;
+        return db::OutcomeOf(tx.beginFailure());
+    if (const RecordOutcome open = statements::CheckDeedNotPresented(ctx.db, deed); open != RecordOutcome::Done)
+        return open;
     db::PercabeRecord values;
     values.pCabBolFPago = paymentDate;
     values.pCabBolALiq = liquidationYear;
@@ -77,7 +83,7 @@ RecordOutcome PGRABAPAGOBOLETA(Context& ctx, const DeedKey& deed, int liquidatio
         WriteHeader(ctx, deed, values, {"PCabBolFPago", "PCabBolALiq", "PCabBolNLiq"});
     if (outcome != RecordOutcome::Done)
         return outcome;
-    return tx.commit() ? RecordOutcome::Done : RecordOutcome::Failed;
+    return db::CommitOutcome(tx);
 }
 
 }  // namespace tarvi::payments

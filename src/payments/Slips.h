@@ -16,11 +16,13 @@ struct SlipDraw {
 
 // The agent's highest PCabBoleta (never below MaeBolPago) plus 1, written into the deed's
 // header; the read and the write in one transaction. It does not look at the deed's own
-// PCabBoleta (the panel decides). On failure nothing is written and a message says why.
+// PCabBoleta (the panel decides). On failure (the file in use, the statement presented, ...)
+// nothing is written and a message says why.
 // Rectified copies of a deed share its slip number, so the number is not unique per agent.
 SlipDraw PGENERABOLETA(Context& ctx, const DeedKey& deed);
 
 // PCabBolFPago, PCabBolALiq and PCabBolNLiq of the deed's header, in one transaction.
+// Presented (nothing written) when the deed's statement is marked presented.
 db::RecordOutcome PGRABAPAGOBOLETA(Context& ctx, const DeedKey& deed, int liquidationYear, Date paymentDate,
                                    long liquidationNumber);
 

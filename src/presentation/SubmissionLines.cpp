@@ -26,8 +26,11 @@ public:
     // Amount: cents of the money value; Rate: thousandths of a per cent.
     LineWriter& amount(Money value, const char* field) { return whole(value, 100, field); }
     LineWriter& rate(Money value, const char* field) { return whole(value, 1000, field); }
-    // N(10) of value × factor, refused rather than cut when it does not fit.
+    // N(10) of value × factor, refused rather than cut when it does not fit (an amount whose
+    // arithmetic overflowed fits nowhere).
     LineWriter& whole(Money value, int factor, const char* field) {
+        if (value.overflowed())
+            return refuse(field, FieldFault::TooWide);
         const Wide scaled = static_cast<Wide>(value.raw()) * factor;
         const Wide magnitude = scaled < 0 ? -scaled : scaled;
         const Wide rounded = (magnitude + Money::kScale / 2) / Money::kScale;

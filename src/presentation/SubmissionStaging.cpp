@@ -329,14 +329,23 @@ bool Stager::stage(std::vector<db::ArchivoRecord>& readBack) {
     return true;
 }
 
+// The run could not take or keep the file: said in plain words, the engine's own to the log.
+std::string NotStagedMessage(db::Database& database, db::WriteResult why) {
+    db::LogEngineError("preparar el archivo de presentación", database.lastError());
+    if (why == db::WriteResult::Locked)
+        return "No se generó el archivo: otra estación de trabajo está grabando en el archivo de datos. "
+               "Espere a que termine y vuelva a presionar \"Genera Archivo\".";
+    return "No se generó el archivo: no se pudo grabar en el archivo de datos. Intente nuevamente; si vuelve a "
+           "ocurrir, verifique el acceso a la carpeta de datos.";
+}
+
 }  // namespace
 
 StagedFile StageSubmissionLines(Context& ctx, const StatementKey& key, Money amountToDeposit) {
     StagedFile out;
     db::Transaction tx(ctx.db);
     if (!tx.ok()) {
-        out.message = "No se pudo preparar el archivo: la base de datos está ocupada o no responde. " +
-                      ctx.db.lastError();
+        out.message = NotStagedMessage(ctx.db, tx.beginFailure());
         return out;
     }
     Stager stager(ctx, key, amountToDeposit);
@@ -352,7 +361,7 @@ StagedFile StageSubmissionLines(Context& ctx, const StatementKey& key, Money amo
     }
     if (!tx.commit()) {
         out.lines.clear();
-        out.message = "No se pudo preparar el archivo: " + ctx.db.lastError();
+        out.message = NotStagedMessage(ctx.db, tx.commitFailure());
         return out;
     }
     out.status = StagedFile::Status::Staged;

@@ -1,11 +1,15 @@
 #include "presentation/SubmissionWriter.h"
 
 #include "common/Format.h"
+#include "common/Leftovers.h"
 #include "common/Windows1252.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include <cctype>
+#include <optional>
 
 namespace tarvi::presentation {
 
@@ -44,6 +48,26 @@ std::string SubmissionFilePath(const std::string& chosenFolder, const std::strin
     return path.toStdString();
 }
 
+namespace {
+
+// The file is written beside its final name, under that name followed by "." and six letters
+// or digits, and renamed once whole: a run killed in between leaves that file, which the next
+// run into the same folder removes unless its writer is still at work.
+void RemoveWritingLeftovers(const std::string& path) {
+    const QFileInfo target(QString::fromStdString(path));
+    const std::string prefix = target.fileName().toStdString() + ".";
+    RemoveLeftovers(target.absolutePath().toStdString(), [&](const std::string& name) -> std::optional<std::string> {
+        if (name.size() != prefix.size() + 6 || name.rfind(prefix, 0) != 0)
+            return std::nullopt;
+        for (std::size_t i = prefix.size(); i < name.size(); ++i)
+            if (!std::isalnum(static_cast<unsigned char>(name[i])))
+                return std::nullopt;
+        return name;
+    });
+}
+
+}  // namespace
+
 bool WriteSubmissionFile(const std::string& path, const std::vector<db::ArchivoRecord>& lines, std::string& error) {
     std::string bytes;
     std::size_t size = 0;
@@ -59,6 +83,7 @@ bool WriteSubmissionFile(const std::string& path, const std::vector<db::ArchivoR
         }
         bytes += "\r\n";
     }
+    RemoveWritingLeftovers(path);
     QSaveFile file(QString::fromStdString(path));
     file.setDirectWriteFallback(false);
     const auto failed = [&] {
@@ -68,6 +93,8 @@ bool WriteSubmissionFile(const std::string& path, const std::vector<db::ArchivoR
     };
     if (!file.open(QIODevice::WriteOnly))
         return failed();
+    // Held until the file has its name: another workstation's run never takes it for a leftover.
+    const WriterLock writing = WriterLock::onOpenFile(file.handle());
     if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()))
         return failed();
     if (!file.commit()) {

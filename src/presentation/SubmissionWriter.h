@@ -24,7 +24,8 @@ std::string SubmissionFilePath(const std::string& chosenFolder, const std::strin
 
 // Each line as its type, "|" and its text, in windows-1252, CR LF after each (the last too).
 // The file appears whole or not at all: it is written beside its final name and renamed over
-// an older file only once every byte is on disk. False with `error` for a person otherwise.
+// an older file only once every byte is on disk; what an earlier run killed half-way left
+// beside it goes first. False with `error` for a person otherwise.
 bool WriteSubmissionFile(const std::string& path, const std::vector<db::ArchivoRecord>& lines, std::string& error);
 
 }  // namespace tarvi::presentation

@@ -9,6 +9,7 @@
 #include "db/DeedRecords.h"
 #include "deed_entry/ui/DeedEditor.h"
 #include "deed_entry/ui/OperationsGrid.h"
+#include "deeds/ui/WOPERACIONES.h"
 #include "operations/ui/ParcelHooks.h"
 #include "operations/ui/WNUEVAOPERA.h"
 #include "operations/ui/WPERCIBE.h"
@@ -25,7 +26,7 @@ const StatementKey kStatement{"A-1", 2024, 3, 0};
 // The agent's highest "A" deed of 2024 is 57: the editor proposes 58.
 const DeedKey kNewDeed{"A-1", "A", 58, 2024, 0, 0};
 
-enum class Way { Save, Cancel, FrameUnderPanel };
+enum class Way { Save, Cancel, FrameUnderPanel, Annul };
 
 class DeedEntryThroughOperations : public SecondHalfFormTest {
 protected:
@@ -112,6 +113,9 @@ protected:
             shownKey = f.deedKey();
             if (way == Way::Save) {
                 Find<QPushButton>(f, "Grabo")->click();
+            } else if (way == Way::Annul) {
+                tdb.dialogs().nextAnswer(true);
+                Find<QPushButton>(f, "gxBtn85")->click();
             } else {
                 tdb.dialogs().nextAnswer(true);
                 Find<QPushButton>(f, "Btn_cancel")->click();
@@ -168,6 +172,51 @@ TEST_F(DeedEntryThroughOperations, LeftWithoutSavingTheDeedGoesWithItsLines) {
         EXPECT_TRUE(StoredLines(tdb.db(), kNewDeed).empty());
         EXPECT_EQ(shell::FormBase::loaded(QString::fromLatin1(operations::WNUEVAOPERA::kName)), nullptr);
     }
+}
+
+// A deed annulled before it got its certificate, re-activated in the register and saved in the
+// modify editor gets its certificate there: the statement then counts as many certificates as
+// deeds with perceived tax, and line 6 of its file has a number to carry.
+TEST_F(DeedEntryThroughOperations, AnAnnulledReactivatedAndSavedDeedGetsItsCertificate) {
+    Run(Way::Annul);
+    ASSERT_EQ(headers().size(), 1u);
+    EXPECT_EQ(TrimRight(headers()[0].pCabAnula), "S");
+    EXPECT_EQ(headers()[0].pCabNroCons, 0);
+
+    Soon<deeds::WOPERACIONES>([this](deeds::WOPERACIONES& f) {
+        f.grid()->setActiveRow(0);
+        tdb.dialogs().nextAnswer(true);
+        Find<QPushButton>(f, "Btn_activa")->click();
+        // The annulment took the taxpayer off the deed: the person chooses it again.
+        Soon<deed_entry::WMODFICAPERCEPCION>([](deed_entry::WMODFICAPERCEPCION& m) {
+            auto* payer = Find<QComboBox>(m, "dynGXVPcabpadnro");
+            const int index = payer->findData(4, Qt::UserRole);
+            ASSERT_GE(index, 0);
+            payer->setCurrentIndex(index);
+            emit payer->activated(index);
+            Find<QPushButton>(m, "Grabo")->click();
+            EXPECT_TRUE(m.isUnloaded());
+        });
+        Find<QPushButton>(f, "Btn_modifica")->click();
+        f.requestClose();
+    });
+    int mode = 0;
+    StatementKey key = kStatement;
+    deeds::WOPERACIONES::GXObjDsp(mode, key);
+
+    const auto stored = headers();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_TRUE(TrimRight(stored[0].pCabAnula).empty());
+    EXPECT_EQ(stored[0].pCabTotalSel, Money::fromUnits(1000));
+    EXPECT_EQ(stored[0].pCabAnoCons, 2024);
+    EXPECT_GT(stored[0].pCabNroCons, 0);
+    const auto certificates = All(tdb.db(), db::ConstanciaMap());
+    ASSERT_EQ(certificates.size(), 1u);
+    EXPECT_EQ(certificates[0].constaNro, stored[0].pCabNroCons);
+    EXPECT_EQ(certificates[0].constaAnu, 0);
+    const auto statement = Get(tdb.db(), db::DeclaraMap(), Statement("A-1", 2024, 3, 0));
+    ASSERT_TRUE(statement);
+    EXPECT_EQ(statement->decConsEmitidas, 1) << "recomputed as the register closed";
 }
 
 }  // namespace

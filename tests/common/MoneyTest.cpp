@@ -71,4 +71,46 @@ TEST(Money, RoundHalfUpAndTruncateByDecimals) {
     }
 }
 
+// An extreme stored amount never wraps: every operation whose result does not fit gives the
+// overflow amount, which stays so through what follows; a result just inside the range is exact.
+TEST(Money, ArithmeticThatWouldOverflowGivesTheOverflowAmount) {
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    const Money max = raw(kMax);
+    const Money lowest = raw(-kMax);
+    struct Case { const char* what; Money result; bool overflowed; std::int64_t raw; };
+    const Case cases[] = {
+        {"max + 1", max + raw(1), true, 0},
+        {"lowest - 1", lowest - raw(1), true, 0},
+        {"max - (-1)", max - raw(-1), true, 0},
+        {"max + 0", max + raw(0), false, kMax},
+        {"lowest + max", lowest + max, false, 0},
+        {"max * 2", max * 2, true, 0},
+        {"max * -1", max * -1, false, -kMax},
+        {"units of a huge number", Money::fromUnits(kMax / 1000), true, 0},
+        {"max times 2.0000", max.times(Money::fromUnits(2)), true, 0},
+        {"lowest divided by -1 rounds inside", lowest.dividedBy(-1), false, kMax},
+        {"rounded up past the top", tarvi::RoundHalfUp(max, 0), true, 0},
+        {"a huge double", Money::fromDouble(1e300), true, 0},
+        {"a huge negative double", Money::fromDouble(-1e300), true, 0},
+        {"overflow plus zero", Money::overflow() + raw(0), true, 0},
+        {"minus overflow", -Money::overflow(), true, 0},
+        {"overflow times one", Money::overflow().times(Money::fromUnits(1)), true, 0},
+        {"overflow divided", Money::overflow().dividedBy(3), true, 0},
+        {"overflow truncated", tarvi::Truncate(Money::overflow(), 2), true, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.result.overflowed(), c.overflowed) << c.what;
+        if (!c.overflowed) {
+            EXPECT_EQ(c.result.raw(), c.raw) << c.what;
+        }
+    }
+    Money sum = max;
+    sum += raw(1);
+    sum -= raw(5);
+    EXPECT_TRUE(sum.overflowed()) << "an accumulation that once overflowed stays so";
+    Money parsed;
+    EXPECT_FALSE(Money::parse("-922337203685477.5808", parsed)) << "the overflow amount is no number typed";
+    EXPECT_LT(Money::overflow(), lowest);
+}
+
 }  // namespace

@@ -1,12 +1,17 @@
 // A data file that is not ours is refused with a message naming it, and left as it was.
 #include "db/DataFile.h"
+#include "db/Database.h"
+
+#include "common/Leftovers.h"
 
 #include <QTemporaryDir>
 #include <sqlcipher/sqlite3.h>
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <thread>
@@ -20,6 +25,23 @@ namespace {
 std::string readAll(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The names of the folder's files, sorted.
+std::vector<std::string> FilesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A data file made in `folder` by a first start, and another workstation's connection on it.
+std::unique_ptr<db::Database> StartedWithAnotherWorkstation(const std::string& folder) {
+    EXPECT_TRUE(db::OpenDataFile(folder, "clave").db);
+    auto other = db::Database::open(folder + "/GX_DATA.MDB", "clave");
+    EXPECT_TRUE(other.db) << other.message;
+    return std::move(other.db);
 }
 
 }  // namespace
@@ -134,5 +156,71 @@ TEST(DataFile, FirstStartKilledAtAnyMomentStartsAgain) {
         auto again = db::OpenDataFile(folder, "clave");
         ASSERT_TRUE(again.db) << "killed after " << full * step / kSteps << " us: " << again.message;
         EXPECT_TRUE(again.db->hasTable("MAESTRO"));
+        again.db.reset();
+        // What the killed start was making is gone with it: only the data file is left.
+        EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"GX_DATA.MDB"})
+            << "killed after " << full * step / kSteps << " us";
     }
+}
+
+// A new file another workstation's start is still making is not a leftover: its maker holds
+// it. Files of other names are never touched.
+TEST(DataFile, AStartRemovesOnlyTheLeftoversNobodyIsWriting) {
+    QTemporaryDir dir;
+    const fs::path folder = dir.path().toStdString();
+    ASSERT_TRUE(db::OpenDataFile(folder.string(), "clave").db);
+    for (const char* name : {"GX_DATA.MDB.4343.nuevo", "GX_DATA.MDB.4343.nuevo-journal", "GX_DATA.MDB.77.nuevo-journal",
+                             "GX_DATA.MDB.bak", "OTRO.MDB.55.nuevo"})
+        std::ofstream(folder / name) << "x";
+    const WriterLock making = WriterLock::creating((folder / "GX_DATA.MDB.4242.nuevo").string());
+    ASSERT_TRUE(making.held());
+    std::ofstream(folder / "GX_DATA.MDB.4242.nuevo-journal") << "x";
+
+    ASSERT_TRUE(db::OpenDataFile(folder.string(), "clave").db);
+    EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"GX_DATA.MDB", "GX_DATA.MDB.4242.nuevo", "GX_DATA.MDB.4242.nuevo-journal",
+                                              "GX_DATA.MDB.bak", "OTRO.MDB.55.nuevo"}));
+}
+
+// A start while another workstation writes waits for it, and says so while it waits (the
+// program shows that on screen); once the file is free the start goes on. After the start the
+// notice is no longer called.
+TEST(DataFile, AStartThatWaitsForAnotherWorkstationsWriteSaysSo) {
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString();
+    const auto other = StartedWithAnotherWorkstation(folder);
+    ASSERT_TRUE(other->begin());
+    int notices = 0;
+    auto r = db::OpenDataFile(folder, "clave", Date(2030, 1, 2), [&] {
+        if (++notices == 1)
+            other->rollback();
+    });
+    ASSERT_TRUE(r.db) << r.message;
+    EXPECT_GE(notices, 1);
+    EXPECT_EQ(other->transactionDepth(), 0) << "the start waited for the other's write to end";
+
+    const int before = notices;
+    ASSERT_TRUE(other->begin());
+    r.db->setBusyTimeout(30);
+    EXPECT_FALSE(r.db->begin());
+    other->rollback();
+    EXPECT_EQ(notices, before);
+}
+
+// Another workstation holding the file exclusively (in the middle of its commit) keeps the start
+// from reading it: the start is refused in Spanish, saying what to do, with the engine's words
+// left to the log.
+TEST(DataFile, AStartUnderAnotherWorkstationsExclusiveLockIsRefusedSayingWhatToDo) {
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString();
+    const auto other = StartedWithAnotherWorkstation(folder);
+    ASSERT_TRUE(other->exec("BEGIN EXCLUSIVE"));
+    int notices = 0;
+    auto r = db::OpenDataFile(folder, "clave", Date(2030, 1, 2), [&] { ++notices; });
+    ASSERT_TRUE(other->exec("ROLLBACK"));
+    EXPECT_FALSE(r.db);
+    EXPECT_GE(notices, 1) << "it said it was waiting while it waited";
+    EXPECT_NE(r.message.find("reservado por otra estación de trabajo"), std::string::npos) << r.message;
+    EXPECT_NE(r.message.find("inicie el aplicativo nuevamente"), std::string::npos) << r.message;
+    for (const char* engine : {"database", "locked", "busy"})
+        EXPECT_EQ(r.message.find(engine), std::string::npos) << r.message;
 }

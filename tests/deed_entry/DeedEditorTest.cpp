@@ -3,8 +3,10 @@
 #include "statements/EntryDouble.h"
 #include "statements/Rows.h"
 #include "statements/SecondHalfRows.h"
+#include "statements/AnotherWorkstation.h"
 
 #include "deed_entry/ui/DeedEditor.h"
+#include "deeds/DeedAnnulment.h"
 #include "deed_entry/ui/OperationsGrid.h"
 #include "deed_entry/ui/WBIS.h"
 #include "registries/ui/WPADRON.h"
@@ -365,10 +367,11 @@ TEST_F(DeedEditorTest, CertificateNumberedOnceAfterTheUpdateOnlyWithAPerceivedTo
     EXPECT_EQ(certificateCalls.size(), 1u);
     EXPECT_EQ(Of({"A-1", "A", 59, 2024, 0, 0}).header, After::Nothing) << "deleted on closing";
 
-    // Not in the modify editor, nor without a perceived total.
+    // Not in the modify editor for a deed that holds its certificate, nor without a perceived total.
     certificateCalls.clear();
     certificateAnswer = true;
     const DeedKey stored{"A-1", "A", 58, 2024, 0, 0};
+    tdb.exec("UPDATE PERCABE SET PCabAnoCons = 2024, PCabNroCons = 12 WHERE PCabEsNro = 58");
     Run(Mode::Modify, [&](DeedEditor& f) {
         Click(f, "gxBtn70");
         Click(f, "Grabo");
@@ -640,6 +643,205 @@ TEST_F(DeedEditorTest, AddWithoutTheOperationFormSaysUnavailableAndWritesNothing
         f.closeForFrame();
     });
     EXPECT_EQ(Of({"A-1", "A", 58, 2024, 0, 0}).header, After::Nothing);
+}
+
+}  // namespace
+}  // namespace tarvi::deed_entry
+
+// ---- two workstations ------------------------------------------------------------------------
+
+namespace tarvi::deed_entry {
+namespace {
+
+// A recorded deed B 30/2024 with one perceived line of 100.00, taxpayer 4, its certificate held.
+class DeedEditorSharedUse : public DeedEditorTest {
+protected:
+    DeedEditorSharedUse() {
+        auto h = test::Deed(kRecorded, kStatement);
+        h.pCabFecha = Date(2024, 3, 5);
+        h.pCabFecGraba = kStoredOn;
+        h.pCabCantOper = 1;
+        h.pCabTotalSel = Cents(10000);
+        h.pCabPadNro = 4;
+        h.pCabPadNom = "PEREZ JUAN";
+        h.pCabAnoCons = 2024;
+        h.pCabNroCons = 5;
+        test::Put(tdb.db(), db::PercabeMap(), h);
+        test::Put(tdb.db(), db::PerdetaMap(), PerceivedLine(kRecorded, 1, 10000));
+    }
+    static db::PerdetaRecord PerceivedLine(const DeedKey& deed, int number, std::int64_t cents) {
+        auto l = test::Line(deed, number, 1);
+        l.pDetPercibe = "S";
+        l.pDetImpSel = Cents(cents);
+        return l;
+    }
+    std::optional<db::PercabeRecord> Stored(const DeedKey& k) {
+        return test::Get(tdb.db(), db::PercabeMap(), test::Deed(k, kStatement));
+    }
+    static void ChooseTaxpayer(DeedEditor& f, int number) {
+        auto* list = Find<QComboBox>(f, "dynGXVPcabpadnro");
+        const int index = list->findData(number, Qt::UserRole);
+        ASSERT_GE(index, 0);
+        list->setCurrentIndex(index);
+        emit list->activated(index);
+    }
+    const DeedKey kRecorded{"A-1", "B", 30, 2024, 0, 0};
+};
+
+// The other workstation saved the deed after this editor read it: this save is refused with
+// the transaction forms' message, the other's values stay and are shown, and a save from what
+// is shown then goes through.
+TEST_F(DeedEditorSharedUse, ASaveOverAnotherWorkstationsLaterSaveIsRefusedAndShowsItsValues) {
+    test::AnotherWorkstation other(tdb);
+    Run(Mode::Modify, [&](DeedEditor& f) {
+        ChooseTaxpayer(f, 9);
+        const deeds::HeaderUpdate theirs =
+            deeds::PACTUALCABECERA(other.ctx, kRecorded, Date(2024, 3, 20), 202222222220, "PEREZ JUAN", 4, 0);
+        ASSERT_EQ(theirs.outcome, db::RecordOutcome::Done);
+        tdb.dialogs().clear();
+        Click(f, "Grabo");
+        ASSERT_FALSE(f.isUnloaded());
+        EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{"PERCABE fue modificada."});
+        EXPECT_EQ(Stored(kRecorded)->pCabFecha, Date(2024, 3, 20)) << "their save stays";
+        EXPECT_EQ(Stored(kRecorded)->pCabPadNro, 4);
+        EXPECT_EQ(Find<shell::DateBox>(f, "edtGXVPcabfecha")->text(), "20/03/2024");
+        EXPECT_EQ(f.payerNumber(), 4);
+        ChooseTaxpayer(f, 9);
+        Click(f, "Grabo");
+        EXPECT_TRUE(f.isUnloaded());
+    }, kRecorded);
+    EXPECT_EQ(Stored(kRecorded)->pCabPadNro, 9);
+    EXPECT_EQ(Stored(kRecorded)->pCabFecha, Date(2024, 3, 20));
+}
+
+// A line the other workstation stored while the editor was open is in the saved count and
+// total, though the editor's list never showed it.
+TEST_F(DeedEditorSharedUse, TheSaveCountsTheLinesStoredMeanwhile) {
+    test::AnotherWorkstation other(tdb);
+    Run(Mode::Modify, [&](DeedEditor& f) {
+        EXPECT_EQ(f.grid()->Xcant(), 1);
+        test::Put(*other.db, db::PerdetaMap(), PerceivedLine(kRecorded, 2, 100000));
+        Click(f, "Grabo");
+        EXPECT_TRUE(f.isUnloaded());
+    }, kRecorded);
+    EXPECT_EQ(Stored(kRecorded)->pCabCantOper, 2);
+    EXPECT_EQ(Stored(kRecorded)->pCabTotalSel, Cents(110000));
+}
+
+// A deed annulled before it got a certificate, re-activated and saved with perceived tax gets
+// its certificate at that save, in the same transaction; a held one is not drawn again.
+TEST_F(DeedEditorSharedUse, AReactivatedDeedSavedWithPerceivedTaxIsNumbered) {
+    FillOperationEntries();
+    tdb.exec("UPDATE PERCABE SET PCabAnoCons = 0, PCabNroCons = 0 WHERE PCabEsNro = 30");
+    ASSERT_EQ(deeds::PANULAESCRITURA(tdb.ctx(), kRecorded).outcome, db::RecordOutcome::Done);
+    ASSERT_EQ(deeds::PACTIVAESCRITURA(tdb.ctx(), kRecorded).outcome, db::RecordOutcome::Done);
+    Run(Mode::Modify, [&](DeedEditor& f) { Click(f, "Grabo"); }, kRecorded);
+    ASSERT_EQ(certificateCalls.size(), 1u);
+    EXPECT_EQ(certificateCalls[0].deed, kRecorded);
+    EXPECT_EQ(certificateCalls[0].countAtCall, 1) << "after the header update";
+
+    // Refused numbering: the header update is rolled back with it.
+    certificateCalls.clear();
+    certificateAnswer = false;
+    tdb.exec("UPDATE PERCABE SET PCabPadNro = 0 WHERE PCabEsNro = 30");
+    Run(Mode::Modify, [&](DeedEditor& f) {
+        ChooseTaxpayer(f, 9);
+        Click(f, "Grabo");
+        EXPECT_FALSE(f.isUnloaded());
+        f.closeForFrame();
+    }, kRecorded);
+    EXPECT_EQ(certificateCalls.size(), 1u);
+    EXPECT_EQ(Stored(kRecorded)->pCabPadNro, 0) << "rolled back";
+
+    // Annulled, or holding its certificate: no draw.
+    certificateCalls.clear();
+    certificateAnswer = true;
+    ASSERT_EQ(deeds::PANULAESCRITURA(tdb.ctx(), kRecorded).outcome, db::RecordOutcome::Done);
+    Run(Mode::Modify, [&](DeedEditor& f) { Click(f, "Grabo"); }, kRecorded);
+    ASSERT_EQ(deeds::PACTIVAESCRITURA(tdb.ctx(), kRecorded).outcome, db::RecordOutcome::Done);
+    tdb.exec("UPDATE PERCABE SET PCabAnoCons = 2024, PCabNroCons = 5 WHERE PCabEsNro = 30");
+    Run(Mode::Modify, [&](DeedEditor& f) { Click(f, "Grabo"); }, kRecorded);
+    EXPECT_TRUE(certificateCalls.empty());
+}
+
+// The save's message comes after the commit: another workstation writing while it is on
+// screen is not kept waiting.
+TEST_F(DeedEditorSharedUse, AnotherWorkstationWritesWhileTheSaveSpeaks) {
+    shell::entries::WNUEVAOPERA.fill([](DeedKey&, Date&, std::string&) { return true; });  // no line stored
+    test::AnotherWorkstation other(tdb);
+    other.db->setBusyTimeout(0);
+    std::vector<db::WriteResult> theirs;
+    tdb.dialogs().onShow([&other, &theirs](const ScriptedDialogs::Shown& box) {
+        if (box.text != "No tiene Operaciones Grabadas!")
+            return;
+        db::Recordset rs(*other.db, "PADRON", "IPADRON", db::Recordset::Mode::ReadWrite);
+        if (rs.addNew() == db::WriteResult::Done) {
+            rs.setInt("PadronNro", 70 + static_cast<int>(theirs.size()));
+            theirs.push_back(rs.update());
+        }
+    });
+    for (Mode m : {Mode::New, Mode::Modify}) {
+        SCOPED_TRACE(NameOf(m));
+        const DeedKey empty{"A-1", "A", 57, 2024, 0, 0};  // a header without lines
+        Run(m, [&](DeedEditor& f) {
+            TypeDate(f, "05/03/2024");
+            Click(f, AddButton(m));
+            Click(f, "Grabo");
+        }, empty);
+    }
+    EXPECT_EQ(theirs, (std::vector<db::WriteResult>{db::WriteResult::Done, db::WriteResult::Done}));
+    shell::entries::WNUEVAOPERA.clear();
+}
+
+// The other workstation presented the statement: the editor adds nothing to it, a save is
+// refused, and a new deed left unsaved stays as it was (said) instead of keeping the editor open.
+TEST_F(DeedEditorSharedUse, APresentedStatementTakesNothingFromTheEditor) {
+    FillOperationEntries();
+    test::AnotherWorkstation other(tdb);
+    Run(Mode::New, [&](DeedEditor& f) {
+        TypeDate(f, "05/03/2024");
+        other.present(kStatement);
+        tdb.dialogs().clear();
+        Click(f, "gxBtn70");
+        EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{db::kMsgStatementPresented});
+        EXPECT_EQ(operationCalls, 0);
+        f.closeForFrame();
+    });
+    EXPECT_EQ(Of({"A-1", "A", 58, 2024, 0, 0}).header, After::Nothing);
+
+    other.present(kStatement);  // open again
+    Run(Mode::New, [&](DeedEditor& f) {
+        TypeDate(f, "05/03/2024");
+        Click(f, "gxBtn70");
+        other.present(kStatement);
+        tdb.dialogs().clear();
+        Click(f, "Grabo");
+        EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{db::kMsgStatementPresented});
+        ASSERT_FALSE(f.isUnloaded());
+        tdb.dialogs().clear();
+        f.subWindow()->close();
+        EXPECT_TRUE(f.isUnloaded());
+        ASSERT_EQ(tdb.dialogs().texts().size(), 1u);
+        EXPECT_EQ(tdb.dialogs().texts()[0].rfind(db::kMsgStatementPresented, 0), 0u);
+    });
+    const Rows left = Of({"A-1", "A", 58, 2024, 0, 0});
+    EXPECT_EQ(left.header, After::Open);
+    EXPECT_EQ(left.lines, 1);
+    EXPECT_TRUE(certificateCalls.empty());
+
+    tdb.dialogs().clear();
+    Run(Mode::Modify, [&](DeedEditor& f) {
+        ChooseTaxpayer(f, 9);
+        Click(f, "Grabo");
+        tdb.dialogs().nextAnswer(true);
+        Click(f, "gxBtn77");
+        EXPECT_EQ(tdb.dialogs().texts(), (std::vector<std::string>{db::kMsgStatementPresented,
+                                                                   "Esta por dejar Sin Efecto la Escritura!. Confirma?",
+                                                                   db::kMsgStatementPresented}));
+        f.closeForFrame();
+    }, kRecorded);
+    EXPECT_EQ(Stored(kRecorded)->pCabPadNro, 4);
+    EXPECT_TRUE(TrimRight(Stored(kRecorded)->pCabAnula).empty());
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ TEST(DeedHeader, StateTable) {
     const Action insert = [](Context& c) { return PGRABACABECERA(c, kDeed, 2024, 3, 0).outcome; };
     const auto save = [](int flag, Date date = Date(2024, 3, 9)) {
         return Action([=](Context& c) {
-            return PACTUALCABECERA(c, kDeed, date, 27111111113, "OTRO", 8, Money::fromRaw(123456), flag).outcome;
+            return PACTUALCABECERA(c, kDeed, date, 27111111113, "OTRO", 8, flag).outcome;
         });
     };
     const auto annul = [](bool owns) {
@@ -78,7 +78,7 @@ TEST(DeedHeader, StateTable) {
             EXPECT_EQ(h->pCabPadNro, 8);
             EXPECT_EQ(h->pCabPadCuit, 27111111113);
             EXPECT_EQ(h->pCabPadNom, "OTRO");
-            EXPECT_EQ(h->pCabTotalSel, Money::fromRaw(123456));
+            EXPECT_EQ(h->pCabTotalSel, Money::fromRaw(123456));  // the perceived lines as stored
             EXPECT_EQ(h->pCabAnula, anula);
         };
     };
@@ -130,6 +130,8 @@ TEST(DeedHeader, StateTable) {
             for (int n = 1; n <= r.lines; ++n) {
                 auto l = Line(kDeed, n);
                 l.pDetAnula = n == 1 ? 1 : 0;  // annulled lines count
+                l.pDetPercibe = "S";
+                l.pDetImpSel = Money::fromRaw(n == 1 ? 100000 : 23456);
                 Put(t.db(), db::PerdetaMap(), l);
             }
         }
@@ -152,7 +154,7 @@ TEST(DeedHeader, ReadsTheHeaderValuesOnlyWhenFound) {
     EXPECT_EQ(v.payerCuit, 20123456789);
     EXPECT_EQ(v.payerNumber, 4);
     EXPECT_EQ(v.payerName, "PAGADOR");
-    DeedHeaderValues kept{Date(2020, 1, 1), 5, 6, "X"};
+    DeedHeaderValues kept{Date(2020, 1, 1), 5, 6, "X", {}};
     DeedKey other = kDeed;
     other.bis = 1;
     EXPECT_EQ(PTRAEPERCE(t.ctx(), other, kept), RecordOutcome::NotFound);

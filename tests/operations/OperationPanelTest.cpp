@@ -5,6 +5,8 @@
 #include "operations/OperationLines.h"
 #include "operations/ui/WNUEVAOPERA.h"
 #include "operations/ui/WPERCIBE.h"
+#include "statements/AnotherWorkstation.h"
+#include "statements/Rows.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -168,6 +170,25 @@ TEST_F(PanelTest, WriteFailureTellsAndKeepsTheValues) {
         SaveAnswering(f, "Grabo");
     });
     EXPECT_EQ(lines().size(), 1u);
+}
+
+// Another workstation presented the deed's statement while the panel was open: the save says
+// so, stores nothing and keeps the panel with its values.
+TEST_F(PanelTest, APresentedStatementsDeedTakesNoLine) {
+    const StatementKey statement{kDeed.agent, 2016, 5, 1};
+    Put(h.tdb.db(), db::DeclaraMap(), Statement(statement));
+    Put(h.tdb.db(), db::PercabeMap(), Deed(kDeed, statement));
+    open([&](shell::FormBase* f) {
+        EnterTaxedOperation(f);
+        AnotherWorkstation(h.tdb).present(statement);
+        h.dialogs().clear();
+        SaveAnswering(f, "Grabo");
+        EXPECT_EQ(h.dialogs().texts(), std::vector<std::string>{db::kMsgStatementPresented});
+        EXPECT_TRUE(f->isOpen());
+        EXPECT_EQ(Text(f, "edtGXVPdetvalfis"), "100000.00");
+        Click(f, "Btn_cancel");
+    });
+    EXPECT_TRUE(lines().empty());
 }
 
 TEST_F(PanelTest, CloseIsRefusedWhileTheDialogIsOpen) {

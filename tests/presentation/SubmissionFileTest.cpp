@@ -5,10 +5,14 @@
 #include "presentation/SubmissionWriter.h"
 #include "support/UnreadableTables.h"
 
+#include "common/Leftovers.h"
+#include "db/Recordset.h"
+
 #include <QFileInfo>
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 namespace tarvi::test {
 namespace {
@@ -134,6 +138,7 @@ TEST_F(SubmissionFileTest, RefusalsNameRecordAndFieldAndChangeNothing) {
         std::function<void(TestDatabase&)> change;
         StatementKey key;
         std::vector<std::string> inMessage;
+        Money amount{};  // the amount to deposit the panel passes
     };
     const std::vector<Case> cases = {
         {"too-wide amount",
@@ -167,6 +172,9 @@ TEST_F(SubmissionFileTest, RefusalsNameRecordAndFieldAndChangeNothing) {
           "- el total del grupo de partidas 2 de la escritura A 1/2024: no cabe en los 10 caracteres de su campo\n"
           "- la descripción de la operación 1 (código 200) de la escritura B 3/2024: tiene el carácter \"|\"\n\n"}},
         {"agent with a slash", [](TestDatabase&) {}, {"S/0123", 2024, 3, 0}, {"S/0123", "nombre del archivo"}},
+        {"amount to deposit whose sum overflows",
+         [](TestDatabase& t) { t.exec("UPDATE DECLARA SET DecMontoDepositar = 9223372036854775807"); }, kMarch,
+         {"el importe a depositar", "declaración 2024/03-0", "10 caracteres"}, Money::fromUnits(1)},
     };
     for (const auto& c : cases) {
         TestDatabase t;
@@ -180,7 +188,7 @@ TEST_F(SubmissionFileTest, RefusalsNameRecordAndFieldAndChangeNothing) {
 
         c.change(t);
         t.dialogs().nextFolder(out.path().toStdString());
-        EXPECT_EQ(PGENERAARCHIVO(t.ctx(), c.key, Money()), GenerationResult::Failed) << c.what;
+        EXPECT_EQ(PGENERAARCHIVO(t.ctx(), c.key, c.amount), GenerationResult::Failed) << c.what;
         ASSERT_EQ(t.dialogs().shown().size(), 1u) << c.what << ": refused before the folder question";
         for (const auto& part : c.inMessage)
             EXPECT_NE(t.dialogs().shown()[0].text.find(part), std::string::npos)
@@ -265,6 +273,60 @@ TEST_F(SubmissionFileTest, UnwritableDestinationLeavesWhatWasThereAndSaysWhere) 
         EXPECT_EQ(ReadBytes(plainFile), "a file, not a folder") << c.what;
         EXPECT_EQ(ReadBytes(filePath() + QStringLiteral("/older")), "older entry") << c.what;
     }
+}
+
+// Another workstation holding the file (writing, or reading so that the run's commit waits) is
+// said in Spanish with what to do; the engine's words never reach the box; nothing is written.
+TEST_F(SubmissionFileTest, ADataFileInUseIsSaidAsSuchAndWritesNothing) {
+    data.fillStatement();
+    auto other = tdb.openSecond();
+    tdb.db().setBusyTimeout(50);
+    for (const bool writing : {true, false}) {
+        SCOPED_TRACE(writing ? "the other writes" : "the other reads");
+        std::optional<db::Recordset> reading;
+        if (writing) {
+            ASSERT_TRUE(other->begin());
+        } else {
+            reading.emplace(*other, "PERCABE", "IPERCABE");
+            ASSERT_TRUE(reading->moveFirst());
+        }
+        tdb.dialogs().clear();
+        tdb.dialogs().nextFolder(out.path().toStdString());
+        EXPECT_EQ(run(), GenerationResult::Failed);
+        if (writing)
+            other->rollback();
+        reading.reset();
+        ASSERT_EQ(tdb.dialogs().texts().size(), 1u);
+        const std::string said = tdb.dialogs().texts()[0];
+        EXPECT_NE(said.find("otra estación de trabajo"), std::string::npos) << said;
+        EXPECT_NE(said.find("Genera Archivo"), std::string::npos) << said;
+        for (const char* engine : {"database", "locked", "BEGIN", "IMMEDIATE", "COMMIT"})
+            EXPECT_EQ(said.find(engine), std::string::npos) << said;
+        EXPECT_TRUE(QDir(out.path()).isEmpty());
+        EXPECT_TRUE(data.archivo().empty());
+    }
+}
+
+// A run killed while its file was being written left the file under a name of its own beside
+// the final one: the next run into that folder removes it, unless another workstation is still
+// writing it. Files of other names stay.
+TEST_F(SubmissionFileTest, TheNextRunRemovesWhatAKilledRunLeftButNotAFileBeingWritten) {
+    data.fillStatement();
+    const QDir folder(out.path());
+    for (const char* name : {"S-0123_2024030.dat.Ab3dE9", "S-0123_2024030.dat.old", "T-9_2024030.dat.Ab3dE9",
+                             "S-0123_2024030.dat.Ab3dE9x"}) {
+        QFile f(folder.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("1|S-0123|2024|03|0|");
+    }
+    const WriterLock writing = WriterLock::creating(folder.filePath(QStringLiteral("S-0123_2024030.dat.Zz9Yy8")).toStdString());
+    ASSERT_TRUE(writing.held());
+
+    tdb.dialogs().nextFolder(out.path().toStdString());
+    EXPECT_EQ(run(), GenerationResult::Generated);
+    QStringList left = folder.entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(left, (QStringList{"S-0123_2024030.dat", "S-0123_2024030.dat.Ab3dE9x", "S-0123_2024030.dat.Zz9Yy8",
+                                 "S-0123_2024030.dat.old", "T-9_2024030.dat.Ab3dE9"}));
 }
 
 TEST_F(SubmissionFileTest, AFolderThatIsNotOneFails) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 namespace tarvi::presentation {
 namespace {
@@ -221,6 +222,14 @@ TEST(SubmissionLines, FieldsThatCannotBeWrittenAreNamed) {
          "DecMontoDepositar"},
         {"header amount", [] { return HeaderLine({"S", 2024, 1, 0}, Pesos(100'000'000), Money()); },
          FieldFault::TooWide, "Importe a depositar"},
+        {"statement field 13 whose sum overflows", [] {
+             db::DeclaraRecord extreme;
+             extreme.decMontoDepositar = Money::fromRaw(std::numeric_limits<std::int64_t>::max());
+             return StatementLine(&extreme, Pesos(1));
+         }, FieldFault::TooWide, "DecMontoDepositar"},
+        {"an amount stored as the overflow amount", [&] {
+             return OperationLine(op([](auto& r) { r.pDetImpSel = Money::overflow(); }));
+         }, FieldFault::TooWide, "PDetImpSel"},
         {"pipe in a Trimmed field",
          [&] { return OperationLine(op([](auto& r) { r.pDetObs = "A|B"; })); }, FieldFault::BadCharacter,
          "PDetObs"},

@@ -12,6 +12,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <utility>
 #include <QTest>
 
 #include <optional>
@@ -299,7 +301,10 @@ TEST_F(StatementsPanel, GenerateRefusesWhenTheRecomputedAmountCannotBeReadBack) 
         tdb.dialogs().clear();
         // While the question is on screen another workstation takes the file for itself.
         auto other = tdb.openSecond();
-        tdb.dialogs().whileNextQuestion([&] {
+        bool taken = false;
+        tdb.dialogs().onShow([&](const ScriptedDialogs::Shown& box) {
+            if (box.kind != "ask" || std::exchange(taken, true))
+                return;
             ASSERT_TRUE(other->exec("BEGIN EXCLUSIVE"));
             tdb.db().setBusyTimeout(50);
         });

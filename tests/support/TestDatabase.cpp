@@ -26,6 +26,16 @@ TestDatabase::TestDatabase()
     PINICIO(ctx_);
     db_->invalidateSchema();
     dialogs_.clear();
+    // Every other workstation's write waits while a box is on screen inside a write transaction.
+    dialogs_.onShow([this](const ScriptedDialogs::Shown& box) {
+        if (db_ && db_->holdsWriteLock())
+            shownWhileHolding_.push_back(box.kind + ": " + box.text);
+    });
+}
+
+TestDatabase::~TestDatabase() {
+    for (const std::string& box : shownWhileHolding_)
+        ADD_FAILURE() << "shown while the data file was held for writing: " << box;
 }
 
 std::string TestDatabase::folder() const { return dir_.path().toStdString() + "/"; }

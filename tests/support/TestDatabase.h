@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tarvi::test {
 
@@ -15,6 +16,8 @@ public:
     // Creates GX_DATA.MDB in a new temporary folder with the shipped schema and runs the
     // start-up upgrade, so the file has the current schema.
     TestDatabase();
+    // Fails the test that showed a box while its connection held the file for writing.
+    ~TestDatabase();
     db::Database& db() { return *db_; }
     Context& ctx() { return ctx_; }
     ScriptedDialogs& dialogs() { return dialogs_; }
@@ -32,6 +35,7 @@ private:
     ScriptedDialogs dialogs_;
     NullStatus status_;
     Context ctx_;
+    std::vector<std::string> shownWhileHolding_;
 };
 
 }  // namespace tarvi::test

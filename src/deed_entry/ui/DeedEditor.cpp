@@ -75,6 +75,10 @@ const char* ShortName(DeedEditor::Mode m) {
 
 bool Failed(RecordOutcome o) { return o == RecordOutcome::Locked || o == RecordOutcome::Failed; }
 
+// The outcome as the refusal messages word it: a busy or failed file and a presented statement
+// as they are, any other unexpected answer as a failure.
+RecordOutcome AsRefusal(RecordOutcome o) { return Failed(o) || o == RecordOutcome::Presented ? o : RecordOutcome::Failed; }
+
 }  // namespace
 
 DeedEditor::DeedEditor(Mode mode, const char* name)
@@ -386,25 +390,33 @@ void DeedEditor::startEvent() {
         pcabEsSec_ = given_.sequence;
         Lock(cmbGXVPcabespro_, true);
         Lock(chkGXVXbis_, true);
-        deeds::DeedHeaderValues v;
-        const RecordOutcome read = given_.agent.empty() ? RecordOutcome::NotFound : deeds::PTRAEPERCE(ctx(), given_, v);
-        if (read != RecordOutcome::Done) {
-            // Without its header there is no deed to modify.
-            if (read == RecordOutcome::NotFound)
-                dialogs().message(kMsgNoDeed, BoxIcon::Information);
-            else
-                TellWriteFailure(dialogs(), RecordOutcome::Failed, "No se pudo leer la Escritura.");
+        // Without its header there is no deed to modify.
+        if (!readStoredDeed()) {
             askClose();
             return;
         }
-        pcabFecha_ = v.date;
-        pcabPadCuit_ = v.payerCuit;
-        pcabPadNro_ = v.payerNumber;
-        pcabPadNom_ = v.payerName;
         break;
     }
     }
     edtGXVPcabfecha_->setFocus();
+}
+
+bool DeedEditor::readStoredDeed() {
+    deeds::DeedHeaderValues v;
+    const RecordOutcome read = given_.agent.empty() ? RecordOutcome::NotFound : deeds::PTRAEPERCE(ctx(), given_, v);
+    if (read != RecordOutcome::Done) {
+        if (read == RecordOutcome::NotFound)
+            dialogs().message(kMsgNoDeed, BoxIcon::Information);
+        else
+            TellWriteFailure(dialogs(), RecordOutcome::Failed, "No se pudo leer la Escritura.");
+        return false;
+    }
+    pcabFecha_ = v.date;
+    pcabPadCuit_ = v.payerCuit;
+    pcabPadNro_ = v.payerNumber;
+    pcabPadNom_ = v.payerName;
+    read_ = std::move(v);
+    return true;
 }
 
 void DeedEditor::propose() {
@@ -666,7 +678,7 @@ void DeedEditor::addOperation() {
             keyTaken(ins.proposedNumber);
             return;
         } else if (ins.outcome != RecordOutcome::Duplicate) {
-            TellWriteFailure(dialogs(), Failed(ins.outcome) ? ins.outcome : RecordOutcome::Failed,
+            TellWriteFailure(dialogs(), AsRefusal(ins.outcome),
                              "No se grabó la Escritura.");
             return;
         }
@@ -737,43 +749,68 @@ void DeedEditor::save() {
         askClose();
         return;
     }
+    bool certificateFailed = false;
+    const RecordOutcome saved = writeSave(deleteFlag, certificateFailed);
+    if (certificateFailed) {
+        // The numbering said why; the editor stays open and a later save draws again.
+        dialogs().message("No se grabó la Escritura: no se pudo numerar su Constancia.", BoxIcon::Critical);
+        return;
+    }
+    if (saved == RecordOutcome::Done) {
+        settled_ = true;
+        askClose();
+        return;
+    }
+    if (saved == RecordOutcome::Changed) {
+        // Another workstation saved the deed since it was read: its values are shown now, and a
+        // save from here writes over them only once the person has seen them.
+        dialogs().message(db::ChangedMeanwhileText("PERCABE"), BoxIcon::Information);
+        if (readStoredDeed()) {
+            edtGXVPcabfecha_->setValue(pcabFecha_);  // the stored date, even over one being typed
+            reload();
+        }
+        return;
+    }
+    TellWriteFailure(dialogs(), AsRefusal(saved), "No se grabó la Escritura.");
+}
+
+RecordOutcome DeedEditor::writeSave(int deleteFlag, bool& certificateFailed) {
     // The header and the certificate are one change: both or neither.
     db::Transaction tx(db());
-    if (!tx.ok()) {
-        TellWriteFailure(dialogs(), RecordOutcome::Locked, "No se grabó la Escritura.");
-        return;
-    }
+    if (!tx.ok())
+        return db::OutcomeOf(tx.beginFailure());
     const deeds::HeaderUpdate up = deeds::PACTUALCABECERA(ctx(), deedKey(), pcabFecha_, pcabPadCuit_, pcabPadNom_,
-                                                          pcabPadNro_, grid_->Xtotal(), deleteFlag);
-    if (Failed(up.outcome)) {
+                                                          pcabPadNro_, deleteFlag,
+                                                          mode_ == Mode::Modify ? &read_ : nullptr);
+    switch (up.outcome) {
+    case RecordOutcome::Done:
+    case RecordOutcome::NotFound:
+    case RecordOutcome::NoAction:
+        break;
+    default:
         tx.rollback();
-        TellWriteFailure(dialogs(), up.outcome, "No se grabó la Escritura.");
-        return;
+        return up.outcome;
     }
     if (mode_ == Mode::Modify && up.outcome == RecordOutcome::NoAction && linesChanged_) {
-        const RecordOutcome totals = deeds::RefreshDeedTotals(ctx(), deedKey());
-        if (Failed(totals)) {
+        if (const RecordOutcome totals = deeds::RefreshDeedTotals(ctx(), deedKey()); totals != RecordOutcome::Done) {
             tx.rollback();
-            TellWriteFailure(dialogs(), totals, "No se grabó la Escritura.");
-            return;
+            return totals == RecordOutcome::NotFound ? RecordOutcome::Failed : totals;
         }
     }
-    if (newDeed() && up.outcome == RecordOutcome::Done && !up.deleted && grid_->Xtotal() > Money{}) {
+    // A deed that perceives tax gets its certificate: the new deed at every save (a certificate
+    // it already holds is only told), the modified one when it holds none, as after it was
+    // annulled before its first certificate and then re-activated.
+    const bool perceives = up.outcome == RecordOutcome::Done && !up.deleted && up.total > Money{};
+    if (perceives && (newDeed() || (!up.annulled && !up.holdsCertificate))) {
         DeedKey k = deedKey();
         long number = 0;
         int year = 0;
         if (!shell::entries::PGENERACONSTANCIA(dialogs(), k, number, year)) {
-            tx.rollback();
-            dialogs().message("No se grabó la Escritura: no se pudo numerar su Constancia.", BoxIcon::Critical);
-            return;
+            certificateFailed = true;
+            return RecordOutcome::Failed;  // the guard rolls back, then the numbering speaks
         }
     }
-    if (!tx.commit()) {
-        TellWriteFailure(dialogs(), RecordOutcome::Failed, "No se grabó la Escritura.");
-        return;
-    }
-    settled_ = true;
-    askClose();
+    return db::CommitOutcome(tx);
 }
 
 void DeedEditor::annul() {
@@ -825,7 +862,7 @@ void DeedEditor::finishAnnulment(db::Transaction& tx, RecordOutcome done) {
         done = RecordOutcome::Failed;
     if (done != RecordOutcome::Done) {
         tx.rollback();
-        TellWriteFailure(dialogs(), Failed(done) ? done : RecordOutcome::Failed, "No se anuló la Escritura.");
+        TellWriteFailure(dialogs(), AsRefusal(done), "No se anuló la Escritura.");
         return;
     }
     settled_ = true;
@@ -862,6 +899,14 @@ bool DeedEditor::beforeUnload(bool frameClosing) {
         if (!headerWritten_)
             return true;  // nothing of this editor's is stored
         const deeds::DeedRows gone = deeds::PELIMINAESCRITURA(ctx(), deedKey());
+        if (gone.outcome == RecordOutcome::Presented) {
+            // Presented meanwhile: the deed stays in the statement as it was; the editor cannot
+            // change that, so it closes rather than keep the person in it.
+            dialogs().message(std::string(db::kMsgStatementPresented) + "\nLa Escritura " + deedText() +
+                                  " sin grabar quedó en la Declaración Jurada.",
+                              BoxIcon::Information);
+            return true;
+        }
         if (!Failed(gone.outcome))
             return true;
         if (frameClosing) {
@@ -877,6 +922,10 @@ bool DeedEditor::beforeUnload(bool frameClosing) {
         return true;
     // The header's count and total follow the lines changed here; date and taxpayer do not.
     const RecordOutcome totals = deeds::RefreshDeedTotals(ctx(), deedKey());
+    if (totals == RecordOutcome::Presented) {
+        TellWriteFailure(dialogs(), totals, {});
+        return true;
+    }
     if (!Failed(totals))
         return true;
     if (frameClosing) {

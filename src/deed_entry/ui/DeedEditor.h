@@ -14,6 +14,7 @@
 #include "common/Date.h"
 #include "common/Keys.h"
 #include "db/Outcome.h"
+#include "deeds/DeedHeader.h"
 
 #include <cstdint>
 #include <string>
@@ -94,6 +95,12 @@ private:
     // The value of the box being edited taken over before an event (no messages).
     void takeOver();
     void reload();
+    // The modify editor's deed as stored now: its date and taxpayer shown, and kept as read for
+    // the save's check. False (and said why) when it is not stored or could not be read.
+    bool readStoredDeed();
+    // The header update and, when due, the certificate: one transaction, committed or rolled
+    // back before the outcome is returned (the procedures' boxes are shown by then).
+    db::RecordOutcome writeSave(int deleteFlag, bool& certificateFailed);
     // The next number of the protocol in the statement's year.
     void propose();
     // After an insert met a stored key: a proposed key moves on, a bis or typed key stays.
@@ -130,6 +137,8 @@ private:
     // Lines were added or deleted here (the modify editor refreshes the header's totals).
     bool linesChanged_ = false;
     bool searched_ = false;  // the name box replaced the taxpayer list for good
+    // What the modify editor read of its header: a save over another workstation's later one is refused.
+    deeds::DeedHeaderValues read_;
 
     shell::NumberBox* edtGXVDecano_ = nullptr;
     shell::TextBox* edtGXVMescara_ = nullptr;

@@ -4,6 +4,7 @@
 
 #include "shell/Boxes.h"
 #include "shell/FormParts.h"
+#include "shell/ShowDbError.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -102,10 +103,20 @@ int ErrorNumberOf(db::RecordOutcome outcome) {
     case db::RecordOutcome::NotFound: return db::kErrNoCurrentRecord;
     case db::RecordOutcome::Duplicate: return db::kErrDuplicateKey;
     case db::RecordOutcome::Locked: return db::kErrLocked;
+    case db::RecordOutcome::Changed: return db::kErrChangedByOther;
     case db::RecordOutcome::Failed:
-    case db::RecordOutcome::NoAction: return db::kErrFailed;
+    case db::RecordOutcome::NoAction:
+    case db::RecordOutcome::Presented: return db::kErrFailed;
     }
     return db::kErrFailed;
+}
+
+void TellNotWritten(Dialogs& dialogs, db::RecordOutcome outcome, const std::string& engineText) {
+    if (outcome == db::RecordOutcome::Presented) {
+        dialogs.message(db::kMsgStatementPresented, BoxIcon::Information);
+        return;
+    }
+    shell::ShowDbError(dialogs, ErrorNumberOf(outcome), engineText);
 }
 
 }  // namespace tarvi::operations

@@ -2,6 +2,7 @@
 // error number a procedure's outcome is reported with.
 #pragma once
 
+#include "common/Dialogs.h"
 #include "db/Outcome.h"
 #include "operations/ui/OperationLooks.h"  // PlaceTwips
 
@@ -30,5 +31,8 @@ QComboBox* MakeList(QWidget* parent, const char* name, int left, int top, int wi
 void KeepLabelsClear(QWidget* form);
 // The data-file error number ShowDbError speaks of for an outcome (0 for Done).
 int ErrorNumberOf(db::RecordOutcome outcome);
+// Says why a line or parcel write did not happen: the refusal of a presented statement, or the
+// data-file error reaction of the outcome (with the engine's words where there are any).
+void TellNotWritten(Dialogs& dialogs, db::RecordOutcome outcome, const std::string& engineText = {});
 
 }  // namespace tarvi::operations

@@ -1,6 +1,5 @@
 #include "operations/ui/ParcelSteps.h"
 
-#include "shell/ShowDbError.h"
 #include "operations/Parcels.h"
 #include "operations/PerceptionCalculator.h"
 #include "operations/ui/ParcelFormParts.h"
@@ -80,7 +79,7 @@ void ParcelSteps::panelClosing(const ParcelStep& step) {
         return;
     const GroupsWritten deleted = PELIMINAINMUE(step.ctx, step.deed, orphans);
     if (deleted.outcome != db::RecordOutcome::Done)
-        shell::ShowDbError(step.ctx.dialogs, ErrorNumberOf(deleted.outcome));
+        TellNotWritten(step.ctx.dialogs, deleted.outcome);
 }
 
 }  // namespace tarvi::operations

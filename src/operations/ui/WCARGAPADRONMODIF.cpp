@@ -1,7 +1,6 @@
 #include "operations/ui/WCARGAPADRONMODIF.h"
 
 #include "common/Format.h"
-#include "shell/ShowDbError.h"
 #include "operations/ParcelChecks.h"
 #include "operations/ParcelValuation.h"
 #include "operations/ui/ParcelFormParts.h"
@@ -294,7 +293,7 @@ bool WCARGAPADRONMODIF::save() {
 
     const ParcelWritten written = PGRABADATOSPADRON(ctx(), deed(), group_, line_, v_, operaNro_);
     if (written.outcome != db::RecordOutcome::Done) {
-        shell::ShowDbError(dialogs(), ErrorNumberOf(written.outcome));
+        TellNotWritten(dialogs(), written.outcome);
         return false;
     }
     group_ = written.group;

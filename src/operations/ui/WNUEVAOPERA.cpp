@@ -3,7 +3,6 @@
 #include "operations/ui/ParcelFormParts.h"
 
 #include "common/Format.h"
-#include "shell/ShowDbError.h"
 #include "nomenclator/ui/WCONSULTANOMENCLADOR.h"
 #include "operations/OperationLines.h"
 #include "operations/OperationStore.h"
@@ -502,10 +501,7 @@ void WNUEVAOPERA::save() {
     const LineWritten written = StoreOperation(ctx(), line, CurrentParcelHooks().takenGroups(step));
     if (written.outcome != db::RecordOutcome::Done) {
         // Nothing stored: the user keeps the panel and the values to try again.
-        db::WriteResult result = written.outcome == db::RecordOutcome::Locked ? db::WriteResult::Locked
-                                 : written.outcome == db::RecordOutcome::Duplicate ? db::WriteResult::Duplicate
-                                                                                   : db::WriteResult::Failed;
-        shell::ShowDbError(dialogs(), db::ErrorNumber(result), db().lastError());
+        TellNotWritten(dialogs(), written.outcome, db().lastError());
         return;
     }
     CurrentParcelHooks().afterLineStored(step);

@@ -1,7 +1,6 @@
 #include "operations/ui/WPARTIDAINMOBILIARIA.h"
 
 #include "common/Format.h"
-#include "shell/ShowDbError.h"
 #include "operations/ui/ParcelFormParts.h"
 #include "operations/ui/WCARGAPADRONMODIF.h"
 #include "shell/Boxes.h"
@@ -269,7 +268,7 @@ void WPARTIDAINMOBILIARIA::reloadGrids() {
     // The view shows every group of the code; the entry only those of the operation at hand.
     const ParcelList list = LoadParcels(ctx(), deed(), code_, !readOnly_);
     if (list.outcome != db::RecordOutcome::Done)
-        shell::ShowDbError(dialogs(), ErrorNumberOf(list.outcome));
+        TellNotWritten(dialogs(), list.outcome);
     auto& model = ctrS17gs_->model();
     model.beginReload();
     for (const ParcelRow& r : list.rows)
@@ -357,7 +356,7 @@ void WPARTIDAINMOBILIARIA::remove() {
                                                          static_cast<int>(m.integer(row, "PPadLin")));
     // A parcel another workstation removed meanwhile is simply gone.
     if (outcome != db::RecordOutcome::Done && outcome != db::RecordOutcome::NotFound)
-        shell::ShowDbError(dialogs(), ErrorNumberOf(outcome));
+        TellNotWritten(dialogs(), outcome);
     reload();
 }
 
@@ -365,7 +364,7 @@ void WPARTIDAINMOBILIARIA::store() {
     // Each listed group gets its own sum; the caller gets the sum of every listed parcel.
     const GroupsWritten written = PGRABAINMUE(ctx(), deed(), code_, listedGroups_, 0);
     if (written.outcome != db::RecordOutcome::Done) {
-        shell::ShowDbError(dialogs(), ErrorNumberOf(written.outcome));
+        TellNotWritten(dialogs(), written.outcome);
         return;
     }
     totalParam_ = total_;
@@ -384,7 +383,7 @@ void WPARTIDAINMOBILIARIA::cancel() {
         groups.push_back(g.group);
     const GroupsWritten deleted = PELIMINAINMUE(ctx(), deed(), groups);
     if (deleted.outcome != db::RecordOutcome::Done) {
-        shell::ShowDbError(dialogs(), ErrorNumberOf(deleted.outcome));
+        TellNotWritten(dialogs(), deleted.outcome);
         reload();
         return;
     }

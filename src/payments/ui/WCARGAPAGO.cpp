@@ -148,7 +148,8 @@ bool WCARGAPAGO::U11V132() {
     const db::RecordOutcome outcome =
         PGRABAPAGOBOLETA(ctx(), deed_, static_cast<int>(liquidationYear), paid, static_cast<long>(liquidation));
     if (outcome != db::RecordOutcome::Done) {
-        dialogs().message("No se pudieron grabar los datos del pago: " + OutcomeReason(outcome), BoxIcon::Critical);
+        dialogs().message(NotWrittenMessage("No se pudieron grabar los datos del pago", outcome),
+                          outcome == db::RecordOutcome::Presented ? BoxIcon::Information : BoxIcon::Critical);
         return false;
     }
     askClose();

@@ -468,6 +468,8 @@ bool WDATOS::save() {
         break;
     case RecordOutcome::Failed:
     case RecordOutcome::NoAction:
+    case RecordOutcome::Changed:
+    case RecordOutcome::Presented:
         say("No se pudo grabar el Agente " + agent + ".");
         break;
     }

@@ -226,6 +226,8 @@ bool WDATOSCONTRIB::save() {
         break;
     case RecordOutcome::Failed:
     case RecordOutcome::NoAction:
+    case RecordOutcome::Changed:
+    case RecordOutcome::Presented:
         dialogs().message("No se pudo grabar el Contribuyente.", BoxIcon::Information);
         break;
     }

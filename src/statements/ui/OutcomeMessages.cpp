@@ -10,6 +10,9 @@ bool TellWriteFailure(Dialogs& dialogs, db::RecordOutcome outcome, const std::st
     case db::RecordOutcome::Failed:
         dialogs.message("Error del archivo de datos. " + consequence, BoxIcon::Warning);
         return false;
+    case db::RecordOutcome::Presented:
+        dialogs.message(db::kMsgStatementPresented, BoxIcon::Information);
+        return false;
     default:
         return true;
     }
