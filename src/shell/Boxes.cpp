@@ -5,6 +5,7 @@
 #include "common/Format.h"
 #include "shell/AppEnv.h"
 #include "shell/FormBase.h"
+#include "shell/FormParts.h"
 #include "shell/Spanish.h"
 
 #include <QApplication>
@@ -162,6 +163,11 @@ NumberBox::NumberBox(const QString& objectName, int digits, int decimals, std::s
     : TextBox(objectName, parent), digits_(digits), decimals_(decimals), picture_(std::move(picture)) {
     setAlignment(Qt::AlignRight);
     setContextMenuPolicy(Qt::NoContextMenu);  // the right button opens the calculator
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& t) {
+        const ParsedNumber p = ParseNumberText(t.toStdString(), digits_, decimals_);
+        if (p.readable)
+            held_ = p.value;
+    });
 }
 
 int NumberBox::shownCharacters() const {
@@ -173,9 +179,77 @@ int NumberBox::shownCharacters() const {
 
 Money NumberBox::value() const {
     const ParsedNumber p = ParseNumberText(text().toStdString(), digits_, decimals_);
+    if (!p.readable)
+        return held_;
     if (p.clamped)
         QApplication::beep();
     return p.value;
+}
+
+bool NumberBox::isReadable() const { return ParseNumberText(text().toStdString(), digits_, decimals_).readable; }
+
+bool NumberBox::isEditableAmount() const { return decimals_ > 0 && !isReadOnly() && isEnabled(); }
+
+bool NumberBox::refusesLeaving() {
+    if (!isEditableAmount() || isReadable() || refusing_)
+        return false;
+    refuse(false);
+    return true;
+}
+
+void NumberBox::refuse(bool later) {
+    refusing_ = true;
+    QPointer<NumberBox> self(this);
+    auto say = [self] {
+        if (!self)
+            return;
+        self->setFocus(Qt::OtherFocusReason);
+        self->selectAll();
+        if (AppEnv::exists())
+            AppEnv::current().dialogs().message("Importe inválido", BoxIcon::None,
+                                                FormShortName(self).toStdString());
+        if (self)
+            self->refusing_ = false;
+    };
+    if (later)
+        QTimer::singleShot(0, this, say);
+    else
+        say();
+}
+
+void NumberBox::focusInEvent(QFocusEvent* event) {
+    TextBox::focusInEvent(event);
+    // The refusal looks at a leave before the form's own rules do: the filter installed last
+    // runs first.
+    installEventFilter(this);
+}
+
+bool NumberBox::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == this && event->type() == QEvent::FocusOut && IsUserLeave(event) && !popup_ && !refusing_ &&
+        isEditableAmount() && !isReadable()) {
+        const auto* form = [this]() -> const FormBase* {
+            for (const QWidget* p = parentWidget(); p; p = p->parentWidget())
+                if (auto* f = qobject_cast<const FormBase*>(p))
+                    return f;
+            return nullptr;
+        }();
+        if (!form || !form->isUnloaded()) {
+            refuse(true);
+            return true;  // no leave: the form reads nothing and runs no rule
+        }
+    }
+    return TextBox::eventFilter(watched, event);
+}
+
+bool NumberBox::event(QEvent* event) {
+    // Tab and Shift+Tab leave the box: an amount that is no number stays.
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && refusesLeaving())
+            return true;
+    }
+    return TextBox::event(event);
 }
 
 void NumberBox::setValue(Money v) {
@@ -222,6 +296,7 @@ void NumberBox::openCalculator() {
         if (self && EvaluateExpression(line->text().toStdString(), r)) {
             self->setText(QString::number(r, 'f', self->decimals_));
             self->setValue(self->value());
+            emit self->valuePicked();
         }
         popup->close();
     });
@@ -287,8 +362,10 @@ void DateBox::openCalendar() {
     calendar_ = cal;
     QPointer<DateBox> self(this);
     auto choose = [self, popup](QDate d) {
-        if (self)
+        if (self) {
             self->setValue(Date(d.year(), d.month(), d.day()));
+            emit self->valuePicked();
+        }
         popup->close();
     };
     connect(cal, &QCalendarWidget::activated, popup, choose);

@@ -3,7 +3,10 @@
 //   TextBox   plain text
 //   UpperBox  each typed character upper-cased
 //   NumberBox digits, ".", ",", "-" and control keys only; read by ParseNumberText with its
-//             digits and decimals; shown with its display picture; right button: calculator
+//             digits and decimals; shown with its display picture; right button: calculator.
+//             An amount (a box with decimals) whose text is no number says "Importe inválido"
+//             (plain box captioned with the form's short name) when left, keeps the focus and
+//             keeps its value
 //   DateBox   "dd/mm/yyyy"; a text that is not a date says "Fecha inválida" (plain box captioned
 //             with the form's short name) and keeps the focus; right button: calendar
 // objectName is the control's name ("edtGXVVs").
@@ -44,6 +47,13 @@ public:
     // a number or a CUIT out of sight.
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // A box whose text cannot stand refuses to be left: it says why, keeps the focus and
+    // answers true. Enter asks before it moves on.
+    virtual bool refusesLeaving() { return false; }
+
+signals:
+    // A value was put in by the box's calculator or calendar (as typing would).
+    void valuePicked();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -64,8 +74,10 @@ public:
     // digits in all and decimals among them; picture used by setValue ("###0;-##0").
     NumberBox(const QString& objectName, int digits, int decimals, std::string picture,
               QWidget* parent = nullptr);
-    // ParseNumberText of the text (a value beyond the digits is clamped and beeps).
+    // ParseNumberText of the text (a value beyond the digits is clamped and beeps); while the
+    // text is no number, the value it held before.
     Money value() const;
+    bool isReadable() const;
     std::int64_t intValue() const { return value().units(); }
     void setValue(Money v);
     void setIntValue(std::int64_t v) { setValue(Money::fromUnits(v)); }
@@ -74,17 +86,28 @@ public:
     // The calculator pop-up (right button); nullptr when closed.
     QWidget* calculator() const { return popup_; }
     void openCalculator();
+    bool refusesLeaving() override;
 
 protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     int shownCharacters() const override;
 
 private:
+    // An amount the user can type in: its text must read as a number.
+    bool isEditableAmount() const;
+    // Says "Importe inválido" and brings the focus back (`later`: once the leave is over).
+    void refuse(bool later);
+
     int digits_;
     int decimals_;
     std::string picture_;
     QPointer<QWidget> popup_;
+    Money held_;  // the value of the last text that was a number
+    bool refusing_ = false;
 };
 
 class DateBox : public TextBox {

@@ -292,8 +292,19 @@ TEST_P(Lifecycle, EveryWayOutLeavesTheDeedSavedAnnulledDeletedOrAsStored) {
             EXPECT_EQ(operationCalls, 0) << "nothing opens";
             ours = f.deedKey();
         }
+        // Esc, the close box and the frame ask before a new deed's stored lines go; a way out
+        // that throws nothing away asks nothing. The cancel button always asks.
+        const bool asks = c.mode != Mode::Modify && c.before == Before::Own &&
+                          (c.way == Way::Esc || c.way == Way::CloseBox || c.way == Way::Frame ||
+                           c.way == Way::FrameUnderPadron);
+        if (asks)
+            tdb.dialogs().nextAnswer(true);
+        tdb.dialogs().clear();
         if (!f.isUnloaded())
             WayOut(f, c.way, c.mode);
+        const auto texts = tdb.dialogs().texts();
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), "Esta seguro de Salir sin Grabar?"),
+                  asks || (c.way == Way::Cancel && c.mode != Mode::Modify) ? 1 : 0);
         if (!f.isUnloaded())
             f.closeForFrame();
     }, modified);
@@ -408,6 +419,7 @@ TEST_F(DeedEditorTest, TypedKeyOfAStoredDeedIsRefusedAndAZeroDeedIsNeverTouched)
         TypeDate(f, "05/03/2024");
         Click(f, "gxBtn67");  // 120/0 is free
         EXPECT_TRUE(f.headerWritten());
+        tdb.dialogs().nextAnswer(true);  // its stored line goes only after a Yes
         test::PressKey(f.grid(), Qt::Key_Escape);
     });
     for (const DeedKey& k : {zero, stored}) {

@@ -194,6 +194,7 @@ TEST_F(AgentEditor, APostalCodeNotFoundOpensTheLocalitiesPromptAndTakesItsRow) {
     test::AddLocality(tdb.db(), 9, 3, "ALDEA", "7000");  // listed first, by name
     bool ran = false;
     Soon<WDATOS>([&](WDATOS& f) {
+        Set(f, "edtGXVMaeagente", "S-100");
         Set(f, "edtGXVLocpos", "9999");
         Box(f, "edtGXVLocpos")->setFocus(Qt::TabFocusReason);
         QApplication::processEvents();

@@ -73,6 +73,7 @@ public:
 
     void Gx_Enter_exec() override;
     void display() override;
+    bool holdsUnsavedWork() const override;
 
 protected:
     DeedEditor(Mode mode, const char* name);
@@ -84,6 +85,7 @@ protected:
     void reloadGrids() override;
     bool formKey(QKeyEvent* event) override;
     bool beforeUnload(bool frameClosing) override;
+    bool confirmUserClose() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     StatementKey statement_;
@@ -91,8 +93,13 @@ protected:
 
 private:
     bool newDeed() const { return mode_ != Mode::Modify; }
-    // The value of the box being edited taken over before an event (no messages).
+    // The value of the box being edited taken over before an event (a typed key is checked as
+    // on leaving its box).
     void takeOver();
+    // Closing the editor now would delete the deed's stored lines.
+    bool discardsStoredLines() const;
+    // "Esta seguro de Salir sin Grabar?": No keeps the editor and everything in it.
+    bool agreesToLeave();
     void reload();
     // The next number of the protocol in the statement's year.
     void propose();

@@ -55,6 +55,7 @@ WNUEVAOPERA::WNUEVAOPERA()
 WNUEVAOPERA::WNUEVAOPERA(const char* name, const QString& shortName, const QString& caption, Shifts shifts)
     : FormBase(QString::fromLatin1(name), shortName), shifts_(shifts) {
     buildScreen(caption);
+    countTypingAsWork();
 }
 
 void WNUEVAOPERA::GXObjDsp(std::string& frAV35Maeage, int& frAV7Pcabesa, int& frAV8Pcabesb, long& frAV6Pcabesn,
