@@ -163,11 +163,17 @@ NumberBox::NumberBox(const QString& objectName, int digits, int decimals, std::s
     : TextBox(objectName, parent), digits_(digits), decimals_(decimals), picture_(std::move(picture)) {
     setAlignment(Qt::AlignRight);
     setContextMenuPolicy(Qt::NoContextMenu);  // the right button opens the calculator
-    connect(this, &QLineEdit::textChanged, this, [this](const QString& t) {
-        const ParsedNumber p = ParseNumberText(t.toStdString(), digits_, decimals_);
-        if (p.readable)
-            held_ = p.value;
+    // The value held: what the program shows, and what the box holds when the user enters it.
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (!hasFocus())
+            holdReadable();
     });
+}
+
+void NumberBox::holdReadable() {
+    const ParsedNumber p = ParseNumberText(text().toStdString(), digits_, decimals_);
+    if (p.readable)
+        held_ = p.value;
 }
 
 int NumberBox::shownCharacters() const {
@@ -219,6 +225,7 @@ void NumberBox::refuse(bool later) {
 
 void NumberBox::focusInEvent(QFocusEvent* event) {
     TextBox::focusInEvent(event);
+    holdReadable();
     // The refusal looks at a leave before the form's own rules do: the filter installed last
     // runs first.
     installEventFilter(this);
@@ -255,6 +262,7 @@ bool NumberBox::event(QEvent* event) {
 void NumberBox::setValue(Money v) {
     setText(QString::fromStdString(picture_.empty() ? FormatPicture(v, decimals_ > 0 ? "0.00" : "0")
                                                     : FormatPicture(v, picture_)).trimmed());
+    holdReadable();
 }
 
 void NumberBox::keyPressEvent(QKeyEvent* event) {

@@ -99,6 +99,7 @@ protected:
 private:
     // An amount the user can type in: its text must read as a number.
     bool isEditableAmount() const;
+    void holdReadable();
     // Says "Importe inválido" and brings the focus back (`later`: once the leave is over).
     void refuse(bool later);
 
@@ -106,7 +107,7 @@ private:
     int decimals_;
     std::string picture_;
     QPointer<QWidget> popup_;
-    Money held_;  // the value of the last text that was a number
+    Money held_;  // the value shown by the program, or held when the user entered the box
     bool refusing_ = false;
 };
 

@@ -409,7 +409,7 @@ bool FormBase::formKey(QKeyEvent* event) {
             button->click();
         return true;
     }
-    if (!focus || qobject_cast<QAbstractItemView*>(focus)) {
+    if (!focus || focus == this || qobject_cast<QAbstractItemView*>(focus)) {
         // On the form itself, or in a grid (which then moves on to its next cell).
         if (enterConfirms())
             runEvent([this] { Gx_Enter_exec(); });
