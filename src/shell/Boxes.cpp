@@ -192,6 +192,11 @@ Money NumberBox::value() const {
     return p.value;
 }
 
+void NumberBox::setMaxLength(int characters) {
+    const int whole = std::max(digits_ - decimals_, 1);
+    QLineEdit::setMaxLength(decimals_ > 0 ? characters + (whole - 1) / 3 : characters);
+}
+
 bool NumberBox::isReadable() const { return ParseNumberText(text().toStdString(), digits_, decimals_).readable; }
 
 bool NumberBox::isEditableAmount() const { return decimals_ > 0 && !isReadOnly() && isEnabled(); }

@@ -83,6 +83,9 @@ public:
     void setIntValue(std::int64_t v) { setValue(Money::fromUnits(v)); }
     int digits() const { return digits_; }
     int decimals() const { return decimals_; }
+    // The longest text typed: `characters` as the form's picture counts them and, in an amount,
+    // room for the thousands separators a clerk writes ("1.234.567,89").
+    void setMaxLength(int characters);
     // The calculator pop-up (right button); nullptr when closed.
     QWidget* calculator() const { return popup_; }
     void openCalculator();

@@ -112,6 +112,33 @@ TEST_F(PanelTest, TypedEntryIsStoredAsTheDeedsNextLine) {
     EXPECT_EQ(l.pDetExCuil, 0);
 }
 
+// An amount written as a clerk writes it is the amount; one that is no number is refused and
+// the tax stays that of the amount before, never the tax of 0.
+TEST_F(PanelTest, AValuationWrittenAsAClerkWritesItIsTaxedAndOneThatIsNoNumberIsRefused) {
+    open([&](shell::FormBase* f) {
+        TypeKeys(f, "edtGXVOperanro", "1");
+        Choose(f, "cmbGXVPdetprovin", QStringLiteral("S"));
+        TypeKeys(f, "edtGXVPdetfecinst", "01/05/2016");
+        Choose(f, "cmbGXVPdetsujeto", 1);
+        TypeKeys(f, "edtGXVPdetvalfis", "1.234.567,89");
+        const auto& v = static_cast<WNUEVAOPERA*>(f)->calculator()->values();
+        EXPECT_EQ(Text(f, "edtGXVPdetvalfis"), "1234567.89");
+        EXPECT_EQ(v.pDetValFis, Money::fromRaw(12345678900));
+        const Money tax = v.pDetImpSel;
+        EXPECT_GT(tax, Money{});
+
+        h.dialogs().clear();
+        TypeKeys(f, "edtGXVPdetvalfis", "1.234.567,8,9");
+        QApplication::processEvents();
+        EXPECT_EQ(h.dialogs().texts(), std::vector<std::string>{"Importe inválido"});
+        EXPECT_EQ(QApplication::focusWidget(), Child<QWidget>(f, "edtGXVPdetvalfis"));
+        EXPECT_EQ(v.pDetValFis, Money::fromRaw(12345678900));
+        EXPECT_EQ(v.pDetImpSel, tax);
+        Click(f, "Btn_cancel");
+    });
+    EXPECT_TRUE(lines().empty());
+}
+
 TEST_F(PanelTest, SaveRefusalsKeepThePanelOpenWithNothingStored) {
     const struct {
         const char* name;

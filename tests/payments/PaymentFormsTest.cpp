@@ -3,6 +3,9 @@
 #include "payments/ui/WPAGOSADELANTADOS.h"
 #include "shell/Boxes.h"
 
+#include <QApplication>
+#include <QFocusEvent>
+
 namespace tarvi::test {
 namespace {
 
@@ -200,6 +203,31 @@ TEST(PaymentDialog, ASaveWithNothingTypedSaysTheThreeMessagesInOrderAndWritesNot
     }, [&] { WCARGAPAGO::GXObjDsp(agent, year, bis, number, protocol, sequence, slip); });
     EXPECT_EQ(StoredDeed(h.tdb.db(), KeyOf(Deed(55))).pCabBolFPago, EmptyDate);
     EXPECT_EQ(std::make_tuple(agent, year, number, slip), std::make_tuple(std::string("A-1"), 2024, 55L, 57L));
+}
+
+// "Ingrese Fecha de Pago" comes when the user leaves the empty date box, not when another window,
+// the menu bar or a pop-up takes the focus for a while.
+TEST(PaymentDialog, TheEmptyDateIsAskedForOnlyWhenTheUserLeavesTheBox) {
+    PaymentsHarness h;
+    Insert(h.tdb, Deed(55));
+    std::string agent = "A-1", protocol = "A";
+    int year = 2024, bis = 0, sequence = 0;
+    long number = 55, slip = 57;
+    WhileWaiting(WCARGAPAGO::kName, [&](shell::FormBase* f) {
+        auto* date = Child<QLineEdit>(f, "edtGXVPcabbolfpago");
+        const std::pair<Qt::FocusReason, bool> reasons[] = {{Qt::ActiveWindowFocusReason, false},
+                                                           {Qt::MenuBarFocusReason, false},
+                                                           {Qt::PopupFocusReason, false},
+                                                           {Qt::MouseFocusReason, true},
+                                                           {Qt::TabFocusReason, true}};
+        for (const auto& [reason, asks] : reasons) {
+            h.dialogs().clear();
+            QFocusEvent out(QEvent::FocusOut, reason);
+            QApplication::sendEvent(date, &out);
+            EXPECT_EQ(h.dialogs().texts(), asks ? Texts{"Ingrese Fecha de Pago"} : Texts{}) << reason;
+        }
+        Click(f, "Btn_cancel");
+    }, [&] { WCARGAPAGO::GXObjDsp(agent, year, bis, number, protocol, sequence, slip); });
 }
 
 TEST(PaymentDialog, APaymentTheFileDidNotTakeKeepsTheDialogOpen) {

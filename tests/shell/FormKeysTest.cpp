@@ -59,12 +59,8 @@ protected:
 
 class FormKeysTest : public ShellTest {
 protected:
-    // A press and release as the window system delivers them.
-    void press(Qt::Key key) { QTest::keyClick(frame.windowHandle(), key); }
-    void type(const char* text) {
-        for (const char* c = text; *c; ++c)
-            QTest::keyClick(frame.windowHandle(), *c);
-    }
+    void press(Qt::Key key) { pressKey(key); }
+    void type(const char* text) { typeKeys(text); }
 };
 
 TEST_F(FormKeysTest, EveryPressInARowReachesTheFormOnce) {
