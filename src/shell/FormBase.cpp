@@ -421,8 +421,14 @@ bool FormBase::formKey(QKeyEvent* event) {
         return true;
     QPointer<FormBase> self(this);
     enterNextField(focus);
-    if (self && !unloaded_ && enterConfirms())
-        runEvent([this] { Gx_Enter_exec(); });
+    if (!self || unloaded_ || !enterConfirms())
+        return true;
+    runEvent([this] { Gx_Enter_exec(); });
+    // The confirm shows the values again, which drops the selection of the box just entered:
+    // what is typed next replaces its value, as in every box entered.
+    auto* entered = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (self && !unloaded_ && entered && entered != focus && isAncestorOf(entered))
+        entered->selectAll();
     return true;
 }
 

@@ -189,10 +189,15 @@ TEST_F(FormKeysTest, EnterReadsTheBoxBeforeTheConfirmShowsTheValuesAgain) {
     EXPECT_EQ(form->year->text(), "2026") << "the confirm showed the year read, not the 0 held before";
     form->month->setFocus();
     QApplication::processEvents();
-    type("11");
+    type("12");
     press(Qt::Key_Enter);
-    EXPECT_EQ(form->periodAtLeave.back(), 202611);
-    EXPECT_EQ(form->month->text(), "11");
+    EXPECT_EQ(form->periodAtLeave.back(), 202612);
+    EXPECT_EQ(form->month->text(), "12");
+    // Shown again by the confirm, the box entered by Enter still has its value selected: what
+    // is typed replaces it.
+    ASSERT_EQ(QApplication::focusWidget(), form->year);
+    type("2027");
+    EXPECT_EQ(form->year->text(), "2027");
 }
 
 TEST_F(FormKeysTest, EnterGoesOnPastClosingButtonsAndFromTheLastBoxBackToTheFirst) {

@@ -154,7 +154,7 @@ TEST_F(NewStatementForm, ByKeysEnterTakesThePeriodTypedAndNeverLandsOnCancel) {
         pressKey(Qt::Key_Return);
         EXPECT_EQ(year->text(), "2024");
         ASSERT_EQ(QApplication::focusWidget(), month);
-        typeKeys("3");
+        typeKeys("03");
         pressKey(Qt::Key_Return);
         EXPECT_EQ(month->text(), "3");
         EXPECT_EQ(f.sequence(), 0);
