@@ -440,10 +440,11 @@ bool FormBase::isDiscarding(const QWidget* w) const {
     return std::any_of(discarding_.begin(), discarding_.end(), [w](const auto& b) { return b == w; });
 }
 
-std::vector<QWidget*> FormBase::tabStops() const {
+std::vector<QWidget*> FormBase::tabStops(const QWidget* also) const {
     std::vector<QWidget*> stops;
     for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
-        if (isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(this))
+        if (w == also ||
+            (isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(this)))
             stops.push_back(w);
     return stops;
 }
@@ -463,7 +464,9 @@ QWidget* FormBase::FirstBox(const std::vector<QWidget*>& stops) {
 }
 
 void FormBase::enterNextField(QWidget* from) {
-    const std::vector<QWidget*> stops = tabStops();
+    // The box left counts in its place of the chain even when the form put the focus into a box
+    // that Tab passes over.
+    const std::vector<QWidget*> stops = tabStops(from);
     const auto at = std::find(stops.begin(), stops.end(), from);
     if (at == stops.end()) {
         focusNextChild();
@@ -477,10 +480,12 @@ void FormBase::enterNextField(QWidget* from) {
     } else if (enterEnd_ && enterEnd_->isEnabled() && enterEnd_->isVisibleTo(this)) {
         target = enterEnd_;
     } else {
-        target = FirstBox(stops);
+        target = FirstBox(tabStops());
     }
     if (target && target != from)
         target->setFocus(Qt::TabFocusReason);
+    else if (!target)
+        focusNextChild();
 }
 
 namespace {

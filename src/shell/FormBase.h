@@ -209,8 +209,8 @@ private:
     // The focus to the first box the Tab key reaches (one that takes typing, else one that only
     // shows), else to the form itself, where Enter runs the form's confirm: never to a button.
     void focusFirstControl();
-    // The controls the Tab key reaches in the form, in order.
-    std::vector<QWidget*> tabStops() const;
+    // The controls the Tab key reaches in the form, in order (with `also` in its place).
+    std::vector<QWidget*> tabStops(const QWidget* also = nullptr) const;
     // The first of them that is a box, preferring one that takes typing; nullptr when none.
     static QWidget* FirstBox(const std::vector<QWidget*>& stops);
     // Enter in a box: on to the next control as Tab, passing over the buttons that close or

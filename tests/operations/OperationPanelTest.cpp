@@ -139,6 +139,31 @@ TEST_F(PanelTest, AValuationWrittenAsAClerkWritesItIsTaxedAndOneThatIsNoNumberIs
     EXPECT_TRUE(lines().empty());
 }
 
+// Enter from the last field goes on to the save, never back to the code, whose check would
+// start the operation over; Enter there saves.
+TEST_F(PanelTest, EnterFromTheLastFieldGoesToTheSaveAndKeepsTheOperation) {
+    QApplication::setActiveWindow(&h.frame);
+    open([&](shell::FormBase* f) {
+        EnterTaxedOperation(f);
+        const Money tax = static_cast<WNUEVAOPERA*>(f)->calculator()->values().pDetImpSel;
+        auto* valuation = Child<QLineEdit>(f, "edtGXVPdetvalfis");
+        valuation->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        QTest::keyClick(h.frame.windowHandle(), Qt::Key_Return);
+        QTest::keyClick(h.frame.windowHandle(), Qt::Key_Return);  // wherever the rule put the focus
+        EXPECT_EQ(QApplication::focusWidget(), Child<QWidget>(f, "Grabo"));
+        EXPECT_EQ(static_cast<WNUEVAOPERA*>(f)->calculator()->values().pDetImpSel, tax);
+        EXPECT_EQ(Text(f, "edtGXVPdetvalfis"), "100000.00");
+        QTimer::singleShot(0, [] {
+            shell::FormBase* d = shell::FormBase::loaded(QString::fromLatin1(WPERCIBE::kName));
+            ASSERT_NE(d, nullptr);
+            Click(d, "Grabo");
+        });
+        QTest::keyClick(h.frame.windowHandle(), Qt::Key_Return);
+    });
+    EXPECT_EQ(lines().size(), 1u);
+}
+
 TEST_F(PanelTest, SaveRefusalsKeepThePanelOpenWithNothingStored) {
     const struct {
         const char* name;

@@ -134,13 +134,14 @@ public:
         search = new QPushButton("Buscar", this);
         search->setObjectName("btnBuscar");
         month = new shell::NumberBox("edtMes", 2, 0, "#0", this);
+        total = shell::ShowOnly(new shell::NumberBox("edtTotal", 10, 2, "######0.00", this));
         cancel = new QPushButton("Cancelar", this);
         cancel->setObjectName("btnCancelar");
         save = new QPushButton("Grabar", this);
         save->setObjectName("btnGrabar");
         annul = new QPushButton("Anular", this);
         annul->setObjectName("btnAnular");
-        for (QWidget* w : std::initializer_list<QWidget*>{year, ticked, search, month, cancel, save, annul})
+        for (QWidget* w : std::initializer_list<QWidget*>{year, ticked, search, month, total, cancel, save, annul})
             layout->addWidget(w);
         setEscapeButton(cancel);
         addDiscardingButton(annul);
@@ -174,6 +175,7 @@ public:
     QCheckBox* ticked;
     QPushButton* search;
     shell::NumberBox* month;
+    shell::NumberBox* total;  // Tab passes over it; the form may put the focus there
     QPushButton* cancel;
     QPushButton* save;
     QPushButton* annul;
@@ -219,6 +221,11 @@ TEST_F(FormKeysTest, EnterGoesOnPastClosingButtonsAndFromTheLastBoxBackToTheFirs
     EXPECT_EQ(QApplication::focusWidget(), form->year);
     EXPECT_FALSE(form->isUnloaded());
     EXPECT_EQ(form->saves, 0);
+    // Likewise from a box that Tab passes over, where the form put the focus.
+    form->total->setFocus();
+    QApplication::processEvents();
+    press(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), form->year);
     // Where Enter presses the save, it goes there.
     form->setEnterEndButton(form->save);
     form->month->setFocus();

@@ -202,6 +202,9 @@ void WNUEVAOPERA::buildScreen(const QString& caption) {
     Btn_cancel_ = shell::MakeButton(this, "Btn_cancel", {}, QStringLiteral("Cancelar"));
     place(Btn_cancel_, B::Buttons, 6090, 6030, 615, 615);
     setEscapeButton(Btn_cancel_);
+    // The last field a user meets is followed by the save: Enter goes there, never back to the
+    // code, whose check would start the operation over.
+    setEnterEndButton(Grabo_);
     // Panels behind, the controls above them, in creation order.
     for (QFrame* r : {rect5, rect3, cuadro1, rect47, rect50})
         r->lower();
