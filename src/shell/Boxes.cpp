@@ -22,11 +22,17 @@ namespace {
 
 bool IsEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
 
-QString FormShortName(const QWidget* w) {
+// The form a box stands on; nullptr outside a form.
+const FormBase* FormOf(const QWidget* w) {
     for (const QWidget* p = w; p; p = p->parentWidget())
         if (auto* f = qobject_cast<const FormBase*>(p))
-            return f->shortName();
-    return QString::fromUtf8(kAppTitle);
+            return f;
+    return nullptr;
+}
+
+QString FormShortName(const QWidget* w) {
+    const FormBase* form = FormOf(w);
+    return form ? form->shortName() : QString::fromUtf8(kAppTitle);
 }
 
 QDate ToQDate(Date d) { return d.isEmpty() ? QDate::currentDate() : QDate(d.year(), d.month(), d.day()); }
@@ -239,12 +245,7 @@ void NumberBox::focusInEvent(QFocusEvent* event) {
 bool NumberBox::eventFilter(QObject* watched, QEvent* event) {
     if (watched == this && event->type() == QEvent::FocusOut && IsUserLeave(event) && !popup_ && !refusing_ &&
         isEditableAmount() && !isReadable()) {
-        const auto* form = [this]() -> const FormBase* {
-            for (const QWidget* p = parentWidget(); p; p = p->parentWidget())
-                if (auto* f = qobject_cast<const FormBase*>(p))
-                    return f;
-            return nullptr;
-        }();
+        const FormBase* form = FormOf(this);
         if (!form || !form->isUnloaded()) {
             refuse(true);
             return true;  // no leave: the form reads nothing and runs no rule
