@@ -168,14 +168,11 @@ int RunProgram(int argc, char** argv) {
     frame->setAttribute(Qt::WA_DeleteOnClose, false);
     program.frame = frame;
     program.env = std::make_unique<shell::AppEnv>(*program.db, *program.dialogs, *frame);
-    program.env->setOnLastObjectClosed([] {
-        CloseDatabase();
-        EndProgram(true);
-    });
-    frame->setOnUnload([] {
-        CloseDatabase();
-        EndProgram(false);
-    });
+    // Both ends leave the event loops; the data file is closed once they have wound down (below):
+    // a form closed under a nested wait resumes its caller's code for a moment, and that code
+    // must meet an open file, not a freed one (the program hung there at the frame's close).
+    program.env->setOnLastObjectClosed([] { EndProgram(true); });
+    frame->setOnUnload([] { EndProgram(false); });
     SaveRestoreHooksForProgram().closeDatabase = [] { CloseDatabase(); };
     SaveRestoreHooksForProgram().endProgram = [] {
         // A completed restore ends the program at once: nothing more may touch the new file.

@@ -276,6 +276,58 @@ ParsedDate ParseDateText(const std::string& text, const std::string& picture) {
     return {Date(year, month, day), true};
 }
 
+namespace {
+// Where a number's text keeps its decimals, and which character groups its thousands. Of "."
+// and "," the one written last separates the decimals when both are written, and a single one
+// does when only one is; one written more than once groups thousands ("1.234.567,89",
+// "1,234,567.89", "1.234.567"). Thousands come in groups of three digits after the first.
+struct NumberShape {
+    std::string whole;     // the digits before the decimals, without thousands separators
+    std::string fraction;  // the digits after them
+    bool ok = false;
+};
+
+bool AllDigits(const std::string& s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+NumberShape ShapeOf(const std::string& t) {
+    const auto dots = std::count(t.begin(), t.end(), '.');
+    const auto commas = std::count(t.begin(), t.end(), ',');
+    std::size_t decimalAt = std::string::npos;
+    char thousands = 0;
+    if (dots > 0 && commas > 0) {
+        decimalAt = std::max(t.rfind('.'), t.rfind(','));
+        thousands = t[decimalAt] == '.' ? ',' : '.';
+        if ((t[decimalAt] == '.' ? dots : commas) > 1) return {};
+    } else if (dots == 1 || commas == 1) {
+        decimalAt = t.find(dots == 1 ? '.' : ',');
+    } else if (dots > 1 || commas > 1) {
+        thousands = dots > 1 ? '.' : ',';
+    }
+    NumberShape shape;
+    const std::string wholeText = t.substr(0, decimalAt);
+    shape.fraction = decimalAt == std::string::npos ? std::string() : t.substr(decimalAt + 1);
+    if (!AllDigits(shape.fraction)) return {};
+    if (thousands == 0) {
+        if (!AllDigits(wholeText)) return {};
+        shape.whole = wholeText;
+    } else {
+        std::size_t from = 0;
+        for (bool first = true;; first = false) {
+            const std::size_t to = wholeText.find(thousands, from);
+            const std::string group = wholeText.substr(from, to == std::string::npos ? to : to - from);
+            if (!AllDigits(group) || group.empty() || group.size() > 3 || (!first && group.size() != 3)) return {};
+            shape.whole += group;
+            if (to == std::string::npos) break;
+            from = to + 1;
+        }
+    }
+    shape.ok = !shape.whole.empty() || !shape.fraction.empty();
+    return shape;
+}
+}  // namespace
+
 ParsedNumber ParseNumberText(const std::string& text, int digits, int decimals) {
     decimals = std::clamp(decimals, 0, kScaleDigits);
     const int wholeDigits = std::max(digits - decimals, 0);
@@ -287,38 +339,22 @@ ParsedNumber ParseNumberText(const std::string& text, int digits, int decimals) 
         negative = t[0] == '-';
         t.erase(0, 1);
     }
-    // "." is the decimal point. A person used to the local convention may type ","
-    // instead: with no "." in the text a single "," is the decimal point; any other ","
-    // is a thousands separator and is skipped.
-    const bool hasPoint = t.find('.') != std::string::npos;
-    const auto commas = std::count(t.begin(), t.end(), ',');
-    const char pointChar = hasPoint ? '.' : (commas == 1 ? ',' : '.');
+    const NumberShape shape = ShapeOf(t);
+    if (!shape.ok) return {Money(), false, false};  // not a number
 
     Wide whole = 0;
+    int significantWhole = 0;
+    for (char c : shape.whole) {
+        if (whole > 0 || c != '0') ++significantWhole;
+        if (significantWhole <= 30) whole = whole * 10 + (c - '0');
+    }
     Wide frac = 0;
     int fracDigits = 0;
-    int significantWhole = 0;
-    bool seenPoint = false;
-    bool anyDigit = false;
-    for (char c : t) {
-        if (c == pointChar && !seenPoint) {
-            seenPoint = true;
-        } else if (c == ',') {
-            continue;
-        } else if (c >= '0' && c <= '9') {
-            anyDigit = true;
-            if (!seenPoint) {
-                if (whole > 0 || c != '0') ++significantWhole;
-                if (significantWhole <= 30) whole = whole * 10 + (c - '0');
-            } else if (fracDigits < decimals) {
-                frac = frac * 10 + (c - '0');
-                ++fracDigits;
-            }
-        } else {
-            return {};  // not a number
-        }
+    for (char c : shape.fraction) {
+        if (fracDigits == decimals) break;
+        frac = frac * 10 + (c - '0');
+        ++fracDigits;
     }
-    if (!anyDigit) return {};
     for (int i = fracDigits; i < kScaleDigits; ++i) frac *= 10;
 
     const Wide maxRaw = std::min<Wide>(pow10(wholeDigits + kScaleDigits) - pow10(kScaleDigits - decimals),
@@ -330,7 +366,7 @@ ParsedNumber ParseNumberText(const std::string& text, int digits, int decimals) 
         clamped = true;
     }
     if (negative) raw = -raw;
-    return {Money::fromRaw(static_cast<std::int64_t>(raw)), clamped};
+    return {Money::fromRaw(static_cast<std::int64_t>(raw)), clamped, true};
 }
 
 std::string PeriodText(int year, int month, int sequence) {

@@ -37,11 +37,16 @@ struct ParsedDate {
 ParsedDate ParseDateText(const std::string& text, const std::string& picture = "dd/mm/yyyy");
 
 // The text of a numeric box of `digits` digits of which `decimals` are decimals.
-// Bad text gives 0; a value beyond the digits gives the largest (or smallest) allowed value
-// and clamped == true (the box beeps); extra decimals are cut.
+// Of "." and "," the one written last separates the decimals and the other groups thousands
+// ("1.234.567,89" and "1,234,567.89" are the same amount); a single one, written once, separates
+// the decimals ("1234,5", "1234.5"); written more than once it groups thousands ("1.234.567").
+// Bad text gives 0 and readable == false (a blank text reads as 0); a value beyond the digits
+// gives the largest (or smallest) allowed value and clamped == true (the box beeps); extra
+// decimals are cut.
 struct ParsedNumber {
     Money value;
     bool clamped = false;
+    bool readable = true;
 };
 ParsedNumber ParseNumberText(const std::string& text, int digits, int decimals);
 

@@ -23,11 +23,17 @@ namespace {
 
 bool IsEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
 
-QString FormShortName(const QWidget* w) {
+// The form a box stands on; nullptr outside a form.
+const FormBase* FormOf(const QWidget* w) {
     for (const QWidget* p = w; p; p = p->parentWidget())
         if (auto* f = qobject_cast<const FormBase*>(p))
-            return f->shortName();
-    return QString::fromUtf8(kAppTitle);
+            return f;
+    return nullptr;
+}
+
+QString FormShortName(const QWidget* w) {
+    const FormBase* form = FormOf(w);
+    return form ? form->shortName() : QString::fromUtf8(kAppTitle);
 }
 
 QDate ToQDate(Date d) { return d.isEmpty() ? QDate::currentDate() : QDate(d.year(), d.month(), d.day()); }
@@ -218,6 +224,17 @@ NumberBox::NumberBox(const QString& objectName, int digits, int decimals, std::s
     : TextBox(objectName, parent), digits_(digits), decimals_(decimals), picture_(std::move(picture)) {
     setAlignment(Qt::AlignRight);
     setContextMenuPolicy(Qt::NoContextMenu);  // the right button opens the calculator
+    // The value held: what the program shows, and what the box holds when the user enters it.
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (!hasFocus())
+            holdReadable();
+    });
+}
+
+void NumberBox::holdReadable() {
+    const ParsedNumber p = ParseNumberText(text().toStdString(), digits_, decimals_);
+    if (p.readable)
+        held_ = p.value;
 }
 
 int NumberBox::shownCharacters() const {
@@ -229,14 +246,78 @@ int NumberBox::shownCharacters() const {
 
 Money NumberBox::value() const {
     const ParsedNumber p = ParseNumberText(text().toStdString(), digits_, decimals_);
+    if (!p.readable)
+        return held_;
     if (p.clamped)
         QApplication::beep();
     return p.value;
 }
 
+void NumberBox::setMaxLength(int characters) {
+    const int whole = std::max(digits_ - decimals_, 1);
+    QLineEdit::setMaxLength(decimals_ > 0 ? characters + (whole - 1) / 3 : characters);
+}
+
+bool NumberBox::isReadable() const { return ParseNumberText(text().toStdString(), digits_, decimals_).readable; }
+
+bool NumberBox::isEditableAmount() const { return decimals_ > 0 && !isReadOnly() && isEnabled(); }
+
+bool NumberBox::refusesLeaving() {
+    if (!isEditableAmount() || isReadable() || refusing())
+        return false;
+    refuse(false);
+    return true;
+}
+
+void NumberBox::refuse(bool later) {
+    QPointer<NumberBox> self(this);
+    auto say = [self] {
+        if (!self)
+            return;
+        self->setFocus(Qt::OtherFocusReason);
+        self->refuseAndKeepFocus("Importe inválido", BoxIcon::None, FormShortName(self).toStdString());
+    };
+    if (later)
+        QTimer::singleShot(0, this, say);
+    else
+        say();
+}
+
+void NumberBox::focusInEvent(QFocusEvent* event) {
+    TextBox::focusInEvent(event);
+    holdReadable();
+    // The refusal looks at a leave before the form's own rules do: the filter installed last
+    // runs first.
+    installEventFilter(this);
+}
+
+bool NumberBox::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == this && event->type() == QEvent::FocusOut && IsUserLeave(event) && !popup_ && !refusing() &&
+        isEditableAmount() && !isReadable()) {
+        const FormBase* form = FormOf(this);
+        if (!form || !form->isUnloaded()) {
+            refuse(true);
+            return true;  // no leave: the form reads nothing and runs no rule
+        }
+    }
+    return TextBox::eventFilter(watched, event);
+}
+
+bool NumberBox::event(QEvent* event) {
+    // Tab and Shift+Tab leave the box: an amount that is no number stays.
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && refusesLeaving())
+            return true;
+    }
+    return TextBox::event(event);
+}
+
 void NumberBox::setValue(Money v) {
     setText(QString::fromStdString(picture_.empty() ? FormatPicture(v, decimals_ > 0 ? "0.00" : "0")
                                                     : FormatPicture(v, picture_)).trimmed());
+    holdReadable();
 }
 
 void NumberBox::keyPressEvent(QKeyEvent* event) {
@@ -281,6 +362,7 @@ void NumberBox::openCalculator() {
         if (self && TakesValues(self) && EvaluateExpression(line->text().toStdString(), r)) {
             self->setText(QString::number(r, 'f', self->decimals_));
             self->setValue(self->value());
+            emit self->valuePicked();
         }
         popup->close();
     });
@@ -337,8 +419,10 @@ void DateBox::openCalendar() {
     calendar_ = cal;
     QPointer<DateBox> self(this);
     auto choose = [self, popup](QDate d) {
-        if (self && TakesValues(self))
+        if (self && TakesValues(self)) {
             self->setValue(Date(d.year(), d.month(), d.day()));
+            emit self->valuePicked();
+        }
         popup->close();
     };
     connect(cal, &QCalendarWidget::activated, popup, choose);

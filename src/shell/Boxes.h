@@ -4,7 +4,9 @@
 //   UpperBox  each typed character upper-cased
 //   NumberBox digits, ".", ",", "-" and control keys only; read by ParseNumberText with its
 //             digits and decimals; shown with its display picture; right button: calculator
-//             (none on a locked box)
+//             (none on a locked box). An amount (a box with decimals) whose text is no number
+//             says "Importe inválido" (plain box captioned with the form's short name) when left,
+//             keeps the focus and keeps its value
 //   DateBox   "dd/mm/yyyy"; a text that is not a date says "Fecha inválida" (plain box captioned
 //             with the form's short name) and keeps the focus; right button: calendar (none on
 //             a locked box)
@@ -56,6 +58,13 @@ public:
     // a number or a CUIT out of sight.
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // A box whose text cannot stand refuses to be left: it says why, keeps the focus and
+    // answers true. Enter asks before it moves on.
+    virtual bool refusesLeaving() { return false; }
+
+signals:
+    // A value was put in by the box's calculator or calendar (as typing would).
+    void valuePicked();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -84,27 +93,43 @@ public:
     // digits in all and decimals among them; picture used by setValue ("###0;-##0").
     NumberBox(const QString& objectName, int digits, int decimals, std::string picture,
               QWidget* parent = nullptr);
-    // ParseNumberText of the text (a value beyond the digits is clamped and beeps).
+    // ParseNumberText of the text (a value beyond the digits is clamped and beeps); while the
+    // text is no number, the value it held before.
     Money value() const;
+    bool isReadable() const;
     std::int64_t intValue() const { return value().units(); }
     void setValue(Money v);
     void setIntValue(std::int64_t v) { setValue(Money::fromUnits(v)); }
     int digits() const { return digits_; }
     int decimals() const { return decimals_; }
+    // The longest text typed: `characters` as the form's picture counts them and, in an amount,
+    // room for the thousands separators a clerk writes ("1.234.567,89").
+    void setMaxLength(int characters);
     // The calculator pop-up (right button); nullptr when closed.
     QWidget* calculator() const { return popup_; }
     void openCalculator();
+    bool refusesLeaving() override;
 
 protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     int shownCharacters() const override;
 
 private:
+    // An amount the user can type in: its text must read as a number.
+    bool isEditableAmount() const;
+    void holdReadable();
+    // Says "Importe inválido" and brings the focus back (`later`: once the leave is over).
+    void refuse(bool later);
+
     int digits_;
     int decimals_;
     std::string picture_;
     QPointer<QWidget> popup_;
+    Money held_;  // the value shown by the program, or held when the user entered the box
 };
 
 class DateBox : public TextBox {

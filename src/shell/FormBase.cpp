@@ -1,12 +1,14 @@
 #include "shell/FormBase.h"
 
 #include "shell/AppEnv.h"
+#include "shell/Boxes.h"
 #include "shell/Frame.h"
 #include "shell/Grid.h"
 #include "shell/Pictures.h"
 #include "shell/StdMenu.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCheckBox>
@@ -33,6 +35,12 @@ std::vector<FormBase*>& Registry() {
 }
 
 std::string TrimText(const QString& s) { return s.trimmed().toStdString(); }
+
+// A button that acts when pressed; check boxes and option buttons are boxes of a choice.
+bool IsPushButton(const QWidget* w) {
+    return qobject_cast<const QAbstractButton*>(w) && !qobject_cast<const QCheckBox*>(w) &&
+           !qobject_cast<const QRadioButton*>(w);
+}
 }  // namespace
 
 FormBase::FormBase(const QString& name, const QString& shortName)
@@ -138,6 +146,7 @@ void FormBase::finishEntry() {
     frame().menus().saveStates();
     sub_->setWindowTitle(windowTitle());
     installKeyFilter();
+    watchTyping();
     sub_->show();
     takeOverMenu(false);
     frame().mdiArea().setActiveSubWindow(sub_);
@@ -352,6 +361,22 @@ void FormBase::installKeyFilter() {
         w->installEventFilter(this);
 }
 
+void FormBase::watchTyping() {
+    if (!countsTyping_)
+        return;
+    const auto typed = [this] { typed_ = true; };
+    for (QLineEdit* box : findChildren<QLineEdit*>())
+        if (std::none_of(filters_.begin(), filters_.end(), [box](const Filter& f) { return f.box == box; }))
+            connect(box, &QLineEdit::textEdited, this, typed);
+    for (TextBox* box : findChildren<TextBox*>())
+        connect(box, &TextBox::valuePicked, this, typed);
+    for (QComboBox* list : findChildren<QComboBox*>())
+        connect(list, qOverload<int>(&QComboBox::activated), this, typed);
+    for (QAbstractButton* box : findChildren<QAbstractButton*>())
+        if (!IsPushButton(box))
+            connect(box, &QAbstractButton::clicked, this, typed);
+}
+
 bool FormBase::formKey(QKeyEvent* event) {
     const int key = event->key();
     if (key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt)
@@ -378,21 +403,89 @@ bool FormBase::formKey(QKeyEvent* event) {
     if (focus && !isAncestorOf(focus))
         focus = nullptr;
     // Enter on a focused button presses it, as a click would.
-    if (auto* button = qobject_cast<QAbstractButton*>(focus)) {
+    if (IsPushButton(focus)) {
+        auto* button = static_cast<QAbstractButton*>(focus);
         if (button->isEnabled())
             button->click();
         return true;
     }
-    QPointer<QWidget> from(focus);
-    if (enterConfirms())
-        runEvent([this] { Gx_Enter_exec(); });
-    // A drop-down keeps Enter to itself otherwise: move on, as the text boxes do.
-    auto* combo = qobject_cast<QComboBox*>(from.data());
-    if (combo && !combo->isEditable() && !unloaded_ && QApplication::focusWidget() == combo) {
-        focusNextChild();
-        return true;
+    if (!focus || focus == this || qobject_cast<QAbstractItemView*>(focus)) {
+        // On the form itself, or in a grid (which then moves on to its next cell).
+        if (enterConfirms())
+            runEvent([this] { Gx_Enter_exec(); });
+        return false;
     }
-    return false;
+    // In a box: first the box is left, as Tab leaves it (the form reads what was typed and runs
+    // the box's rule), and only then the confirm runs, which shows the values read.
+    if (auto* box = qobject_cast<TextBox*>(focus); box && box->refusesLeaving())
+        return true;
+    QPointer<FormBase> self(this);
+    enterNextField(focus);
+    if (!self || unloaded_ || !enterConfirms())
+        return true;
+    runEvent([this] { Gx_Enter_exec(); });
+    // The confirm shows the values again, which drops the selection of the box just entered:
+    // what is typed next replaces its value, as in every box entered.
+    auto* entered = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (self && !unloaded_ && entered && entered != focus && isAncestorOf(entered))
+        entered->selectAll();
+    return true;
+}
+
+bool FormBase::isDiscarding(const QWidget* w) const {
+    if (!w)
+        return false;
+    if (w == escapeButton_)
+        return true;
+    return std::any_of(discarding_.begin(), discarding_.end(), [w](const auto& b) { return b == w; });
+}
+
+std::vector<QWidget*> FormBase::tabStops(const QWidget* also) const {
+    std::vector<QWidget*> stops;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+        if (w == also ||
+            (isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(this)))
+            stops.push_back(w);
+    return stops;
+}
+
+QWidget* FormBase::FirstBox(const std::vector<QWidget*>& stops) {
+    // A box the user fills first; failing that one that only shows.
+    for (const bool typing : {true, false})
+        for (QWidget* w : stops) {
+            if (IsPushButton(w))
+                continue;
+            const auto* line = qobject_cast<QLineEdit*>(w);
+            if (typing && line && line->isReadOnly())
+                continue;
+            return w;
+        }
+    return nullptr;
+}
+
+void FormBase::enterNextField(QWidget* from) {
+    // The box left counts in its place of the chain even when the form put the focus into a box
+    // that Tab passes over.
+    const std::vector<QWidget*> stops = tabStops(from);
+    const auto at = std::find(stops.begin(), stops.end(), from);
+    if (at == stops.end()) {
+        focusNextChild();
+        return;
+    }
+    const bool boxAhead = std::any_of(at + 1, stops.end(), [](QWidget* w) { return !IsPushButton(w); });
+    QWidget* target = nullptr;
+    if (boxAhead) {
+        const auto next = std::find_if(at + 1, stops.end(), [this](QWidget* w) { return !isDiscarding(w); });
+        target = next != stops.end() ? *next : nullptr;
+    } else if (enterEnd_ && enterEnd_->isEnabled() && enterEnd_->isVisibleTo(this)) {
+        target = enterEnd_;
+    } else {
+        target = FirstBox(tabStops());
+    }
+    if (target && target != from)
+        target->setFocus(Qt::TabFocusReason);
+    else if (!target)
+        focusNextChild();
 }
 
 namespace {
@@ -474,32 +567,19 @@ void FormBase::returnFocus(QWidget* widget) {
 }
 
 void FormBase::focusFirstControl() {
-    // First a box the user fills; failing that a box that only shows (Enter there confirms
-    // nothing), and only then a button: a form that merely shows what a button will delete
-    // must not open with Enter pressing it.
-    enum class Start { Editable, NotAButton, Any };
-    for (const Start start : {Start::Editable, Start::NotAButton, Start::Any}) {
-        for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
-            if (!isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() || !w->isVisibleTo(this))
-                continue;
-            const bool button = qobject_cast<QAbstractButton*>(w) && !qobject_cast<QCheckBox*>(w) &&
-                                !qobject_cast<QRadioButton*>(w);
-            const auto* box = qobject_cast<QLineEdit*>(w);
-            if (start == Start::Editable && (button || (box && box->isReadOnly())))
-                continue;
-            if (start == Start::NotAButton && button)
-                continue;
-            w->setFocus(Qt::TabFocusReason);
-            return;
-        }
-    }
-    setFocus(Qt::OtherFocusReason);
+    // A form that merely shows what a button will do (delete an agent, write a file) must not
+    // open with Enter pressing that button: without a box it starts on itself, where Enter runs
+    // its confirm and Tab reaches the buttons.
+    if (QWidget* box = FirstBox(tabStops()))
+        box->setFocus(Qt::TabFocusReason);
+    else
+        setFocus(Qt::OtherFocusReason);
 }
 
 bool FormBase::requestClose() {
     if (unloaded_)
         return true;
-    if (!open_ || loading_ || waiting_) {
+    if (!open_ || loading_ || waiting_ || !confirmUserClose()) {
         closeAsked_ = false;
         return false;
     }

@@ -37,6 +37,7 @@
 #include "db/Context.h"
 #endif
 
+#include <QAbstractButton>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -46,7 +47,6 @@
 #include <utility>
 #include <vector>
 
-class QAbstractButton;
 class QEventLoop;
 class QLineEdit;
 class QMdiSubWindow;
@@ -118,6 +118,10 @@ public:
     bool requestClose();
     // The frame is closing: the form unloads whatever it waits for.
     void closeForFrame();
+    // Work that closing the form now would throw away: what the user typed or chose in an entry
+    // form (countTypingAsWork), and what a form adds of its own (a deed's stored lines). The
+    // frame asks before it closes while a form holds some.
+    virtual bool holdsUnsavedWork() const { return typed_; }
 
     // --- activation (called by the frame) ---
     virtual void activated();
@@ -158,13 +162,25 @@ protected:
     virtual bool countsAsObject() const { return true; }
     // The sub-window's close/minimise/maximise buttons.
     virtual bool hasSystemButtons() const { return true; }
+    // A close the user asks for (the close box, Esc, "C&errar") passes here first: false keeps
+    // the form open (the form asked and was told no).
+    virtual bool confirmUserClose() { return true; }
     // Keys seen before the controls. Return true to consume.
     virtual bool formKey(QKeyEvent* event);
 
     // Designed inner size in twips (15 twips a pixel).
     void setDesignedSize(int widthTwips, int heightTwips);
-    // The button pressed by Esc.
+    // The button pressed by Esc. Enter moving to the next field passes over it.
     void setEscapeButton(QAbstractButton* button) { escapeButton_ = button; }
+    // A further button that closes or cancels the form: Enter moving to the next field passes
+    // over it too.
+    void addDiscardingButton(QAbstractButton* button) { discarding_.push_back(button); }
+    // Where Enter goes from the last box: this button (a confirm that Enter presses) instead of
+    // the first box.
+    void setEnterEndButton(QAbstractButton* button) { enterEnd_ = button; }
+    // An entry form: typing in its boxes, a choice in its lists or a click on its check boxes is
+    // work that closing the form would throw away (holdsUnsavedWork).
+    void countTypingAsWork() { countsTyping_ = true; }
     // Grids reloaded by the refresh routine, F5, and kept in position.
     void addGrid(Grid* grid);
     const std::vector<Grid*>& grids() const { return grids_; }
@@ -190,8 +206,18 @@ private:
     void unload(bool frameClosing = false);
     // Back from a called form: the focus to the widget that had it (to the form when it is gone).
     void returnFocus(QWidget* widget);
-    // The focus to the first control the Tab key reaches that takes typing or a press.
+    // The focus to the first box the Tab key reaches (one that takes typing, else one that only
+    // shows), else to the form itself, where Enter runs the form's confirm: never to a button.
     void focusFirstControl();
+    // The controls the Tab key reaches in the form, in order (with `also` in its place).
+    std::vector<QWidget*> tabStops(const QWidget* also = nullptr) const;
+    // The first of them that is a box, preferring one that takes typing; nullptr when none.
+    static QWidget* FirstBox(const std::vector<QWidget*>& stops);
+    // Enter in a box: on to the next control as Tab, passing over the buttons that close or
+    // cancel; from the last box to the Enter end button, else back to the first box.
+    void enterNextField(QWidget* from);
+    bool isDiscarding(const QWidget* w) const;
+    void watchTyping();
     void takeOverFilters();
     struct Filter;
     void takeOverFilter(Filter& f);
@@ -206,6 +232,8 @@ private:
     QMdiSubWindow* sub_ = nullptr;
     QEventLoop* loop_ = nullptr;
     QAbstractButton* escapeButton_ = nullptr;
+    std::vector<QPointer<QAbstractButton>> discarding_;
+    QPointer<QAbstractButton> enterEnd_;
     std::vector<Grid*> grids_;
     struct Filter {
         QLineEdit* box;
@@ -227,6 +255,8 @@ private:
     bool keepPosition_ = false;
     bool inRefresh_ = false;
     bool unloading_ = false;
+    bool countsTyping_ = false;
+    bool typed_ = false;
 };
 
 // The waiting entry of a form with parameters (see the example above).

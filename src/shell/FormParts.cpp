@@ -68,7 +68,8 @@ bool IsUserLeave(const QEvent* event) {
     if (event->type() != QEvent::FocusOut)
         return false;
     const auto reason = static_cast<const QFocusEvent*>(event)->reason();
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+           reason != Qt::MenuBarFocusReason;
 }
 
 }  // namespace tarvi::shell

@@ -43,8 +43,9 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, 
 // Fixes a button's size at `least`, widened to what its text needs in this platform's font and style.
 void FitButton(QPushButton* button, QSize least);
 
-// Whether `event` is the user leaving a control: a focus-out that a message box or a pop-up
-// (calculator, calendar, list) taking the focus did not cause.
+// Whether `event` is the user leaving a control: a focus-out that a message box, another
+// window, the menu bar or a pop-up (calculator, calendar, list, menu) taking the focus did not
+// cause.
 bool IsUserLeave(const QEvent* event);
 
 }  // namespace tarvi::shell

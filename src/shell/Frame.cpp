@@ -140,6 +140,15 @@ bool Frame::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Frame::closeEvent(QCloseEvent* event) {
+    // Closing the frame closes every form with it: an entry holding work the user has not saved
+    // (typed values, a deed's stored lines) is not thrown away without a question.
+    const auto open = forms();
+    const bool work = std::any_of(open.begin(), open.end(), [](const FormBase* f) { return f->holdsUnsavedWork(); });
+    if (!closing_ && work && AppEnv::exists() &&
+        !AppEnv::current().dialogs().ask(kMsgLeaveWithoutSaving, false, BoxIcon::Question)) {
+        event->ignore();
+        return;
+    }
     closing_ = true;
     if (AppEnv::exists())
         AppEnv::current().setFrameClosing(true);

@@ -20,6 +20,9 @@ namespace tarvi::shell {
 
 class FormBase;
 
+// The question before work the user has not saved is thrown away.
+inline constexpr const char* kMsgLeaveWithoutSaving = "Esta seguro de Salir sin Grabar?";
+
 class Frame : public QMainWindow {
     Q_OBJECT
 public:
@@ -52,8 +55,9 @@ public:
     // Cascades the windows without making any smaller than it is.
     void cascade();
 
-    // The frame's own unload ("Gx_exit", closing the window): closes every form first
-    // (unwinding the waits), then calls onUnload(). Tests can check closing().
+    // The frame's own unload ("Gx_exit", closing the window): while a form holds unsaved work
+    // it asks first (No: nothing closes); then closes every form (unwinding the waits), then
+    // calls onUnload(). Tests can check closing().
     bool closing() const { return closing_; }
     void setOnUnload(std::function<void()> handler) { onUnload_ = std::move(handler); }
 

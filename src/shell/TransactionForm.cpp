@@ -22,7 +22,9 @@ const db::Value kNoValue{};
 }
 
 TransactionForm::TransactionForm(const QString& name, const QString& shortName, std::string table, ModePolicy policy)
-    : FormBase(name, shortName), table_(std::move(table)), policy_(policy) {}
+    : FormBase(name, shortName), table_(std::move(table)), policy_(policy) {
+    countTypingAsWork();
+}
 
 TransactionForm::~TransactionForm() = default;
 
@@ -100,6 +102,8 @@ void TransactionForm::setButtons(QAbstractButton* confirmButton, QAbstractButton
     onClick(confirmButton, [this] { confirm(); });
     onClick(cancelButton, [this] { askClose(); });
     setEscapeButton(cancelButton);
+    // From the last box Enter goes to the confirm, which Enter on it presses.
+    setEnterEndButton(confirmButton);
 }
 
 // ---- values and boxes --------------------------------------------------------------------

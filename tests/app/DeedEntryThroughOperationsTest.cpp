@@ -70,7 +70,10 @@ protected:
         Choose(panel, "cmbGXVPdetsujeto", 1);
         TypeKeys(panel, "edtGXVPdetvalfis", "100000");
         if (closeFrame) {
+            // The typed operation is work the frame asks about before it closes.
+            tdb.dialogs().nextAnswer(true);
             frame.close();
+            EXPECT_EQ(tdb.dialogs().texts().back(), "Esta seguro de Salir sin Grabar?");
             return;
         }
         QTimer::singleShot(0, [] {

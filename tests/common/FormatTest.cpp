@@ -112,21 +112,32 @@ TEST(DateText, ParsesByPictureWithPivotYear) {
 }
 
 TEST(NumberText, ParsesClampsAndCuts) {
-    struct Case { const char* text; int digits, decimals; std::int64_t raw; bool clamped; };
+    struct Case { const char* text; int digits, decimals; std::int64_t raw; bool clamped; bool readable = true; };
     const Case cases[] = {
         {"123", 4, 0, 1230000, false},     {"12345", 4, 0, 99990000, true},  {"-12345", 4, 0, -99990000, true},
         {"1.239", 6, 2, 12300, false},     {"-1.239", 6, 2, -12300, false},  {"1,5", 6, 2, 15000, false},
         {"1,234.5", 8, 2, 12345000, false}, {"1,234,567", 8, 0, 12345670000, false},
-        {"abc", 4, 0, 0, false},           {"", 4, 0, 0, false},             {"1.2.3", 6, 2, 0, false},
-        {"-", 4, 0, 0, false},             {" 42 ", 4, 0, 420000, false},    {"0.015", 10, 4, 150, false},
+        {"abc", 4, 0, 0, false, false},    {"", 4, 0, 0, false},             {"1.2.3", 6, 2, 0, false, false},
+        {"-", 4, 0, 0, false, false},      {" 42 ", 4, 0, 420000, false},    {"0.015", 10, 4, 150, false},
         {"99999.99", 6, 2, 99999900, true}, {"9999.99", 6, 2, 99999900, false},
         {"123456789012345678901234567890123", 4, 0, 99990000, true},
         {"0.5", 2, 0, 0, false},
+        // As a clerk writes an amount: the separator written last keeps the decimals.
+        {"1.234.567,89", 12, 2, 12345678900, false}, {"1,234,567.89", 12, 2, 12345678900, false},
+        {"-1.234,5", 12, 2, -12345000, false},       {"1.234.567", 12, 2, 12345670000, false},
+        {"1234,56", 12, 2, 12345600, false},         {",5", 6, 2, 5000, false},
+        {"5.", 6, 2, 50000, false},
+        // Texts that are no amount are refused, never read as 0.
+        {"1.23.456", 12, 2, 0, false, false},        {"1,2345,678", 12, 2, 0, false, false},
+        {"1.234,56,7", 12, 2, 0, false, false},      {"1,234.567.8", 12, 2, 0, false, false},
+        {".", 6, 2, 0, false, false},                {"12-5", 6, 2, 0, false, false},
+        {"--5", 6, 2, 0, false, false},              {"1 234", 6, 2, 0, false, false},
     };
     for (const auto& c : cases) {
         const auto parsed = tarvi::ParseNumberText(c.text, c.digits, c.decimals);
         EXPECT_EQ(parsed.value.raw(), c.raw) << c.text;
         EXPECT_EQ(parsed.clamped, c.clamped) << c.text;
+        EXPECT_EQ(parsed.readable, c.readable) << c.text;
     }
 }
 

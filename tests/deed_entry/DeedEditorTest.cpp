@@ -296,8 +296,19 @@ TEST_P(Lifecycle, EveryWayOutLeavesTheDeedSavedAnnulledDeletedOrAsStored) {
             EXPECT_EQ(operationCalls, 0) << "nothing opens";
             ours = f.deedKey();
         }
+        // Esc, the close box and the frame ask before a new deed's stored lines go; a way out
+        // that throws nothing away asks nothing. The cancel button always asks.
+        const bool asks = c.mode != Mode::Modify && c.before == Before::Own &&
+                          (c.way == Way::Esc || c.way == Way::CloseBox || c.way == Way::Frame ||
+                           c.way == Way::FrameUnderPadron);
+        if (asks)
+            tdb.dialogs().nextAnswer(true);
+        tdb.dialogs().clear();
         if (!f.isUnloaded())
             WayOut(f, c.way, c.mode);
+        const auto texts = tdb.dialogs().texts();
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), "Esta seguro de Salir sin Grabar?"),
+                  asks || (c.way == Way::Cancel && c.mode != Mode::Modify) ? 1 : 0);
         if (!f.isUnloaded())
             f.closeForFrame();
     }, modified);
@@ -413,6 +424,7 @@ TEST_F(DeedEditorTest, TypedKeyOfAStoredDeedIsRefusedAndAZeroDeedIsNeverTouched)
         TypeDate(f, "05/03/2024");
         Click(f, "gxBtn67");  // 120/0 is free
         EXPECT_TRUE(f.headerWritten());
+        tdb.dialogs().nextAnswer(true);  // its stored line goes only after a Yes
         test::PressKey(f.grid(), Qt::Key_Escape);
     });
     for (const DeedKey& k : {zero, stored}) {
@@ -457,6 +469,95 @@ TEST_F(DeedEditorTest, LockedKeyBoxesTakeNoValue) {
         Click(f, "Grabo");
     });
     EXPECT_EQ(Of({"A-1", "E", 120, 2023, 0, 0}).header, After::Recorded);
+}
+
+// ---- keys -------------------------------------------------------------------------------------
+
+TEST_F(DeedEditorTest, EscCloseBoxAndFrameAskBeforeStoredLinesGoAndNoKeepsEverything) {
+    FillOperationEntries();
+    DeedKey key;
+    Run(Mode::New, [&](DeedEditor& f) {
+        TypeDate(f, "05/03/2024");
+        Click(f, "gxBtn70");
+        key = f.deedKey();
+        ASSERT_EQ(Of(key).lines, 1);
+        const std::function<void()> ways[] = {
+            [&] { test::PressKey(f.grid(), Qt::Key_Escape); },
+            [&] { f.subWindow()->close(); },
+            [&] { frame.close(); },
+        };
+        for (const auto& way : ways) {
+            tdb.dialogs().clear();
+            way();  // answered No
+            EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{"Esta seguro de Salir sin Grabar?"});
+            EXPECT_FALSE(f.isUnloaded());
+            EXPECT_FALSE(frame.closing());
+            EXPECT_EQ(Of(key).lines, 1);
+            EXPECT_EQ(Of(key).parcels, 1);
+        }
+        tdb.dialogs().nextAnswer(true);
+        test::PressKey(f.grid(), Qt::Key_Escape);
+    });
+    EXPECT_EQ(Of(key).header, After::Nothing);
+    EXPECT_EQ(Of(key).lines, 0);
+}
+
+TEST_F(DeedEditorTest, ByKeysEnterMovesOnThroughTheBoxesAndNeverOntoAClosingButton) {
+    Run(Mode::New, [&](DeedEditor& f) {
+        auto* date = Find<shell::DateBox>(f, "edtGXVPcabfecha");
+        ASSERT_EQ(QApplication::focusWidget(), date);
+        typeKeys("05/03/2024");
+        pressKey(Qt::Key_Return);
+        EXPECT_EQ(f.deedDate(), Date(2024, 3, 5));
+        EXPECT_EQ(QApplication::focusWidget(), Find<QComboBox>(f, "cmbGXVPcabespro"));
+        pressKey(Qt::Key_Return);
+        auto* bis = Find<QCheckBox>(f, "chkGXVXbis");
+        ASSERT_EQ(QApplication::focusWidget(), bis);
+        pressKey(Qt::Key_Return);  // moves on: no bis picker
+        EXPECT_FALSE(bis->isChecked());
+        EXPECT_EQ(QApplication::focusWidget(), f.grid());
+        // From the last box, past "Grabar", "Cancelar" and "Anular", back to the date.
+        Find<QComboBox>(f, "dynGXVPcabpadnro")->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        pressKey(Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), date);
+        EXPECT_TRUE(tdb.dialogs().texts().empty());
+        f.closeForFrame();
+    });
+}
+
+TEST_F(DeedEditorTest, TypedKeyKeepsItsDigitsOnF5AndEnterRunsTheStoredKeyCheck) {
+    const DeedKey stored{"A-1", "E", 120, 2023, 0, 0};
+    test::Put(tdb.db(), db::PercabeMap(), test::Deed(stored, kStatement));
+    test::Put(tdb.db(), db::PerdetaMap(), test::Line(stored, 1, 1));
+    test::Put(tdb.db(), db::PerdetaMap(), test::Line(DeedKey{"A-1", "E", 77, 2023, 0, 0}, 1, 1));
+    Run(Mode::Extra, [&](DeedEditor& f) {
+        auto* number = Find<shell::NumberBox>(f, "edtGXVPcabesnro");
+        auto* year = Find<shell::NumberBox>(f, "edtGXVPcabesano");
+        year->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        typeKeys("2023");
+        pressKey(Qt::Key_F5);
+        EXPECT_EQ(year->text(), "2023") << "the digits typed stay";
+        number->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        typeKeys("77");
+        pressKey(Qt::Key_F5);
+        EXPECT_EQ(number->text(), "77");
+        EXPECT_EQ(f.deedKey(), (DeedKey{"A-1", "E", 77, 2023, 0, 0}));
+        EXPECT_EQ(f.grid()->Xcant(), 1) << "the list of the key typed";
+        EXPECT_TRUE(tdb.dialogs().texts().empty());
+
+        // Enter takes a typed number as leaving the box does: a stored deed's key is refused.
+        number->selectAll();
+        typeKeys("120");
+        pressKey(Qt::Key_Return);
+        EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{kMsgKeyTaken});
+        EXPECT_EQ(f.deedKey().number, 77);
+        EXPECT_EQ(number->text(), "77");
+        f.closeForFrame();
+    });
+    EXPECT_EQ(Of(stored).lines, 1) << "the stored deed stays as it was";
 }
 
 // ---- bis ---------------------------------------------------------------------------------------
@@ -819,10 +920,12 @@ TEST_F(DeedEditorSharedUse, APresentedStatementTakesNothingFromTheEditor) {
         EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{db::kMsgStatementPresented});
         ASSERT_FALSE(f.isUnloaded());
         tdb.dialogs().clear();
+        tdb.dialogs().nextAnswer(true);  // leave without saving
         f.subWindow()->close();
         EXPECT_TRUE(f.isUnloaded());
-        ASSERT_EQ(tdb.dialogs().texts().size(), 1u);
-        EXPECT_EQ(tdb.dialogs().texts()[0].rfind(db::kMsgStatementPresented, 0), 0u);
+        ASSERT_EQ(tdb.dialogs().texts().size(), 2u);
+        EXPECT_EQ(tdb.dialogs().texts()[0], "Esta seguro de Salir sin Grabar?");
+        EXPECT_EQ(tdb.dialogs().texts()[1].rfind(db::kMsgStatementPresented, 0), 0u);
     });
     const Rows left = Of({"A-1", "A", 58, 2024, 0, 0});
     EXPECT_EQ(left.header, After::Open);

@@ -108,6 +108,58 @@ TEST_F(PanelTest, TypedEntryIsStoredAsTheDeedsNextLine) {
     EXPECT_EQ(l.pDetExCuil, 0);
 }
 
+// An amount written as a clerk writes it is the amount; one that is no number is refused and
+// the tax stays that of the amount before, never the tax of 0.
+TEST_F(PanelTest, AValuationWrittenAsAClerkWritesItIsTaxedAndOneThatIsNoNumberIsRefused) {
+    open([&](shell::FormBase* f) {
+        TypeKeys(f, "edtGXVOperanro", "1");
+        Choose(f, "cmbGXVPdetprovin", QStringLiteral("S"));
+        TypeKeys(f, "edtGXVPdetfecinst", "01/05/2016");
+        Choose(f, "cmbGXVPdetsujeto", 1);
+        TypeKeys(f, "edtGXVPdetvalfis", "1.234.567,89");
+        const auto& v = static_cast<WNUEVAOPERA*>(f)->calculator()->values();
+        EXPECT_EQ(Text(f, "edtGXVPdetvalfis"), "1234567.89");
+        EXPECT_EQ(v.pDetValFis, Money::fromRaw(12345678900));
+        const Money tax = v.pDetImpSel;
+        EXPECT_GT(tax, Money{});
+
+        h.dialogs().clear();
+        TypeKeys(f, "edtGXVPdetvalfis", "1.234.567,8,9");
+        QApplication::processEvents();
+        EXPECT_EQ(h.dialogs().texts(), std::vector<std::string>{"Importe inválido"});
+        EXPECT_EQ(QApplication::focusWidget(), Child<QWidget>(f, "edtGXVPdetvalfis"));
+        EXPECT_EQ(v.pDetValFis, Money::fromRaw(12345678900));
+        EXPECT_EQ(v.pDetImpSel, tax);
+        Click(f, "Btn_cancel");
+    });
+    EXPECT_TRUE(lines().empty());
+}
+
+// Enter from the last field goes on to the save, never back to the code, whose check would
+// start the operation over; Enter there saves.
+TEST_F(PanelTest, EnterFromTheLastFieldGoesToTheSaveAndKeepsTheOperation) {
+    QApplication::setActiveWindow(&h.frame);
+    open([&](shell::FormBase* f) {
+        EnterTaxedOperation(f);
+        const Money tax = static_cast<WNUEVAOPERA*>(f)->calculator()->values().pDetImpSel;
+        auto* valuation = Child<QLineEdit>(f, "edtGXVPdetvalfis");
+        valuation->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        QTest::keyClick(h.frame.windowHandle(), Qt::Key_Return);
+        QTest::keyClick(h.frame.windowHandle(), Qt::Key_Return);  // wherever the rule put the focus
+        EXPECT_EQ(QApplication::focusWidget(), Child<QWidget>(f, "Grabo"));
+        EXPECT_EQ(static_cast<WNUEVAOPERA*>(f)->calculator()->values().pDetImpSel, tax);
+        EXPECT_EQ(Text(f, "edtGXVPdetvalfis"), "100000.00");
+        QTimer::singleShot(0, [] {
+            shell::FormBase* d = shell::FormBase::loaded(QString::fromLatin1(WPERCIBE::kName));
+            ASSERT_NE(d, nullptr);
+            Click(d, "Grabo");
+        });
+        QTest::keyClick(h.frame.windowHandle(), Qt::Key_Return);
+    });
+    EXPECT_EQ(lines().size(), 1u);
+}
+
 TEST_F(PanelTest, SaveRefusalsKeepThePanelOpenWithNothingStored) {
     const struct {
         const char* name;

@@ -150,6 +150,44 @@ TEST_F(ParcelForms, EditorStoresTheBaseComputedAtSaveFromTheValuesOnScreen) {
     }
 }
 
+// By keys only: Enter through every box, the amounts as a clerk writes them. From the last box
+// Enter goes back to the first one, never to "Cerrar", and it never saves.
+TEST_F(ParcelForms, EditorByKeysEnterNeverLandsOnCerrarAndReadsClerksAmounts) {
+    Soon<WCARGAPADRONMODIF>([this](WCARGAPADRONMODIF& e) {
+        auto* letter = Find<QComboBox>(e, "cmbGXVPpadpadlet");
+        ASSERT_EQ(QApplication::focusWidget(), letter);
+        pressKey(Qt::Key_Return);
+        for (const char* typed : {"1", "4321", "0", "77", "01/03/2018", "50"}) {
+            typeKeys(typed);
+            pressKey(Qt::Key_Return);
+        }
+        EXPECT_EQ(QApplication::focusWidget(), Find<QComboBox>(e, "cmbGXVPpadtinmue"));
+        pressKey(Qt::Key_Return);
+        typeKeys("1.234,56");  // the fiscal valuation
+        pressKey(Qt::Key_Return);
+        EXPECT_EQ(e.values().valFis, M("1234.56"));
+        EXPECT_EQ(e.values().vir, M("1851.84"));
+        typeKeys("2.000,5");  // the price
+        pressKey(Qt::Key_Return);
+        EXPECT_EQ(e.values().importe, M("2000.5"));
+        EXPECT_EQ(QApplication::focusWidget(), letter) << "back to the first box";
+        for (int i = 0; i < 3; ++i)
+            pressKey(Qt::Key_Enter);
+        EXPECT_FALSE(e.isUnloaded()) << "Enter neither closed nor saved";
+        EXPECT_EQ(Groups(), 0);
+        EXPECT_TRUE(tdb.dialogs().texts().empty());
+        Click(e, "gxBtn28");
+    });
+    EditorCall call;
+    call.code = 1;
+    RunEditor(call);
+    ParcelValues stored;
+    ASSERT_EQ(ReadParcel(tdb.ctx(), kDeed, call.group, call.line, stored), db::RecordOutcome::Done);
+    EXPECT_EQ(stored.valFis, M("1234.56"));
+    EXPECT_EQ(stored.precCon, M("2000.5"));
+    EXPECT_EQ(stored.importe, M("2000.5"));
+}
+
 TEST_F(ParcelForms, EditorSaveRunsEveryCheckThenSaysNoGraba) {
     Soon<WCARGAPADRONMODIF>([](WCARGAPADRONMODIF& e) {
         Find<QComboBox>(e, "cmbGXVPpadtinmue")->setCurrentIndex(-1);

@@ -3,6 +3,11 @@
 #include "payments/ui/WPAGOSADELANTADOS.h"
 #include "shell/Boxes.h"
 
+#include <QApplication>
+#include <QFocusEvent>
+
+#include <functional>
+
 namespace tarvi::test {
 namespace {
 
@@ -178,13 +183,22 @@ TEST(SlipPanel, PaymentDataAreEnteredInTheDialogAndThePanelCloses) {
     EXPECT_EQ(h.dialogs().texts(), (Texts{kPayQuestion}));
 }
 
-TEST(PaymentDialog, ASaveWithNothingTypedSaysTheThreeMessagesInOrderAndWritesNothing) {
-    PaymentsHarness h;
-    Insert(h.tdb, Deed(55));
+// Opens the payment dialog of deed 55's slip 57, runs `interact` in it, and checks the seven
+// parameters come back unchanged.
+void RunPaymentDialog(const std::function<void(shell::FormBase*)>& interact) {
     std::string agent = "A-1", protocol = "A";
     int year = 2024, bis = 0, sequence = 0;
     long number = 55, slip = 57;
-    WhileWaiting(WCARGAPAGO::kName, [&](shell::FormBase* f) {
+    WhileWaiting(WCARGAPAGO::kName, interact,
+                 [&] { WCARGAPAGO::GXObjDsp(agent, year, bis, number, protocol, sequence, slip); });
+    EXPECT_EQ(std::make_tuple(agent, protocol, year, bis, number, sequence, slip),
+              std::make_tuple(std::string("A-1"), std::string("A"), 2024, 0, 55L, 0, 57L));
+}
+
+TEST(PaymentDialog, ASaveWithNothingTypedSaysTheThreeMessagesInOrderAndWritesNothing) {
+    PaymentsHarness h;
+    Insert(h.tdb, Deed(55));
+    RunPaymentDialog([&](shell::FormBase* f) {
         auto* dialog = static_cast<WCARGAPAGO*>(f);
         EXPECT_FALSE(dialog->U11V132());
         EXPECT_EQ(h.dialogs().texts(), (Texts{"Ingrese Fecha de Pago", "Ingrese Nro Liq!", "Ingrese Año Liq!"}));
@@ -197,24 +211,42 @@ TEST(PaymentDialog, ASaveWithNothingTypedSaysTheThreeMessagesInOrderAndWritesNot
         EXPECT_EQ(h.dialogs().texts(), (Texts{"Ingrese Nro Liq!", "Ingrese Año Liq!"}));
         EXPECT_FALSE(f->isUnloaded());
         Click(f, "Btn_cancel");
-    }, [&] { WCARGAPAGO::GXObjDsp(agent, year, bis, number, protocol, sequence, slip); });
+    });
     EXPECT_EQ(StoredDeed(h.tdb.db(), KeyOf(Deed(55))).pCabBolFPago, EmptyDate);
-    EXPECT_EQ(std::make_tuple(agent, year, number, slip), std::make_tuple(std::string("A-1"), 2024, 55L, 57L));
+}
+
+// "Ingrese Fecha de Pago" comes when the user leaves the empty date box, not when another window,
+// the menu bar or a pop-up takes the focus for a while.
+TEST(PaymentDialog, TheEmptyDateIsAskedForOnlyWhenTheUserLeavesTheBox) {
+    PaymentsHarness h;
+    Insert(h.tdb, Deed(55));
+    RunPaymentDialog([&](shell::FormBase* f) {
+        auto* date = Child<QLineEdit>(f, "edtGXVPcabbolfpago");
+        const std::pair<Qt::FocusReason, bool> reasons[] = {{Qt::ActiveWindowFocusReason, false},
+                                                           {Qt::MenuBarFocusReason, false},
+                                                           {Qt::PopupFocusReason, false},
+                                                           {Qt::MouseFocusReason, true},
+                                                           {Qt::TabFocusReason, true}};
+        for (const auto& [reason, asks] : reasons) {
+            h.dialogs().clear();
+            QFocusEvent out(QEvent::FocusOut, reason);
+            QApplication::sendEvent(date, &out);
+            EXPECT_EQ(h.dialogs().texts(), asks ? Texts{"Ingrese Fecha de Pago"} : Texts{}) << reason;
+        }
+        Click(f, "Btn_cancel");
+    });
 }
 
 TEST(PaymentDialog, APaymentTheFileDidNotTakeKeepsTheDialogOpen) {
     PaymentsHarness h;  // no deed stored
-    std::string agent = "A-1", protocol = "A";
-    int year = 2024, bis = 0, sequence = 0;
-    long number = 55, slip = 57;
-    WhileWaiting(WCARGAPAGO::kName, [&](shell::FormBase* f) {
+    RunPaymentDialog([&](shell::FormBase* f) {
         Child<QLineEdit>(f, "edtGXVPcabbolfpago")->setText(QStringLiteral("20/03/2024"));
         Child<QLineEdit>(f, "edtGXVPcabbolnliq")->setText(QStringLiteral("4711"));
         Child<QLineEdit>(f, "edtGXVPcabbolaliq")->setText(QStringLiteral("2024"));
         Click(f, "Grabo");
         EXPECT_FALSE(f->isUnloaded());
         Click(f, "Btn_cancel");
-    }, [&] { WCARGAPAGO::GXObjDsp(agent, year, bis, number, protocol, sequence, slip); });
+    });
     EXPECT_EQ(h.dialogs().texts(),
               (Texts{"No se pudieron grabar los datos del pago: no se encontró la escritura."}));
 }

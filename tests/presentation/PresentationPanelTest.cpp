@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -100,6 +101,25 @@ TEST_F(PresentationPanelTest, PrintThenFileForTheSameStatement) {
     EXPECT_FALSE(ReadBytes(out.filePath(QStringLiteral("S-0123_2024030.dat"))).empty());
     EXPECT_EQ(back, kMarch);
     EXPECT_EQ(amount, Money::fromUnits(1500)) << "the amount comes back unchanged";
+}
+
+// The panel opens where Enter only refreshes: the first Enter writes no file and prints nothing.
+TEST_F(PresentationPanelTest, TheFirstEnterWritesNoFile) {
+    data.fillStatement();
+    QApplication::setActiveWindow(&frame);
+    Money amount;
+    OpenPanel(kMarch, amount, [&](WGENERAR& f) {
+        EXPECT_EQ(QApplication::focusWidget(), &f);
+        tdb.dialogs().nextFolder(out.path().toStdString());
+        QTest::keyClick(frame.windowHandle(), Qt::Key_Return);
+        QTest::keyClick(frame.windowHandle(), Qt::Key_Return);
+        EXPECT_TRUE(Open());
+        QTest::keyClick(frame.windowHandle(), Qt::Key_Escape);
+    });
+    EXPECT_FALSE(Open());
+    EXPECT_TRUE(printed.empty());
+    EXPECT_TRUE(tdb.dialogs().shown().empty()) << "no folder question";
+    EXPECT_TRUE(QDir(out.path()).isEmpty());
 }
 
 TEST_F(PresentationPanelTest, OneEventAtATimeAndOnePanel) {

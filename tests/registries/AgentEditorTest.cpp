@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <QComboBox>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -194,6 +195,7 @@ TEST_F(AgentEditor, APostalCodeNotFoundOpensTheLocalitiesPromptAndTakesItsRow) {
     test::AddLocality(tdb.db(), 9, 3, "ALDEA", "7000");  // listed first, by name
     bool ran = false;
     Soon<WDATOS>([&](WDATOS& f) {
+        Set(f, "edtGXVMaeagente", "S-100");
         Set(f, "edtGXVLocpos", "9999");
         Box(f, "edtGXVLocpos")->setFocus(Qt::TabFocusReason);
         QApplication::processEvents();
@@ -276,6 +278,43 @@ TEST_F(AgentEditor, ModifyOfAnAgentWithoutItsLocalityDoesNotTakeAnother) {
         });
         Open(agent, 2);
     }
+}
+
+// By keys only: a box refused on leaving takes the focus back before its message, so what is
+// typed after the message lands in it; a click elsewhere goes where it was made.
+TEST_F(AgentEditor, ByKeysTheBoxInErrorTakesTheFocusBackForTheNextKeys) {
+    bool ran = false;
+    Soon<WDATOS>([&](WDATOS& f) {
+        ASSERT_EQ(QApplication::focusWidget(), Box(f, "edtGXVMaeagente"));
+        typeKeys("X-1");
+        pressKey(Qt::Key_Return);
+        EXPECT_EQ(tdb.dialogs().texts(), (std::vector<std::string>{WDATOS::kReminder, "Nro Agente Erróneo!"}));
+        EXPECT_EQ(QApplication::focusWidget(), Box(f, "edtGXVMaeagente"));
+        typeKeys("S-1");
+        pressKey(Qt::Key_Return);
+        typeKeys("PEREZ");
+        EXPECT_EQ(Box(f, "edtGXVMaeagente")->text(), "S-1");
+        EXPECT_EQ(Box(f, "edtGXVMaenombre")->text(), "PEREZ");
+
+        tdb.dialogs().clear();
+        Box(f, "edtGXVMaetit_ads")->setFocus(Qt::TabFocusReason);
+        typeKeys("Z");
+        Box(f, "edtGXVMaecalle")->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{"Ingreso Erróneo!"});
+        EXPECT_EQ(QApplication::focusWidget(), Box(f, "edtGXVMaecalle")) << "the click's box";
+        typeKeys("SAN MARTIN");
+
+        // From the last box Enter goes back to the first, never to "Cancelar".
+        Box(f, "edtGXVMaeconsano")->setFocus(Qt::TabFocusReason);
+        pressKey(Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), Box(f, "edtGXVMaeagente"));
+        EXPECT_FALSE(f.isUnloaded());
+        ran = true;
+        Find<QPushButton>(f, "Btn_cancel")->click();
+    });
+    Open("", 1);
+    EXPECT_TRUE(ran);
 }
 
 TEST_F(AgentEditor, LeavingBoxesRunsTheirChecks) {

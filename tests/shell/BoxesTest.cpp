@@ -2,10 +2,14 @@
 #include "support/ShellFixture.h"
 
 #include "shell/Boxes.h"
+#include "shell/FormParts.h"
 
 #include <QCalendarWidget>
 #include <QClipboard>
 #include <QWheelEvent>
+#include <QWindow>
+
+#include <functional>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -30,6 +34,8 @@ public:
 };
 
 using Boxes = ShellTest;
+
+QWindow* frameOf(QWidget* w) { return w->window()->windowHandle(); }
 
 TEST_F(Boxes, InvalidDateSaysSoAndKeepsTheFocus) {
     auto* f = shell::OpenForm<BoxForm>();
@@ -148,6 +154,72 @@ TEST_F(Boxes, LockedBoxesTakeNoValueByAnyWay) {
     f->number->setReadOnly(false);
     QTest::mouseClick(f->number, Qt::RightButton);
     ASSERT_NE(f->number->calculator(), nullptr);
+}
+
+// An amount box with a rule run when it is left, as the operation panel's are.
+class AmountForm : public shell::FormBase {
+public:
+    static constexpr const char* kName = "WIMPORTES";
+    AmountForm() : FormBase(kName, "NuevaOpera") {
+        auto* l = new QVBoxLayout(this);
+        amount = new shell::NumberBox("edtImporte", 12, 2, "#########0.00", this);
+        years = new shell::NumberBox("edtAnos", 2, 0, "#0", this);
+        next = new shell::TextBox("edtSiguiente", this);
+        l->addWidget(amount);
+        l->addWidget(years);
+        l->addWidget(next);
+        amount->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == amount && shell::IsUserLeave(event))
+            leaves.push_back(amount->value());
+        return FormBase::eventFilter(watched, event);
+    }
+    std::vector<Money> leaves;
+    shell::NumberBox* amount;
+    shell::NumberBox* years;
+    shell::TextBox* next;
+};
+
+TEST_F(Boxes, AnAmountReadsAsAClerkWritesItAndOneThatIsNoNumberIsRefusedWhenLeft) {
+    auto* f = shell::OpenForm<AmountForm>();
+    ASSERT_EQ(QApplication::focusWidget(), f->amount);
+    QTest::keyClicks(f->amount, "1.234.567,89");
+    QTest::keyClick(f->amount, Qt::Key_Tab);
+    ASSERT_EQ(f->leaves.size(), 1u);
+    EXPECT_EQ(f->leaves[0], Money::fromRaw(12345678900));
+    EXPECT_EQ(QApplication::focusWidget(), f->years);
+
+    // Tab, Enter, and the focus taken elsewhere: each refused with the focus kept, no rule
+    // run and the value as it was.
+    const std::function<void()> leaves[] = {
+        [f] { QTest::keyClick(f->amount, Qt::Key_Tab); },
+        [f] { QTest::keyClick(frameOf(f), Qt::Key_Return); },
+        [f] { f->next->setFocus(Qt::MouseFocusReason); },
+    };
+    for (const auto& leave : leaves) {
+        f->amount->setFocus();
+        QApplication::processEvents();
+        f->amount->selectAll();
+        QTest::keyClicks(f->amount, "1.2.3");
+        tdb.dialogs().clear();
+        leave();
+        QApplication::processEvents();
+        ASSERT_EQ(tdb.dialogs().shown().size(), 1u);
+        EXPECT_EQ(tdb.dialogs().shown()[0].text, "Importe inválido");
+        EXPECT_EQ(tdb.dialogs().shown()[0].caption, "NuevaOpera");
+        EXPECT_EQ(tdb.dialogs().shown()[0].icon, BoxIcon::None);
+        EXPECT_EQ(QApplication::focusWidget(), f->amount);
+        EXPECT_EQ(f->leaves.size(), 1u) << "no rule ran on the text refused";
+        EXPECT_EQ(f->amount->value(), Money::fromRaw(12345678900)) << "never a silent 0";
+    }
+
+    // Whole-number boxes keep reading a text that is no number as 0, as the filters do.
+    tdb.dialogs().clear();
+    f->years->setFocus();
+    QTest::keyClicks(f->years, "1-2");
+    QTest::keyClick(f->years, Qt::Key_Tab);
+    EXPECT_TRUE(tdb.dialogs().shown().empty());
 }
 
 TEST(Expression, Evaluates) {

@@ -3,8 +3,10 @@
 #include "support/ShellFixture.h"
 
 #include "shell/Boxes.h"
+#include "shell/FormParts.h"
 #include "shell/Grid.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
@@ -57,12 +59,8 @@ protected:
 
 class FormKeysTest : public ShellTest {
 protected:
-    // A press and release as the window system delivers them.
-    void press(Qt::Key key) { QTest::keyClick(frame.windowHandle(), key); }
-    void type(const char* text) {
-        for (const char* c = text; *c; ++c)
-            QTest::keyClick(frame.windowHandle(), *c);
-    }
+    void press(Qt::Key key) { pressKey(key); }
+    void type(const char* text) { typeKeys(text); }
 };
 
 TEST_F(FormKeysTest, EveryPressInARowReachesTheFormOnce) {
@@ -120,6 +118,154 @@ TEST_F(FormKeysTest, AltLetterPressesTheFormsButtonEvenWhenAMenuSharesIt) {
     QApplication::processEvents();
     EXPECT_EQ(adds, 1);
     menu->close();
+}
+
+// An entry form as the Parts draw them: boxes, a check box, a button in between, the save
+// button and the closing ones after the last box. Leaving a box reads it into the form's value
+// (its rule); the confirm shows the values again.
+class EntryForm : public shell::FormBase {
+public:
+    static constexpr const char* kName = "WENTRYFORM";
+    EntryForm() : FormBase(kName) {
+        auto* layout = new QVBoxLayout(this);
+        year = new shell::NumberBox("edtAno", 4, 0, "###0", this);
+        ticked = new QCheckBox("Bis", this);
+        ticked->setObjectName("chkBis");
+        search = new QPushButton("Buscar", this);
+        search->setObjectName("btnBuscar");
+        month = new shell::NumberBox("edtMes", 2, 0, "#0", this);
+        total = shell::ShowOnly(new shell::NumberBox("edtTotal", 10, 2, "######0.00", this));
+        cancel = new QPushButton("Cancelar", this);
+        cancel->setObjectName("btnCancelar");
+        save = new QPushButton("Grabar", this);
+        save->setObjectName("btnGrabar");
+        annul = new QPushButton("Anular", this);
+        annul->setObjectName("btnAnular");
+        for (QWidget* w : std::initializer_list<QWidget*>{year, ticked, search, month, total, cancel, save, annul})
+            layout->addWidget(w);
+        setEscapeButton(cancel);
+        addDiscardingButton(annul);
+        onClick(cancel, [this] { askClose(); });
+        onClick(save, [this] { ++saves; });
+        onClick(search, [this] { ++searches; });
+        for (shell::NumberBox* box : {year, month})
+            box->installEventFilter(this);
+    }
+    using FormBase::setEnterEndButton;
+    void Gx_Enter_exec() override { display(); }
+    void display() override {
+        year->setIntValue(yearValue);
+        month->setIntValue(monthValue);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (shell::IsUserLeave(event) && (watched == year || watched == month))
+            runEvent([this] {
+                yearValue = static_cast<int>(year->intValue());
+                monthValue = static_cast<int>(month->intValue());
+                periodAtLeave.push_back(yearValue * 100 + monthValue);
+            });
+        return FormBase::eventFilter(watched, event);
+    }
+    int yearValue = 0;
+    int monthValue = 0;
+    std::vector<int> periodAtLeave;
+    int saves = 0;
+    int searches = 0;
+    shell::NumberBox* year;
+    QCheckBox* ticked;
+    QPushButton* search;
+    shell::NumberBox* month;
+    shell::NumberBox* total;  // Tab passes over it; the form may put the focus there
+    QPushButton* cancel;
+    QPushButton* save;
+    QPushButton* annul;
+};
+
+TEST_F(FormKeysTest, EnterReadsTheBoxBeforeTheConfirmShowsTheValuesAgain) {
+    auto* form = shell::OpenForm<EntryForm>();
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), form->year);
+    type("2026");
+    press(Qt::Key_Return);
+    EXPECT_EQ(form->yearValue, 2026);
+    EXPECT_EQ(form->year->text(), "2026") << "the confirm showed the year read, not the 0 held before";
+    form->month->setFocus();
+    QApplication::processEvents();
+    type("12");
+    press(Qt::Key_Enter);
+    EXPECT_EQ(form->periodAtLeave.back(), 202612);
+    EXPECT_EQ(form->month->text(), "12");
+    // Shown again by the confirm, the box entered by Enter still has its value selected: what
+    // is typed replaces it.
+    ASSERT_EQ(QApplication::focusWidget(), form->year);
+    type("2027");
+    EXPECT_EQ(form->year->text(), "2027");
+}
+
+TEST_F(FormKeysTest, EnterGoesOnPastClosingButtonsAndFromTheLastBoxBackToTheFirst) {
+    auto* form = shell::OpenForm<EntryForm>();
+    ASSERT_NE(form, nullptr);
+    // A check box is a box: Enter moves on and ticks nothing.
+    press(Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), form->ticked);
+    press(Qt::Key_Return);
+    EXPECT_FALSE(form->ticked->isChecked());
+    // A button between the boxes is a stop, pressed by the next Enter.
+    ASSERT_EQ(QApplication::focusWidget(), form->search);
+    press(Qt::Key_Return);
+    EXPECT_EQ(form->searches, 1);
+    form->month->setFocus();
+    QApplication::processEvents();
+    // After the last box: neither "Cancelar" nor "Anular" nor the save, but the first box.
+    press(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), form->year);
+    EXPECT_FALSE(form->isUnloaded());
+    EXPECT_EQ(form->saves, 0);
+    // Likewise from a box that Tab passes over, where the form put the focus.
+    form->total->setFocus();
+    QApplication::processEvents();
+    press(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), form->year);
+    // Where Enter presses the save, it goes there.
+    form->setEnterEndButton(form->save);
+    form->month->setFocus();
+    QApplication::processEvents();
+    press(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), form->save);
+    press(Qt::Key_Return);
+    EXPECT_EQ(form->saves, 1);
+    // Tab keeps the tab order: from the last box to "Cancelar".
+    form->month->setFocus();
+    QApplication::processEvents();
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), form->cancel);
+}
+
+// A form of buttons only: it opens on itself, where Enter runs its confirm and presses nothing.
+class ButtonsForm : public shell::FormBase {
+public:
+    static constexpr const char* kName = "WBUTTONSFORM";
+    ButtonsForm() : FormBase(kName) {
+        auto* layout = new QVBoxLayout(this);
+        write = new QPushButton("Genera Archivo", this);
+        layout->addWidget(write);
+        onClick(write, [this] { ++writes; });
+    }
+    void Gx_Enter_exec() override { ++confirms; }
+    QPushButton* write;
+    int writes = 0;
+    int confirms = 0;
+};
+
+TEST_F(FormKeysTest, AFormWithoutBoxesOpensOnItselfAndEnterPressesNoButton) {
+    auto* form = shell::OpenForm<ButtonsForm>();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), form);
+    press(Qt::Key_Return);
+    EXPECT_EQ(form->confirms, 1);
+    EXPECT_EQ(form->writes, 0);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), form->write) << "Tab reaches the button";
 }
 
 }  // namespace

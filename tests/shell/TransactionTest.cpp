@@ -154,6 +154,26 @@ TEST_F(Transaction, UpdateWritesShowsDoneAndCloses) {
     EXPECT_EQ(frame.statusPanels().panelText(2), "");
 }
 
+// By keys only: Enter from the last box goes to the confirm, never to "Cancelar", and Enter on
+// it writes.
+TEST_F(Transaction, ByKeysEnterFromTheLastBoxGoesToTheConfirmWhichEnterPresses) {
+    std::string mode = "UPD";
+    std::int64_t loc = 1;
+    TLoc::Run(mode, loc, [&](TLoc& f) {
+        f.name->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        f.name->selectAll();
+        typeKeys("OTRO");
+        pressKey(Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), f.province);
+        pressKey(Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), f.confirmButton);
+        pressKey(Qt::Key_Return);
+    });
+    EXPECT_EQ(storedName(), "OTRO");
+    EXPECT_TRUE(shell::FormBase::allLoaded().empty());
+}
+
 TEST_F(Transaction, AFailedWriteKeepsTheFormAndTheValuesWithoutDone) {
     std::string mode = "INS";
     std::int64_t loc = 2;

@@ -143,6 +143,34 @@ TEST_F(NewStatementForm, NoMoreThanNineRectifications) {
     EXPECT_EQ(rs.recordCount(), 10);
 }
 
+// By keys only: the year, Enter, the month, Enter. Enter reads each box before it shows the
+// values again, and from the month it goes back to the year, never to "Cancelar".
+TEST_F(NewStatementForm, ByKeysEnterTakesThePeriodTypedAndNeverLandsOnCancel) {
+    Soon<WNUEVADECLA>([this](WNUEVADECLA& f) {
+        auto* year = f.findChild<QLineEdit*>("edtGXVDecano");
+        auto* month = f.findChild<QLineEdit*>("edtGXVDecmes");
+        ASSERT_EQ(QApplication::focusWidget(), year);
+        typeKeys("2024");
+        pressKey(Qt::Key_Return);
+        EXPECT_EQ(year->text(), "2024");
+        ASSERT_EQ(QApplication::focusWidget(), month);
+        typeKeys("03");
+        pressKey(Qt::Key_Return);
+        EXPECT_EQ(month->text(), "3");
+        EXPECT_EQ(f.sequence(), 0);
+        EXPECT_EQ(f.dueDate(), Date(2024, 4, 15));
+        EXPECT_EQ(QApplication::focusWidget(), year);
+        pressKey(Qt::Key_Return);
+        pressKey(Qt::Key_Return);
+        EXPECT_FALSE(f.isUnloaded()) << "no Enter pressed Cancelar";
+        Save(f);
+    });
+    std::string agent = "A-1";
+    WNUEVADECLA::GXObjDsp(agent);
+    EXPECT_TRUE(tdb.dialogs().texts().empty());
+    EXPECT_EQ(Stored(), (std::vector<std::string>{kJan0, kJan1, "2024/03-0@2024-04-15"}));
+}
+
 TEST_F(NewStatementForm, ShowsTheAgentAndPutsGraboUnderAcciones) {
     Soon<WNUEVADECLA>([this](WNUEVADECLA& f) {
         EXPECT_EQ(f.findChild<QLineEdit*>("edtGXA7")->text(), "ALFA");

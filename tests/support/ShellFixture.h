@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QSize>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -64,6 +65,13 @@ protected:
     }
 
     static void MoveFocus(QWidget* from, QWidget* to) { test::MoveFocus(from, to); }
+
+    // Keys as the window system delivers them: to whatever has the focus in the frame's window.
+    void pressKey(Qt::Key key) { QTest::keyClick(frame.windowHandle(), key); }
+    void typeKeys(const char* text) {
+        for (const char* c = text; *c; ++c)
+            QTest::keyClick(frame.windowHandle(), *c);
+    }
 
     template <class W>
     static W* Find(QWidget& form, const char* name) {

@@ -15,9 +15,11 @@
 #include "shell/Boxes.h"
 #include "shell/Entries.h"
 #include "shell/FormParts.h"
+#include "shell/Frame.h"
 #include "statements/ui/OutcomeMessages.h"
 #include "statements/ui/PanelPieces.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -249,7 +251,10 @@ DeedEditor::DeedEditor(Mode mode, const char* name)
         auto* redRow = new QHBoxLayout(red);
         redRow->addWidget(annulButton_);
         bottom->addWidget(red);
+        addDiscardingButton(Btn_cancel_);
     }
+    addDiscardingButton(annulButton_);
+    countTypingAsWork();
 
     // Boxes of digits and dates take the width of what they hold; the rows' stretches take the rest.
     for (QLineEdit* box : findChildren<QLineEdit*>())
@@ -472,28 +477,21 @@ void DeedEditor::display() {
 void DeedEditor::takeOver() {
     if (!keyLocked_ && edtGXVPcabfecha_->isValidText())
         pcabFecha_ = edtGXVPcabfecha_->value();
-    if (mode_ == Mode::Extra && !keyLocked_) {
-        const long number = static_cast<long>(edtGXVPcabesnro_->intValue());
-        const int year = static_cast<int>(edtGXVPcabesano_->intValue());
-        if (number != pcabEsNro_ || year != pcabEsAno_)
-            askRefresh(false);
-        pcabEsNro_ = number;
-        pcabEsAno_ = year;
-    }
+    // A number or year being typed is taken as leaving its box takes it: the key of a stored
+    // deed is refused there and then.
+    QWidget* editing = QApplication::focusWidget();
+    if (mode_ == Mode::Extra && !keyLocked_ && (editing == edtGXVPcabesnro_ || editing == edtGXVPcabesano_))
+        leaveKeyBox(editing == edtGXVPcabesnro_);
 }
 
 bool DeedEditor::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut && !isUnloaded() && isOpen()) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-            if (watched == edtGXVPcabfecha_ && !edtGXVPcabfecha_->isReadOnly())
-                runEvent([this] { leaveDate(); });
-            else if (watched == cmbGXVPcabespro_ && cmbGXVPcabespro_->isEnabled())
-                runEvent([this] { leaveProtocol(); });
-            else if (mode_ == Mode::Extra && !keyLocked_ &&
-                     (watched == edtGXVPcabesnro_ || watched == edtGXVPcabesano_))
-                runEvent([this, watched] { leaveKeyBox(watched == edtGXVPcabesnro_); });
-        }
+    if (shell::IsUserLeave(event) && !isUnloaded() && isOpen()) {
+        if (watched == edtGXVPcabfecha_ && !edtGXVPcabfecha_->isReadOnly())
+            runEvent([this] { leaveDate(); });
+        else if (watched == cmbGXVPcabespro_ && cmbGXVPcabespro_->isEnabled())
+            runEvent([this] { leaveProtocol(); });
+        else if (mode_ == Mode::Extra && !keyLocked_ && (watched == edtGXVPcabesnro_ || watched == edtGXVPcabesano_))
+            runEvent([this, watched] { leaveKeyBox(watched == edtGXVPcabesnro_); });
     }
     return FormBase::eventFilter(watched, event);
 }
@@ -870,25 +868,35 @@ void DeedEditor::finishAnnulment(db::Transaction& tx, RecordOutcome done) {
 }
 
 void DeedEditor::cancel() {
-    if (mode_ == Mode::Modify) {
+    if (mode_ == Mode::Modify || agreesToLeave())
         askClose();
-        return;
-    }
-    if (!dialogs().ask("Esta seguro de Salir sin Grabar?", false, BoxIcon::Question)) {
-        grid_->viewport()->update();
-        return;
-    }
-    askClose();
 }
 
+bool DeedEditor::agreesToLeave() {
+    if (dialogs().ask(shell::kMsgLeaveWithoutSaving, false, BoxIcon::Question))
+        return true;
+    grid_->viewport()->update();
+    return false;
+}
+
+bool DeedEditor::discardsStoredLines() const { return newDeed() && !settled_ && headerWritten_ && grid_->Xcant() > 0; }
+
+// Esc, the close box and "C&errar": a new deed whose lines are stored goes only after a Yes;
+// one without stored lines goes without a question.
+bool DeedEditor::confirmUserClose() { return !discardsStoredLines() || agreesToLeave(); }
+
+bool DeedEditor::holdsUnsavedWork() const { return FormBase::holdsUnsavedWork() || discardsStoredLines(); }
+
 bool DeedEditor::formKey(QKeyEvent* event) {
-    // Esc closes a new-deed editor without a question (the deed goes with it).
     if (event->key() == Qt::Key_Escape && newDeed()) {
         requestClose();
         return true;
     }
     if (event->key() == Qt::Key_F1)
         return true;
+    // F5 reloads the list of the key being typed, not of the one before it.
+    if (event->key() == Qt::Key_F5)
+        runEvent([this] { takeOver(); });
     return FormBase::formKey(event);
 }
 

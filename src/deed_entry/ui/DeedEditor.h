@@ -74,6 +74,7 @@ public:
 
     void Gx_Enter_exec() override;
     void display() override;
+    bool holdsUnsavedWork() const override;
 
 protected:
     DeedEditor(Mode mode, const char* name);
@@ -85,6 +86,7 @@ protected:
     void reloadGrids() override;
     bool formKey(QKeyEvent* event) override;
     bool beforeUnload(bool frameClosing) override;
+    bool confirmUserClose() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     StatementKey statement_;
@@ -92,8 +94,13 @@ protected:
 
 private:
     bool newDeed() const { return mode_ != Mode::Modify; }
-    // The value of the box being edited taken over before an event (no messages).
+    // The value of the box being edited taken over before an event (a typed key is checked as
+    // on leaving its box).
     void takeOver();
+    // Closing the editor now would delete the deed's stored lines.
+    bool discardsStoredLines() const;
+    // "Esta seguro de Salir sin Grabar?": No keeps the editor and everything in it.
+    bool agreesToLeave();
     void reload();
     // The modify editor's deed as stored now: its date and taxpayer shown, and kept as read for
     // the save's check. False (and said why) when it is not stored or could not be read.

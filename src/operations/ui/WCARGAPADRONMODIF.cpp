@@ -28,6 +28,7 @@ const Money kShareCeiling = Money::fromUnits(100);
 WCARGAPADRONMODIF::WCARGAPADRONMODIF() : FormBase(QString::fromLatin1(kName), QStringLiteral("CargaPadronModif")) {
     setWindowTitle(QStringLiteral("Carga Padron Modif"));
     setDesignedSize(6270, 6600);
+    countTypingAsWork();
     background_ = new shell::BackgroundPicture(this);
 
     auto* baseBand = shell::MakePanel(this, QColor(224, 224, 224));
@@ -205,20 +206,17 @@ void WCARGAPADRONMODIF::readBoxes() {
 }
 
 bool WCARGAPADRONMODIF::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut && isOpen() && !isUnloaded()) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-            if (watched == edtGXVPpadcert_)
-                runEvent([this] { leaveCertificate(); });
-            else if (watched == edtGXVPpadparteind_)
-                runEvent([this] { leaveShare(); });
-            else if (watched == cmbGXVPpadtinmue_)
-                runEvent([this] { leaveType(); });
-            else if (watched == edtGXVPpadvalfis_)
-                runEvent([this] { leaveFiscalValuation(); });
-            else if (watched == edtGXVPpadpreccon_)
-                runEvent([this] { leavePrice(); });
-        }
+    if (shell::IsUserLeave(event) && isOpen() && !isUnloaded()) {
+        if (watched == edtGXVPpadcert_)
+            runEvent([this] { leaveCertificate(); });
+        else if (watched == edtGXVPpadparteind_)
+            runEvent([this] { leaveShare(); });
+        else if (watched == cmbGXVPpadtinmue_)
+            runEvent([this] { leaveType(); });
+        else if (watched == edtGXVPpadvalfis_)
+            runEvent([this] { leaveFiscalValuation(); });
+        else if (watched == edtGXVPpadpreccon_)
+            runEvent([this] { leavePrice(); });
     }
     return FormBase::eventFilter(watched, event);
 }

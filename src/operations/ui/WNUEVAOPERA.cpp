@@ -55,6 +55,7 @@ WNUEVAOPERA::WNUEVAOPERA()
 WNUEVAOPERA::WNUEVAOPERA(const char* name, const QString& shortName, const QString& caption, Shifts shifts)
     : FormBase(QString::fromLatin1(name), shortName), shifts_(shifts) {
     buildScreen(caption);
+    countTypingAsWork();
 }
 
 void WNUEVAOPERA::GXObjDsp(std::string& frAV35Maeage, int& frAV7Pcabesa, int& frAV8Pcabesb, long& frAV6Pcabesn,
@@ -201,6 +202,9 @@ void WNUEVAOPERA::buildScreen(const QString& caption) {
     Btn_cancel_ = shell::MakeButton(this, "Btn_cancel", {}, QStringLiteral("Cancelar"));
     place(Btn_cancel_, B::Buttons, 6090, 6030, 615, 615);
     setEscapeButton(Btn_cancel_);
+    // The last field a user meets is followed by the save: Enter goes there, never back to the
+    // code, whose check would start the operation over.
+    setEnterEndButton(Grabo_);
     // Panels behind the controls, each above those made before it: the exemption group lies
     // on the operation's panel, not under it.
     for (QFrame* r : {rect50, rect47, cuadro1, rect3, rect5})

@@ -31,6 +31,7 @@ QLabel* Label(QWidget* parent, const char* name, const QString& text, int left, 
 WCARGAPAGO::WCARGAPAGO() : FormBase(QString::fromLatin1(kName), QStringLiteral("CargaPago")) {
     setWindowTitle(QStringLiteral("Carga Datos del Pago"));
     setDesignedSize(5175, 2175);
+    countTypingAsWork();
     background_ = new shell::BackgroundPicture(this, QStringLiteral(".\\fondotarvi.JPG"), QStringLiteral("bmp2"));
 
     Place(Rectangle(this, "Cuad_1", shell::PanelColour(), Qt::black), 210, 330, 3915, 1560);
@@ -121,8 +122,8 @@ void WCARGAPAGO::display() { edtGXVPcabboleta_->setIntValue(slip_); }
 
 bool WCARGAPAGO::eventFilter(QObject* watched, QEvent* event) {
     // Leaving the date box readable but empty asks for the date (an unreadable one the box
-    // itself refuses; the calendar pop-up is not a leaving).
-    if (watched == edtGXVPcabbolfpago_ && event->type() == QEvent::FocusOut && !isLoading() && !isUnloaded() &&
+    // itself refuses). Only a real leave: not the calendar pop-up, another window or the menu.
+    if (watched == edtGXVPcabbolfpago_ && shell::IsUserLeave(event) && !isLoading() && !isUnloaded() &&
         !edtGXVPcabbolfpago_->calendar() && edtGXVPcabbolfpago_->isValidText() &&
         edtGXVPcabbolfpago_->value().isEmpty())
         dialogs().message("Ingrese Fecha de Pago", BoxIcon::Information);

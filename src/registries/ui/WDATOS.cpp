@@ -53,6 +53,7 @@ QLabel* Heading(const QString& text, QWidget* parent) {
 WDATOS::WDATOS() : FormBase(QString::fromLatin1(kName), QStringLiteral("Datos")) {
     setWindowTitle(QStringLiteral("Datos del Agente"));
     setDesignedSize(10380, 6855);
+    countTypingAsWork();
     background_ = new BackgroundPicture(this);
     buildScreen();
 }
@@ -338,44 +339,62 @@ void WDATOS::say(const std::string& text) { dialogs().message(text, BoxIcon::Inf
 
 bool WDATOS::eventFilter(QObject* watched, QEvent* event) {
     if (shell::IsUserLeave(event)) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        const bool byKeys = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
         for (std::size_t i = 0; i < boxes_.size(); ++i)
             if (boxes_[i] == watched) {
                 const int box = static_cast<int>(i) + 1;
-                runEvent([this, box] { leaveBox(box); });
+                runEvent([this, box, byKeys] { leaveBox(box, byKeys); });
                 break;
             }
     }
     return FormBase::eventFilter(watched, event);
 }
 
-void WDATOS::leaveBox(int box) {
+void WDATOS::leaveBox(int box, bool byKeys) {
     readBoxes();
+    // Left by the keys the user types on with, a box in error takes the focus back before its
+    // message: closing a message gives the focus to the box that had it, so the correction
+    // typed next lands in the box in error, not in the box after it. A click elsewhere goes
+    // where it was made.
+    const auto refuse = [this, box, byKeys](const std::string& text) {
+        auto* line = qobject_cast<QLineEdit*>(boxes_[static_cast<std::size_t>(box - 1)]);
+        if (byKeys && line && !line->isReadOnly())
+            line->setFocus(Qt::OtherFocusReason);
+        say(text);
+    };
+    // A refused CUIT is set to 0, the box left in error.
+    const auto checkCuit = [&refuse](TaxId& cuit) {
+        const CuitVerdict verdict = cuit > TaxId{} ? PCUIT(cuit) : CuitVerdict::Valid;
+        if (verdict != CuitVerdict::Valid) {
+            cuit = TaxId{};
+            refuse(CuitMessage(verdict));
+        }
+    };
     switch (box) {
     case 1:
         say(kReminder);
         if (!StartsAsAgentNumber(rec_.maeAgente)) {
             rec_.maeAgente.clear();
-            say("Nro Agente Erróneo!");
+            refuse("Nro Agente Erróneo!");
         }
         break;
     case 3:
-        if (rec_.maeCuit > TaxId{} && !CheckCuitAndTell(dialogs(), rec_.maeCuit))
-            rec_.maeCuit = TaxId{};
+        checkCuit(rec_.maeCuit);
         break;
     case 22:
-        if (rec_.maeTCuit > TaxId{} && !CheckCuitAndTell(dialogs(), rec_.maeTCuit))
-            rec_.maeTCuit = TaxId{};
+        checkCuit(rec_.maeTCuit);
         break;
     case 4:
         if (rec_.maeTitAds != "T" && rec_.maeTitAds != "A") {
             rec_.maeTitAds.clear();
-            say("Ingreso Erróneo!");
+            refuse("Ingreso Erróneo!");
         }
         applyRoleRule();
         break;
     case 10:
         if (rec_.maeCalle.empty())
-            say("Ingrese Domicilio!");
+            refuse("Ingrese Domicilio!");
         break;
     case 15:
         if (!Trim(locPos_).empty() && !lookUpPostalCode())
@@ -383,11 +402,11 @@ void WDATOS::leaveBox(int box) {
         break;
     case 26:
         if (rec_.maeEscAno <= 2012)
-            say("Ingrese Año Escritura A. Debe ser mayor o igual a 2013");
+            refuse("Ingrese Año Escritura A. Debe ser mayor o igual a 2013");
         break;
     case 29:
         if (rec_.maeEscBAno <= 2012)
-            say("Ingrese Año Escritura B. Debe ser mayor o igual a 2013");
+            refuse("Ingrese Año Escritura B. Debe ser mayor o igual a 2013");
         break;
     default:
         break;

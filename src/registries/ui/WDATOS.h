@@ -56,8 +56,8 @@ protected:
 private:
     void buildScreen();
     void readBoxes();
-    // The check of a box being left (1-based box number).
-    void leaveBox(int box);
+    // The check of a box being left (1-based box number), by Tab or Enter or otherwise.
+    void leaveBox(int box, bool byKeys);
     void applyRoleRule();
     // The locality of the postal code; code, name and province stay as they are when none.
     bool lookUpPostalCode();

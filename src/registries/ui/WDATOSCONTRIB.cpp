@@ -5,6 +5,7 @@
 #include "registries/TaxpayerChecks.h"
 #include "registries/ui/RegistryWidgets.h"
 #include "shell/Boxes.h"
+#include "shell/FormParts.h"
 #include "shell/Pictures.h"
 
 #include <QComboBox>
@@ -22,6 +23,7 @@ namespace tarvi::registries {
 WDATOSCONTRIB::WDATOSCONTRIB() : FormBase(QString::fromLatin1(kName), QStringLiteral("Contrib")) {
     setWindowTitle(QStringLiteral("Datos del Contribuyente"));
     setDesignedSize(10440, 3390);
+    countTypingAsWork();
     background_ = new BackgroundPicture(this);
 
     using R = TaxpayerRecord;
@@ -162,11 +164,8 @@ void WDATOSCONTRIB::display() { fields_.show(rec_); }
 void WDATOSCONTRIB::readBoxes() { fields_.readBack(rec_); }
 
 bool WDATOSCONTRIB::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == edtGXVPadroncuitcont_ && event->type() == QEvent::FocusOut) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            runEvent([this] { leaveNumber(); });
-    }
+    if (watched == edtGXVPadroncuitcont_ && shell::IsUserLeave(event))
+        runEvent([this] { leaveNumber(); });
     return FormBase::eventFilter(watched, event);
 }
 

@@ -354,8 +354,7 @@ bool WDECLARACIONMENSUAL::formKey(QKeyEvent* event) {
 
 bool WDECLARACIONMENSUAL::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut && !isUnloaded()) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        const bool userLeft = reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+        const bool userLeft = shell::IsUserLeave(event);
         if (userLeft && (watched == edtGXVXano_ || watched == chkGXVXfiltro_))
             takeOverYearAndFilter();
         else if (userLeft && watched == dynGXVMaeagente_)

@@ -30,6 +30,7 @@ void Lock(QLineEdit* box) {
 WNUEVADECLA::WNUEVADECLA() : FormBase(QString::fromLatin1(kName), QStringLiteral("Nueva")) {
     setWindowTitle(QStringLiteral("Nueva Declaración"));
     setDesignedSize(8400, 1800);
+    countTypingAsWork();
     background_ = new shell::BackgroundPicture(this);
 
     auto* band = shell::MakePanel(this, shell::PanelColour(), shell::PanelColour());
@@ -151,22 +152,14 @@ void WNUEVADECLA::readPeriodBoxes() {
 }
 
 bool WNUEVADECLA::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut && !isUnloaded() &&
-        (watched == edtGXVDecano_ || watched == edtGXVDecmes_)) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-            if (watched == edtGXVDecano_)
-                runEvent([this] {
-                    readPeriodBoxes();
-                    display();
-                });
-            else
-                runEvent([this] {
-                    readPeriodBoxes();
-                    display();
-                    checkPeriod();
-                });
-        }
+    if (shell::IsUserLeave(event) && !isUnloaded() && (watched == edtGXVDecano_ || watched == edtGXVDecmes_)) {
+        const bool month = watched == edtGXVDecmes_;
+        runEvent([this, month] {
+            readPeriodBoxes();
+            display();
+            if (month)
+                checkPeriod();
+        });
     }
     return FormBase::eventFilter(watched, event);
 }
