@@ -59,7 +59,7 @@ TEST_F(ParcelPanelTest, TheParcelsTotalIsTheValuationAndAStoredLineConfirmsItsGr
 }
 
 TEST_F(ParcelPanelTest, TheFocusIsBackOnTheNextBoxWhenTheListCloses) {
-    open(kDeed, Date(2018, 5, 10), [](shell::FormBase* f) {
+    open(kDeed, Date(2018, 5, 10), [this](shell::FormBase* f) {
         Child<QWidget>(f, "edtGXVOperanro")->setFocus();
         OnTheParcelList("50000", true);
         TypeKeys(f, "edtGXVOperanro", "2");  // the code taken sends the user on to "Provincial"
@@ -67,6 +67,7 @@ TEST_F(ParcelPanelTest, TheFocusIsBackOnTheNextBoxWhenTheListCloses) {
         const QWidget* focused = f->focusWidget();
         EXPECT_EQ(focused, Child<QWidget>(f, "cmbGXVPdetprovin"))
             << (focused ? focused->objectName().toStdString() : "no box");
+        h.dialogs().nextAnswer(true);  // the parcels taken go
         Click(f, "Btn_cancel");
     });
 }

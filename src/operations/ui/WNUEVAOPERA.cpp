@@ -236,7 +236,10 @@ void WNUEVAOPERA::buildScreen(const QString& caption) {
     onClick(Btn_bactividad_, [this] { picker(); });
     onClick(Grabo_, [this] { save(); });
     onClick(Btn_refresh_, [this] { refresh(); });
-    onClick(Btn_cancel_, [this] { askClose(); });
+    onClick(Btn_cancel_, [this] {
+        if (confirmUserClose())
+            askClose();
+    });
     KeepLabelsClear(this);
 }
 
@@ -308,6 +311,18 @@ void WNUEVAOPERA::onUnload() {
     if (calc_)
         CurrentParcelHooks().panelClosing(ParcelStep{ctx(), deed_, *calc_});
 }
+
+// Parcels taken for the code in the box are stored already: leaving without saving the line
+// deletes them, so every way out asks first, as the deed editors do for their stored lines.
+bool WNUEVAOPERA::holdsStoredParcels() const {
+    return calc_ && !CurrentParcelHooks().takenGroups(ParcelStep{ctx(), deed_, *calc_}).empty();
+}
+
+bool WNUEVAOPERA::confirmUserClose() {
+    return !holdsStoredParcels() || dialogs().ask("Esta seguro de Salir sin Grabar?", false);
+}
+
+bool WNUEVAOPERA::holdsUnsavedWork() const { return FormBase::holdsUnsavedWork() || holdsStoredParcels(); }
 
 void WNUEVAOPERA::GXMoveMnu(int code) {
     if (code == 4)

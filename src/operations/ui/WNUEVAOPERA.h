@@ -79,6 +79,8 @@ protected:
     void loadPictures() override;
     void startEvent() override;
     void onUnload() override;
+    bool confirmUserClose() override;
+    bool holdsUnsavedWork() const override;
     void activated() override;
     void deactivated() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -106,6 +108,8 @@ private:
     // The box being edited, read before a save or a close.
     void readEditing();
     void codeCheck();
+    // Whether parcels taken for the code in the box are stored and would go with a close.
+    bool holdsStoredParcels() const;
     void picker();
     void save();
     // The control of a name, from a table built once (events name many controls each).
