@@ -34,16 +34,11 @@ QPen Outline(QColor colour = kInk, double width = 2) {
 // A sheet of paper with a folded corner and a few lines of text.
 void Sheet(QPainter& p, QRectF r, bool lines = true) {
     const double fold = r.width() * 0.3;
-    QPainterPath sheet;
-    sheet.moveTo(r.topLeft());
-    sheet.lineTo(r.right() - fold, r.top());
-    sheet.lineTo(r.right(), r.top() + fold);
-    sheet.lineTo(r.bottomRight());
-    sheet.lineTo(r.bottomLeft());
-    sheet.closeSubpath();
+    const QPolygonF sheet(
+        {r.topLeft(), {r.right() - fold, r.top()}, {r.right(), r.top() + fold}, r.bottomRight(), r.bottomLeft()});
     p.setPen(Outline());
     p.setBrush(kPaper);
-    p.drawPath(sheet);
+    p.drawPolygon(sheet);
     p.setBrush(QColor(215, 215, 215));
     p.drawPolygon(QPolygonF({QPointF(r.right() - fold, r.top()), QPointF(r.right() - fold, r.top() + fold),
                              QPointF(r.right(), r.top() + fold)}));
@@ -100,16 +95,10 @@ void Cancel(QPainter& p) {
 
 // A floppy disk: what every office program saves with.
 void Save(QPainter& p) {
-    QPainterPath body;
-    body.moveTo(10, 8);
-    body.lineTo(48, 8);
-    body.lineTo(56, 16);
-    body.lineTo(56, 56);
-    body.lineTo(10, 56);
-    body.closeSubpath();
+    const QPolygonF body({{10, 8}, {48, 8}, {56, 16}, {56, 56}, {10, 56}});
     p.setPen(Outline(QColor(20, 45, 90)));
     p.setBrush(kBlue);
-    p.drawPath(body);
+    p.drawPolygon(body);
     p.setBrush(QColor(210, 215, 225));
     p.drawRect(QRectF(20, 8, 24, 15));
     p.setBrush(kBlue);
@@ -181,18 +170,10 @@ void Select(QPainter& p) {
     p.setPen(Outline(kPaper, 2));
     p.drawLine(QPointF(11, 30), QPointF(44, 30));
     // The mouse pointer.
-    QPainterPath pointer;
-    pointer.moveTo(38, 28);
-    pointer.lineTo(38, 58);
-    pointer.lineTo(45, 51);
-    pointer.lineTo(50, 61);
-    pointer.lineTo(55, 59);
-    pointer.lineTo(50, 49);
-    pointer.lineTo(59, 48);
-    pointer.closeSubpath();
+    const QPolygonF pointer({{38, 28}, {38, 58}, {45, 51}, {50, 61}, {55, 59}, {50, 49}, {59, 48}});
     p.setPen(Outline(Qt::black, 1.5));
     p.setBrush(kPaper);
-    p.drawPath(pointer);
+    p.drawPolygon(pointer);
 }
 
 void Search(QPainter& p) {
@@ -210,13 +191,8 @@ void Delete(QPainter& p) {
     p.setBrush(QColor(170, 175, 185));
     p.drawRoundedRect(QRectF(24, 6, 16, 8), 2, 2);  // handle
     p.drawRoundedRect(QRectF(10, 12, 44, 8), 2, 2);  // lid
-    QPainterPath can;
-    can.moveTo(14, 22);
-    can.lineTo(50, 22);
-    can.lineTo(46, 58);
-    can.lineTo(18, 58);
-    can.closeSubpath();
-    p.drawPath(can);
+    const QPolygonF can({{14, 22}, {50, 22}, {46, 58}, {18, 58}});
+    p.drawPolygon(can);
     p.setPen(Outline(kInk, 2.5));
     for (double x : {24.0, 32.0, 40.0})
         p.drawLine(QPointF(x, 28), QPointF(x - (x - 32) * 0.1, 52));
@@ -242,17 +218,8 @@ void Payment(QPainter& p) {
 void Import(QPainter& p) {
     p.setPen(Outline());
     p.setBrush(QColor(170, 175, 185));
-    QPainterPath tray;
-    tray.moveTo(6, 40);
-    tray.lineTo(20, 40);
-    tray.lineTo(24, 47);
-    tray.lineTo(40, 47);
-    tray.lineTo(44, 40);
-    tray.lineTo(58, 40);
-    tray.lineTo(58, 58);
-    tray.lineTo(6, 58);
-    tray.closeSubpath();
-    p.drawPath(tray);
+    const QPolygonF tray({{6, 40}, {20, 40}, {24, 47}, {40, 47}, {44, 40}, {58, 40}, {58, 58}, {6, 58}});
+    p.drawPolygon(tray);
     Arrow(p, QPointF(32, 4), QPointF(32, 44), kBlue, 8);
 }
 
@@ -266,25 +233,13 @@ void MakeFile(QPainter& p) {
 void Folder(QPainter& p) {
     p.setPen(Outline(QColor(140, 100, 10)));
     p.setBrush(QColor(225, 170, 50));
-    QPainterPath back;
-    back.moveTo(4, 14);
-    back.lineTo(22, 14);
-    back.lineTo(27, 20);
-    back.lineTo(58, 20);
-    back.lineTo(58, 56);
-    back.lineTo(4, 56);
-    back.closeSubpath();
-    p.drawPath(back);
+    const QPolygonF back({{4, 14}, {22, 14}, {27, 20}, {58, 20}, {58, 56}, {4, 56}});
+    p.drawPolygon(back);
     Sheet(p, QRectF(16, 10, 34, 38), false);
     p.setPen(Outline(QColor(140, 100, 10)));
     p.setBrush(kYellow);
-    QPainterPath front;
-    front.moveTo(4, 30);
-    front.lineTo(58, 30);
-    front.lineTo(58, 56);
-    front.lineTo(4, 56);
-    front.closeSubpath();
-    p.drawPath(front);
+    const QPolygonF front({{4, 30}, {58, 30}, {58, 56}, {4, 56}});
+    p.drawPolygon(front);
 }
 
 void Cut(QPainter& p) {
