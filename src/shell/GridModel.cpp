@@ -53,7 +53,6 @@ void GridModel::appendRow(std::vector<GridValue> values) {
     Row r;
     r.line = static_cast<int>(rows_.size());
     r.values = std::move(values);
-    r.styles.resize(columns_.size());
     if (reloading_) {
         rows_.push_back(std::move(r));
     } else {
@@ -197,7 +196,9 @@ QVariant GridModel::data(const QModelIndex& idx, int role) const {
     }
     case Qt::ForegroundRole:
     case Qt::BackgroundRole: {
-        const std::string& style = rows_[r].styles[c];
+        const auto& styles = rows_[r].styles;
+        static const std::string kNoStyle;
+        const std::string& style = static_cast<std::size_t>(c) < styles.size() ? styles[c] : kNoStyle;
         if (style.empty())
             return role == Qt::ForegroundRole && columns_[c].fore.isValid() ? QVariant(columns_[c].fore) : QVariant();
         const auto split = style.find('|');
@@ -225,8 +226,13 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
 void GridModel::setCellStyle(int row, int column, const std::string& fore, const std::string& back) {
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
         return;
-    rows_[row].styles[column] = fore + "|" + back;
-    emit dataChanged(index(row, column), index(row, column), {Qt::ForegroundRole, Qt::BackgroundRole});
+    auto& styles = rows_[row].styles;
+    if (styles.size() != columns_.size())
+        styles.resize(columns_.size());
+    styles[column] = fore + "|" + back;
+    // While a reload runs the views are told once, at its end.
+    if (!reloading_)
+        emit dataChanged(index(row, column), index(row, column), {Qt::ForegroundRole, Qt::BackgroundRole});
 }
 
 Qt::ItemFlags GridModel::flags(const QModelIndex& idx) const {
@@ -269,7 +275,8 @@ void GridModel::setRowStyle(int row, const std::string& fore, const std::string&
 std::string GridModel::cellStyle(int row, int column) const {
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
         return {};
-    std::string s = rows_[row].styles[column];
+    const auto& styles = rows_[row].styles;
+    std::string s = static_cast<std::size_t>(column) < styles.size() ? styles[column] : std::string();
     s.erase(std::remove(s.begin(), s.end(), '|'), s.end());
     return s;
 }

@@ -116,7 +116,8 @@ public:
     // The text a cell shows (picture, date, code text).
     QString displayText(int row, int column) const;
 
-    // Named cell styles: the last one set on a cell is shown.
+    // Named cell styles: the last one set on a cell is shown. Set between beginReload() and
+    // endReload(), they reach the views with the reload.
     void setCellStyle(int row, int column, const std::string& fore, const std::string& back);
     void setRowStyle(int row, const std::string& fore, const std::string& back);
     // The same with the style's own colours: the grid keeps them under the two names, so a
@@ -134,7 +135,7 @@ private:
     struct Row {
         int line = 0;
         std::vector<GridValue> values;
-        std::vector<std::string> styles;  // per cell; empty = none
+        std::vector<std::string> styles;  // per cell once one is set; empty = none
     };
     std::vector<GridColumn> columns_;
     std::vector<Row> rows_;

@@ -157,10 +157,9 @@ void OperationsGrid::load(db::Database& db, const DeedKey& deed) {
         OperationLine line = base;
         line.detail = std::move(d);
         m.appendRow(RowValues(line));
+        colourRow(m.rowCount() - 1);
     }
     m.endReload();
-    for (int r = 0; r < m.rowCount(); ++r)
-        colourRow(r);
     xcant_ = totals.Xcant;
     xtotal_ = totals.Xtotal;
     sujetoRequired_ = totals.SujetoRequired;

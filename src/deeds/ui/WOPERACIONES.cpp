@@ -279,17 +279,15 @@ void WOPERACIONES::reloadGrids() {
             }
         }
         model.appendRow(RowValues(d));
+        colourRow(model.rowCount() - 1, d);
     }
     model.endReload();
-    for (int r = 0; r < model.rowCount(); ++r)
-        colourRow(r);
 }
 
-void WOPERACIONES::colourRow(int row) {
-    const auto& m = ctrS10gs_->model();
-    const bool annulled = TrimRight(m.text(row, "PCabAnula")) == "S";
-    const bool slip = m.integer(row, "PCabBoleta") > 0;
-    const bool paid = m.date(row, "PCabBolFPago") != EmptyDate;
+void WOPERACIONES::colourRow(int row, const db::PercabeRecord& d) {
+    const bool annulled = Annulled(d);
+    const bool slip = d.pCabBoleta > 0;
+    const bool paid = d.pCabBolFPago != EmptyDate;
     // The three rules in order, the last that applies wins.
     const char* back = nullptr;
     QColor backColour;
@@ -370,7 +368,7 @@ void WOPERACIONES::rewriteCurrentRow() {
     auto values = RowValues(shown);
     for (int c = 0; c < kColumns; ++c)
         ctrS10gs_->model().setValue(row, c, values[c]);
-    colourRow(row);
+    colourRow(row, shown);
     ctrS10gs_->viewport()->update();
 }
 

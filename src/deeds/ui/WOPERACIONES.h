@@ -70,7 +70,7 @@ private:
     DeedKey currentKey() const;
     // An action that changed nothing: the current row written again from the current deed.
     void rewriteCurrentRow();
-    void colourRow(int row);
+    void colourRow(int row, const db::PercabeRecord& deed);
 
     int frAV10Forma_ = 0;
     StatementKey statement_;
