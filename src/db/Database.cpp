@@ -7,6 +7,7 @@
 
 #include "db/Names.h"
 #include "db/Recordset.h"
+#include "db/SeekSql.h"
 #include "db/Statement.h"
 
 #include <algorithm>
@@ -118,6 +119,18 @@ int TableInfo::column(std::string_view field) const {
     return it == columnByName_.end() ? -1 : it->second;
 }
 
+const std::vector<int>& TableInfo::columnsOf(std::uint64_t owner, const std::vector<std::string_view>& names) const {
+    for (const auto& [who, found] : columnsByOwner_)
+        if (who == owner)
+            return found;
+    std::vector<int> found;
+    found.reserve(names.size());
+    for (std::string_view n : names)
+        found.push_back(column(n));
+    columnsByOwner_.emplace_back(owner, std::move(found));
+    return columnsByOwner_.back().second;
+}
+
 const IndexInfo* TableInfo::index(std::string_view indexName) const {
     for (const auto& ix : indexes)
         if (SameName(ix.name, indexName))
@@ -188,8 +201,12 @@ Database::~Database() {
     // Recordsets should be gone by now; any left give their statements back first.
     for (Recordset* rs : std::vector<Recordset*>(open_))
         rs->releaseReadLock();
-    for (auto& [sql, stmt] : idle_)
-        sqlite3_finalize(stmt);
+    for (auto& [key, plan] : plans_)
+        for (sqlite3_stmt* stmt : plan->idle)
+            sqlite3_finalize(stmt);
+    for (auto& plan : retiredPlans_)
+        for (sqlite3_stmt* stmt : plan->idle)
+            sqlite3_finalize(stmt);
     for (auto& [sql, stmt] : stmts_)
         sqlite3_finalize(stmt);
     sqlite3_close_v2(db_);
@@ -213,14 +230,29 @@ sqlite3_stmt* Database::cached(const std::string& sql) {
     return stmt;
 }
 
-sqlite3_stmt* Database::acquire(const std::string& sql) {
-    if (auto it = idle_.find(sql); it != idle_.end()) {
-        sqlite3_stmt* stmt = it->second;
-        idle_.erase(it);
+SeekPlan& Database::seekPlan(const std::string& select, const TableInfo& table, const IndexInfo& index,
+                             const SeekSpec& spec, const std::vector<Value>& values) {
+    std::uint64_t nulls = 0;
+    for (std::size_t i = 0; i < values.size() && i < 64 && static_cast<int>(i) < spec.count; ++i)
+        if (values[i].index() == 0)
+            nulls |= std::uint64_t{1} << i;
+    const int kind = spec.count << 3 | (spec.strict ? 4 : 0) | (spec.withRowid ? 2 : 0) | (spec.backward ? 1 : 0);
+    auto& plan = plans_[{&index, kind, nulls}];
+    if (!plan) {
+        plan = std::make_unique<SeekPlan>();
+        plan->sql = PositioningQuery(select, table, index, spec, values);
+    }
+    return *plan;
+}
+
+sqlite3_stmt* Database::acquire(SeekPlan& plan) {
+    if (!plan.idle.empty()) {
+        sqlite3_stmt* stmt = plan.idle.back();
+        plan.idle.pop_back();
         return stmt;
     }
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(db_, plan.sql.c_str(), static_cast<int>(plan.sql.size()), &stmt, nullptr) != SQLITE_OK) {
         fail({});
         sqlite3_finalize(stmt);
         return nullptr;
@@ -228,12 +260,12 @@ sqlite3_stmt* Database::acquire(const std::string& sql) {
     return stmt;
 }
 
-void Database::release(const std::string& sql, sqlite3_stmt* stmt) {
+void Database::release(SeekPlan& plan, sqlite3_stmt* stmt) {
     if (!stmt)
         return;
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
-    idle_.emplace(sql, stmt);
+    plan.idle.push_back(stmt);
 }
 
 bool Database::run(const std::string& sql) {
@@ -360,10 +392,19 @@ const TableInfo* Database::table(const std::string& name) {
 bool Database::hasTable(const std::string& name) { return table(name) != nullptr; }
 
 void Database::invalidateSchema() {
-    // Open recordsets still point at the old descriptions; keep them alive until the end.
+    // Open recordsets still point at the old descriptions and may still walk with their
+    // statements; keep both alive until the end. The statements no walk holds go now: the
+    // next seek prepares the new schema's.
     for (auto& [key, info] : tables_)
         retired_.push_back(std::move(info));
     tables_.clear();
+    for (auto& [key, plan] : plans_) {
+        for (sqlite3_stmt* stmt : plan->idle)
+            sqlite3_finalize(stmt);
+        plan->idle.clear();
+        retiredPlans_.push_back(std::move(plan));
+    }
+    plans_.clear();
 }
 
 bool Database::begin() {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -62,9 +63,22 @@ struct TableInfo {
     const IndexInfo* index(std::string_view name) const;
     // Builds the lookup column() uses; called once the columns are read.
     void indexColumnNames();
+    // The columns of `names` (-1 for a name the table lacks), looked up once for each owner (a
+    // record map's own number: its names never change) and kept as long as this description.
+    const std::vector<int>& columnsOf(std::uint64_t owner, const std::vector<std::string_view>& names) const;
 
 private:
     std::unordered_map<std::string, int, NameHash, NameEqual> columnByName_;
+    mutable std::vector<std::pair<std::uint64_t, std::vector<int>>> columnsByOwner_;
+};
+
+struct SeekSpec;
+
+// One positioning statement of an index (a kind of seek over some key fields and a pattern of
+// Null key values): its text, built once, and its prepared statements not in use.
+struct SeekPlan {
+    std::string sql;
+    std::vector<sqlite3_stmt*> idle;
 };
 
 // The engine's answer that another connection holds the file (busy or locked).
@@ -153,10 +167,15 @@ public:
     // Prepared statements kept for the life of the connection, by SQL text, for statements
     // that run to completion at once (the caller resets it after use). nullptr on a bad statement.
     sqlite3_stmt* cached(const std::string& sql);
-    // A prepared statement for the caller alone until it is given back with release()
-    // (recordsets keep theirs while they walk). nullptr on a bad statement.
-    sqlite3_stmt* acquire(const std::string& sql);
-    void release(const std::string& sql, sqlite3_stmt* stmt);
+    // The positioning statement of `spec` over `index` of `table` for key values with these
+    // Nulls, kept for the life of the connection (descriptions dropped by invalidateSchema()
+    // keep theirs until then). `select` is the field list over the table and its index.
+    SeekPlan& seekPlan(const std::string& select, const TableInfo& table, const IndexInfo& index,
+                       const SeekSpec& spec, const std::vector<Value>& values);
+    // A prepared statement of the plan for the caller alone until it is given back with
+    // release() (recordsets keep theirs while they walk). nullptr on a bad statement.
+    sqlite3_stmt* acquire(SeekPlan& plan);
+    void release(SeekPlan& plan, sqlite3_stmt* stmt);
 
 private:
     friend class Recordset;
@@ -178,7 +197,9 @@ private:
     std::map<std::string, std::unique_ptr<TableInfo>> tables_;     // by lower-case name
     std::vector<std::unique_ptr<TableInfo>> retired_;              // still pointed at by open recordsets
     std::map<std::string, sqlite3_stmt*> stmts_;
-    std::unordered_multimap<std::string, sqlite3_stmt*> idle_;      // acquire() pool
+    // Positioning statements by index, seek kind (count, strict, row id, backward) and Nulls.
+    std::map<std::tuple<const IndexInfo*, int, std::uint64_t>, std::unique_ptr<SeekPlan>> plans_;
+    std::vector<std::unique_ptr<SeekPlan>> retiredPlans_;         // plans of dropped descriptions
     std::vector<Recordset*> open_;
 };
 

@@ -125,6 +125,9 @@ Recordset::Recordset(Database& db, const std::string& table, const std::string& 
     row_.assign(n, Value{});
     buffer_.assign(n, Value{});
     dirty_.assign(n, false);
+    emptyRow_.reserve(n);
+    for (const auto& c : info_->columns)
+        emptyRow_.push_back(emptyValue(c.type));
 
     selectAll_ = "SELECT rowid";
     for (const auto& c : info_->columns)
@@ -180,7 +183,7 @@ int Recordset::col(std::string_view field) const {
 
 void Recordset::dropStatement() {
     if (stmt_) {
-        db_.release(stmtSql_, stmt_);
+        db_.release(*plan_, stmt_);
         stmt_ = nullptr;
     }
     live_ = false;
@@ -221,11 +224,20 @@ bool Recordset::runPositioning(const SeekSpec& spec, const std::vector<Value>& v
     readFailure_ = WriteResult::Done;
     dropStatement();
     afterDelete_ = false;
-    ranges_ = RangeQueries(select_, *info_, *indexInfo_, spec, values);
-    nextRange_ = 0;
-    bindValues_ = values;
-    bindCount_ = spec.count;
-    bindRowid_ = spec.withRowid;
+    hasRow_ = false;
+    // One statement for the whole positioning: the walk runs on through the index ranges
+    // after the key's without a statement of its own for each.
+    plan_ = &db_.seekPlan(select_, *info_, *indexInfo_, spec, values);
+    stmt_ = db_.acquire(*plan_);
+    if (!stmt_) {
+        readFailedWith(db_.lastErrorCode(), db_.lastError());
+        return false;
+    }
+    for (int i = 0; i < spec.count && i < static_cast<int>(values.size()); ++i)
+        if (values[static_cast<std::size_t>(i)].index() != 0)
+            BindValue(stmt_, i + 1, values[static_cast<std::size_t>(i)]);
+    if (spec.withRowid)
+        sqlite3_bind_int64(stmt_, spec.count + 1, posRowid_);
     if (!stepForward())
         return false;
     if (spec.backward)
@@ -233,49 +245,24 @@ bool Recordset::runPositioning(const SeekSpec& spec, const std::vector<Value>& v
     return true;
 }
 
-bool Recordset::openNextRange() {
-    if (nextRange_ >= ranges_.size())
-        return false;
-    const std::string& sql = ranges_[nextRange_++];
-    stmt_ = db_.acquire(sql);
-    if (!stmt_) {
-        readFailedWith(db_.lastErrorCode(), db_.lastError());
-        nextRange_ = ranges_.size();
-        return false;
-    }
-    stmtSql_ = sql;
-    for (int i = 0; i < bindCount_ && i < static_cast<int>(bindValues_.size()); ++i)
-        if (bindValues_[static_cast<std::size_t>(i)].index() != 0)
-            BindValue(stmt_, i + 1, bindValues_[static_cast<std::size_t>(i)]);
-    if (bindRowid_)
-        sqlite3_bind_int64(stmt_, bindCount_ + 1, posRowid_);
-    return true;
-}
-
 bool Recordset::stepForward() {
-    for (;;) {
-        if (stmt_) {
-            const int rc = sqlite3_step(stmt_);
-            if (rc == SQLITE_ROW) {
-                // A row this recordset moved ahead by changing its key was already visited.
-                if (!movedAhead_.empty() && movedAhead_.count(sqlite3_column_int64(stmt_, 0)))
-                    continue;
-                live_ = true;
-                hasRow_ = true;
-                return true;
-            }
-            if (rc != SQLITE_DONE) {
-                readFailedWith(sqlite3_extended_errcode(db_.handle()), sqlite3_errmsg(db_.handle()));
-                nextRange_ = ranges_.size();
-            }
-            dropStatement();
+    while (stmt_) {
+        const int rc = sqlite3_step(stmt_);
+        if (rc == SQLITE_ROW) {
+            // A row this recordset moved ahead by changing its key was already visited.
+            if (!movedAhead_.empty() && movedAhead_.count(sqlite3_column_int64(stmt_, 0)))
+                continue;
+            live_ = true;
+            hasRow_ = true;
+            return true;
         }
-        if (!openNextRange()) {
-            hasRow_ = false;
-            live_ = false;
-            return false;
-        }
+        if (rc != SQLITE_DONE)
+            readFailedWith(sqlite3_extended_errcode(db_.handle()), sqlite3_errmsg(db_.handle()));
+        dropStatement();
     }
+    hasRow_ = false;
+    live_ = false;
+    return false;
 }
 
 std::vector<Value> Recordset::seekValues(const std::vector<Value>& keyValues) const {
@@ -413,8 +400,18 @@ Recordset::Cell Recordset::cell(int c) const {
     return out;
 }
 
-std::string Recordset::text(std::string_view field) const {
-    const int c = col(field);
+std::string Recordset::text(std::string_view field) const { return textAt(col(field)); }
+std::int64_t Recordset::integer(std::string_view field) const { return integerAt(col(field)); }
+Money Recordset::money(std::string_view field) const { return moneyAt(col(field)); }
+Date Recordset::date(std::string_view field) const { return dateAt(col(field)); }
+
+const std::vector<int>& Recordset::columnsOf(std::uint64_t owner, const std::vector<std::string_view>& names) const {
+    static const std::vector<int> none;
+    return info_ ? info_->columnsOf(owner, names) : none;
+}
+
+// The reads by column; a column below 0 (an unknown name) reads as empty.
+std::string Recordset::textAt(int c) const {
     const Cell v = cell(c);
     switch (v.type) {
     case SQLITE_TEXT: return std::string(v.s);
@@ -426,8 +423,7 @@ std::string Recordset::text(std::string_view field) const {
     }
 }
 
-std::int64_t Recordset::integer(std::string_view field) const {
-    const int c = col(field);
+std::int64_t Recordset::integerAt(int c) const {
     const Cell v = cell(c);
     switch (v.type) {
     case SQLITE_INTEGER:
@@ -438,8 +434,7 @@ std::int64_t Recordset::integer(std::string_view field) const {
     }
 }
 
-Money Recordset::money(std::string_view field) const {
-    const int c = col(field);
+Money Recordset::moneyAt(int c) const {
     const Cell v = cell(c);
     switch (v.type) {
     case SQLITE_INTEGER:
@@ -462,8 +457,8 @@ double Recordset::real(std::string_view field) const {
     return v.asDouble();
 }
 
-Date Recordset::date(std::string_view field) const {
-    const Cell v = cell(col(field));
+Date Recordset::dateAt(int c) const {
+    const Cell v = cell(c);
     return v.type == SQLITE_TEXT ? Date::fromIso(std::string(v.s)) : EmptyDate;
 }
 
@@ -489,11 +484,14 @@ bool Recordset::keyMatches(const std::vector<Value>& keyValues) const {
         const Value& want = keyValues[i];
         const FieldType type = info_->columns[static_cast<std::size_t>(c)].type;
         if (type == FieldType::Text || type == FieldType::Date) {
-            std::string wantText;
-            if (want.index() == 3)
+            std::string wantNumber;
+            std::string_view wantText;
+            if (want.index() == 3) {
                 wantText = std::get<std::string>(want);
-            else if (want.index() == 1)
-                wantText = std::to_string(std::get<std::int64_t>(want));
+            } else if (want.index() == 1) {
+                wantNumber = std::to_string(std::get<std::int64_t>(want));
+                wantText = wantNumber;
+            }
             std::string haveText;
             std::string_view haveView = have.s;
             if (have.type == SQLITE_INTEGER) {
@@ -560,9 +558,11 @@ Value Recordset::convertForColumn(int c, const Value& v) const {
 }
 
 void Recordset::set(std::string_view field, const Value& v) {
-    const int c = col(field);
-    if (c < 0)
-        return;
+    if (const int c = col(field); c >= 0)
+        setAt(c, v);
+}
+
+void Recordset::setAt(int c, const Value& v) {
     if (editMode_ == EditMode::None) {
         assert(false && "set without addNew or edit");
         lastError_ = "Asignación sin AddNew ni Edit";
@@ -573,23 +573,29 @@ void Recordset::set(std::string_view field, const Value& v) {
 }
 
 void Recordset::setInt(std::string_view field, std::int64_t v) {
-    const int c = col(field);
-    if (c >= 0 && info_->columns[static_cast<std::size_t>(c)].type == FieldType::Currency)
-        set(field, Value{Money::fromUnits(v).raw()});
+    if (const int c = col(field); c >= 0)
+        setIntAt(c, v);
+}
+
+void Recordset::setIntAt(int c, std::int64_t v) {
+    if (info_->columns[static_cast<std::size_t>(c)].type == FieldType::Currency)
+        setAt(c, Value{Money::fromUnits(v).raw()});
     else
-        set(field, Value{v});
+        setAt(c, Value{v});
 }
 
 void Recordset::setMoney(std::string_view field, Money v) {
-    const int c = col(field);
-    if (c < 0)
-        return;
+    if (const int c = col(field); c >= 0)
+        setMoneyAt(c, v);
+}
+
+void Recordset::setMoneyAt(int c, Money v) {
     switch (info_->columns[static_cast<std::size_t>(c)].type) {
-    case FieldType::Currency: set(field, Value{v.raw()}); break;
+    case FieldType::Currency: setAt(c, Value{v.raw()}); break;
     case FieldType::Integer:
-    case FieldType::Long: set(field, Value{roundedUnits(v.raw())}); break;
-    case FieldType::Text: set(field, Value{moneyText(v.raw())}); break;
-    default: set(field, Value{v.toDouble()}); break;
+    case FieldType::Long: setAt(c, Value{roundedUnits(v.raw())}); break;
+    case FieldType::Text: setAt(c, Value{moneyText(v.raw())}); break;
+    default: setAt(c, Value{v.toDouble()}); break;
     }
 }
 
@@ -630,10 +636,8 @@ WriteResult Recordset::addNew() {
         return fail(WriteResult::Failed, "Tabla abierta solo para lectura");
     cancelUpdate();
     unknownField_.clear();
-    for (std::size_t c = 0; c < buffer_.size(); ++c) {
-        buffer_[c] = emptyValue(info_->columns[c].type);
-        dirty_[c] = true;
-    }
+    buffer_ = emptyRow_;
+    dirty_.assign(dirty_.size(), true);
     editMode_ = EditMode::Adding;
     return WriteResult::Done;
 }
@@ -660,7 +664,9 @@ WriteResult Recordset::edit(LockWait wait) {
         ownsLock_ = true;
     }
     // Read the row again under the lock: another workstation may have changed it since.
-    sqlite3_stmt* stmt = db_.cached(selectAll_ + " WHERE rowid = ?1");
+    if (!rereadStmt_)
+        rereadStmt_ = db_.cached(selectAll_ + " WHERE rowid = ?1");
+    sqlite3_stmt* stmt = rereadStmt_;
     if (!stmt) {
         endLock();
         return fail(WriteResult::Failed, db_.lastError());
@@ -716,17 +722,19 @@ WriteResult Recordset::update() {
 
     std::string sql;
     std::vector<int> columns;
+    sqlite3_stmt* stmt = nullptr;
     if (adding) {
-        if (insertSql_.empty()) {
-            insertSql_ = "INSERT INTO " + Quoted(info_->name) + " (";
+        if (!insertStmt_) {
+            sql = "INSERT INTO " + Quoted(info_->name) + " (";
             std::string params;
             for (std::size_t c = 0; c < buffer_.size(); ++c) {
-                insertSql_ += (c ? ", " : "") + Quoted(info_->columns[c].name);
+                sql += (c ? ", " : "") + Quoted(info_->columns[c].name);
                 params += (c ? ", ?" : "?") + std::to_string(c + 1);
             }
-            insertSql_ += ") VALUES (" + params + ")";
+            sql += ") VALUES (" + params + ")";
+            insertStmt_ = db_.cached(sql);
         }
-        sql = insertSql_;
+        stmt = insertStmt_;
         columns.resize(buffer_.size());
         for (std::size_t c = 0; c < buffer_.size(); ++c)
             columns[c] = static_cast<int>(c);
@@ -745,9 +753,10 @@ WriteResult Recordset::update() {
 
     int code = SQLITE_OK;
     std::string why;
-    if (!sql.empty()) {
+    if (adding || !columns.empty()) {
         db_.beforeWrite(info_->name);
-        sqlite3_stmt* stmt = db_.cached(sql);
+        if (!adding)
+            stmt = db_.cached(sql);
         if (!stmt) {
             code = db_.lastErrorCode();
             why = db_.lastError();
@@ -807,7 +816,9 @@ WriteResult Recordset::remove() {
         return fail(WriteResult::NoCurrentRecord, "No hay registro actual");
     editMode_ = EditMode::None;
     db_.beforeWrite(info_->name);  // keeps this row's key: the walk goes on after it
-    sqlite3_stmt* stmt = db_.cached("DELETE FROM " + Quoted(info_->name) + " WHERE rowid = ?1");
+    if (!deleteStmt_)
+        deleteStmt_ = db_.cached("DELETE FROM " + Quoted(info_->name) + " WHERE rowid = ?1");
+    sqlite3_stmt* stmt = deleteStmt_;
     int code = SQLITE_OK;
     std::string why;
     if (!stmt) {

@@ -69,6 +69,19 @@ public:
     Value value(std::string_view field) const;  // as stored (Currency in ten-thousandths)
     bool isNull(std::string_view field) const;
 
+    // Fields by their column in the table, for callers that looked their names up once (the
+    // record maps, through columnsOf): the same reads and writes without the name lookup.
+    // `column` must be a column of the table (0 .. info().columns.size() - 1).
+    const std::vector<int>& columnsOf(std::uint64_t owner, const std::vector<std::string_view>& names) const;
+    std::string textAt(int column) const;
+    std::int64_t integerAt(int column) const;
+    Money moneyAt(int column) const;
+    Date dateAt(int column) const;
+    void setAt(int column, const Value& value);
+    void setIntAt(int column, std::int64_t v);
+    void setMoneyAt(int column, Money v);
+    void setDateAt(int column, Date v) { setAt(column, Value{v.toIso()}); }
+
     // Starts a new row; every field starts at its type's empty value (0, "", EmptyDate).
     WriteResult addNew();
     // Puts the current row into edit mode: takes the write lock of the file (a transaction
@@ -124,7 +137,6 @@ private:
     bool runPositioning(const SeekSpec& spec, const std::vector<Value>& values);
     bool reposition(bool backward);
     bool stepForward();   // steps on, through the remaining index ranges
-    bool openNextRange();
     void materialize();
     void dropStatement();
     Cell cell(int c) const;
@@ -143,7 +155,7 @@ private:
     const IndexInfo* indexInfo_ = nullptr;
     Mode mode_;
     sqlite3_stmt* stmt_ = nullptr;  // leased from the connection while a walk is pending
-    std::string stmtSql_;
+    SeekPlan* plan_ = nullptr;      // the positioning stmt_ belongs to
     bool live_ = false;             // stmt_ stands on the current row
     bool hasRow_ = false;
     bool afterDelete_ = false;      // the current row was deleted; its key still marks the place
@@ -164,13 +176,11 @@ private:
     mutable std::string unknownField_;
     std::string selectAll_;         // every field, in table order, by row id
     std::string select_;            // the same over the recordset's index
-    std::string insertSql_;
-    // The positioning query's index ranges still to run, and what they bind.
-    std::vector<std::string> ranges_;
-    std::size_t nextRange_ = 0;
-    std::vector<Value> bindValues_;
-    int bindCount_ = 0;
-    bool bindRowid_ = false;
+    std::vector<Value> emptyRow_;   // every field's empty value, for addNew()
+    // The connection's statements this recordset writes and re-reads rows with, found once.
+    sqlite3_stmt* insertStmt_ = nullptr;
+    sqlite3_stmt* rereadStmt_ = nullptr;
+    sqlite3_stmt* deleteStmt_ = nullptr;
 };
 
 // A table, index or field name the data file does not have is a fault of the program in every

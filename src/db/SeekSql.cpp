@@ -91,4 +91,15 @@ std::vector<std::string> RangeQueries(const std::string& select, const TableInfo
     return out;
 }
 
+std::string PositioningQuery(const std::string& select, const TableInfo& table, const IndexInfo& index,
+                             const SeekSpec& spec, const std::vector<Value>& values) {
+    const std::vector<std::string> ranges = RangeQueries(select, table, index, spec, values);
+    if (ranges.size() == 1)
+        return ranges.front();
+    std::string sql;
+    for (const std::string& range : ranges)
+        sql += (sql.empty() ? "SELECT * FROM (" : " UNION ALL SELECT * FROM (") + range + ")";
+    return sql;
+}
+
 }  // namespace tarvi::db

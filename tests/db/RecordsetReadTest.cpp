@@ -1,5 +1,10 @@
 #include "DbFixture.h"
 
+#include "db/RecordMap.h"
+
+#include <algorithm>
+#include <iterator>
+
 namespace tarvi::db::test {
 namespace {
 
@@ -119,6 +124,72 @@ TEST_F(RecordsetRead, ConvertsStoredFormsToTheAskedType) {
     EXPECT_EQ(rs.integer("Rate"), 3);                       // rounds half away from zero
     EXPECT_EQ(rs.integer("Cuit"), -2);                      // whole units of -1.5
     EXPECT_DOUBLE_EQ(rs.real("Cuit"), -1.5);
+}
+
+// A walk runs from its seek through the rest of the index in the index's order, across the
+// ranges of the key it was sought by (descending fields and Nulls included), both ways.
+TEST_F(RecordsetRead, WalksFromAnySeekFollowTheIndexOrderToItsEnds) {
+    exec("INSERT INTO PEOPLE (Nro, Agent, Kind) VALUES (7, 'S-1', NULL), (8, NULL, 2), (9, 'S-2', NULL), "
+         "(10, 'S-1', 2), (11, NULL, NULL)");
+    std::vector<std::vector<Value>> ordered;
+    ASSERT_TRUE(db().query("SELECT Nro FROM PEOPLE INDEXED BY IPEOPLE2 ORDER BY Agent, Kind DESC, Nro, rowid", {},
+                           ordered));
+    std::vector<int> order;
+    for (const auto& row : ordered)
+        order.push_back(static_cast<int>(std::get<std::int64_t>(row[0])));
+    Recordset rs(db(), "PEOPLE", "IPEOPLE2");
+    const std::vector<std::vector<Value>> keys = {
+        {Value{"S-1"}}, {Value{"S-1"}, Value{std::int64_t{2}}}, {Value{"S-1"}, Value{std::int64_t{2}}, Value{std::int64_t{6}}},
+        {Value{}}, {Value{"S-1"}, Value{}}, {Value{"S-0"}}, {Value{"S-2"}, Value{std::int64_t{5}}}};
+    for (const char* op : {"=", ">=", ">", "<=", "<"})
+        for (const auto& key : keys) {
+            SCOPED_TRACE(std::string(op) + " " + std::to_string(key.size()));
+            if (!rs.seek(op, key))
+                continue;
+            const auto at = std::find(order.begin(), order.end(), static_cast<int>(rs.integer("Nro")));
+            ASSERT_NE(at, order.end());
+            std::vector<int> forward;
+            for (bool ok = true; ok; ok = rs.moveNext())
+                forward.push_back(static_cast<int>(rs.integer("Nro")));
+            EXPECT_EQ(forward, std::vector<int>(at, order.end()));
+            ASSERT_TRUE(rs.seek(op, key));
+            std::vector<int> backward;
+            for (bool ok = true; ok; ok = rs.movePrevious())
+                backward.push_back(static_cast<int>(rs.integer("Nro")));
+            EXPECT_EQ(backward, std::vector<int>(std::make_reverse_iterator(at + 1), order.rend()));
+        }
+}
+
+struct Person {
+    int nro = 0;
+    std::string name;
+};
+
+// After the schema changed, seeks and record maps find the new index and columns, not the
+// statements and column places kept for the old ones.
+TEST_F(RecordsetRead, SeeksAndMapsFollowAChangedSchema) {
+    static const RecordMap<Person> map("PEOPLE", "IPEOPLE", {{"Nro", &Person::nro, 0}, {"Name", &Person::name}});
+    const std::vector<Value> agent{Value{"S-1"}};
+    auto walk = [&] {
+        Recordset rs(db(), "PEOPLE", "IPEOPLE2");
+        std::vector<std::string> names;
+        for (bool ok = rs.seek("=", agent); ok && rs.keyMatches(agent); ok = rs.moveNext())
+            names.push_back(map.read(rs).name);
+        return names;
+    };
+    EXPECT_EQ(walk(), (std::vector<std::string>{"BETO", "DORA", "FEDE", "ANA"}));  // Kind descending
+
+    exec("DROP INDEX IPEOPLE2");
+    exec("CREATE INDEX IPEOPLE2 ON PEOPLE (Agent, Nro)");
+    EXPECT_EQ(walk(), (std::vector<std::string>{"ANA", "BETO", "DORA", "FEDE"}));
+
+    // The same table built again with its columns in another order.
+    exec("CREATE TABLE PEOPLE_OLD AS SELECT * FROM PEOPLE");
+    exec("DROP TABLE PEOPLE");
+    exec("CREATE TABLE PEOPLE (Name TEXT(40) COLLATE RTRIM, Agent TEXT(10) COLLATE RTRIM, Nro INTEGER)");
+    exec("INSERT INTO PEOPLE (Name, Agent, Nro) SELECT Name, Agent, Nro FROM PEOPLE_OLD");
+    exec("CREATE INDEX IPEOPLE2 ON PEOPLE (Agent, Nro DESC)");
+    EXPECT_EQ(walk(), (std::vector<std::string>{"FEDE", "DORA", "BETO", "ANA"}));
 }
 
 TEST_F(RecordsetRead, MissingTableOrIndexIsNotOpen) {
