@@ -844,6 +844,33 @@ WriteResult Recordset::remove() {
     return WriteResult::Done;
 }
 
+WriteResult Recordset::removeAll() {
+    if (!isOpen())
+        return fail(WriteResult::Failed, lastError_);
+    if (mode_ == Mode::ReadOnly)
+        return fail(WriteResult::Failed, "Tabla abierta solo para lectura");
+    cancelUpdate();
+    db_.beforeWrite(info_->name);
+    sqlite3_stmt* stmt = db_.cached("DELETE FROM " + Quoted(info_->name));
+    int code = SQLITE_OK;
+    std::string why;
+    if (!stmt) {
+        code = db_.lastErrorCode();
+        why = db_.lastError();
+    } else {
+        ResetOnExit reset(stmt);
+        if (sqlite3_step(stmt) != SQLITE_DONE) {
+            code = sqlite3_extended_errcode(db_.handle());
+            why = sqlite3_errmsg(db_.handle());
+        }
+    }
+    db_.noteWrite();
+    hasRow_ = afterDelete_ = live_ = false;
+    if (code != SQLITE_OK)
+        return fail(resultOf(code), why);
+    return WriteResult::Done;
+}
+
 WriteResult LockForEdit(Recordset& rs, bool* retried, int maxSeconds) {
     using Clock = std::chrono::steady_clock;
     if (retried)

@@ -110,6 +110,9 @@ public:
     // Deletes the current row (in the lock of a preceding edit, if any); the position stays just
     // before the next row (moveNext reaches it).
     WriteResult remove();
+    // Deletes every row of the table with one statement (inside the caller's transaction when
+    // there is one, else as its own); the recordset is left without a current row.
+    WriteResult removeAll();
 
     // The error text of the last failed operation.
     const std::string& lastError() const { return lastError_; }

@@ -195,8 +195,12 @@ public:
                                             db::Value{std::int64_t{deed.pCabEsBis}}, db::Value{std::int64_t{deed.pCabEsSec}}};
         const DeedTexts texts = TextsOf(deed);
         bool any = false;
+        // A line shows six of its fields: only those are read.
+        static const db::FieldSubset printed = db::PerdetaMap().subset(
+            {"PDetOperaNro", "PDetOperaDesc", "PDetImpSel", "PDetBImp", "PDetAlic", "PDetPercibe"});
         for (bool more = t_.perdeta.seek("=", key); more && t_.perdeta.keyMatches(key); more = t_.perdeta.moveNext()) {
-            const db::PerdetaRecord line = db::PerdetaMap().read(t_.perdeta);
+            db::PerdetaRecord line;
+            db::PerdetaMap().readInto(t_.perdeta, line, printed);
             std::optional<std::int64_t> grantors;
             if (IsGrantorCode(line.pDetOperaNro))
                 if (const std::optional<Money> fixed = fixed_.of(line.pDetOperaNro, deed.pCabAno))

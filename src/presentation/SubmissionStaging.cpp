@@ -240,10 +240,10 @@ bool Stager::stage(std::vector<db::ArchivoRecord>& readBack) {
         message_ = "No se pudo preparar el archivo: falta la tabla ARCHIVO.";
         return false;
     }
-    // Every row goes, whatever agent or statement it belongs to.
-    for (archivo.moveFirst(); !archivo.eof(); archivo.moveNext())
-        if (archivo.remove() != db::WriteResult::Done)
-            return fail("vaciar ARCHIVO", archivo);
+    // Every row goes, whatever agent or statement it belongs to, by one statement inside the
+    // staging's transaction.
+    if (archivo.removeAll() != db::WriteResult::Done)
+        return fail("vaciar ARCHIVO", archivo);
     for (const db::ArchivoRecord& line : lines_) {
         if (archivo.addNew() != db::WriteResult::Done)
             return fail("agregar la línea " + std::to_string(line.archivoNro), archivo);
