@@ -108,6 +108,7 @@ std::size_t NameHash::operator()(std::string_view name) const noexcept {
 bool NameEqual::operator()(std::string_view a, std::string_view b) const noexcept { return SameName(a, b); }
 
 void TableInfo::indexColumnNames() {
+    recent_ = {};
     columnByName_.clear();
     columnByName_.reserve(columns.size());
     for (std::size_t i = 0; i < columns.size(); ++i)
@@ -115,8 +116,18 @@ void TableInfo::indexColumnNames() {
 }
 
 int TableInfo::column(std::string_view field) const {
+    const std::size_t n = field.size();
+    const std::size_t mix = n == 0 ? 0
+                                   : n * 31 + static_cast<unsigned char>(field[0]) +
+                                         7u * static_cast<unsigned char>(field[n / 2]) +
+                                         13u * static_cast<unsigned char>(field[n - 1]);
+    RecentName& recent = recent_[mix % recent_.size()];
+    if (recent.name.size() == n && std::char_traits<char>::compare(recent.name.data(), field.data(), n) == 0)
+        return recent.column;
     const auto it = columnByName_.find(field);
-    return it == columnByName_.end() ? -1 : it->second;
+    recent.name.assign(field);
+    recent.column = it == columnByName_.end() ? -1 : it->second;
+    return recent.column;
 }
 
 const std::vector<int>& TableInfo::columnsOf(std::uint64_t owner, const std::vector<std::string_view>& names) const {
@@ -147,7 +158,8 @@ Database::OpenResult Database::open(const std::string& path, const std::string& 
         return result;
     }
     sqlite3* handle = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    // The connection is used by the program's one thread only: no mutex around every call.
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
     int rc = sqlite3_open_v2(path.c_str(), &handle, flags, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_key(handle, key.data(), static_cast<int>(key.size()));

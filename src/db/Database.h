@@ -4,6 +4,7 @@
 
 #include "db/Value.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -69,6 +70,13 @@ struct TableInfo {
 
 private:
     std::unordered_map<std::string, int, NameHash, NameEqual> columnByName_;
+    // The names last looked up, as spelt, each with its column: a walk reads the same fields
+    // by the same names at every row, and comparing a name is cheaper than hashing it again.
+    struct RecentName {
+        std::string name;
+        int column = -1;
+    };
+    mutable std::array<RecentName, 32> recent_;
     mutable std::vector<std::pair<std::uint64_t, std::vector<int>>> columnsByOwner_;
 };
 

@@ -233,9 +233,10 @@ bool Recordset::runPositioning(const SeekSpec& spec, const std::vector<Value>& v
         readFailedWith(db_.lastErrorCode(), db_.lastError());
         return false;
     }
-    for (int i = 0; i < spec.count && i < static_cast<int>(values.size()); ++i)
-        if (values[static_cast<std::size_t>(i)].index() != 0)
-            BindValue(stmt_, i + 1, values[static_cast<std::size_t>(i)]);
+    bound_ = values;  // kept while the statement walks: it reads the key texts where they are
+    for (int i = 0; i < spec.count && i < static_cast<int>(bound_.size()); ++i)
+        if (bound_[static_cast<std::size_t>(i)].index() != 0)
+            BindValue(stmt_, i + 1, bound_[static_cast<std::size_t>(i)], true);
     if (spec.withRowid)
         sqlite3_bind_int64(stmt_, spec.count + 1, posRowid_);
     if (!stepForward())
@@ -385,16 +386,18 @@ Recordset::Cell Recordset::cell(int c) const {
         return out;
     if (!live_)
         return Cell::of(row_[static_cast<std::size_t>(c)]);
-    const int sc = c + 1;
-    out.type = sqlite3_column_type(stmt_, sc);
+    // One call into the engine per field: the row's value, then its parts (the connection is
+    // the program's one thread's, so the value needs no guard of its own).
+    sqlite3_value* v = sqlite3_column_value(stmt_, c + 1);
+    out.type = sqlite3_value_type(v);
     switch (out.type) {
-    case SQLITE_INTEGER: out.i = sqlite3_column_int64(stmt_, sc); break;
-    case SQLITE_FLOAT: out.d = sqlite3_column_double(stmt_, sc); break;
+    case SQLITE_INTEGER: out.i = sqlite3_value_int64(v); break;
+    case SQLITE_FLOAT: out.d = sqlite3_value_double(v); break;
     case SQLITE_NULL: break;
     default: {
         out.type = SQLITE_TEXT;
-        const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt_, sc));
-        out.s = std::string_view(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt_, sc)));
+        const auto* p = static_cast<const char*>(sqlite3_value_blob(v));
+        out.s = std::string_view(p ? p : "", static_cast<std::size_t>(sqlite3_value_bytes(v)));
     }
     }
     return out;
@@ -735,9 +738,6 @@ WriteResult Recordset::update() {
             insertStmt_ = db_.cached(sql);
         }
         stmt = insertStmt_;
-        columns.resize(buffer_.size());
-        for (std::size_t c = 0; c < buffer_.size(); ++c)
-            columns[c] = static_cast<int>(c);
     } else {
         for (std::size_t c = 0; c < buffer_.size(); ++c)
             if (dirty_[c])
@@ -762,10 +762,14 @@ WriteResult Recordset::update() {
             why = db_.lastError();
         } else {
             ResetOnExit reset(stmt);
-            for (std::size_t i = 0; i < columns.size(); ++i)
-                BindValue(stmt, static_cast<int>(i) + 1, buffer_[static_cast<std::size_t>(columns[i])]);
-            if (!adding)
+            if (adding) {
+                for (std::size_t c = 0; c < buffer_.size(); ++c)
+                    BindValue(stmt, static_cast<int>(c) + 1, buffer_[c], true);
+            } else {
+                for (std::size_t i = 0; i < columns.size(); ++i)
+                    BindValue(stmt, static_cast<int>(i) + 1, buffer_[static_cast<std::size_t>(columns[i])], true);
                 sqlite3_bind_int64(stmt, static_cast<int>(columns.size()) + 1, rowid_);
+            }
             if (sqlite3_step(stmt) != SQLITE_DONE) {
                 code = sqlite3_extended_errcode(db_.handle());
                 why = sqlite3_errmsg(db_.handle());
@@ -791,7 +795,7 @@ WriteResult Recordset::update() {
     bool keyChanged = false;
     for (int c : indexInfo_->columns)
         keyChanged = keyChanged || row_[static_cast<std::size_t>(c)] != buffer_[static_cast<std::size_t>(c)];
-    row_ = buffer_;
+    row_.swap(buffer_);  // the buffer is filled again before it is read
     live_ = false;
     if (adding) {
         hasRow_ = true;

@@ -159,6 +159,7 @@ private:
     Mode mode_;
     sqlite3_stmt* stmt_ = nullptr;  // leased from the connection while a walk is pending
     SeekPlan* plan_ = nullptr;      // the positioning stmt_ belongs to
+    std::vector<Value> bound_;      // the key values stmt_ was given
     bool live_ = false;             // stmt_ stands on the current row
     bool hasRow_ = false;
     bool afterDelete_ = false;      // the current row was deleted; its key still marks the place

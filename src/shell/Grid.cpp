@@ -61,10 +61,16 @@ std::pair<int, int> Grid::rowsInView() const {
 // loaded row at every reload was most of a reload's cost. A text whose characters at the
 // font's widest could not pass the width already needed is not measured at all.
 int Grid::neededWidth(int c, int first, int last) {
-    if (needed_.size() != static_cast<std::size_t>(model_->columnCount()))
-        needed_.assign(static_cast<std::size_t>(model_->columnCount()), 0);
+    const auto columns = static_cast<std::size_t>(model_->columnCount());
+    if (needed_.size() != columns)
+        needed_.assign(columns, 0);
+    if (headings_.size() != columns)
+        headings_.assign(columns, 0);
+    int& heading = headings_[static_cast<std::size_t>(c)];
+    if (heading == 0)
+        heading = horizontalHeader()->sectionSizeHint(c);
     int& needed = needed_[static_cast<std::size_t>(c)];
-    needed = std::max({needed, model_->columns()[c].width, horizontalHeader()->sectionSizeHint(c)});
+    needed = std::max({needed, model_->columns()[c].width, heading});
     if (model_->columns()[c].kind == GridColumn::Kind::Check) {
         if (first < last)
             needed = std::max(needed, sizeHintForIndex(model_->index(first, c)).width() + (showGrid() ? 1 : 0));
@@ -72,15 +78,33 @@ int Grid::neededWidth(int c, int first, int last) {
     }
     // As the item delegate lays a text out: its advance, a focus margin each side, the grid line.
     const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + (showGrid() ? 1 : 0);
-    const QFontMetrics& metrics = fontMetrics();
-    const int widest = std::max(1, metrics.maxWidth());
+    const int widest = std::max(1, fontMetrics().maxWidth());
     for (int r = first; r < last; ++r) {
         const QString text = model_->displayText(r, c);
         if (text.isEmpty() || text.size() * widest + margin <= needed)
             continue;
-        needed = std::max(needed, metrics.horizontalAdvance(text) + margin);
+        needed = std::max(needed, textWidth(text) + margin);
     }
     return needed;
+}
+
+int Grid::textWidth(const QString& text) {
+    if (const auto it = textWidths_.constFind(text); it != textWidths_.constEnd())
+        return *it;
+    if (textWidths_.size() > 20000)
+        textWidths_.clear();
+    const int width = fontMetrics().horizontalAdvance(text);
+    textWidths_.insert(text, width);
+    return width;
+}
+
+void Grid::changeEvent(QEvent* event) {
+    QTableView::changeEvent(event);
+    // Widths measured in another font or style say nothing of this one.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        textWidths_.clear();
+        headings_.clear();
+    }
 }
 
 void Grid::fitColumns() {
@@ -137,6 +161,7 @@ void Grid::setColumns(std::vector<GridColumn> columns) {
     model_->setColumns(std::move(columns));
     // New columns start from their own needs, not from the widths of the old ones.
     needed_.assign(static_cast<std::size_t>(model_->columnCount()), 0);
+    headings_.clear();
     for (int c = 0; c < model_->columnCount(); ++c)
         setColumnWidth(c, std::max(model_->columns()[c].width, horizontalHeader()->sectionSizeHint(c)));
     fitColumns();

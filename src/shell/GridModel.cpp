@@ -197,12 +197,11 @@ QVariant GridModel::data(const QModelIndex& idx, int role) const {
     case Qt::ForegroundRole:
     case Qt::BackgroundRole: {
         const auto& styles = rows_[r].styles;
-        static const std::string kNoStyle;
-        const std::string& style = static_cast<std::size_t>(c) < styles.size() ? styles[c] : kNoStyle;
-        if (style.empty())
+        const int style = static_cast<std::size_t>(c) < styles.size() ? styles[c] : -1;
+        if (style < 0)
             return role == Qt::ForegroundRole && columns_[c].fore.isValid() ? QVariant(columns_[c].fore) : QVariant();
-        const auto split = style.find('|');
-        const std::string name = role == Qt::ForegroundRole ? style.substr(0, split) : style.substr(split + 1);
+        const auto& names = styles_[static_cast<std::size_t>(style)];
+        const std::string& name = role == Qt::ForegroundRole ? names.first : names.second;
         const auto own = ownColours_.find(name);
         const QColor colour = own != ownColours_.end() ? own->second : ColourByName(name);
         return colour.isValid() ? QVariant(colour) : QVariant();
@@ -226,10 +225,32 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
 void GridModel::setCellStyle(int row, int column, const std::string& fore, const std::string& back) {
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
         return;
+    setCellStyle(row, column, styleNumber(fore, back));
+}
+
+int GridModel::styleNumber(const std::string& fore, const std::string& back) {
+    for (std::size_t i = 0; i < styles_.size(); ++i)
+        if (styles_[i].first == fore && styles_[i].second == back)
+            return static_cast<int>(i);
+    styles_.emplace_back(fore, back);
+    return static_cast<int>(styles_.size()) - 1;
+}
+
+int GridModel::styleNumber(const std::string& fore, const std::string& back, const QColor& foreColour,
+                           const QColor& backColour) {
+    ownColours_[fore] = foreColour;
+    ownColours_[back] = backColour;
+    return styleNumber(fore, back);
+}
+
+void GridModel::setCellStyle(int row, int column, int style) {
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount() || style < 0 ||
+        style >= static_cast<int>(styles_.size()))
+        return;
     auto& styles = rows_[row].styles;
     if (styles.size() != columns_.size())
-        styles.resize(columns_.size());
-    styles[column] = fore + "|" + back;
+        styles.resize(columns_.size(), -1);
+    styles[column] = style;
     // While a reload runs the views are told once, at its end.
     if (!reloading_)
         emit dataChanged(index(row, column), index(row, column), {Qt::ForegroundRole, Qt::BackgroundRole});
@@ -262,9 +283,7 @@ bool GridModel::setData(const QModelIndex& idx, const QVariant& v, int role) {
 
 void GridModel::setCellStyle(int row, int column, const std::string& fore, const std::string& back,
                              const QColor& foreColour, const QColor& backColour) {
-    ownColours_[fore] = foreColour;
-    ownColours_[back] = backColour;
-    setCellStyle(row, column, fore, back);
+    setCellStyle(row, column, styleNumber(fore, back, foreColour, backColour));
 }
 
 void GridModel::setRowStyle(int row, const std::string& fore, const std::string& back) {
@@ -276,9 +295,8 @@ std::string GridModel::cellStyle(int row, int column) const {
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
         return {};
     const auto& styles = rows_[row].styles;
-    std::string s = static_cast<std::size_t>(column) < styles.size() ? styles[column] : std::string();
-    s.erase(std::remove(s.begin(), s.end(), '|'), s.end());
-    return s;
+    const int style = static_cast<std::size_t>(column) < styles.size() ? styles[column] : -1;
+    return style < 0 ? std::string() : styles_[static_cast<std::size_t>(style)].first + styles_[static_cast<std::size_t>(style)].second;
 }
 
 void GridModel::sortByColumn(int column) {

@@ -171,8 +171,9 @@ void OperationsGrid::load(db::Database& db, const DeedKey& deed) {
 void OperationsGrid::colourRow(int row) {
     if (model().text(row, "PDetPercibe") != "N")
         return;
+    const int style = model().styleNumber("WHT0", "BLU", kWhite, kNavy);
     for (int c : kShown)
-        model().setCellStyle(row, c, "WHT0", "BLU", kWhite, kNavy);
+        model().setCellStyle(row, c, style);
 }
 
 bool OperationsGrid::readSelectedLine() {

@@ -305,9 +305,11 @@ void WOPERACIONES::colourRow(int row, const db::PercabeRecord& d) {
     }
     if (!back)
         return;
+    auto& model = ctrS10gs_->model();
+    const int style = model.styleNumber("WHT0", back, kWhite, backColour);
     for (int c = 0; c < kColumns; ++c)
         if (c != kSec && !ctrS10gs_->isColumnHidden(c))
-            ctrS10gs_->model().setCellStyle(row, c, "WHT0", back, kWhite, backColour);
+            model.setCellStyle(row, c, style);
 }
 
 void WOPERACIONES::resetRowVariables() { deed_ = db::PercabeRecord{}; }
