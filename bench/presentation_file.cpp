@@ -1,7 +1,8 @@
 // The submission file of a large statement: 2 000 deeds with taxpayers, 6 000 operation lines,
 // 2 000 parcels in 1 000 groups (folder pre-answered), against the raw work in the same run:
 // plain prepared SELECTs of the same rows, one prepared INSERT of the same lines in one
-// transaction, and the same bytes written; each read through the index the program uses.
+// transaction, the lines read back in their order (the file is written from the staged rows)
+// and the same bytes written the same safe way; each read through the index the program uses.
 // Target: PGENERAARCHIVO within 1.3 times the raw work.
 #include "common/Dialogs.h"
 #include "db/Context.h"
@@ -14,10 +15,10 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <QFile>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -169,7 +170,8 @@ struct Line {
 
 std::vector<Line> stagedLines(sqlite3* h) {
     std::vector<Line> lines;
-    Select s(h, "SELECT ArchivoLin, ArchivoChar FROM ARCHIVO ORDER BY ArchivoNro");
+    Select s(h, "SELECT ArchivoLin, ArchivoChar FROM ARCHIVO INDEXED BY IARCHIVO ORDER BY MaeAgente, DecAno, DecMes, "
+                "DecSec, ArchivoNro");
     while (sqlite3_step(s.stmt) == SQLITE_ROW)
         lines.push_back({sqlite3_column_int(s.stmt, 0),
                          reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, 1))});
@@ -221,8 +223,12 @@ void BM_SubmissionFile(benchmark::State& state) {
         ratio.raw([&] {
             selectTotal += bench::Ratio::time([&] { rawSelects(b.db->handle()); });
             rawInsert(b.db->handle(), lines);
-            std::ofstream o(rawFile, std::ios::binary | std::ios::trunc);
-            o.write(bytes.constData(), bytes.size());
+            if (stagedLines(b.db->handle()).size() != lines.size())
+                state.SkipWithError("the raw lines were not read back");
+            // Written as the program writes it: a new file synced to disk, then put in place.
+            QSaveFile o(QString::fromStdString(rawFile));
+            if (!o.open(QIODevice::WriteOnly) || o.write(bytes) != bytes.size() || !o.commit())
+                state.SkipWithError("the raw file was not written");
         });
     }
     state.counters["lines"] = static_cast<double>(lineCount);

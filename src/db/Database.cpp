@@ -249,7 +249,7 @@ SeekPlan& Database::seekPlan(const std::string& select, const TableInfo& table, 
         if (values[i].index() == 0)
             nulls |= std::uint64_t{1} << i;
     const int kind = spec.count << 3 | (spec.strict ? 4 : 0) | (spec.withRowid ? 2 : 0) | (spec.backward ? 1 : 0);
-    auto& plan = plans_[{&index, kind, nulls}];
+    auto& plan = plans_[{&index, &select, kind, nulls}];
     if (!plan) {
         plan = std::make_unique<SeekPlan>();
         plan->sql = PositioningQuery(select, table, index, spec, values);
@@ -392,6 +392,7 @@ const TableInfo* Database::table(const std::string& name) {
             }
             ix.columns.push_back(cid);
             ix.descending.push_back(sqlite3_column_int(s, 3) != 0);
+            ix.bytewise.push_back(SameName(columnText(s, 4), "BINARY"));
         });
         if (usable)
             info->indexes.push_back(std::move(ix));

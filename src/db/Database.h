@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,6 +45,7 @@ struct IndexInfo {
     bool unique = false;
     std::vector<int> columns;     // positions in TableInfo::columns
     std::vector<bool> descending; // per index column
+    std::vector<bool> bytewise;   // per index column: compared byte by byte (no collation such as RTRIM)
 };
 
 // Field names hash and compare without case, so a lookup by any spelling needs no copy.
@@ -177,9 +179,12 @@ public:
     sqlite3_stmt* cached(const std::string& sql);
     // The positioning statement of `spec` over `index` of `table` for key values with these
     // Nulls, kept for the life of the connection (descriptions dropped by invalidateSchema()
-    // keep theirs until then). `select` is the field list over the table and its index.
+    // keep theirs until then). `select`, the field list over the table and its index, is a
+    // text of internText().
     SeekPlan& seekPlan(const std::string& select, const TableInfo& table, const IndexInfo& index,
                        const SeekSpec& spec, const std::vector<Value>& values);
+    // The one copy of a text kept for the life of the connection (a recordset's field list).
+    const std::string& internText(const std::string& text) { return *texts_.insert(text).first; }
     // A prepared statement of the plan for the caller alone until it is given back with
     // release() (recordsets keep theirs while they walk). nullptr on a bad statement.
     sqlite3_stmt* acquire(SeekPlan& plan);
@@ -205,8 +210,10 @@ private:
     std::map<std::string, std::unique_ptr<TableInfo>> tables_;     // by lower-case name
     std::vector<std::unique_ptr<TableInfo>> retired_;              // still pointed at by open recordsets
     std::map<std::string, sqlite3_stmt*> stmts_;
-    // Positioning statements by index, seek kind (count, strict, row id, backward) and Nulls.
-    std::map<std::tuple<const IndexInfo*, int, std::uint64_t>, std::unique_ptr<SeekPlan>> plans_;
+    std::set<std::string> texts_;
+    // Positioning statements by index, fields read, seek kind (count, strict, row id, backward)
+    // and Nulls.
+    std::map<std::tuple<const IndexInfo*, const std::string*, int, std::uint64_t>, std::unique_ptr<SeekPlan>> plans_;
     std::vector<std::unique_ptr<SeekPlan>> retiredPlans_;         // plans of dropped descriptions
     std::vector<Recordset*> open_;
 };

@@ -35,7 +35,8 @@ struct SlotField {
 
 // Some of a map's fields, for a reader that uses only those (a report's lines).
 struct FieldSubset {
-    std::vector<std::size_t> fields;  // places in the map's field list
+    std::vector<std::size_t> fields;      // places in the map's field list
+    std::vector<std::string_view> names;  // their names, for a recordset that reads only them
 };
 
 // Every map's own number: the tables keep the columns of its fields under it.
@@ -85,8 +86,10 @@ public:
             const auto it = std::find_if(fields_.begin(), fields_.end(), [&](const auto& f) { return n == f.name; });
             if (it == fields_.end())
                 ReportUnknownName("campo " + std::string(n) + " del registro de " + table_);
-            else
+            else {
                 out.fields.push_back(static_cast<std::size_t>(it - fields_.begin()));
+                out.names.push_back(it->name);
+            }
         }
         return out;
     }

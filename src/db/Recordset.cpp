@@ -105,10 +105,20 @@ struct Recordset::Cell {
 
 Recordset::Recordset(Database& db, const std::string& table, const std::string& index, Mode mode)
     : db_(db), mode_(mode) {
-    info_ = db.table(table);
+    open(table, index, {});
+}
+
+Recordset::Recordset(Database& db, const std::string& table, const std::string& index,
+                     const std::vector<std::string_view>& fields)
+    : db_(db), mode_(Mode::ReadOnly) {
+    open(table, index, fields);
+}
+
+void Recordset::open(const std::string& table, const std::string& index, const std::vector<std::string_view>& fields) {
+    info_ = db_.table(table);
     if (!info_) {
-        if (db.lastErrorCode() != 0) {
-            readFailedWith(db.lastErrorCode(), db.lastError());  // busy or unreadable: not a missing table
+        if (db_.lastErrorCode() != 0) {
+            readFailedWith(db_.lastErrorCode(), db_.lastError());  // busy or unreadable: not a missing table
         } else {
             lastError_ = "No existe la tabla " + table;
             ReportUnknownName("tabla " + table);
@@ -133,7 +143,23 @@ Recordset::Recordset(Database& db, const std::string& table, const std::string& 
     for (const auto& c : info_->columns)
         selectAll_ += ", " + Quoted(c.name);
     selectAll_ += " FROM " + Quoted(info_->name);
-    select_ = selectAll_ + " INDEXED BY " + Quoted(indexInfo_->name);
+    // The fields read: all, or the ones asked and the index's (walks compare and re-position
+    // by them). A row's fields come in the table's order after its row id.
+    std::vector<bool> read(n, fields.empty());
+    for (int c : indexInfo_->columns)
+        read[static_cast<std::size_t>(c)] = true;
+    for (std::string_view f : fields)
+        if (const int c = col(f); c >= 0)
+            read[static_cast<std::size_t>(c)] = true;
+    std::string select = "SELECT rowid";
+    resultOf_.assign(n, -1);
+    int place = 1;
+    for (std::size_t c = 0; c < n; ++c)
+        if (read[c]) {
+            select += ", " + Quoted(info_->columns[c].name);
+            resultOf_[c] = place++;
+        }
+    select_ = &db_.internText(select + " FROM " + Quoted(info_->name) + " INDEXED BY " + Quoted(indexInfo_->name));
     db_.attach(this);
 }
 
@@ -194,7 +220,7 @@ void Recordset::materialize() {
         return;
     rowid_ = sqlite3_column_int64(stmt_, 0);
     for (std::size_t c = 0; c < row_.size(); ++c)
-        row_[c] = ColumnValue(stmt_, static_cast<int>(c) + 1);
+        row_[c] = resultOf_[c] > 0 ? ColumnValue(stmt_, resultOf_[c]) : Value{};
     markPosition();
     live_ = false;
 }
@@ -220,20 +246,30 @@ void Recordset::readFailedWith(int code, const std::string& why) {
     db_.noteReadFailure(code, why);
 }
 
-bool Recordset::runPositioning(const SeekSpec& spec, const std::vector<Value>& values) {
+bool Recordset::runPositioning(const SeekSpec& spec, std::vector<Value> values) {
     readFailure_ = WriteResult::Done;
     dropStatement();
     afterDelete_ = false;
     hasRow_ = false;
     // One statement for the whole positioning: the walk runs on through the index ranges
-    // after the key's without a statement of its own for each.
-    plan_ = &db_.seekPlan(select_, *info_, *indexInfo_, spec, values);
+    // after the key's without a statement of its own for each. A walk seeks the same way again
+    // and again (a deed's lines, deed after deed): the plan of the last seek serves it.
+    std::uint64_t nulls = 0;
+    for (std::size_t i = 0; i < values.size() && i < 64; ++i)
+        if (values[i].index() == 0)
+            nulls |= std::uint64_t{1} << i;
+    if (!plan_ || spec.count != planSpec_.count || spec.strict != planSpec_.strict ||
+        spec.withRowid != planSpec_.withRowid || spec.backward != planSpec_.backward || nulls != planNulls_) {
+        plan_ = &db_.seekPlan(*select_, *info_, *indexInfo_, spec, values);
+        planSpec_ = spec;
+        planNulls_ = nulls;
+    }
     stmt_ = db_.acquire(*plan_);
     if (!stmt_) {
         readFailedWith(db_.lastErrorCode(), db_.lastError());
         return false;
     }
-    bound_ = values;  // kept while the statement walks: it reads the key texts where they are
+    bound_ = std::move(values);  // kept while the statement walks: it reads the key texts where they are
     for (int i = 0; i < spec.count && i < static_cast<int>(bound_.size()); ++i)
         if (bound_[static_cast<std::size_t>(i)].index() != 0)
             BindValue(stmt_, i + 1, bound_[static_cast<std::size_t>(i)], true);
@@ -280,7 +316,7 @@ bool Recordset::seek(const std::string& op, const std::vector<Value>& keyValues)
     if (!isOpen())
         return false;
     cancelUpdate();
-    const std::vector<Value> values = seekValues(keyValues);
+    std::vector<Value> values = seekValues(keyValues);
     SeekSpec spec;
     spec.count = static_cast<int>(values.size());
     bool backward = false;
@@ -300,7 +336,7 @@ bool Recordset::seek(const std::string& op, const std::vector<Value>& keyValues)
     }
     spec.backward = backward;
     movedAhead_.clear();
-    bool found = runPositioning(spec, values);
+    bool found = runPositioning(spec, std::move(values));
     if (found && op == "=" && !keyMatches(keyValues)) {
         hasRow_ = false;
         dropStatement();
@@ -382,13 +418,19 @@ Recordset::Cell Recordset::cell(int c) const {
         return out;
     if (editMode_ != EditMode::None)
         return Cell::of(buffer_[static_cast<std::size_t>(c)]);
+    const int place = resultOf_[static_cast<std::size_t>(c)];
+    if (place < 0) {
+        ReportUnknownName("campo " + info_->columns[static_cast<std::size_t>(c)].name + " de " + info_->name +
+                          ", que este recorrido no lee");
+        return out;
+    }
     if (!hasRow_)
         return out;
     if (!live_)
         return Cell::of(row_[static_cast<std::size_t>(c)]);
     // One call into the engine per field: the row's value, then its parts (the connection is
     // the program's one thread's, so the value needs no guard of its own).
-    sqlite3_value* v = sqlite3_column_value(stmt_, c + 1);
+    sqlite3_value* v = sqlite3_column_value(stmt_, place);
     out.type = sqlite3_value_type(v);
     switch (out.type) {
     case SQLITE_INTEGER: out.i = sqlite3_value_int64(v); break;
@@ -520,7 +562,7 @@ bool Recordset::keyMatches(const std::vector<Value>& keyValues) const {
 
 // ---- writing ----
 
-Value Recordset::convertForColumn(int c, const Value& v) const {
+Value Recordset::convertForColumn(int c, Value v) const {
     const FieldType type = info_->columns[static_cast<std::size_t>(c)].type;
     if (v.index() == 0)
         return emptyValue(type);
@@ -565,13 +607,13 @@ void Recordset::set(std::string_view field, const Value& v) {
         setAt(c, v);
 }
 
-void Recordset::setAt(int c, const Value& v) {
+void Recordset::setAt(int c, Value v) {
     if (editMode_ == EditMode::None) {
         assert(false && "set without addNew or edit");
         lastError_ = "Asignación sin AddNew ni Edit";
         return;
     }
-    buffer_[static_cast<std::size_t>(c)] = convertForColumn(c, v);
+    buffer_[static_cast<std::size_t>(c)] = convertForColumn(c, std::move(v));
     dirty_[static_cast<std::size_t>(c)] = true;
 }
 

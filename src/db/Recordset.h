@@ -8,6 +8,7 @@
 #include "common/Date.h"
 #include "common/Money.h"
 #include "db/Database.h"
+#include "db/SeekSql.h"
 
 #include <cstdint>
 #include <functional>
@@ -18,8 +19,6 @@
 
 namespace tarvi::db {
 
-struct SeekSpec;
-
 class Recordset {
 public:
     enum class Mode { ReadOnly, ReadWrite };
@@ -29,6 +28,11 @@ public:
     // isOpen() is false when the table or index does not exist.
     Recordset(Database& db, const std::string& table, const std::string& index = {},
               Mode mode = Mode::ReadOnly);
+    // A read-only recordset that reads only `fields` (and its index's): a report that uses a
+    // few fields of wide rows leaves the others in the file. Reading another field is a fault
+    // of the program, reported like an unknown name; it reads as empty.
+    Recordset(Database& db, const std::string& table, const std::string& index,
+              const std::vector<std::string_view>& fields);
     ~Recordset();
     Recordset(const Recordset&) = delete;
     Recordset& operator=(const Recordset&) = delete;
@@ -77,7 +81,7 @@ public:
     std::int64_t integerAt(int column) const;
     Money moneyAt(int column) const;
     Date dateAt(int column) const;
-    void setAt(int column, const Value& value);
+    void setAt(int column, Value value);
     void setIntAt(int column, std::int64_t v);
     void setMoneyAt(int column, Money v);
     void setDateAt(int column, Date v) { setAt(column, Value{v.toIso()}); }
@@ -134,10 +138,11 @@ public:
 private:
     friend class Database;
     enum class EditMode { None, Adding, Editing };
+    void open(const std::string& table, const std::string& index, const std::vector<std::string_view>& fields);
     struct Cell;
     // Runs a positioning query and stands on its first row (a backward one keeps a copy of
     // that row and lets go of the statement).
-    bool runPositioning(const SeekSpec& spec, const std::vector<Value>& values);
+    bool runPositioning(const SeekSpec& spec, std::vector<Value> values);
     bool reposition(bool backward);
     bool stepForward();   // steps on, through the remaining index ranges
     void materialize();
@@ -146,7 +151,7 @@ private:
     void markPosition();  // the walk goes on after the current row
     std::vector<Value> seekValues(const std::vector<Value>& keyValues) const;
     int col(std::string_view field) const;
-    Value convertForColumn(int c, const Value& v) const;
+    Value convertForColumn(int c, Value v) const;  // v unchanged when already in the column's form
     bool ownsTable(std::string_view table) const;
     WriteResult fail(WriteResult r, const std::string& why);
     void readFailedWith(int code, const std::string& why);
@@ -158,7 +163,9 @@ private:
     const IndexInfo* indexInfo_ = nullptr;
     Mode mode_;
     sqlite3_stmt* stmt_ = nullptr;  // leased from the connection while a walk is pending
-    SeekPlan* plan_ = nullptr;      // the positioning stmt_ belongs to
+    SeekPlan* plan_ = nullptr;      // the positioning stmt_ belongs to (the last one run)
+    SeekSpec planSpec_;             // what plan_ was made for
+    std::uint64_t planNulls_ = 0;
     std::vector<Value> bound_;      // the key values stmt_ was given
     bool live_ = false;             // stmt_ stands on the current row
     bool hasRow_ = false;
@@ -179,7 +186,8 @@ private:
     WriteResult readFailure_ = WriteResult::Done;
     mutable std::string unknownField_;
     std::string selectAll_;         // every field, in table order, by row id
-    std::string select_;            // the same over the recordset's index
+    const std::string* select_ = nullptr;  // the fields read, over the recordset's index
+    std::vector<int> resultOf_;     // per field: its place in select_'s rows, -1 when not read
     std::vector<Value> emptyRow_;   // every field's empty value, for addNew()
     // The connection's statements this recordset writes and re-reads rows with, found once.
     sqlite3_stmt* insertStmt_ = nullptr;

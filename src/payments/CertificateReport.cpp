@@ -232,7 +232,10 @@ bool RCONSTANCIA(Context& ctx, ReportService& reports, const std::string& agent,
     db::Recordset padron(ctx.db, "PADRON", "IPADRON");
     db::Recordset maestro(ctx.db, "MAESTRO", "IMAESTRO");
     db::Recordset headers(ctx.db, "PERCABE", "IPERCABE");
-    db::Recordset lines(ctx.db, "PERDETA", "IPERDETA1");
+    // An operation block prints seven fields of its line: only those are read.
+    static const db::FieldSubset lineFields = db::PerdetaMap().subset(
+        {"PDetOperaNro", "PDetOperaDesc", "PDetFecInst", "PDetFecVen", "PDetBImp", "PDetImpSel", "PDetPercibe"});
+    db::Recordset lines(ctx.db, "PERDETA", "IPERDETA1", lineFields.names);
     db::Recordset certificates(ctx.db, "CONSTANCIA", "ICONSTANCIA");
     ReportPageSetup setup;
     setup.documentName = kTitle;
@@ -260,13 +263,10 @@ bool RCONSTANCIA(Context& ctx, ReportService& reports, const std::string& agent,
         sequence = sheet.deed.pCabEsSec;
         printer.setSheet(std::move(sheet));
         const std::vector<db::Value> deedKey = DeedKeyValues(key);
-        // An operation block prints seven fields of its line: only those are read.
-        static const db::FieldSubset printedFields = db::PerdetaMap().subset(
-            {"PDetOperaNro", "PDetOperaDesc", "PDetFecInst", "PDetFecVen", "PDetBImp", "PDetImpSel", "PDetPercibe"});
         for (bool l = lines.seek("=", deedKey); l && lines.keyMatches(deedKey); l = lines.moveNext())
             if (TrimRight(lines.text("PDetPercibe")) == "S") {
                 db::PerdetaRecord line;
-                db::PerdetaMap().readInto(lines, line, printedFields);
+                db::PerdetaMap().readInto(lines, line, lineFields);
                 printer.line(line);
             }
     };

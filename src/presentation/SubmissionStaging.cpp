@@ -80,7 +80,17 @@ public:
     bool refused() const { return refused_; }
 
 private:
-    bool add(int type, LineText line, const std::string& record);
+    // Keeps the line; `record` names what it comes from and is called only for a refusal (the
+    // names of every line would cost as much as the lines).
+    template <class Name>
+    bool add(int type, LineText line, const Name& record) {
+        if (!line.ok())
+            return refuse(line, record());
+        keep(type, std::move(line));
+        return true;
+    }
+    bool refuse(const LineText& line, const std::string& record);
+    void keep(int type, LineText line);
     bool addDeed(const db::PercabeRecord& deed, Recordset& padron, Recordset& localidad, Recordset& perdeta,
                  Recordset& perpadron, Recordset& perpadron1);
     bool fail(const std::string& what, const Recordset& rs) {
@@ -96,18 +106,19 @@ private:
     bool refused_ = false;
 };
 
-bool Stager::add(int type, LineText line, const std::string& record) {
-    if (!line.ok()) {
-        refused_ = true;
-        if (line.fault == FieldFault::TooWide)
-            message_ = "No se generó el archivo: el importe " + line.field + " de " + record +
-                       " no cabe en los 10 caracteres de su campo.";
-        else
-            message_ = "No se generó el archivo: el campo " + line.field + " de " + record +
-                       " contiene \"|\", un fin de línea, un carácter de control o un carácter que el "
-                       "archivo no admite.";
-        return false;
-    }
+bool Stager::refuse(const LineText& line, const std::string& record) {
+    refused_ = true;
+    if (line.fault == FieldFault::TooWide)
+        message_ = "No se generó el archivo: el importe " + line.field + " de " + record +
+                   " no cabe en los 10 caracteres de su campo.";
+    else
+        message_ = "No se generó el archivo: el campo " + line.field + " de " + record +
+                   " contiene \"|\", un fin de línea, un carácter de control o un carácter que el "
+                   "archivo no admite.";
+    return false;
+}
+
+void Stager::keep(int type, LineText line) {
     db::ArchivoRecord r;
     r.maeAgente = key_.agent;
     r.decAno = key_.year;
@@ -117,14 +128,14 @@ bool Stager::add(int type, LineText line, const std::string& record) {
     r.archivoLin = type;
     r.archivoChar = std::move(line.text);
     lines_.push_back(std::move(r));
-    return true;
 }
 
 bool Stager::build() {
     const std::string agentName = "el agente " + key_.agent;
     const std::string statementName =
         "la declaración " + PeriodText(key_.year, key_.month, key_.sequence) + " del agente " + key_.agent;
-    if (!add(1, HeaderLine(key_, amount_, ReadSystemVersion(ctx_.db).version), statementName))
+    const auto statementNamed = [&] { return statementName; };
+    if (!add(1, HeaderLine(key_, amount_, ReadSystemVersion(ctx_.db).version), statementNamed))
         return false;
 
     AgentRow agent;  // empty and zero without a MAESTRO row
@@ -133,8 +144,9 @@ bool Stager::build() {
         if (maestro.seek("=", {Value{key_.agent}}))
             agent = readAgent(maestro);
     }
-    if (!add(2, AgentLine(agent), agentName) || !add(3, AgentAddressLine(agent), agentName) ||
-        !add(4, AgentContactLine(agent), agentName))
+    const auto agentNamed = [&] { return agentName; };
+    if (!add(2, AgentLine(agent), agentNamed) || !add(3, AgentAddressLine(agent), agentNamed) ||
+        !add(4, AgentContactLine(agent), agentNamed))
         return false;
 
     std::optional<db::DeclaraRecord> statement;
@@ -143,7 +155,7 @@ bool Stager::build() {
         if (declara.seek("=", {Value{key_.agent}, Int(key_.year), Int(key_.month), Int(key_.sequence)}))
             statement = db::DeclaraMap().read(declara);
     }
-    if (!add(5, StatementLine(statement ? &*statement : nullptr, amount_), statementName))
+    if (!add(5, StatementLine(statement ? &*statement : nullptr, amount_), statementNamed))
         return false;
 
     Recordset percabe(ctx_.db, "PERCABE", "IPERCABE1");
@@ -169,7 +181,7 @@ bool Stager::build() {
 
 bool Stager::addDeed(const db::PercabeRecord& deed, Recordset& padron, Recordset& localidad, Recordset& perdeta,
                      Recordset& perpadron, Recordset& perpadron1) {
-    const std::string name = deedName(deed.pCabEsPro, deed.pCabEsNro, deed.pCabEsAno, deed.pCabEsBis);
+    const auto name = [&] { return deedName(deed.pCabEsPro, deed.pCabEsNro, deed.pCabEsAno, deed.pCabEsBis); };
     if (!add(6, DeedLine(deed), name))
         return false;
 
@@ -179,7 +191,7 @@ bool Stager::addDeed(const db::PercabeRecord& deed, Recordset& padron, Recordset
         if (localidad.seek("=", {Int(taxpayer.padronLocCod)}))
             locality = LocalityRow{localidad.text("LocPos"), localidad.text("LocDes")};
         if (!add(7, TaxpayerLine(taxpayer, locality ? &*locality : nullptr),
-                 "el contribuyente " + std::to_string(taxpayer.padronNro) + " de " + name))
+                 [&] { return "el contribuyente " + std::to_string(taxpayer.padronNro) + " de " + name(); }))
             return false;
     }
 
@@ -213,23 +225,26 @@ bool Stager::addDeed(const db::PercabeRecord& deed, Recordset& padron, Recordset
 
     auto operationName = [&](const db::PerdetaRecord& op) {
         return "la operación " + std::to_string(op.pDetNro) + " (código " + std::to_string(op.pDetOperaNro) +
-               ") de " + name;
+               ") de " + name();
     };
     for (const db::PerdetaRecord& op : operations) {
-        if (!add(8, OperationLine(op), operationName(op)))
+        if (!add(8, OperationLine(op), [&] { return operationName(op); }))
             return false;
         for (const Group& g : groups) {
-            const std::string groupName = "el grupo de partidas " + std::to_string(g.header.pPadNro) + " de " + name;
+            const auto groupName = [&] {
+                return "el grupo de partidas " + std::to_string(g.header.pPadNro) + " de " + name();
+            };
             if (!add(10, ParcelGroupLine(g.header), groupName))
                 return false;
             for (const db::Perpadron1Record& parcel : g.parcels)
-                if (!add(11, ParcelLine(parcel), "la partida " + std::to_string(parcel.pPadLin) + " del " +
-                                                     groupName.substr(3)))
+                if (!add(11, ParcelLine(parcel), [&] {
+                        return "la partida " + std::to_string(parcel.pPadLin) + " del " + groupName().substr(3);
+                    }))
                     return false;
         }
     }
     for (const db::PerdetaRecord& op : operations)
-        if (!add(9, OperationDescriptionLine(op), operationName(op)))
+        if (!add(9, OperationDescriptionLine(op), [&] { return operationName(op); }))
             return false;
     return true;
 }
