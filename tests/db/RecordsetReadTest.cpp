@@ -21,6 +21,7 @@ protected:
         addPerson(5, "S-10", "EVA", 1);
         addPerson(6, "S-1", "FEDE", 2);
     }
+    void walksFollowTheIndex(const std::string& index, const std::string& orderBy);
     // Numbers from the current row to the end, or while the key matches.
     static std::vector<int> walk(Recordset& rs, const std::vector<Value>* key = nullptr) {
         std::vector<int> out;
@@ -127,17 +128,41 @@ TEST_F(RecordsetRead, ConvertsStoredFormsToTheAskedType) {
 }
 
 // A walk runs from its seek through the rest of the index in the index's order, across the
-// ranges of the key it was sought by (descending fields and Nulls included), both ways.
+// ranges of the key it was sought by (descending fields, fields after the texts compared as
+// one row value, and Nulls included), both ways.
 TEST_F(RecordsetRead, WalksFromAnySeekFollowTheIndexOrderToItsEnds) {
     exec("INSERT INTO PEOPLE (Nro, Agent, Kind) VALUES (7, 'S-1', NULL), (8, NULL, 2), (9, 'S-2', NULL), "
-         "(10, 'S-1', 2), (11, NULL, NULL)");
+         "(10, 'S-1', 2), (11, NULL, NULL), (12, 'S-1', 2)");
+    exec("CREATE INDEX IPEOPLE3 ON PEOPLE (Agent, Kind, Nro)");
+    for (const auto& [index, order_by] : {std::pair{"IPEOPLE2", "Agent, Kind DESC, Nro"},
+                                          std::pair{"IPEOPLE3", "Agent, Kind, Nro"}})
+        walksFollowTheIndex(index, order_by);
+    // Where seeks land when the fields after the text are compared together.
+    Recordset rs(db(), "PEOPLE", "IPEOPLE3");
+    const Value s1{"S-1"};
+    struct Case {
+        const char* op;
+        std::int64_t kind, nro;
+        int lands;  // 0: no match
+    } cases[] = {{">=", 2, 7, 10}, {"=", 2, 6, 6}, {">", 2, 10, 12}, {">=", 2, 13, 2}, {"=", 2, 13, 0}, {">=", 3, 5, 5}};
+    for (const auto& c : cases) {
+        const bool found = rs.seek(c.op, {s1, Value{c.kind}, Value{c.nro}});
+        EXPECT_EQ(found, c.lands != 0) << c.op << c.kind << c.nro;
+        if (found) {
+            EXPECT_EQ(rs.integer("Nro"), c.lands) << c.op << c.kind << c.nro;
+        }
+    }
+}
+
+void RecordsetRead::walksFollowTheIndex(const std::string& index, const std::string& orderBy) {
+    SCOPED_TRACE(index);
     std::vector<std::vector<Value>> ordered;
-    ASSERT_TRUE(db().query("SELECT Nro FROM PEOPLE INDEXED BY IPEOPLE2 ORDER BY Agent, Kind DESC, Nro, rowid", {},
+    ASSERT_TRUE(db().query("SELECT Nro FROM PEOPLE INDEXED BY " + index + " ORDER BY " + orderBy + ", rowid", {},
                            ordered));
     std::vector<int> order;
     for (const auto& row : ordered)
         order.push_back(static_cast<int>(std::get<std::int64_t>(row[0])));
-    Recordset rs(db(), "PEOPLE", "IPEOPLE2");
+    Recordset rs(db(), "PEOPLE", index);
     const std::vector<std::vector<Value>> keys = {
         {Value{"S-1"}}, {Value{"S-1"}, Value{std::int64_t{2}}}, {Value{"S-1"}, Value{std::int64_t{2}}, Value{std::int64_t{6}}},
         {Value{}}, {Value{"S-1"}, Value{}}, {Value{"S-0"}}, {Value{"S-2"}, Value{std::int64_t{5}}}};

@@ -45,5 +45,33 @@ TEST_F(SeekSqlPlan, EveryRangeIsASearchInIndexOrder) {
     }
 }
 
+// The fields after an index's leading texts are compared as one row value when walking
+// forward: the engine must still seek that range in the index, never scan or sort it.
+TEST_F(SeekSqlPlan, RowValueRangesAreSearchesInIndexOrder) {
+    makePeople();
+    exec("CREATE INDEX IPEOPLE3 ON PEOPLE (Agent, Kind, Nro, Born)");
+    const TableInfo& table = *db().table("PEOPLE");
+    const IndexInfo& index = *table.index("IPEOPLE3");
+    const std::string select = "SELECT rowid, * FROM PEOPLE INDEXED BY IPEOPLE3";
+    const std::vector<Value> key{Value{"S-1"}, Value{std::int64_t{2}}, Value{std::int64_t{7}}, Value{"2024-01-01"}};
+    for (int count = 3; count <= 4; ++count)
+        for (bool strict : {false, true})
+            for (bool withRowid : {false, true}) {
+                if (withRowid && count < 4)
+                    continue;
+                const SeekSpec spec{count, strict, withRowid, false};
+                const std::vector<Value> used(key.begin(), key.begin() + count);
+                const std::string sql = PositioningQuery(select, table, index, spec, used);
+                EXPECT_NE(sql.find("(\"Kind\", \"Nro\""), std::string::npos) << sql;
+                std::vector<std::vector<Value>> plan;
+                ASSERT_TRUE(db().query("EXPLAIN QUERY PLAN " + sql, {}, plan)) << db().lastError();
+                std::string detail;
+                for (const auto& row : plan)
+                    detail += std::get<std::string>(row[3]) + "\n";
+                EXPECT_EQ(detail.find("TEMP B-TREE"), std::string::npos) << sql << "\n" << detail;
+                EXPECT_EQ(detail.find("SCAN"), std::string::npos) << sql << "\n" << detail;
+            }
+}
+
 }  // namespace
 }  // namespace tarvi::db::test
