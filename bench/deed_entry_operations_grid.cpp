@@ -11,7 +11,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <map>
 #include <memory>
 
 namespace {
@@ -47,21 +46,6 @@ struct File : bench::BenchFile {
     }
 };
 
-File& Data(int lines) {
-    static std::map<int, std::unique_ptr<File>> files;
-    auto& f = files[lines];
-    if (!f)
-        f = std::make_unique<File>(lines);
-    return *f;
-}
-
-std::string LineFields() {
-    std::string fields;
-    for (const auto& f : db::PerdetaMap().fields())
-        fields += (fields.empty() ? "" : ", ") + std::string(f.name);
-    return fields;
-}
-
 void Bind(bench::Prepared& p) {
     p.bind(1, kDeed.agent).bind(2, kDeed.protocol).bind(3, kDeed.number).bind(4, kDeed.year).bind(5, kDeed.bis);
     p.bind(6, kDeed.sequence);
@@ -69,13 +53,13 @@ void Bind(bench::Prepared& p) {
 
 void BM_OperationsGridLoad(benchmark::State& state) {
     const int lines = static_cast<int>(state.range(0));
-    File& d = Data(lines);
+    File& d = bench::FileFor<File>(lines);
     bench::Prepared header(d.db->handle(),
                            "SELECT DecAno, DecMes, DecSec FROM PERCABE INDEXED BY IPERCABE WHERE MaeAgente = ?1 AND "
                            "PCabEsPro = ?2 AND PCabEsNro = ?3 AND PCabEsAno = ?4 AND PCabEsBis = ?5 AND "
                            "PCabEsSec = ?6");
     bench::Prepared detail(d.db->handle(),
-                           "SELECT " + LineFields() +
+                           "SELECT " + bench::FieldList(db::PerdetaMap()) +
                                " FROM PERDETA INDEXED BY IPERDETA1 WHERE MaeAgente = ?1 AND PCabEsPro = ?2 AND "
                                "PCabEsNro = ?3 AND PCabEsAno = ?4 AND PCabEsBis = ?5 AND PCabEsSec = ?6 ORDER BY "
                                "PDetNro");

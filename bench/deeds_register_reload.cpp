@@ -15,7 +15,6 @@
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
-#include <map>
 #include <memory>
 
 namespace {
@@ -56,27 +55,16 @@ struct File : bench::BenchFile {
     }
 };
 
-File& Data(int deeds) {
-    static std::map<int, std::unique_ptr<File>> files;
-    auto& f = files[deeds];
-    if (!f)
-        f = std::make_unique<File>(deeds);
-    return *f;
-}
-
 // Every field the register reads, through its index, in the register's order.
 std::string RawSql() {
-    std::string fields;
-    for (const auto& f : db::PercabeMap().fields())
-        fields += (fields.empty() ? "" : ", ") + std::string(f.name);
-    return "SELECT " + fields +
+    return "SELECT " + bench::FieldList(db::PercabeMap()) +
            " FROM PERCABE INDEXED BY IPERCABE1 WHERE MaeAgente = ?1 AND DecAno = ?2 AND DecMes = ?3 AND "
            "DecSec = ?4 ORDER BY PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCabEsSec";
 }
 
 void BM_RegisterReload(benchmark::State& state) {
     const int deeds = static_cast<int>(state.range(0));
-    File& d = Data(deeds);
+    File& d = bench::FileFor<File>(deeds);
     const StatementKey key = MonthKey(kMeasuredMonth);
     bench::Prepared raw(d.db->handle(), RawSql());
     raw.bind(1, key.agent).bind(2, key.year).bind(3, key.month).bind(4, key.sequence);

@@ -16,7 +16,6 @@
 #include "support/RawSql.h"
 
 #include <benchmark/benchmark.h>
-#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -83,14 +82,6 @@ struct File : bench::BenchFile {
     }
 };
 
-File& Data(int years) {
-    static std::map<int, std::unique_ptr<File>> files;
-    auto& f = files[years];
-    if (!f)
-        f = std::make_unique<File>(years);
-    return *f;
-}
-
 // The same reads and writes as the draw, by hand, in one transaction.
 long DrawBySql(db::Database& db, const DeedKey& d) {
     sqlite3* h = db.handle();
@@ -146,7 +137,7 @@ long DrawBySql(db::Database& db, const DeedKey& d) {
 }
 
 void BM_DrawCertificate(benchmark::State& state) {
-    File& f = Data(10);
+    File& f = bench::FileFor<File>(10);
     f.blankSpares();
     const auto spare = [&](int i) { return DeedKey{"A-1", "A", f.firstSpare() + i, f.lastYear(), 0, 0}; };
     int next = 0;
@@ -173,7 +164,7 @@ public:
     explicit CertificateSelects(db::Database& db)
         : certificate_(db.handle(), "SELECT PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis FROM CONSTANCIA INDEXED BY "
                                     "ICONSTANCIA WHERE MaeAgente = ?1 AND ConstaAno = ?2 AND ConstaNro = ?3"),
-          deed_(db.handle(), "SELECT " + Fields() + " FROM PERCABE INDEXED BY IPERCABE WHERE MaeAgente = ?1 AND "
+          deed_(db.handle(), "SELECT " + bench::FieldList(db::PercabeMap()) + " FROM PERCABE INDEXED BY IPERCABE WHERE MaeAgente = ?1 AND "
                              "PCabEsPro = ?2 AND PCabEsNro = ?3 AND PCabEsAno = ?4 AND PCabEsBis = ?5 AND "
                              "PCabEsSec = ?6 AND PCabAnoCons = ?7 AND PCabNroCons = ?8"),
           agent_(db.handle(), "SELECT MaeCuit, MaeNombre FROM MAESTRO INDEXED BY IMAESTRO WHERE MaeAgente = ?1"),
@@ -218,12 +209,6 @@ public:
     }
 
 private:
-    static std::string Fields() {
-        std::string fields;
-        for (const auto& f : db::PercabeMap().fields())
-            fields += (fields.empty() ? "" : ", ") + std::string(f.name);
-        return fields;
-    }
     static int PadronColumn() {
         const auto& fields = db::PercabeMap().fields();
         for (std::size_t i = 0; i < fields.size(); ++i)
@@ -235,7 +220,7 @@ private:
 };
 
 void BM_PrintCertificate(benchmark::State& state) {
-    File& f = Data(static_cast<int>(state.range(0)));
+    File& f = bench::FileFor<File>(static_cast<int>(state.range(0)));
     // A certificate from the middle of the history.
     const int year = kFirstYear + f.years / 2;
     const long number = kYearDeeds / 2;

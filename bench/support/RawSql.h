@@ -3,6 +3,8 @@
 // program reads it (numbers as numbers, texts as their bytes).
 #pragma once
 
+#include "db/RecordMap.h"
+
 #include <sqlcipher/sqlite3.h>
 
 #include <cstddef>
@@ -70,6 +72,15 @@ private:
     sqlite3* db_;
     sqlite3_stmt* stmt_ = nullptr;
 };
+
+// The map's fields, comma-separated, for a raw SELECT of every field the program reads.
+template <class R>
+std::string FieldList(const db::RecordMap<R>& map) {
+    std::string fields;
+    for (const auto& f : map.fields())
+        fields += (fields.empty() ? "" : ", ") + std::string(f.name);
+    return fields;
+}
 
 inline void Exec(sqlite3* db, const char* sql) {
     if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)

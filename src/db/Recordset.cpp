@@ -674,11 +674,15 @@ bool Recordset::endLock() {
     return false;
 }
 
+bool Recordset::writable() {
+    if (mode_ == Mode::ReadOnly && isOpen())
+        lastError_ = "Tabla abierta solo para lectura";
+    return isOpen() && mode_ != Mode::ReadOnly;
+}
+
 WriteResult Recordset::addNew() {
-    if (!isOpen())
-        return fail(WriteResult::Failed, lastError_);
-    if (mode_ == Mode::ReadOnly)
-        return fail(WriteResult::Failed, "Tabla abierta solo para lectura");
+    if (!writable())
+        return WriteResult::Failed;
     cancelUpdate();
     unknownField_.clear();
     buffer_ = emptyRow_;
@@ -688,10 +692,8 @@ WriteResult Recordset::addNew() {
 }
 
 WriteResult Recordset::edit(LockWait wait) {
-    if (!isOpen())
-        return fail(WriteResult::Failed, lastError_);
-    if (mode_ == Mode::ReadOnly)
-        return fail(WriteResult::Failed, "Tabla abierta solo para lectura");
+    if (!writable())
+        return WriteResult::Failed;
     cancelUpdate();
     unknownField_.clear();
     if (!hasRow_)
@@ -851,10 +853,8 @@ WriteResult Recordset::update() {
 }
 
 WriteResult Recordset::remove() {
-    if (!isOpen())
-        return fail(WriteResult::Failed, lastError_);
-    if (mode_ == Mode::ReadOnly)
-        return fail(WriteResult::Failed, "Tabla abierta solo para lectura");
+    if (!writable())
+        return WriteResult::Failed;
     if (editMode_ == EditMode::Adding)
         cancelUpdate();
     unknownField_.clear();
@@ -864,21 +864,10 @@ WriteResult Recordset::remove() {
     db_.beforeWrite(info_->name);  // keeps this row's key: the walk goes on after it
     if (!deleteStmt_)
         deleteStmt_ = db_.cached("DELETE FROM " + Quoted(info_->name) + " WHERE rowid = ?1");
-    sqlite3_stmt* stmt = deleteStmt_;
-    int code = SQLITE_OK;
+    if (deleteStmt_)
+        sqlite3_bind_int64(deleteStmt_, 1, rowid_);
     std::string why;
-    if (!stmt) {
-        code = db_.lastErrorCode();
-        why = db_.lastError();
-    } else {
-        ResetOnExit reset(stmt);
-        sqlite3_bind_int64(stmt, 1, rowid_);
-        if (sqlite3_step(stmt) != SQLITE_DONE) {
-            code = sqlite3_extended_errcode(db_.handle());
-            why = sqlite3_errmsg(db_.handle());
-        }
-    }
-    db_.noteWrite();
+    const int code = runWrite(deleteStmt_, why);
     if (code != SQLITE_OK) {
         endLock();
         return fail(resultOf(code), why);
@@ -890,16 +879,8 @@ WriteResult Recordset::remove() {
     return WriteResult::Done;
 }
 
-WriteResult Recordset::removeAll() {
-    if (!isOpen())
-        return fail(WriteResult::Failed, lastError_);
-    if (mode_ == Mode::ReadOnly)
-        return fail(WriteResult::Failed, "Tabla abierta solo para lectura");
-    cancelUpdate();
-    db_.beforeWrite(info_->name);
-    sqlite3_stmt* stmt = db_.cached("DELETE FROM " + Quoted(info_->name));
+int Recordset::runWrite(sqlite3_stmt* stmt, std::string& why) {
     int code = SQLITE_OK;
-    std::string why;
     if (!stmt) {
         code = db_.lastErrorCode();
         why = db_.lastError();
@@ -911,6 +892,16 @@ WriteResult Recordset::removeAll() {
         }
     }
     db_.noteWrite();
+    return code;
+}
+
+WriteResult Recordset::removeAll() {
+    if (!writable())
+        return WriteResult::Failed;
+    cancelUpdate();
+    db_.beforeWrite(info_->name);
+    std::string why;
+    const int code = runWrite(db_.cached("DELETE FROM " + Quoted(info_->name)), why);
     hasRow_ = afterDelete_ = live_ = false;
     if (code != SQLITE_OK)
         return fail(resultOf(code), why);

@@ -156,7 +156,11 @@ private:
     WriteResult fail(WriteResult r, const std::string& why);
     void readFailedWith(int code, const std::string& why);
     WriteResult resultOf(int code) const;
+    bool writable();  // open for writing; else false, lastError says why
     bool endLock();  // gives up the write lock edit() or update() took; false when that failed
+    // Steps a bound write statement (nullptr: it could not be prepared) to its end and resets
+    // it: SQLITE_OK, or the engine's code with its text in `why`.
+    int runWrite(sqlite3_stmt* stmt, std::string& why);
 
     Database& db_;
     const TableInfo* info_ = nullptr;

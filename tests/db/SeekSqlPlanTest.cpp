@@ -8,7 +8,18 @@
 namespace tarvi::db::test {
 namespace {
 
-class SeekSqlPlan : public DbFixture {};
+class SeekSqlPlan : public DbFixture {
+protected:
+    // The engine's plan of a query, a step a line.
+    std::string planOf(const std::string& sql) {
+        std::vector<std::vector<Value>> rows;
+        EXPECT_TRUE(db().query("EXPLAIN QUERY PLAN " + sql, {}, rows)) << db().lastError();
+        std::string steps;
+        for (const auto& row : rows)
+            steps += std::get<std::string>(row[3]) + "\n";
+        return steps;
+    }
+};
 
 TEST_F(SeekSqlPlan, EveryRangeIsASearchInIndexOrder) {
     makePeople();
@@ -63,13 +74,9 @@ TEST_F(SeekSqlPlan, RowValueRangesAreSearchesInIndexOrder) {
                 const std::vector<Value> used(key.begin(), key.begin() + count);
                 const std::string sql = PositioningQuery(select, table, index, spec, used);
                 EXPECT_NE(sql.find("(\"Kind\", \"Nro\""), std::string::npos) << sql;
-                std::vector<std::vector<Value>> plan;
-                ASSERT_TRUE(db().query("EXPLAIN QUERY PLAN " + sql, {}, plan)) << db().lastError();
-                std::string detail;
-                for (const auto& row : plan)
-                    detail += std::get<std::string>(row[3]) + "\n";
-                EXPECT_EQ(detail.find("TEMP B-TREE"), std::string::npos) << sql << "\n" << detail;
-                EXPECT_EQ(detail.find("SCAN"), std::string::npos) << sql << "\n" << detail;
+                const std::string steps = planOf(sql);
+                for (const char* bad : {"TEMP B-TREE", "SCAN"})
+                    EXPECT_EQ(steps.find(bad), std::string::npos) << sql << "\n" << steps;
             }
 }
 

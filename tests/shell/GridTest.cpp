@@ -239,11 +239,16 @@ int TextWidth(const shell::Grid& grid, const std::string& text) {
     return grid.fontMetrics().horizontalAdvance(QString::fromStdString(text));
 }
 
+// A grid of Columns() shown at that size.
+void Show(shell::Grid& grid, int height) {
+    grid.setColumns(Columns());
+    grid.resize(600, height);
+    grid.show();
+}
+
 TEST(GridView, ColumnWidthsAreKeptAcrossReloadsUnlessTheTextsOutgrowThem) {
     shell::Grid grid(QStringLiteral("grid"));
-    grid.setColumns(Columns());
-    grid.resize(600, 300);
-    grid.show();
+    Show(grid, 300);
     const std::string longName = "APELLIDO Y NOMBRE DE UN CONTRIBUYENTE MUY LARGO";
     FillNames(grid.model(), 5, 2, longName);
     const int fitted = grid.columnWidth(1);
@@ -264,13 +269,11 @@ TEST(GridView, ColumnWidthsAreKeptAcrossReloadsUnlessTheTextsOutgrowThem) {
 
 TEST(GridView, ARowScrolledIntoViewWidensTheColumnsItsTextsOutgrow) {
     shell::Grid grid(QStringLiteral("grid"));
-    grid.setColumns(Columns());
-    grid.resize(600, 200);
-    grid.show();
-    const std::string longName = "APELLIDO Y NOMBRE DE UN CONTRIBUYENTE MUY LARGO";
-    FillNames(grid.model(), 3000, 2500, longName);
+    Show(grid, 200);
+    const std::string name = "APELLIDO Y NOMBRE DE UN CONTRIBUYENTE MUY LARGO";
+    FillNames(grid.model(), 3000, 2500, name);
     grid.setActiveRow(2500);
-    EXPECT_GE(grid.columnWidth(1), TextWidth(grid, longName));
+    EXPECT_GE(grid.columnWidth(1), TextWidth(grid, name));
 }
 
 TEST(GridView, HeadingSortKeepsTheActiveRow) {
