@@ -2,6 +2,7 @@
 
 #include "common/Format.h"
 #include "common/Utf8.h"
+#include "db/DeedKeyFields.h"
 
 #include <algorithm>
 #include <tuple>
@@ -17,11 +18,7 @@ std::vector<db::PercabeRecord> StatementDeedsBy(db::Recordset& percabe, const St
                                            db::Value{std::int64_t{key.month}}, db::Value{std::int64_t{key.sequence}}};
     for (bool more = percabe.seek("=", prefix); more && percabe.keyMatches(prefix); more = percabe.moveNext())
         read(deeds.emplace_back());
-    auto order = [](const db::PercabeRecord& d) {
-        return std::make_tuple(TrimRight(d.pCabEsPro), d.pCabEsNro, d.pCabEsAno, d.pCabEsBis, d.pCabEsSec);
-    };
-    std::stable_sort(deeds.begin(), deeds.end(),
-                     [&](const db::PercabeRecord& a, const db::PercabeRecord& b) { return order(a) < order(b); });
+    db::SortByDeedKey(deeds);
     return deeds;
 }
 

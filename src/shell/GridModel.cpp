@@ -243,6 +243,19 @@ int GridModel::styleNumber(const std::string& fore, const std::string& back, con
     return styleNumber(fore, back);
 }
 
+void GridModel::setCellStyles(int row, const std::vector<int>& columns, int style) {
+    if (reloading_ && row >= 0 && row < rowCount() && style >= 0 && style < static_cast<int>(styles_.size())) {
+        auto& styles = rows_[static_cast<std::size_t>(row)].styles;
+        styles.resize(columns_.size(), -1);
+        for (int c : columns)
+            if (c >= 0 && c < columnCount())
+                styles[static_cast<std::size_t>(c)] = style;
+        return;
+    }
+    for (int c : columns)
+        setCellStyle(row, c, style);
+}
+
 void GridModel::setCellStyle(int row, int column, int style) {
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount() || style < 0 ||
         style >= static_cast<int>(styles_.size()))

@@ -129,6 +129,7 @@ public:
     int styleNumber(const std::string& fore, const std::string& back, const QColor& foreColour,
                     const QColor& backColour);
     void setCellStyle(int row, int column, int style);
+    void setCellStyles(int row, const std::vector<int>& columns, int style);
     std::string cellStyle(int row, int column) const;  // fore + back names, empty for none
 
     // Heading click: ascending on the first click of a column, then descending, alternating;
