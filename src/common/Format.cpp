@@ -412,6 +412,14 @@ std::string Trim(const std::string& text) {
 }
 
 std::string ToUpper(const std::string& text) {
+    // Plain ASCII, most texts, without the round trip through QString that other letters need.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        std::string upper = text;
+        for (char& c : upper)
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
+        return upper;
+    }
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toUpper().toStdString();
 }
 

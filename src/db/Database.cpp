@@ -221,11 +221,13 @@ Database::~Database() {
     for (Recordset* rs : std::vector<Recordset*>(open_))
         rs->releaseReadLock();
     for (auto& [key, plan] : plans_)
-        for (sqlite3_stmt* stmt : plan->idle)
-            sqlite3_finalize(stmt);
+        for (auto& idle : plan->idle)
+            for (sqlite3_stmt* stmt : idle)
+                sqlite3_finalize(stmt);
     for (auto& plan : retiredPlans_)
-        for (sqlite3_stmt* stmt : plan->idle)
-            sqlite3_finalize(stmt);
+        for (auto& idle : plan->idle)
+            for (sqlite3_stmt* stmt : idle)
+                sqlite3_finalize(stmt);
     for (auto& [sql, stmt] : stmts_)
         sqlite3_finalize(stmt);
     sqlite3_close_v2(db_);
@@ -259,19 +261,23 @@ SeekPlan& Database::seekPlan(const std::string& select, const TableInfo& table, 
     auto& plan = plans_[{&index, &select, kind, nulls}];
     if (!plan) {
         plan = std::make_unique<SeekPlan>();
-        plan->sql = PositioningQuery(select, table, index, spec, values);
+        PositioningQueries queries = Positioning(select, table, index, spec, values);
+        plan->sql[0] = std::move(queries.first);
+        plan->sql[1] = std::move(queries.rest);
     }
     return *plan;
 }
 
-sqlite3_stmt* Database::acquire(SeekPlan& plan) {
-    if (!plan.idle.empty()) {
-        sqlite3_stmt* stmt = plan.idle.back();
-        plan.idle.pop_back();
+sqlite3_stmt* Database::acquire(SeekPlan& plan, int part) {
+    auto& idle = plan.idle[part];
+    if (!idle.empty()) {
+        sqlite3_stmt* stmt = idle.back();
+        idle.pop_back();
         return stmt;
     }
+    const std::string& sql = plan.sql[part];
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db_, plan.sql.c_str(), static_cast<int>(plan.sql.size()), &stmt, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK) {
         fail({});
         sqlite3_finalize(stmt);
         return nullptr;
@@ -279,12 +285,12 @@ sqlite3_stmt* Database::acquire(SeekPlan& plan) {
     return stmt;
 }
 
-void Database::release(SeekPlan& plan, sqlite3_stmt* stmt) {
+void Database::release(SeekPlan& plan, int part, sqlite3_stmt* stmt) {
     if (!stmt)
         return;
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
-    plan.idle.push_back(stmt);
+    plan.idle[part].push_back(stmt);
 }
 
 bool Database::run(const std::string& sql) {
@@ -419,9 +425,11 @@ void Database::invalidateSchema() {
         retired_.push_back(std::move(info));
     tables_.clear();
     for (auto& [key, plan] : plans_) {
-        for (sqlite3_stmt* stmt : plan->idle)
-            sqlite3_finalize(stmt);
-        plan->idle.clear();
+        for (auto& idle : plan->idle) {
+            for (sqlite3_stmt* stmt : idle)
+                sqlite3_finalize(stmt);
+            idle.clear();
+        }
         retiredPlans_.push_back(std::move(plan));
     }
     plans_.clear();

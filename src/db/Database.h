@@ -84,11 +84,12 @@ private:
 
 struct SeekSpec;
 
-// One positioning statement of an index (a kind of seek over some key fields and a pattern of
-// Null key values): its text, built once, and its prepared statements not in use.
+// One positioning of an index (a kind of seek over some key fields and a pattern of Null key
+// values): the texts of its two statements (the first range, the rest), built once, and their
+// prepared statements not in use.
 struct SeekPlan {
-    std::string sql;
-    std::vector<sqlite3_stmt*> idle;
+    std::string sql[2];
+    std::vector<sqlite3_stmt*> idle[2];
 };
 
 // The engine's answer that another connection holds the file (busy or locked).
@@ -185,10 +186,11 @@ public:
                        const SeekSpec& spec, const std::vector<Value>& values);
     // The one copy of a text kept for the life of the connection (a recordset's field list).
     const std::string& internText(const std::string& text) { return *texts_.insert(text).first; }
-    // A prepared statement of the plan for the caller alone until it is given back with
-    // release() (recordsets keep theirs while they walk). nullptr on a bad statement.
-    sqlite3_stmt* acquire(SeekPlan& plan);
-    void release(SeekPlan& plan, sqlite3_stmt* stmt);
+    // A prepared statement of the plan (part 0 the first range, 1 the rest) for the caller alone
+    // until it is given back with release() (recordsets keep theirs while they walk). nullptr
+    // on a bad statement.
+    sqlite3_stmt* acquire(SeekPlan& plan, int part);
+    void release(SeekPlan& plan, int part, sqlite3_stmt* stmt);
 
 private:
     friend class Recordset;

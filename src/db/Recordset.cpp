@@ -209,7 +209,7 @@ int Recordset::col(std::string_view field) const {
 
 void Recordset::dropStatement() {
     if (stmt_) {
-        db_.release(*plan_, stmt_);
+        db_.release(*plan_, part_, stmt_);
         stmt_ = nullptr;
     }
     live_ = false;
@@ -264,21 +264,29 @@ bool Recordset::runPositioning(const SeekSpec& spec, std::vector<Value> values) 
         planSpec_ = spec;
         planNulls_ = nulls;
     }
-    stmt_ = db_.acquire(*plan_);
-    if (!stmt_) {
-        readFailedWith(db_.lastErrorCode(), db_.lastError());
-        return false;
-    }
     bound_ = std::move(values);  // kept while the statement walks: it reads the key texts where they are
-    for (int i = 0; i < spec.count && i < static_cast<int>(bound_.size()); ++i)
-        if (bound_[static_cast<std::size_t>(i)].index() != 0)
-            BindValue(stmt_, i + 1, bound_[static_cast<std::size_t>(i)], true);
-    if (spec.withRowid)
-        sqlite3_bind_int64(stmt_, spec.count + 1, posRowid_);
+    boundRowid_ = posRowid_;
+    if (!startPart(0))
+        return false;
     if (!stepForward())
         return false;
     if (spec.backward)
         releaseReadLock();  // a backward move reads one row; the walk goes on forward from it
+    return true;
+}
+
+bool Recordset::startPart(int part) {
+    part_ = part;
+    stmt_ = db_.acquire(*plan_, part);
+    if (!stmt_) {
+        readFailedWith(db_.lastErrorCode(), db_.lastError());
+        return false;
+    }
+    for (int i = 0; i < planSpec_.count && i < static_cast<int>(bound_.size()); ++i)
+        if (bound_[static_cast<std::size_t>(i)].index() != 0)
+            BindValue(stmt_, i + 1, bound_[static_cast<std::size_t>(i)], true);
+    if (planSpec_.withRowid)
+        sqlite3_bind_int64(stmt_, planSpec_.count + 1, boundRowid_);
     return true;
 }
 
@@ -293,9 +301,14 @@ bool Recordset::stepForward() {
             hasRow_ = true;
             return true;
         }
-        if (rc != SQLITE_DONE)
+        const bool failed = rc != SQLITE_DONE;
+        if (failed)
             readFailedWith(sqlite3_extended_errcode(db_.handle()), sqlite3_errmsg(db_.handle()));
         dropStatement();
+        // Past the first range (the key's, and with a row value the later values' too): the
+        // rest of the index, by a statement of its own, only for the walk that gets there.
+        if (!failed && part_ == 0 && !plan_->sql[1].empty())
+            startPart(1);
     }
     hasRow_ = false;
     live_ = false;

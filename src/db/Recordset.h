@@ -145,6 +145,7 @@ private:
     bool runPositioning(const SeekSpec& spec, std::vector<Value> values);
     bool reposition(bool backward);
     bool stepForward();   // steps on, through the remaining index ranges
+    bool startPart(int part);  // the plan's statement `part` with the key bound; false when it failed
     void materialize();
     void dropStatement();
     Cell cell(int c) const;
@@ -168,9 +169,11 @@ private:
     Mode mode_;
     sqlite3_stmt* stmt_ = nullptr;  // leased from the connection while a walk is pending
     SeekPlan* plan_ = nullptr;      // the positioning stmt_ belongs to (the last one run)
+    int part_ = 0;                  // which of its statements stmt_ is
     SeekSpec planSpec_;             // what plan_ was made for
     std::uint64_t planNulls_ = 0;
     std::vector<Value> bound_;      // the key values stmt_ was given
+    std::int64_t boundRowid_ = 0;   // and the row id, when the positioning goes on after a row
     bool live_ = false;             // stmt_ stands on the current row
     bool hasRow_ = false;
     bool afterDelete_ = false;      // the current row was deleted; its key still marks the place

@@ -128,15 +128,16 @@ std::vector<std::string> RangeQueries(const std::string& select, const TableInfo
     return out;
 }
 
-std::string PositioningQuery(const std::string& select, const TableInfo& table, const IndexInfo& index,
-                             const SeekSpec& spec, const std::vector<Value>& values) {
+PositioningQueries Positioning(const std::string& select, const TableInfo& table, const IndexInfo& index,
+                               const SeekSpec& spec, const std::vector<Value>& values) {
     const std::vector<std::string> ranges = RangeQueries(select, table, index, spec, values);
-    if (ranges.size() == 1)
-        return ranges.front();
-    std::string sql;
-    for (const std::string& range : ranges)
-        sql += (sql.empty() ? "SELECT * FROM (" : " UNION ALL SELECT * FROM (") + range + ")";
-    return sql;
+    PositioningQueries out{ranges.front(), {}};
+    if (ranges.size() == 2)
+        out.rest = ranges[1];
+    else
+        for (std::size_t i = 1; i < ranges.size(); ++i)
+            out.rest += (i == 1 ? "SELECT * FROM (" : " UNION ALL SELECT * FROM (") + ranges[i] + ")";
+    return out;
 }
 
 }  // namespace tarvi::db

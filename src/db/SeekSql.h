@@ -42,11 +42,16 @@ std::string OrderBy(const TableInfo& table, const IndexInfo& index, bool backwar
 std::vector<std::string> RangeQueries(const std::string& select, const TableInfo& table, const IndexInfo& index,
                                       const SeekSpec& spec, const std::vector<Value>& values);
 
-// The whole positioning as one statement: the range queries, each a subquery, joined by UNION
-// ALL. The engine runs the arms one after the other, each in its own index order, so one
-// statement walks from a key's range on into the rows after it: the walk of a range needs no
-// statement of its own to find the row that follows it. One range is its query alone.
-std::string PositioningQuery(const std::string& select, const TableInfo& table, const IndexInfo& index,
-                             const SeekSpec& spec, const std::vector<Value>& values);
+// A positioning as two statements: the first range's query, which a walk bounded by its key
+// never leaves (with the fields after the index's leading texts in one row value it runs on
+// to the rows of later values of them), and the rest, for a walk that goes on past it: the
+// other ranges' queries, each a subquery, joined by UNION ALL, which the engine runs one after
+// the other, each in its own index order. `rest` is empty when there is one range.
+struct PositioningQueries {
+    std::string first;
+    std::string rest;
+};
+PositioningQueries Positioning(const std::string& select, const TableInfo& table, const IndexInfo& index,
+                               const SeekSpec& spec, const std::vector<Value>& values);
 
 }  // namespace tarvi::db

@@ -72,11 +72,13 @@ TEST_F(SeekSqlPlan, RowValueRangesAreSearchesInIndexOrder) {
                     continue;
                 const SeekSpec spec{count, strict, withRowid, false};
                 const std::vector<Value> used(key.begin(), key.begin() + count);
-                const std::string sql = PositioningQuery(select, table, index, spec, used);
-                EXPECT_NE(sql.find("(\"Kind\", \"Nro\""), std::string::npos) << sql;
-                const std::string steps = planOf(sql);
-                for (const char* bad : {"TEMP B-TREE", "SCAN"})
-                    EXPECT_EQ(steps.find(bad), std::string::npos) << sql << "\n" << steps;
+                const PositioningQueries queries = Positioning(select, table, index, spec, used);
+                EXPECT_NE(queries.first.find("(\"Kind\", \"Nro\""), std::string::npos) << queries.first;
+                for (const std::string& sql : {queries.first, queries.rest}) {
+                    const std::string steps = planOf(sql);
+                    for (const char* bad : {"TEMP B-TREE", "SCAN"})
+                        EXPECT_EQ(steps.find(bad), std::string::npos) << sql << "\n" << steps;
+                }
             }
 }
 
