@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "common/MemoryReuse.h"
 #include "common/Format.h"
 #include "common/Ini.h"
 #include "common/ReportFonts.h"
@@ -125,6 +126,7 @@ void GXExitOrHelp(int code) {
 }
 
 int RunProgram(int argc, char** argv) {
+    KeepFreedMemoryForReuse();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TARVI"));
     QApplication::setApplicationVersion(QStringLiteral("1.12.0"));

@@ -5,10 +5,10 @@
 #include "db/Recordset.h"
 #include "db/RegistryRecords.h"
 #include "db/Schema.h"
+#include "support/Ratio.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -17,10 +17,6 @@ using namespace tarvi;
 using namespace tarvi::db;
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
 
 constexpr int kRows = 100000;
 constexpr int kInserts = 10000;
@@ -96,24 +92,15 @@ Sum walkByNames(Database& db) {
 
 void BM_PadronWalk100kThroughTheMap(benchmark::State& state) {
     Database& db = *walkFile().db;
-    double mapTotal = 0, namesTotal = 0;
+    bench::Ratio ratio("map", "names");
     for (auto _ : state) {
-        auto t0 = Clock::now();
-        const Sum a = walkByMap(db);
-        const double mapSeconds = secondsSince(t0);
-        t0 = Clock::now();
-        const Sum b = walkByNames(db);
-        namesTotal += secondsSince(t0);
+        Sum a, b;
+        ratio.program(state, [&] { a = walkByMap(db); });
+        ratio.raw([&] { b = walkByNames(db); });
         if (a.rows != kRows || a.rows != b.rows || a.numbers != b.numbers || a.text != b.text)
             state.SkipWithError("the walks read different rows");
-        state.SetIterationTime(mapSeconds);
-        mapTotal += mapSeconds;
     }
-    const auto n = static_cast<double>(state.iterations());
-    state.counters["map_ms"] = mapTotal / n * 1e3;
-    state.counters["names_ms"] = namesTotal / n * 1e3;
-    state.counters["ratio"] = mapTotal / namesTotal;
-    state.SetLabel("map / by field names (target < 1.3)");
+    ratio.report(state, "map / by field names (target < 1.3)");
 }
 BENCHMARK(BM_PadronWalk100kThroughTheMap)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -146,36 +133,28 @@ void insertRows(Database& db, Fill fill) {
 void BM_PadronInsert10kThroughTheMap(benchmark::State& state) {
     File file("insert.db");
     Database& db = *file.db;
-    double mapTotal = 0, namesTotal = 0;
+    bench::Ratio ratio("map", "names");
     for (auto _ : state) {
         db.exec("DELETE FROM PADRON");
-        auto t0 = Clock::now();
-        insertRows(db, [](const PadronRecord& r, Recordset& rs) { PadronMap().write(r, rs); });
-        const double mapSeconds = secondsSince(t0);
+        ratio.program(state, [&] { insertRows(db, [](const PadronRecord& r, Recordset& rs) { PadronMap().write(r, rs); }); });
         db.exec("DELETE FROM PADRON");
-        t0 = Clock::now();
-        insertRows(db, [](const PadronRecord& r, Recordset& rs) {
-            rs.setInt("PadronNro", r.padronNro);
-            rs.setText("MaeAgente", r.maeAgente);
-            rs.setText("PadronNomCont", r.padronNomCont);
-            rs.setInt("PadronTipo", r.padronTipo);
-            rs.setInt("PadronCuitCont", r.padronCuitCont.digits());
-            rs.setText("PadronCalleCont", r.padronCalleCont);
-            rs.setInt("PadronPuertaCont", r.padronPuertaCont);
-            rs.setText("PadronPisoCont", r.padronPisoCont);
-            rs.setText("PadronDptoCont", r.padronDptoCont);
-            rs.setText("PadronOficCont", r.padronOficCont);
-            rs.setInt("PadronLocCod", r.padronLocCod);
+        ratio.raw([&] {
+            insertRows(db, [](const PadronRecord& r, Recordset& rs) {
+                rs.setInt("PadronNro", r.padronNro);
+                rs.setText("MaeAgente", r.maeAgente);
+                rs.setText("PadronNomCont", r.padronNomCont);
+                rs.setInt("PadronTipo", r.padronTipo);
+                rs.setInt("PadronCuitCont", r.padronCuitCont.digits());
+                rs.setText("PadronCalleCont", r.padronCalleCont);
+                rs.setInt("PadronPuertaCont", r.padronPuertaCont);
+                rs.setText("PadronPisoCont", r.padronPisoCont);
+                rs.setText("PadronDptoCont", r.padronDptoCont);
+                rs.setText("PadronOficCont", r.padronOficCont);
+                rs.setInt("PadronLocCod", r.padronLocCod);
+            });
         });
-        namesTotal += secondsSince(t0);
-        state.SetIterationTime(mapSeconds);
-        mapTotal += mapSeconds;
     }
-    const auto n = static_cast<double>(state.iterations());
-    state.counters["map_ms"] = mapTotal / n * 1e3;
-    state.counters["names_ms"] = namesTotal / n * 1e3;
-    state.counters["ratio"] = mapTotal / namesTotal;
-    state.SetLabel("map / by field names (target < 1.3)");
+    ratio.report(state, "map / by field names (target < 1.3)");
 }
 BENCHMARK(BM_PadronInsert10kThroughTheMap)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -1,15 +1,15 @@
 // The recordset layer against hand-written SQLite on the same encrypted file:
 // (a) a prefix seek and a walk of 100 000 taxpayer-like rows, (b) 10 000 inserts under one
 // transaction guard, and beside it the cost of an insert that is its own transaction.
-// Targets: (a) and (b) within twice the hand-written figure.
+// Targets: (a) within 1.2 and (b) within 1.3 times the hand-written figure.
 #include "db/Database.h"
 #include "db/Recordset.h"
+#include "support/Ratio.h"
 
 #include <sqlcipher/sqlite3.h>
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -18,10 +18,6 @@ using namespace tarvi;
 using namespace tarvi::db;
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
 
 constexpr int kRows = 100000;
 constexpr int kInserts = 10000;
@@ -86,7 +82,7 @@ WalkSum walkSelect(Database& db, bool allFields) {
     const int nro = allFields ? 0 : 0, name = allFields ? 2 : 1, cuit = allFields ? 4 : 2;
     sqlite3_stmt* stmt = nullptr;
     sqlite3_prepare_v2(db.handle(),
-                       ("SELECT " + fields + " FROM PADRON WHERE MaeAgente = ?1 ORDER BY PadronNro").c_str(), -1,
+                       ("SELECT " + fields + " FROM PADRON INDEXED BY IPADRONUS1 WHERE MaeAgente = ?1 ORDER BY PadronNro").c_str(), -1,
                        &stmt, nullptr);
     sqlite3_bind_text(stmt, 1, "S-1", 3, SQLITE_STATIC);
     while (sqlite3_step(stmt) == SQLITE_ROW) {
@@ -102,30 +98,18 @@ WalkSum walkSelect(Database& db, bool allFields) {
 
 void BM_SeekAndWalk100k(benchmark::State& state) {
     Database& db = *walkFile().db;
-    double rsTotal = 0, allTotal = 0, threeTotal = 0;
+    bench::Ratio ratio("recordset", "select_all");
+    double threeTotal = 0;
     for (auto _ : state) {
-        auto t0 = Clock::now();
-        const WalkSum a = walkRecordset(db);
-        const double rsSeconds = secondsSince(t0);
-        t0 = Clock::now();
-        const WalkSum b = walkSelect(db, true);
-        const double allSeconds = secondsSince(t0);
-        t0 = Clock::now();
-        const WalkSum c = walkSelect(db, false);
-        threeTotal += secondsSince(t0);
+        WalkSum a, b, c;
+        ratio.program(state, [&] { a = walkRecordset(db); });
+        ratio.raw([&] { b = walkSelect(db, true); });
+        threeTotal += bench::Ratio::time([&] { c = walkSelect(db, false); });
         if (a.rows != kRows || a.rows != b.rows || a.numbers != b.numbers || a.money != c.money || a.text != c.text)
             state.SkipWithError("the walks read different rows");
-        state.SetIterationTime(rsSeconds);
-        rsTotal += rsSeconds;
-        allTotal += allSeconds;
     }
-    const auto n = static_cast<double>(state.iterations());
-    state.counters["recordset_ms"] = rsTotal / n * 1e3;
-    state.counters["select_all_ms"] = allTotal / n * 1e3;
-    state.counters["select_3_ms"] = threeTotal / n * 1e3;
-    state.counters["ratio_vs_all"] = rsTotal / allTotal;
-    state.counters["ratio_vs_3"] = rsTotal / threeTotal;
-    state.SetLabel("recordset / hand-written SELECT (target < 2)");
+    state.counters["select_3_ms"] = threeTotal / static_cast<double>(state.iterations()) * 1e3;
+    ratio.report(state, "recordset seek + walk / hand-written SELECT through the same index (target < 1.2)");
 }
 BENCHMARK(BM_SeekAndWalk100k)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -179,29 +163,18 @@ void BM_Insert10kUnderOneGuard(benchmark::State& state) {
     File file("insert.db");
     Database& db = *file.db;
     constexpr int kSingles = 200;
-    double rsTotal = 0, rawTotal = 0, singleTotal = 0;
+    bench::Ratio ratio("recordset", "raw");
+    double singleTotal = 0;
     for (auto _ : state) {
         db.exec("DELETE FROM PADRON");
-        auto t0 = Clock::now();
-        insertRecordset(db, 1, kInserts, false);
-        const double rsSeconds = secondsSince(t0);
+        ratio.program(state, [&] { insertRecordset(db, 1, kInserts, false); });
         db.exec("DELETE FROM PADRON");
-        t0 = Clock::now();
-        insertRaw(db, 1, kInserts);
-        rawTotal += secondsSince(t0);
-        t0 = Clock::now();
-        insertRecordset(db, kInserts + 1, kSingles, true);
-        singleTotal += secondsSince(t0);
-        state.SetIterationTime(rsSeconds);
-        rsTotal += rsSeconds;
+        ratio.raw([&] { insertRaw(db, 1, kInserts); });
+        singleTotal += bench::Ratio::time([&] { insertRecordset(db, kInserts + 1, kSingles, true); });
     }
     const auto n = static_cast<double>(state.iterations());
-    state.counters["recordset_ms"] = rsTotal / n * 1e3;
-    state.counters["raw_ms"] = rawTotal / n * 1e3;
-    state.counters["ratio"] = rsTotal / rawTotal;
     state.counters["own_txn_us_per_row"] = singleTotal / n / kSingles * 1e6;
-    state.counters["guard_us_per_row"] = rsTotal / n / kInserts * 1e6;
-    state.SetLabel("recordset / raw insert loop (target < 2)");
+    ratio.report(state, "recordset / raw insert loop, 10 000 rows under one guard (target < 1.3)");
 }
 BENCHMARK(BM_Insert10kUnderOneGuard)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -1,6 +1,7 @@
 // The new-deed editor with 50 000 taxpayers, 60 000 headers and 180 000 lines: its opening
 // (taxpayer list by name, number proposal, the deed's lines) against those raw reads, and the
 // save of a 30-line deed (header update from its lines) against a raw count and update.
+// Targets: the opening within 3 times its reads, the save within twice the raw work.
 #include "common/Dialogs.h"
 #include "db/Pinicio.h"
 #include "db/Schema.h"
@@ -8,6 +9,8 @@
 #include "deeds/DeedHeader.h"
 #include "shell/AppEnv.h"
 #include "shell/Frame.h"
+#include "support/Ratio.h"
+#include "support/RawSql.h"
 
 #include <QTemporaryDir>
 #include <QTimer>
@@ -83,71 +86,80 @@ DataFile& Data() {
     return d;
 }
 
-void RawOpeningReads(benchmark::State& state) {
-    auto& d = Data();
-    for (auto _ : state) {
-        std::vector<std::vector<db::Value>> names, top, lines;
-        d.db->query("SELECT PadronNomCont, PadronNro FROM PADRON ORDER BY PadronNomCont", {}, names);
-        d.db->query("SELECT PCabEsNro FROM PERCABE WHERE MaeAgente = 'A-1' AND PCabEsPro = 'A' AND PCabEsAno = 2024 "
-                    "ORDER BY PCabEsNro DESC LIMIT 1",
-                    {}, top);
-        d.db->query("SELECT * FROM PERDETA WHERE MaeAgente = 'A-1' AND PCabEsPro = 'A' AND PCabEsNro = ? AND "
-                    "PCabEsAno = 2024 AND PCabEsBis = 0",
-                    {top.empty() ? db::Value{std::int64_t{0}} : top[0][0]}, lines);
-        benchmark::DoNotOptimize(names.size() + lines.size());
-    }
+// The editor's reads by hand: the taxpayers by name, the protocol's highest number, the deed's lines.
+void RawOpeningReads(db::Database& db, std::int64_t& sum) {
+    static bench::Prepared names(db.handle(), "SELECT PadronNomCont, PadronNro FROM PADRON INDEXED BY IPADRONUS1 "
+                                              "ORDER BY PadronNomCont");
+    static bench::Prepared top(db.handle(), "SELECT PCabEsNro FROM PERCABE INDEXED BY IPERCABUSU1 WHERE MaeAgente = "
+                                            "'A-1' AND PCabEsPro = 'A' AND PCabEsAno = 2024 ORDER BY PCabEsNro DESC "
+                                            "LIMIT 1");
+    static bench::Prepared lines(db.handle(), "SELECT * FROM PERDETA INDEXED BY IPERDETA1 WHERE MaeAgente = 'A-1' AND "
+                                              "PCabEsPro = 'A' AND PCabEsNro = ?1 AND PCabEsAno = 2024 AND "
+                                              "PCabEsBis = 0");
+    names.readAll(sum);
+    std::int64_t number = 0;
+    if (top.step())
+        number = sqlite3_column_int64(top.get(), 0);
+    top.reset();
+    lines.bind(1, number).readAll(sum);
 }
 
-void EditorOpening(benchmark::State& state) {
+void BM_EditorOpening(benchmark::State& state) {
     auto& d = Data();
     shell::Frame frame;
     shell::AppEnv env(*d.db, d.dialogs, frame);
     frame.show();
+    bench::Ratio ratio("opening", "raw_reads");
+    std::int64_t sum = 0;
     for (auto _ : state) {
-        QTimer::singleShot(0, [] {
-            if (auto* f = shell::FormBase::loaded(QString::fromLatin1(deed_entry::WNUEVAPERCEPCION::kName)))
-                f->closeForFrame();
+        ratio.program(state, [&] {
+            QTimer::singleShot(0, [] {
+                if (auto* f = shell::FormBase::loaded(QString::fromLatin1(deed_entry::WNUEVAPERCEPCION::kName)))
+                    f->closeForFrame();
+            });
+            StatementKey s = kStatement;
+            deed_entry::WNUEVAPERCEPCION::GXObjDsp(s);
         });
-        StatementKey s = kStatement;
-        deed_entry::WNUEVAPERCEPCION::GXObjDsp(s);
+        ratio.raw([&] { RawOpeningReads(*d.db, sum); });
     }
+    benchmark::DoNotOptimize(sum);
+    ratio.report(state, "new-deed editor opening / its raw reads (target < 3)");
+}
+BENCHMARK(BM_EditorOpening)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// What the save does: count and total the stored lines, read the statement's presented flag,
+// write the header.
+void RawCountAndUpdate(db::Database& db) {
+    std::vector<std::vector<db::Value>> count, presented, none;
+    db.exec("BEGIN");
+    db.query("SELECT sum(PDetNro > 0), sum(CASE WHEN rtrim(PDetPercibe) = 'S' THEN PDetImpSel ELSE 0 END) "
+             "FROM PERDETA WHERE MaeAgente = 'A-1' AND PCabEsPro = 'B' AND PCabEsNro = 5 AND "
+             "PCabEsAno = 2024 AND PCabEsBis = 0 AND PCabEsSec = 0",
+             {}, count);
+    db.query("SELECT DecPresentada FROM DECLARA WHERE MaeAgente = 'A-1' AND DecAno = 2024 AND DecMes = 3 AND "
+             "DecSec = 0",
+             {}, presented);
+    db.query("UPDATE PERCABE SET PCabCantOper = ?, PCabTotalSel = ? WHERE MaeAgente = 'A-1' AND "
+             "PCabEsPro = 'B' AND PCabEsNro = 5 AND PCabEsAno = 2024 AND PCabEsBis = 0 AND PCabEsSec = 0",
+             {count.empty() ? db::Value{std::int64_t{0}} : count[0][0],
+              count.empty() ? db::Value{std::int64_t{0}} : count[0][1]},
+             none);
+    db.exec("COMMIT");
 }
 
-void RawCountAndUpdate(benchmark::State& state) {
-    auto& d = Data();
-    for (auto _ : state) {
-        // What the save does: count and total the stored lines, read the statement's presented
-        // flag, write the header.
-        std::vector<std::vector<db::Value>> count, presented, none;
-        d.db->exec("BEGIN");
-        d.db->query("SELECT sum(PDetNro > 0), sum(CASE WHEN rtrim(PDetPercibe) = 'S' THEN PDetImpSel ELSE 0 END) "
-                    "FROM PERDETA WHERE MaeAgente = 'A-1' AND PCabEsPro = 'B' AND PCabEsNro = 5 AND "
-                    "PCabEsAno = 2024 AND PCabEsBis = 0 AND PCabEsSec = 0",
-                    {}, count);
-        d.db->query("SELECT DecPresentada FROM DECLARA WHERE MaeAgente = 'A-1' AND DecAno = 2024 AND DecMes = 3 AND "
-                    "DecSec = 0",
-                    {}, presented);
-        d.db->query("UPDATE PERCABE SET PCabCantOper = ?, PCabTotalSel = ? WHERE MaeAgente = 'A-1' AND "
-                    "PCabEsPro = 'B' AND PCabEsNro = 5 AND PCabEsAno = 2024 AND PCabEsBis = 0 AND PCabEsSec = 0",
-                    {count.empty() ? db::Value{std::int64_t{0}} : count[0][0],
-                     count.empty() ? db::Value{std::int64_t{0}} : count[0][1]},
-                    none);
-        d.db->exec("COMMIT");
-    }
-}
-
-void HeaderSave(benchmark::State& state) {
+void BM_HeaderSave(benchmark::State& state) {
     auto& d = Data();
     Context ctx{*d.db, d.dialogs, d.status};
+    bench::Ratio ratio("save", "raw");
     for (auto _ : state) {
-        const auto up = deeds::PACTUALCABECERA(ctx, kSaved, Date(2024, 3, 5), 20111111112, "CONTRIBUYENTE", 4, 0);
-        benchmark::DoNotOptimize(up.lines);
+        ratio.program(state, [&] {
+            const auto up = deeds::PACTUALCABECERA(ctx, kSaved, Date(2024, 3, 5), 20111111112, "CONTRIBUYENTE", 4, 0);
+            benchmark::DoNotOptimize(up.lines);
+        });
+        ratio.raw([&] { RawCountAndUpdate(*d.db); });
     }
+    ratio.report(state, "header save of a 30-line deed / raw count and update (target < 2)");
 }
-
-BENCHMARK(RawOpeningReads)->Unit(benchmark::kMillisecond);
-BENCHMARK(EditorOpening)->Unit(benchmark::kMillisecond);
-BENCHMARK(RawCountAndUpdate)->Unit(benchmark::kMicrosecond);
-BENCHMARK(HeaderSave)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HeaderSave)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

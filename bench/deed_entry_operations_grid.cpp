@@ -1,17 +1,16 @@
-// Load of the operations grid of a 50-line deed against a raw SELECT of the deed's lines by
-// their deed index, with 18 000 and 180 000 lines in PERDETA: at most three SELECTs, and flat
-// in the table's size.
-#include "common/Dialogs.h"
-#include "db/Pinicio.h"
-#include "db/Schema.h"
+// Load of the operations grid of a 50-line deed, shown as the deed editors show it, with
+// 18 000 and 180 000 lines in PERDETA (three a deed, each deed's lines stored together),
+// against the raw reads of the same work: the deed's header by its key (IPERCABE) and the
+// deed's lines by their deed index (IPERDETA1), every mapped field, by PDetNro.
+// Target: within twice the raw reads, and flat in the table's size.
+#include "db/DeedRecords.h"
 #include "deed_entry/ui/OperationsGrid.h"
+#include "support/BenchFile.h"
+#include "support/Ratio.h"
+#include "support/RawSql.h"
 
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <map>
 #include <memory>
 
 namespace {
@@ -21,77 +20,69 @@ using namespace tarvi;
 constexpr int kDeedLines = 50;
 const DeedKey kDeed{"A-1", "A", 777, 2024, 0, 0};
 
-struct DataFile {
-    QTemporaryDir dir;
-    std::unique_ptr<db::Database> db;
-    explicit DataFile(int lines) {
-        auto opened = db::Database::open(dir.filePath("GX_DATA.MDB").toStdString(), db::DatabasePassword(), true);
-        db = std::move(opened.db);
-        db::CreateShippedSchema(*db);
-        // The current schema: the start-up upgrade adds the sequence and later fields.
-        ScriptedDialogs dialogs;
-        NullStatus status;
-        Context ctx{*db, dialogs, status};
-        PINICIO(ctx);
-        db->invalidateSchema();
-        db->exec("BEGIN");
-        std::vector<std::vector<db::Value>> none;
-        db->query("INSERT INTO PERCABE (MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCabEsSec, DecAno, "
-                  "DecMes, DecSec) VALUES ('A-1', 'A', 777, 2024, 0, 0, 2024, 3, 0)",
-                  {}, none);
-        // 3 lines a deed; the measured deed gets 50.
-        for (int i = 0; i < lines; ++i) {
-            const bool ours = i < kDeedLines;
-            const std::int64_t deed = ours ? 777 : 1000 + i / 3;
-            const std::int64_t nro = ours ? i + 1 : i % 3 + 1;
-            db->query("INSERT INTO PERDETA (PDetNro, MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, "
-                      "PCabEsSec, PDetOperaNro, PDetOperaDesc, PDetImpSel, PDetPercibe, PDetBImp) "
-                      "VALUES (?, 'A-1', 'A', ?, 2024, 0, 0, 10, 'COMPRAVENTA DE INMUEBLE', ?, ?, ?)",
-                      {db::Value{nro}, db::Value{deed}, db::Value{std::int64_t{i % 997} * 10000},
-                       db::Value{std::string(i % 4 ? "S" : "N")}, db::Value{std::int64_t{i % 5} * 10000}},
-                      none);
-        }
-        db->exec("COMMIT");
-        std::vector<std::vector<db::Value>> count;
-        db->query("SELECT count(*) FROM PERDETA", {}, count);
-        if (count.empty() || std::get<std::int64_t>(count[0][0]) != lines) {
-            std::fprintf(stderr, "the benchmark data were not written: %s\n", db->lastError().c_str());
-            std::exit(1);
-        }
+struct File : bench::BenchFile {
+    explicit File(int lines) : BenchFile("GX_DATA.MDB") {
+        db::Transaction tx(*db);
+        // The deeds before the measured one, three lines each, each deed's lines together.
+        const int before = (lines - kDeedLines) / 3;
+        const std::string n = "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ";
+        exec(n + std::to_string(before - 1) +
+             ") INSERT INTO PERCABE (MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCabEsSec, DecAno, "
+             "DecMes, DecSec) SELECT 'A-1', 'A', 1000 + i, 2024, 0, 0, 2024, 1 + i / 2000 % 12, 0 FROM n");
+        exec(n + std::to_string(before * 3 - 1) +
+             ") INSERT INTO PERDETA (PDetNro, MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCabEsSec, "
+             "PDetOperaNro, PDetOperaDesc, PDetImpSel, PDetPercibe, PDetBImp) SELECT i % 3 + 1, 'A-1', 'A', "
+             "1000 + i / 3, 2024, 0, 0, 10, 'COMPRAVENTA DE INMUEBLE', i % 997 * 10000, "
+             "CASE WHEN i % 4 = 0 THEN 'N' ELSE 'S' END, i % 5 * 10000 FROM n");
+        exec("INSERT INTO PERCABE (MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCabEsSec, DecAno, DecMes, "
+             "DecSec) VALUES ('A-1', 'A', 777, 2024, 0, 0, 2024, 3, 0)");
+        exec(n + std::to_string(kDeedLines - 1) +
+             ") INSERT INTO PERDETA (PDetNro, MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCabEsSec, "
+             "PDetOperaNro, PDetOperaDesc, PDetImpSel, PDetPercibe, PDetBImp) SELECT i + 1, 'A-1', 'A', 777, "
+             "2024, 0, 0, 10, 'COMPRAVENTA DE INMUEBLE', i % 997 * 10000, CASE WHEN i % 4 = 0 THEN 'N' ELSE 'S' "
+             "END, i % 5 * 10000 FROM n");
+        if (!tx.commit())
+            throw std::runtime_error(db->lastError());
     }
 };
 
-DataFile& Data(int lines) {
-    static std::map<int, std::unique_ptr<DataFile>> files;
-    auto& f = files[lines];
-    if (!f)
-        f = std::make_unique<DataFile>(lines);
-    return *f;
+void Bind(bench::Prepared& p) {
+    p.bind(1, kDeed.agent).bind(2, kDeed.protocol).bind(3, kDeed.number).bind(4, kDeed.year).bind(5, kDeed.bis);
+    p.bind(6, kDeed.sequence);
 }
 
-void RawSelect(benchmark::State& state) {
-    auto& d = Data(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        std::vector<std::vector<db::Value>> rows;
-        d.db->query("SELECT * FROM PERDETA WHERE MaeAgente = ? AND PCabEsPro = ? AND PCabEsNro = ? AND "
-                    "PCabEsAno = ? AND PCabEsBis = ? ORDER BY PDetNro",
-                    {db::Value{kDeed.agent}, db::Value{kDeed.protocol}, db::Value{std::int64_t{kDeed.number}},
-                     db::Value{std::int64_t{kDeed.year}}, db::Value{std::int64_t{kDeed.bis}}},
-                    rows);
-        benchmark::DoNotOptimize(rows.size());
-    }
-}
-
-void GridLoad(benchmark::State& state) {
-    auto& d = Data(static_cast<int>(state.range(0)));
+void BM_OperationsGridLoad(benchmark::State& state) {
+    const int lines = static_cast<int>(state.range(0));
+    File& d = bench::FileFor<File>(lines);
+    bench::Prepared header(d.db->handle(),
+                           "SELECT DecAno, DecMes, DecSec FROM PERCABE INDEXED BY IPERCABE WHERE MaeAgente = ?1 AND "
+                           "PCabEsPro = ?2 AND PCabEsNro = ?3 AND PCabEsAno = ?4 AND PCabEsBis = ?5 AND "
+                           "PCabEsSec = ?6");
+    bench::Prepared detail(d.db->handle(),
+                           "SELECT " + bench::FieldList(db::PerdetaMap()) +
+                               " FROM PERDETA INDEXED BY IPERDETA1 WHERE MaeAgente = ?1 AND PCabEsPro = ?2 AND "
+                               "PCabEsNro = ?3 AND PCabEsAno = ?4 AND PCabEsBis = ?5 AND PCabEsSec = ?6 ORDER BY "
+                               "PDetNro");
+    Bind(header);
+    Bind(detail);
     deed_entry::OperationsGrid grid(QStringLiteral("ctrS14gs"));
+    grid.resize(900, 300);
+    grid.show();
+    bench::Ratio ratio("grid", "raw");
+    std::int64_t sum = 0;
     for (auto _ : state) {
-        grid.load(*d.db, kDeed);
-        benchmark::DoNotOptimize(grid.Xtotal());
+        ratio.program(state, [&] { grid.load(*d.db, kDeed); });
+        long long rows = 0;
+        ratio.raw([&] {
+            header.readAll(sum);
+            rows = detail.readAll(sum);
+        });
+        if (rows != kDeedLines || grid.model().rowCount() != kDeedLines)
+            state.SkipWithError("the grid and the SELECT read other rows");
     }
+    benchmark::DoNotOptimize(sum);
+    ratio.report(state, "operations grid load / keyed SELECTs of header and lines (target < 2, flat in PERDETA)");
 }
-
-BENCHMARK(RawSelect)->Arg(18000)->Arg(180000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(GridLoad)->Arg(18000)->Arg(180000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OperationsGridLoad)->Arg(18000)->Arg(180000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -4,9 +4,12 @@
 // (a) 2 000 parcel-list loads (one deed and code each) beside a raw keyed SELECT of the same rows;
 // (b) 300 new parcels through PGRABADATOSPADRON beside a raw SELECT MAX + INSERT in one
 //     immediate transaction each.
-// Targets: both within twice the figure beside them.
+// Targets: both within twice the figure beside them. The new parcels are taken away again
+// after each repetition, so the list loads find the file as it was filled.
 #include "operations/Parcels.h"
 #include "support/BenchFile.h"
+#include "support/Ratio.h"
+#include "support/RawSql.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -17,9 +20,6 @@ using namespace tarvi;
 using namespace tarvi::db;
 
 namespace {
-
-using bench::Clock;
-using bench::SecondsSince;
 
 constexpr int kDeeds = 2500;
 constexpr int kLoads = 2000;
@@ -57,51 +57,33 @@ void BindDeed(sqlite3_stmt* stmt, const DeedKey& k) {
 void BM_ListLoad(benchmark::State& state) {
     File& f = file();
     sqlite3* h = f.db->handle();
-    sqlite3_stmt* select = nullptr;
-    sqlite3_prepare_v2(h,
-                       "SELECT p.* FROM PERPADRON g JOIN PERPADRON1 p ON p.PPadNro = g.PPadNro AND "
-                       "p.MaeAgente = g.MaeAgente AND p.PCabEsPro = g.PCabEsPro AND p.PCabEsNro = g.PCabEsNro AND "
-                       "p.PCabEsAno = g.PCabEsAno AND p.PCabEsBis = g.PCabEsBis AND p.PCabEsSec = g.PCabEsSec "
-                       "WHERE g.MaeAgente = ?1 AND g.PCabEsPro = 'A' AND g.PCabEsNro = ?2 AND g.PCabEsAno = 2024 "
-                       "AND g.PCabEsBis = 0 AND g.PCabEsSec = 1 AND g.PPadOperaNro = 13 "
-                       "AND COALESCE(g.PPadConfir, '') <> 'S' ORDER BY p.PPadNro, p.PPadLin",
-                       -1, &select, nullptr);
-    if (!select) {
-        state.SkipWithError(sqlite3_errmsg(h));
-        return;
-    }
-    double procTotal = 0, rawTotal = 0;
+    bench::Prepared select(h, "SELECT p.* FROM PERPADRON g INDEXED BY IPERPADRON2 JOIN PERPADRON1 p INDEXED BY "
+                              "IPERPADRON11 ON p.PPadNro = g.PPadNro AND p.MaeAgente = g.MaeAgente AND p.PCabEsPro = "
+                              "g.PCabEsPro AND p.PCabEsNro = g.PCabEsNro AND p.PCabEsAno = g.PCabEsAno AND "
+                              "p.PCabEsBis = g.PCabEsBis AND p.PCabEsSec = g.PCabEsSec WHERE g.MaeAgente = ?1 AND "
+                              "g.PCabEsPro = 'A' AND g.PCabEsNro = ?2 AND g.PCabEsAno = 2024 AND g.PCabEsBis = 0 AND "
+                              "g.PCabEsSec = 1 AND g.PPadOperaNro = 13 AND COALESCE(g.PPadConfir, '') <> 'S' "
+                              "ORDER BY p.PPadNro, p.PPadLin");
+    bench::Ratio ratio("load", "raw");
+    std::int64_t sum = 0;
     for (auto _ : state) {
-        auto t0 = Clock::now();
-        for (int i = 0; i < kLoads; ++i) {
-            const auto list = operations::LoadParcels(*f.ctx, Deed(i % kDeeds + 1), 13, true);
-            if (list.rows.size() != 4)
-                state.SkipWithError("list load");
-        }
-        const double procSeconds = SecondsSince(t0);
-        t0 = Clock::now();
-        for (int i = 0; i < kLoads; ++i) {
-            BindDeed(select, Deed(i % kDeeds + 1));
-            int rows = 0;
-            while (sqlite3_step(select) == SQLITE_ROW) {
-                for (int c = 0; c < sqlite3_column_count(select); ++c)
-                    (void)sqlite3_column_value(select, c);
-                ++rows;
+        std::size_t loaded = 0;
+        ratio.program(state, [&] {
+            for (int i = 0; i < kLoads; ++i)
+                loaded += operations::LoadParcels(*f.ctx, Deed(i % kDeeds + 1), 13, true).rows.size();
+        });
+        long long selected = 0;
+        ratio.raw([&] {
+            for (int i = 0; i < kLoads; ++i) {
+                const DeedKey d = Deed(i % kDeeds + 1);
+                selected += select.bind(1, d.agent).bind(2, d.number).readAll(sum);
             }
-            sqlite3_reset(select);
-            if (rows != 4)
-                state.SkipWithError("raw select");
-        }
-        rawTotal += SecondsSince(t0);
-        state.SetIterationTime(procSeconds);
-        procTotal += procSeconds;
+        });
+        if (loaded == 0 || static_cast<long long>(loaded) != selected)
+            state.SkipWithError("the list and the SELECT read other rows");
     }
-    sqlite3_finalize(select);
-    const auto n = static_cast<double>(state.iterations());
-    state.counters["load_ms"] = procTotal / n * 1e3;
-    state.counters["raw_ms"] = rawTotal / n * 1e3;
-    state.counters["ratio"] = procTotal / rawTotal;
-    state.SetLabel("LoadParcels / raw keyed SELECT (target < 2)");
+    benchmark::DoNotOptimize(sum);
+    ratio.report(state, "LoadParcels / raw keyed SELECT (target < 2)");
 }
 BENCHMARK(BM_ListLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -120,25 +102,29 @@ void InsertRaw(sqlite3* h, sqlite3_stmt* max, sqlite3_stmt* insert, const DeedKe
     sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
 }
 
+// Takes away the parcels the new-parcel benchmark added (lines above the four of the file),
+// deed by deed through the deed index, so every benchmark finds the file as it was filled.
+void DropAddedParcels(File& f) {
+    bench::Prepared drop(f.db->handle(), "DELETE FROM PERPADRON1 INDEXED BY IPERPADRON12 WHERE MaeAgente = ?1 AND "
+                                         "PCabEsPro = 'A' AND PCabEsNro = ?2 AND PCabEsAno = 2024 AND PCabEsBis = 0 "
+                                         "AND PCabEsSec = 1 AND PPadLin > 4");
+    db::Transaction tx(*f.db);
+    std::int64_t none = 0;
+    for (int i = 1; i <= kDeeds; ++i)
+        drop.bind(1, Deed(i).agent).bind(2, i).readAll(none);
+    tx.commit();
+}
+
 void BM_NewParcel(benchmark::State& state) {
     File& f = file();
     sqlite3* h = f.db->handle();
-    sqlite3_stmt* max = nullptr;
-    sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(h,
-                       "SELECT MAX(PPadLin) FROM PERPADRON1 WHERE PPadNro = 2 AND MaeAgente = ?1 AND "
-                       "PCabEsPro = 'A' AND PCabEsNro = ?2 AND PCabEsAno = 2024 AND PCabEsBis = 0 AND PCabEsSec = 1",
-                       -1, &max, nullptr);
-    sqlite3_prepare_v2(h,
-                       "INSERT INTO PERPADRON1 (PPadNro, MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, "
-                       "PCabEsSec, PPadLin, PPadCert, PPadFecReg, PPadPadLet, PPadPadReg, PPadPadPad, PPadPadPH, "
-                       "PPadTInmue, PPadVIR, PPadValFis, PPadPrecCon, PPadParteInd, PPadImporte) VALUES (2, ?1, "
-                       "'A', ?2, 2024, 0, 1, ?3, 1, '2024-01-01', 'A', 1, 5, 0, 'U', 2000, 1000, 0, 100, 2000)",
-                       -1, &insert, nullptr);
-    if (!max || !insert) {
-        state.SkipWithError(sqlite3_errmsg(h));
-        return;
-    }
+    bench::Prepared max(h, "SELECT MAX(PPadLin) FROM PERPADRON1 INDEXED BY IPERPADRON11 WHERE PPadNro = 2 AND "
+                           "MaeAgente = ?1 AND PCabEsPro = 'A' AND PCabEsNro = ?2 AND PCabEsAno = 2024 AND "
+                           "PCabEsBis = 0 AND PCabEsSec = 1");
+    bench::Prepared insert(h, "INSERT INTO PERPADRON1 (PPadNro, MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, "
+                              "PCabEsSec, PPadLin, PPadCert, PPadFecReg, PPadPadLet, PPadPadReg, PPadPadPad, PPadPadPH, "
+                              "PPadTInmue, PPadVIR, PPadValFis, PPadPrecCon, PPadParteInd, PPadImporte) VALUES (2, ?1, "
+                              "'A', ?2, 2024, 0, 1, ?3, 1, '2024-01-01', 'A', 1, 5, 0, 'U', 2000, 1000, 0, 100, 2000)");
     operations::ParcelValues v;
     v.cert = 1;
     v.padLet = "A";
@@ -146,29 +132,22 @@ void BM_NewParcel(benchmark::State& state) {
     v.padPad = 5;
     v.tInmue = "U";
     v.importe = v.vir = Money::fromUnits(2000);
-    double procTotal = 0, rawTotal = 0;
+    bench::Ratio ratio("pgrabadatospadron", "raw");
     for (auto _ : state) {
-        auto t0 = Clock::now();
-        for (int i = 0; i < kInserts; ++i) {
-            const auto w = operations::PGRABADATOSPADRON(*f.ctx, Deed(i * 7 % kDeeds + 1), 1, 0, v, 13);
-            if (w.outcome != RecordOutcome::Done || w.line < 5)
-                state.SkipWithError("new parcel");
-        }
-        const double procSeconds = SecondsSince(t0);
-        t0 = Clock::now();
-        for (int i = 0; i < kInserts; ++i)
-            InsertRaw(h, max, insert, Deed(i * 11 % kDeeds + 1));
-        rawTotal += SecondsSince(t0);
-        state.SetIterationTime(procSeconds);
-        procTotal += procSeconds;
+        ratio.program(state, [&] {
+            for (int i = 0; i < kInserts; ++i) {
+                const auto w = operations::PGRABADATOSPADRON(*f.ctx, Deed(i * 7 % kDeeds + 1), 1, 0, v, 13);
+                if (w.outcome != RecordOutcome::Done || w.line < 5)
+                    state.SkipWithError("new parcel");
+            }
+        });
+        ratio.raw([&] {
+            for (int i = 0; i < kInserts; ++i)
+                InsertRaw(h, max.get(), insert.get(), Deed(i * 11 % kDeeds + 1));
+        });
     }
-    sqlite3_finalize(max);
-    sqlite3_finalize(insert);
-    const auto n = static_cast<double>(state.iterations());
-    state.counters["pgrabadatospadron_ms"] = procTotal / n * 1e3;
-    state.counters["raw_ms"] = rawTotal / n * 1e3;
-    state.counters["ratio"] = procTotal / rawTotal;
-    state.SetLabel("PGRABADATOSPADRON / raw SELECT MAX + INSERT (target < 2)");
+    DropAddedParcels(f);
+    ratio.report(state, "PGRABADATOSPADRON / raw SELECT MAX + INSERT (target < 2)");
 }
 BENCHMARK(BM_NewParcel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -1,19 +1,21 @@
-// Certificates of an agent with 60 000 deeds, each with its certificate and two lines:
-// (a) PGENERACONSTANCIA for a new deed against hand-written SQL doing the same reads and writes
-// in one transaction; (b) RCONSTANCIA of one certificate, recorded without painting, against a
-// plain SELECT of the same deeds and lines. Targets: both within three times the SQL figure.
+// Certificates of an agent with 500 deeds a month, each deed with its certificate (numbered
+// from 1 in each year) and two lines, stored month after month as the program writes them:
+// (a) PGENERACONSTANCIA for a new deed, on 10 years of history, against hand-written SQL doing
+//     the same reads and writes in one transaction; target: within three times the SQL.
+// (b) RCONSTANCIA of one certificate, recorded without painting, on 1 and on 10 years of
+//     history, against keyed SELECTs of the same rows (the certificate, its deed, the agent,
+//     the taxpayer and locality, the deed's lines); target: under 20 ms and the same on both
+//     histories.
+// The deeds drawn for in (a) are given back their blank certificates before each repetition.
 #include "common/ReportService.h"
-#include "db/Database.h"
-#include "db/Pinicio.h"
-#include "db/Schema.h"
+#include "db/DeedRecords.h"
 #include "payments/CertificateReport.h"
 #include "payments/Certificates.h"
+#include "support/BenchFile.h"
+#include "support/Ratio.h"
+#include "support/RawSql.h"
 
-#include <sqlcipher/sqlite3.h>
-
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -22,59 +24,63 @@ using namespace tarvi;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-double secondsSince(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+constexpr int kFirstYear = 2015;
+constexpr int kMonthDeeds = 500;
+constexpr int kYearDeeds = 12 * kMonthDeeds;
+constexpr int kSpare = 1000;   // headers of the last month without a certificate, drawn for one by one
+constexpr int kDraws = 200;    // draws of one repetition (two spares each)
 
-constexpr int kDeeds = 60000;
-constexpr int kSpare = 4000;  // headers without a certificate, drawn for one by one
-constexpr long kTarget = 30000;  // the certificate printed
-
-struct File {
-    QTemporaryDir dir;
-    std::unique_ptr<db::Database> db;
-    ScriptedDialogs dialogs;
-    NullStatus status;
-    std::unique_ptr<Context> ctx;
-    File() {
-        auto r = db::Database::open(dir.filePath("GX_DATA.MDB").toStdString(), db::DatabasePassword(), true);
-        if (!r.db || !db::CreateShippedSchema(*r.db))
-            throw std::runtime_error("bench data file");
-        db = std::move(r.db);
-        ctx = std::make_unique<Context>(Context{*db, dialogs, status});
-        PINICIO(*ctx);
-        db->invalidateSchema();
-        const std::string n = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ";
+struct File : bench::BenchFile {
+    int years;
+    explicit File(int historyYears) : BenchFile("GX_DATA.MDB"), years(historyYears) {
         db::Transaction tx(*db);
-        const bool ok =
-            db->exec("INSERT INTO MAESTRO (MaeAgente, MaeNombre, MaeCuit, MaeConsAno, MaeConsNro) VALUES "
-                     "('A-1', 'ESCRIBANIA', 201234567860000, 2000, 10)") &&
-            db->exec(n + std::to_string(kDeeds + kSpare) +
-                     ") INSERT INTO PERCABE (MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCabEsSec, DecAno, "
-                     "DecMes, DecSec, PCabFecha, PCabTotalSel, PCabCantOper, PCabAnula, PCabImpreso, PCabBoleta, "
-                     "PCabNroCons, PCabAnoCons, PCabPadNro) SELECT 'A-1', 'A', i, 2000 + i % 25, 0, 0, 2024, 3, 0, "
-                     "'2024-03-04', 12000000, 2, '', 0, 0, CASE WHEN i <= " + std::to_string(kDeeds) +
-                     " THEN i ELSE 0 END, CASE WHEN i <= " + std::to_string(kDeeds) +
-                     " THEN 2000 + i % 25 ELSE 0 END, 1 FROM n") &&
-            db->exec(n + std::to_string(kDeeds) +
-                     ") INSERT INTO CONSTANCIA (MaeAgente, ConstaAno, ConstaNro, PCabEsPro, PCabEsNro, PCabEsAno, "
-                     "PCabEsBis, PCabEsSec, ConstaAnu) SELECT 'A-1', 2000 + i % 25, i, 'A', i, 2000 + i % 25, 0, 0, 0 "
-                     "FROM n") &&
-            db->exec(n + std::to_string(2 * kDeeds) +
-                     ") INSERT INTO PERDETA (PDetNro, MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCabEsSec, "
-                     "PDetOperaNro, PDetOperaDesc, PDetFecInst, PDetFecVen, PDetBImp, PDetImpSel, PDetPercibe, PDetAnula) "
-                     "SELECT 1 + i % 2, 'A-1', 'A', (i + 1) / 2, 2000 + ((i + 1) / 2) % 25, 0, 0, 100, 'COMPRAVENTA', "
-                     "'2024-03-01', '2024-04-05', 500000000, 60000000, 'S', 0 FROM n");
-        if (!ok || !tx.commit())
+        exec("INSERT INTO MAESTRO (MaeAgente, MaeNombre, MaeCuit, MaeConsAno, MaeConsNro) VALUES "
+             "('A-1', 'ESCRIBANIA', 201234567860000, 2000, 10)");
+        exec("INSERT INTO LOCALIDAD (LocCod, LocDes) VALUES (1, 'CAPITAL')");
+        exec("INSERT INTO PADRON (PadronNro, PadronNomCont, PadronCuitCont, PadronCalleCont, PadronLocCod) VALUES "
+             "(1, 'CONTRIBUYENTE', 202222222220000, 'CALLE', 1)");
+        for (int k = 0; k < years * 12; ++k)
+            month(k, kMonthDeeds, true);
+        month(years * 12, kSpare, false);
+        if (!tx.commit())
             throw std::runtime_error(db->lastError());
     }
+
+    // Month k's deeds, numbered on from the earlier months: each header with its certificate,
+    // then its two lines.
+    void month(int k, int count, bool certified) {
+        const int first = k * kMonthDeeds + 1;
+        const std::string y = std::to_string(kFirstYear + k / 12), m = std::to_string(k % 12 + 1);
+        const std::string firstOfYear = std::to_string((k / 12) * kYearDeeds);
+        const std::string n = "WITH RECURSIVE n(i) AS (SELECT " + std::to_string(first) +
+                              " UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(first + count - 1) +
+                              "), l(k) AS (VALUES (1), (2)) ";
+        const std::string number = certified ? "i - " + firstOfYear : "0";
+        exec(n + "INSERT INTO PERCABE (MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCabEsSec, DecAno, "
+                 "DecMes, DecSec, PCabFecha, PCabTotalSel, PCabCantOper, PCabAnula, PCabImpreso, PCabBoleta, "
+                 "PCabNroCons, PCabAnoCons, PCabPadNro) SELECT 'A-1', 'A', i, " + y + ", 0, 0, " + y + ", " + m +
+             ", 0, printf('" + y + "-%02d-04', " + m + "), 12000000, 2, '', 0, 0, " + number + ", " +
+             (certified ? y : "0") + ", 1 FROM n");
+        if (certified)
+            exec(n + "INSERT INTO CONSTANCIA (MaeAgente, ConstaAno, ConstaNro, PCabEsPro, PCabEsNro, PCabEsAno, "
+                     "PCabEsBis, PCabEsSec, ConstaAnu) SELECT 'A-1', " + y + ", " + number + ", 'A', i, " + y +
+                 ", 0, 0, 0 FROM n");
+        exec(n + "INSERT INTO PERDETA (PDetNro, MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCabEsSec, "
+                 "PDetOperaNro, PDetOperaDesc, PDetFecInst, PDetFecVen, PDetBImp, PDetImpSel, PDetPercibe, PDetAnula) "
+                 "SELECT l.k, 'A-1', 'A', i, " + y + ", 0, 0, 100, 'COMPRAVENTA', '" + y + "-01-01', '" + y +
+             "-02-05', 500000000, 60000000, 'S', 0 FROM n, l ORDER BY i, l.k");
+    }
+
+    int lastYear() const { return kFirstYear + years; }
+    int firstSpare() const { return years * 12 * kMonthDeeds + 1; }
+    // The spares lose what earlier draws gave them, through the indexes.
+    void blankSpares() {
+        const std::string y = std::to_string(lastYear());
+        exec("UPDATE PERCABE SET PCabNroCons = 0, PCabAnoCons = 0 WHERE MaeAgente = 'A-1' AND PCabEsPro = 'A' AND "
+             "PCabEsNro >= " + std::to_string(firstSpare()) + " AND PCabEsAno = " + y);
+        exec("DELETE FROM CONSTANCIA WHERE MaeAgente = 'A-1' AND ConstaAno = " + y);
+    }
 };
-
-File& file() {
-    static File f;
-    return f;
-}
-
-DeedKey Spare(long number) { return {"A-1", "A", number, static_cast<int>(2000 + number % 25), 0, 0}; }
 
 // The same reads and writes as the draw, by hand, in one transaction.
 long DrawBySql(db::Database& db, const DeedKey& d) {
@@ -94,14 +100,15 @@ long DrawBySql(db::Database& db, const DeedKey& d) {
             sqlite3_bind_int64(s, 6, d.sequence);
     };
     sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    sqlite3_stmt* held = prepare("SELECT PCabAnoCons, PCabNroCons FROM PERCABE WHERE MaeAgente = ?1 AND PCabEsPro = ?2 "
-                                 "AND PCabEsNro = ?3 AND PCabEsAno = ?4 AND PCabEsBis = ?5 ORDER BY PCabEsSec");
+    sqlite3_stmt* held = prepare("SELECT PCabAnoCons, PCabNroCons FROM PERCABE INDEXED BY IPERCABE WHERE MaeAgente = "
+                                 "?1 AND PCabEsPro = ?2 AND PCabEsNro = ?3 AND PCabEsAno = ?4 AND PCabEsBis = ?5 "
+                                 "ORDER BY PCabEsSec");
     bindDeed(held, 5);
     while (sqlite3_step(held) == SQLITE_ROW) {
     }
     sqlite3_finalize(held);
-    sqlite3_stmt* top = prepare("SELECT ConstaNro FROM CONSTANCIA WHERE MaeAgente = ?1 AND ConstaAno = ?2 "
-                                "ORDER BY ConstaNro DESC LIMIT 1");
+    sqlite3_stmt* top = prepare("SELECT ConstaNro FROM CONSTANCIA INDEXED BY ICONSTUS1 WHERE MaeAgente = ?1 AND "
+                                "ConstaAno = ?2 ORDER BY ConstaNro DESC LIMIT 1");
     sqlite3_bind_text(top, 1, d.agent.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_int64(top, 2, d.year);
     long highest = sqlite3_step(top) == SQLITE_ROW ? static_cast<long>(sqlite3_column_int64(top, 0)) : 0;
@@ -130,83 +137,113 @@ long DrawBySql(db::Database& db, const DeedKey& d) {
 }
 
 void BM_DrawCertificate(benchmark::State& state) {
-    File& f = file();
-    long next = kDeeds;
-    double procTotal = 0, sqlTotal = 0;
+    File& f = bench::FileFor<File>(10);
+    f.blankSpares();
+    const auto spare = [&](int i) { return DeedKey{"A-1", "A", f.firstSpare() + i, f.lastYear(), 0, 0}; };
+    int next = 0;
+    bench::Ratio ratio("procedure", "sql");
     for (auto _ : state) {
-        auto t0 = Clock::now();
-        const auto drawn = payments::PGENERACONSTANCIA(*f.ctx, Spare(++next));
-        const double procSeconds = secondsSince(t0);
-        t0 = Clock::now();
-        const long bySql = DrawBySql(*f.db, Spare(++next));
-        sqlTotal += secondsSince(t0);
-        if (drawn.result != payments::CertificateDraw::Result::Drawn || bySql <= 0 || next >= kDeeds + kSpare)
+        if (next + 2 > kSpare) {
+            state.SkipWithError("no spare deed left");
+            break;
+        }
+        payments::CertificateDraw drawn;
+        ratio.program(state, [&] { drawn = payments::PGENERACONSTANCIA(*f.ctx, spare(next++)); });
+        long bySql = 0;
+        ratio.raw([&] { bySql = DrawBySql(*f.db, spare(next++)); });
+        if (drawn.result != payments::CertificateDraw::Result::Drawn || bySql <= 0)
             state.SkipWithError("draw failed");
-        state.SetIterationTime(procSeconds);
-        procTotal += procSeconds;
     }
-    state.counters["procedure_ms"] = procTotal / static_cast<double>(state.iterations()) * 1e3;
-    state.counters["sql_ms"] = sqlTotal / static_cast<double>(state.iterations()) * 1e3;
-    state.counters["ratio"] = procTotal / sqlTotal;
-    state.SetLabel("PGENERACONSTANCIA / hand-written SQL (target < 3)");
+    ratio.report(state, "PGENERACONSTANCIA / hand-written SQL, 10 years of history (target < 3)");
 }
-BENCHMARK(BM_DrawCertificate)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(500);
+BENCHMARK(BM_DrawCertificate)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kDraws);
 
-// The deeds and lines the certificate prints, by a plain SELECT.
-long long SelectCertificate(db::Database& db) {
-    long long rows = 0;
-    sqlite3_stmt* deeds = nullptr;
-    sqlite3_prepare_v2(db.handle(),
-                       "SELECT MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCabEsSec, * FROM PERCABE WHERE MaeAgente = 'A-1' AND PCabAnoCons = ?1 AND PCabNroCons = ?2 AND "
-                       "PCabEsSec = 0 ORDER BY PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCabEsSec",
-                       -1, &deeds, nullptr);
-    sqlite3_bind_int64(deeds, 1, 2000 + kTarget % 25);
-    sqlite3_bind_int64(deeds, 2, kTarget);
-    sqlite3_stmt* lines = nullptr;
-    sqlite3_prepare_v2(db.handle(),
-                       "SELECT * FROM PERDETA WHERE MaeAgente = ?1 AND PCabEsPro = ?2 AND PCabEsNro = ?3 AND "
-                       "PCabEsAno = ?4 AND PCabEsBis = ?5 AND PCabEsSec = ?6",
-                       -1, &lines, nullptr);
-    while (sqlite3_step(deeds) == SQLITE_ROW) {
-        ++rows;
-        for (int c = 0; c < 6; ++c)
-            sqlite3_bind_value(lines, c + 1, sqlite3_column_value(deeds, c));
-        while (sqlite3_step(lines) == SQLITE_ROW)
-            ++rows;
-        sqlite3_reset(lines);
+// The rows the certificate prints, each reached by its key.
+class CertificateSelects {
+public:
+    explicit CertificateSelects(db::Database& db)
+        : certificate_(db.handle(), "SELECT PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis FROM CONSTANCIA INDEXED BY "
+                                    "ICONSTANCIA WHERE MaeAgente = ?1 AND ConstaAno = ?2 AND ConstaNro = ?3"),
+          deed_(db.handle(), "SELECT " + bench::FieldList(db::PercabeMap()) + " FROM PERCABE INDEXED BY IPERCABE WHERE MaeAgente = ?1 AND "
+                             "PCabEsPro = ?2 AND PCabEsNro = ?3 AND PCabEsAno = ?4 AND PCabEsBis = ?5 AND "
+                             "PCabEsSec = ?6 AND PCabAnoCons = ?7 AND PCabNroCons = ?8"),
+          agent_(db.handle(), "SELECT MaeCuit, MaeNombre FROM MAESTRO INDEXED BY IMAESTRO WHERE MaeAgente = ?1"),
+          taxpayer_(db.handle(), "SELECT PadronCuitCont, PadronNomCont, PadronCalleCont, PadronPuertaCont, "
+                                 "PadronPisoCont, PadronDptoCont, PadronOficCont, PadronLocCod FROM PADRON INDEXED BY "
+                                 "IPADRON WHERE PadronNro = ?1"),
+          locality_(db.handle(), "SELECT LocDes FROM LOCALIDAD INDEXED BY ILOCALIDAD WHERE LocCod = ?1"),
+          lines_(db.handle(), "SELECT PDetOperaNro, PDetOperaDesc, PDetFecInst, PDetFecVen, PDetBImp, PDetImpSel, "
+                              "PDetPercibe FROM PERDETA INDEXED BY IPERDETA1 WHERE MaeAgente = ?1 AND PCabEsPro = ?2 "
+                              "AND PCabEsNro = ?3 AND PCabEsAno = ?4 AND PCabEsBis = ?5 AND PCabEsSec = ?6") {}
+
+    // The rows read: the deed and its lines.
+    long long run(const std::string& agent, long number, int year, int sequence, std::int64_t& sum) {
+        long long rows = 0;
+        certificate_.bind(1, agent).bind(2, year).bind(3, number);
+        if (certificate_.step()) {
+            sqlite3_stmt* c = certificate_.get();
+            deed_.bind(1, agent);
+            lines_.bind(1, agent);
+            for (int i = 0; i < 4; ++i) {
+                sqlite3_bind_value(deed_.get(), i + 2, sqlite3_column_value(c, i));
+                sqlite3_bind_value(lines_.get(), i + 2, sqlite3_column_value(c, i));
+            }
+            deed_.bind(6, sequence).bind(7, year).bind(8, number);
+            lines_.bind(6, sequence);
+            while (deed_.step()) {
+                ++rows;
+                sum += deed_.readRow();
+                agent_.bind(1, agent).readAll(sum);
+                taxpayer_.bind(1, sqlite3_column_int64(deed_.get(), PadronColumn()));
+                if (taxpayer_.step()) {
+                    sum += taxpayer_.readRow();
+                    locality_.bind(1, sqlite3_column_int64(taxpayer_.get(), 7)).readAll(sum);
+                }
+                taxpayer_.reset();
+                rows += lines_.readAll(sum);
+            }
+            deed_.reset();
+        }
+        certificate_.reset();
+        return rows;
     }
-    sqlite3_finalize(lines);
-    sqlite3_finalize(deeds);
-    return rows;
-}
+
+private:
+    static int PadronColumn() {
+        const auto& fields = db::PercabeMap().fields();
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            if (std::string(fields[i].name) == "PCabPadNro")
+                return static_cast<int>(i);
+        return 0;
+    }
+    bench::Prepared certificate_, deed_, agent_, taxpayer_, locality_, lines_;
+};
 
 void BM_PrintCertificate(benchmark::State& state) {
-    File& f = file();
-    double reportTotal = 0, sqlTotal = 0;
+    File& f = bench::FileFor<File>(static_cast<int>(state.range(0)));
+    // A certificate from the middle of the history.
+    const int year = kFirstYear + f.years / 2;
+    const long number = kYearDeeds / 2;
+    CertificateSelects selects(*f.db);
+    bench::Ratio ratio("report", "select");
+    std::int64_t sum = 0;
     for (auto _ : state) {
         ScriptedReports reports;
         reports.nextDestination(ReportDestination::Screen);
         int sequence = 0;
-        auto t0 = Clock::now();
-        const bool produced =
-            payments::RCONSTANCIA(*f.ctx, reports, "A-1", kTarget, static_cast<int>(2000 + kTarget % 25), sequence);
-        const double reportSeconds = secondsSince(t0);
-        t0 = Clock::now();
-        const long long rows = SelectCertificate(*f.db);
-        sqlTotal += secondsSince(t0);
+        bool produced = false;
+        ratio.program(state, [&] { produced = payments::RCONSTANCIA(*f.ctx, reports, "A-1", number, year, sequence); });
+        long long rows = 0;
+        ratio.raw([&] { rows = selects.run("A-1", number, year, 0, sum); });
         if (!produced || rows != 3 || reports.finished().back().document.pages.at(0).findText("Operación") == nullptr) {
-            state.SkipWithError(produced ? "the select read other rows" : "certificate not printed");
+            state.SkipWithError(produced ? "the selects read other rows" : "certificate not printed");
             break;
         }
-        state.SetIterationTime(reportSeconds);
-        reportTotal += reportSeconds;
     }
-    const auto n = static_cast<double>(state.iterations());
-    state.counters["report_ms"] = reportTotal / n * 1e3;
-    state.counters["select_ms"] = sqlTotal / n * 1e3;
-    state.counters["ratio"] = reportTotal / sqlTotal;
-    state.SetLabel("RCONSTANCIA recorded / plain SELECT (target < 3)");
+    benchmark::DoNotOptimize(sum);
+    ratio.report(state, "RCONSTANCIA recorded / keyed SELECTs (target: under 20 ms, the same at 1 and 10 years)");
 }
-BENCHMARK(BM_PrintCertificate)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_PrintCertificate)->ArgName("years")->Arg(1)->Arg(10)->UseManualTime()->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
 
 }  // namespace

@@ -1,22 +1,24 @@
 // The submission file of a large statement: 2 000 deeds with taxpayers, 6 000 operation lines,
 // 2 000 parcels in 1 000 groups (folder pre-answered), against the raw work in the same run:
 // plain prepared SELECTs of the same rows, one prepared INSERT of the same lines in one
-// transaction, and the same bytes written. Target: PGENERAARCHIVO within 3× the raw work.
+// transaction, the lines read back in their order (the file is written from the staged rows)
+// and the same bytes written the same safe way; each read through the index the program uses.
+// Target: PGENERAARCHIVO within 1.3 times the raw work.
 #include "common/Dialogs.h"
 #include "db/Context.h"
 #include "db/Database.h"
 #include "db/Pinicio.h"
 #include "db/Schema.h"
 #include "presentation/SubmissionFile.h"
+#include "support/Ratio.h"
 
 #include <sqlcipher/sqlite3.h>
 
 #include <QFile>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -26,8 +28,6 @@ using namespace tarvi;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-double secondsSince(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
 
 constexpr int kDeeds = 2000;
 constexpr int kLinesPerDeed = 3;
@@ -114,18 +114,18 @@ struct Select {
 // The same rows as the generation reads, by plain prepared SELECTs.
 std::size_t rawSelects(sqlite3* h) {
     std::size_t bytes = 0;
-    Select sistema(h, "SELECT * FROM SISTEMA WHERE SistemaNro >= 0 ORDER BY SistemaNro");
-    Select maestro(h, "SELECT * FROM MAESTRO WHERE MaeAgente = ?");
-    Select declara(h, "SELECT * FROM DECLARA WHERE MaeAgente = ? AND DecAno = ? AND DecMes = ? AND DecSec = ?");
-    Select percabe(h, "SELECT PCabEsNro, PCabPadNro, * FROM PERCABE WHERE MaeAgente = ? AND DecAno = ? AND DecMes = ? "
+    Select sistema(h, "SELECT * FROM SISTEMA INDEXED BY ISISTEMA WHERE SistemaNro >= 0 ORDER BY SistemaNro");
+    Select maestro(h, "SELECT * FROM MAESTRO INDEXED BY IMAESTRO WHERE MaeAgente = ?");
+    Select declara(h, "SELECT * FROM DECLARA INDEXED BY IDECLARA WHERE MaeAgente = ? AND DecAno = ? AND DecMes = ? AND DecSec = ?");
+    Select percabe(h, "SELECT PCabEsNro, PCabPadNro, * FROM PERCABE INDEXED BY IPERCABE1 WHERE MaeAgente = ? AND DecAno = ? AND DecMes = ? "
                       "AND DecSec = ?");
-    Select padron(h, "SELECT PadronLocCod, * FROM PADRON WHERE PadronNro = ?");
-    Select localidad(h, "SELECT * FROM LOCALIDAD WHERE LocCod = ?");
-    Select perdeta(h, "SELECT * FROM PERDETA WHERE MaeAgente = ? AND PCabEsPro = 'A' AND PCabEsNro = ? AND "
+    Select padron(h, "SELECT PadronLocCod, * FROM PADRON INDEXED BY IPADRON WHERE PadronNro = ?");
+    Select localidad(h, "SELECT * FROM LOCALIDAD INDEXED BY ILOCALIDAD WHERE LocCod = ?");
+    Select perdeta(h, "SELECT * FROM PERDETA INDEXED BY IPERDETA1 WHERE MaeAgente = ? AND PCabEsPro = 'A' AND PCabEsNro = ? AND "
                       "PCabEsAno = ? AND PCabEsBis = ? AND PCabEsSec = ?");
-    Select perpadron(h, "SELECT PPADNRO, * FROM PERPADRON WHERE MAEAGENTE = ? AND PCABESPRO = 'A' AND PCABESNRO = ? "
+    Select perpadron(h, "SELECT PPADNRO, * FROM PERPADRON INDEXED BY IPERPADRON2 WHERE MAEAGENTE = ? AND PCABESPRO = 'A' AND PCABESNRO = ? "
                         "AND PCABESANO = ? AND PCABESBIS = ? AND PCABESSEC = ?");
-    Select perpadron1(h, "SELECT * FROM PERPADRON1 WHERE PPADNRO = ? AND MAEAGENTE = ? AND PCABESPRO = 'A' AND "
+    Select perpadron1(h, "SELECT * FROM PERPADRON1 INDEXED BY IPERPADRON11 WHERE PPADNRO = ? AND MAEAGENTE = ? AND PCABESPRO = 'A' AND "
                          "PCABESNRO = ? AND PCABESANO = ? AND PCABESBIS = ? AND PCABESSEC = ? ORDER BY PPADLIN");
     // The text parameter binds first: put the agent before the numbers.
     sistema.run({}, nullptr, bytes);
@@ -170,7 +170,8 @@ struct Line {
 
 std::vector<Line> stagedLines(sqlite3* h) {
     std::vector<Line> lines;
-    Select s(h, "SELECT ArchivoLin, ArchivoChar FROM ARCHIVO ORDER BY ArchivoNro");
+    Select s(h, "SELECT ArchivoLin, ArchivoChar FROM ARCHIVO INDEXED BY IARCHIVO ORDER BY MaeAgente, DecAno, DecMes, "
+                "DecSec, ArchivoNro");
     while (sqlite3_step(s.stmt) == SQLITE_ROW)
         lines.push_back({sqlite3_column_int(s.stmt, 0),
                          reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, 1))});
@@ -203,15 +204,15 @@ void BM_SubmissionFile(benchmark::State& state) {
     QTemporaryDir out;
     const QString file = out.filePath(QStringLiteral("S-0123_2024030.dat"));
     const std::string rawFile = out.filePath(QStringLiteral("raw.dat")).toStdString();
-    double runTotal = 0, rawTotal = 0, selectTotal = 0;
+    bench::Ratio ratio("generation", "raw");
+    double selectTotal = 0;
     std::size_t lineCount = 0;
     for (auto _ : state) {
         b.dialogs.nextFolder(out.path().toStdString());
-        auto t0 = Clock::now();
-        if (presentation::PGENERAARCHIVO(*b.ctx, kKey, Money::fromUnits(1500)) !=
-            presentation::GenerationResult::Generated)
+        presentation::GenerationResult generated = presentation::GenerationResult::Failed;
+        ratio.program(state, [&] { generated = presentation::PGENERAARCHIVO(*b.ctx, kKey, Money::fromUnits(1500)); });
+        if (generated != presentation::GenerationResult::Generated)
             state.SkipWithError("not generated");
-        const double run = secondsSince(t0);
         b.dialogs.clear();
 
         const std::vector<Line> lines = stagedLines(b.db->handle());
@@ -219,29 +220,20 @@ void BM_SubmissionFile(benchmark::State& state) {
         QFile f(file);
         f.open(QIODevice::ReadOnly);
         const QByteArray bytes = f.readAll();
-
-        t0 = Clock::now();
-        rawSelects(b.db->handle());
-        const double selects = secondsSince(t0);
-        rawInsert(b.db->handle(), lines);
-        {
-            std::ofstream o(rawFile, std::ios::binary | std::ios::trunc);
-            o.write(bytes.constData(), bytes.size());
-        }
-        const double raw = secondsSince(t0);
-
-        state.SetIterationTime(run);
-        runTotal += run;
-        rawTotal += raw;
-        selectTotal += selects;
+        ratio.raw([&] {
+            selectTotal += bench::Ratio::time([&] { rawSelects(b.db->handle()); });
+            rawInsert(b.db->handle(), lines);
+            if (stagedLines(b.db->handle()).size() != lines.size())
+                state.SkipWithError("the raw lines were not read back");
+            // Written as the program writes it: a new file synced to disk, then put in place.
+            QSaveFile o(QString::fromStdString(rawFile));
+            if (!o.open(QIODevice::WriteOnly) || o.write(bytes) != bytes.size() || !o.commit())
+                state.SkipWithError("the raw file was not written");
+        });
     }
-    const auto n = static_cast<double>(state.iterations());
     state.counters["lines"] = static_cast<double>(lineCount);
-    state.counters["generation_ms"] = runTotal / n * 1e3;
-    state.counters["raw_ms"] = rawTotal / n * 1e3;
-    state.counters["selects_ms"] = selectTotal / n * 1e3;
-    state.counters["ratio"] = runTotal / rawTotal;
-    state.SetLabel("PGENERAARCHIVO / raw selects + insert + write (target < 3)");
+    state.counters["selects_ms"] = selectTotal / static_cast<double>(state.iterations()) * 1e3;
+    ratio.report(state, "PGENERAARCHIVO / raw selects + insert + write (target < 1.3)");
 }
 BENCHMARK(BM_SubmissionFile)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

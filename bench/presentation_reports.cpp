@@ -1,8 +1,10 @@
-// The detail of operations and the sworn-statement form of one statement of about 7 000
-// operation lines (some 200 pages) on a file where its agent has 60 000 deeds, against plain
-// prepared SELECTs of the same deeds and lines with the same numbers and dates formatted.
-// Targets: reading and recording (no painting) within 3x of the SELECTs, for both reports.
-// Also prints the time of the detail written to PDF and its page count.
+// The detail of operations and the sworn-statement form of one statement of 2 000 deeds and
+// 7 000 operation lines (some 200 pages) on a file where its agent has 30 months of such
+// statements, each stored together as the program writes it, against plain prepared SELECTs
+// of the same deeds and lines through the indexes the reports use, with the same numbers and
+// dates formatted. Targets: reading and recording (no painting) within 2x of the SELECTs for
+// the detail, within 3x for the form. Also prints the time of the detail written to PDF and
+// its page count.
 #include "common/Dialogs.h"
 #include "common/Format.h"
 #include "common/ReportPdf.h"
@@ -14,12 +16,12 @@
 #include "db/Schema.h"
 #include "presentation/OperationsDetail.h"
 #include "presentation/SwornStatementForm.h"
+#include "support/Ratio.h"
 
 #include <sqlcipher/sqlite3.h>
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
@@ -29,10 +31,9 @@ using namespace tarvi;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-double secondsSince(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
 
-constexpr int kDeeds = 60000;
+constexpr int kMonths = 30;
+constexpr int kMonthDeeds = 2000;
 const StatementKey kKey{"AG1", 2024, 3, 0};
 
 struct File {
@@ -58,14 +59,12 @@ struct File {
             throw std::runtime_error(db->lastError());
     }
 
-    // Every 30th deed belongs to the statement (2 000 deeds, 3 or 4 lines each); the others
-    // spread over earlier periods with one line each. Every 60th of the statement's has a slip,
-    // every 97th is annulled.
+    // Thirty months of 2 000 deeds each, stored month after month as the program writes them:
+    // a deed's header, then its lines (three, and a fourth on every other deed). Every 60th
+    // deed has a slip, every 97th is annulled. The measured statement is 2024/3.
     void fill() {
         db::Transaction tx(*db);
         const std::string protocol = "CASE WHEN i % 7 = 0 THEN 'B' WHEN i % 11 = 1 THEN 'E' ELSE 'A' END";
-        const std::string n = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-                              std::to_string(kDeeds) + ") ";
         exec("INSERT INTO MAESTRO (MaeAgente, MaeNombre, MaeCuit, LocCod) VALUES ('AG1', 'AGENTE', 201234567860000, 1)");
         exec("INSERT INTO LOCALIDAD (LocCod, LocDes) VALUES (1, 'CAPITAL')");
         exec("INSERT INTO DECLARA (MaeAgente, DecAno, DecMes, DecSec, DecCantEsc, DecPagosAdelan, DecMontoDepositar) "
@@ -73,22 +72,25 @@ struct File {
         exec("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 25) "
              "INSERT INTO OPERA (OperaNro, OperaConcepto, OperaImpFijo, OperaFijo2016, OperaFijo2024) "
              "SELECT i, 'CODIGO ' || i, 100000, 20, 50 FROM c");
-        exec(n +
-             "INSERT INTO PERCABE (MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCabEsSec, DecAno, DecMes, "
-             "DecSec, PCabFecha, PCabAno, PCabTotalSel, PCabAnula, PCabBoleta, PCabBolFPago, PCabBolNLiq, PCabBolALiq) "
-             "SELECT 'AG1', " + protocol + ", i, 2024, 0, 0, "
-             "CASE WHEN i % 30 = 0 THEN 2024 ELSE 2019 + i % 5 END, CASE WHEN i % 30 = 0 THEN 3 ELSE 1 + i % 12 END, 0, "
-             "'2024-03-' || printf('%02d', 1 + i % 28), 2024, 1234500, CASE WHEN i % 97 = 0 THEN 'S' ELSE '' END, "
-             "CASE WHEN i % 60 = 0 THEN i ELSE 0 END, '2024-03-20', 12, 2024 FROM n");
-        for (int line = 1; line <= 4; ++line)
+        for (int k = 0; k < kMonths; ++k) {
+            const std::string y = std::to_string(2022 + k / 12), m = std::to_string(k % 12 + 1);
+            const std::string n = "WITH RECURSIVE n(i) AS (SELECT " + std::to_string(k * kMonthDeeds + 1) +
+                                  " UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string((k + 1) * kMonthDeeds) +
+                                  "), l(k) AS (VALUES (1), (2), (3), (4)) ";
+            exec(n +
+                 "INSERT INTO PERCABE (MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCabEsSec, DecAno, "
+                 "DecMes, DecSec, PCabFecha, PCabAno, PCabTotalSel, PCabAnula, PCabBoleta, PCabBolFPago, PCabBolNLiq, "
+                 "PCabBolALiq) SELECT 'AG1', " + protocol + ", i, " + y + ", 0, 0, " + y + ", " + m + ", 0, printf('" +
+                 y + "-%02d-%02d', " + m + ", 1 + i % 28), " + y + ", 1234500, CASE WHEN i % 97 = 0 THEN 'S' ELSE '' "
+                 "END, CASE WHEN i % 60 = 0 THEN i ELSE 0 END, printf('" + y + "-%02d-20', " + m + "), 12, " + y +
+                 " FROM n");
             exec(n +
                  "INSERT INTO PERDETA (PDetNro, MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCabEsSec, "
                  "PDetOperaNro, PDetOperaDesc, PDetAlic, PDetBImp, PDetImpSel, PDetPercibe, PDetAnula) "
-                 "SELECT " + std::to_string(line) +
-                 ", 'AG1', " + protocol + ", i, 2024, 0, 0, "
-                 "1 + (i + " + std::to_string(line) + ") % 25, 'OPERACION DE PRUEBA NUMERO ' || i, 10000, "
-                 "i * 10000, i * 100, 'S', 0 FROM n WHERE " +
-                 (line == 1 ? std::string("1") : line == 4 ? "i % 60 = 0" : "i % 30 = 0"));
+                 "SELECT l.k, 'AG1', " + protocol + ", i, " + y + ", 0, 0, 1 + (i + l.k) % 25, "
+                 "'OPERACION DE PRUEBA NUMERO ' || i, 10000, i * 10000, i * 100, 'S', 0 FROM n, l "
+                 "WHERE l.k < 4 OR i % 2 = 0 ORDER BY i, l.k");
+        }
         if (!tx.commit())
             throw std::runtime_error(db->lastError());
     }
@@ -125,7 +127,7 @@ Sum plainSelects(db::Database& database, bool lines) {
            "PCabBolFPago FROM PERCABE INDEXED BY IPERCABE1 WHERE MaeAgente = ?1 AND DecAno = ?2 AND DecMes = ?3 AND DecSec = ?4 "
            "ORDER BY PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCabEsSec");
     sqlite3_stmt* detail = prepare(
-        h, "SELECT PDetOperaDesc, PDetImpSel, PDetBImp, PDetAlic, PDetPercibe FROM PERDETA WHERE MaeAgente = ?1 AND "
+        h, "SELECT PDetOperaDesc, PDetImpSel, PDetBImp, PDetAlic, PDetPercibe FROM PERDETA INDEXED BY IPERDETA1 WHERE MaeAgente = ?1 AND "
            "PCabEsPro = ?2 AND PCabEsNro = ?3 AND PCabEsAno = ?4 AND PCabEsBis = ?5 AND PCabEsSec = ?6");
     sqlite3_bind_text(deeds, 1, "AG1", 3, SQLITE_STATIC);
     sqlite3_bind_int(deeds, 2, kKey.year);
@@ -220,9 +222,7 @@ public:
 
 double readOnlySeconds(ReportFn report) {
     NullReports reports;
-    const auto t0 = Clock::now();
-    report(*file().ctx, reports, kKey);
-    return secondsSince(t0);
+    return bench::Ratio::time([&] { report(*file().ctx, reports, kKey); });
 }
 
 // Runs a report to the recording back end; the document's page count.
@@ -234,40 +234,30 @@ std::size_t record(ReportFn report, ReportDocument* keep = nullptr) {
     return reports.pages;
 }
 
-void compare(benchmark::State& state, ReportFn report, bool lines) {
+void compare(benchmark::State& state, ReportFn report, bool lines, const char* label) {
     db::Database& database = *file().db;
-    double reportTotal = 0, selectTotal = 0, readTotal = 0;
+    bench::Ratio ratio("report", "select");
+    double readTotal = 0;
     std::size_t pages = 0;
     long long rows = 0;
     for (auto _ : state) {
-        auto t0 = Clock::now();
-        pages = record(report);
-        const double reportSeconds = secondsSince(t0);
-        t0 = Clock::now();
-        rows = plainSelects(database, lines).rows;
-        selectTotal += secondsSince(t0);
+        ratio.program(state, [&] { pages = record(report); });
+        ratio.raw([&] { rows = plainSelects(database, lines).rows; });
         readTotal += readOnlySeconds(report);
-        reportTotal += reportSeconds;
-        state.SetIterationTime(reportSeconds);
     }
-    const auto n = static_cast<double>(state.iterations());
-    state.counters["report_ms"] = reportTotal / n * 1e3;
-    state.counters["select_ms"] = selectTotal / n * 1e3;
-    state.counters["ratio"] = reportTotal / selectTotal;
-    state.counters["unrecorded_ms"] = readTotal / n * 1e3;  // the same report drawing into nothing
+    state.counters["unrecorded_ms"] = readTotal / static_cast<double>(state.iterations()) * 1e3;  // drawing into nothing
     state.counters["pages"] = static_cast<double>(pages);
     state.counters["rows"] = static_cast<double>(rows);
+    ratio.report(state, label);
 }
 
 void BM_DetailOfOperations(benchmark::State& state) {
-    compare(state, presentation::RDETALLE, true);
-    state.SetLabel("RDETALLE recorded / plain SELECTs of deeds and lines (target < 3)");
+    compare(state, presentation::RDETALLE, true, "RDETALLE recorded / plain SELECTs of deeds and lines (target < 2)");
 }
 BENCHMARK(BM_DetailOfOperations)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_SwornStatementForm(benchmark::State& state) {
-    compare(state, presentation::RDDJJ, false);
-    state.SetLabel("RDDJJ recorded / plain SELECT of the deeds (target < 3)");
+    compare(state, presentation::RDDJJ, false, "RDDJJ recorded / plain SELECT of the deeds (target < 3)");
 }
 BENCHMARK(BM_SwornStatementForm)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -1,11 +1,12 @@
 // Reload of a taxpayer grid (50 000 rows) through the list-panel pattern, against a plain
-// recordset walk reading the same fields. The reload should cost at most three walks.
+// recordset walk reading the same fields. Target: the reload within three walks.
 #include "common/Format.h"
 #include "common/LikePattern.h"
 #include "db/Pinicio.h"
 #include "db/Recordset.h"
 #include "db/Schema.h"
 #include "shell/Grid.h"
+#include "support/Ratio.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -44,50 +45,50 @@ DataFile& Data() {
     return data;
 }
 
-void PlainWalk(benchmark::State& state) {
-    auto& d = Data();
-    for (auto _ : state) {
-        db::Recordset rs(*d.db, "PADRON", "IPADRON");
-        std::int64_t sum = 0;
-        std::size_t chars = 0;
-        for (bool ok = rs.moveFirst(); ok && !rs.eof(); ok = rs.moveNext()) {
-            sum += rs.integer("PadronNro");
-            chars += rs.text("PadronNomCont").size();
-            sum += rs.money("PadronCuitCont").raw() & 1;
-            sum += rs.integer("PadronLocCod");
-        }
-        benchmark::DoNotOptimize(sum);
-        benchmark::DoNotOptimize(chars);
+void PlainWalk(db::Database& db, std::int64_t& sum) {
+    db::Recordset rs(db, "PADRON", "IPADRON");
+    for (bool ok = rs.moveFirst(); ok && !rs.eof(); ok = rs.moveNext()) {
+        sum += rs.integer("PadronNro");
+        sum += static_cast<std::int64_t>(TrimRight(rs.text("PadronNomCont")).size());
+        sum += rs.money("PadronCuitCont").raw() & 1;
+        sum += rs.integer("PadronLocCod");
     }
-    state.SetItemsProcessed(state.iterations() * kRows);
 }
 
-void GridReload(benchmark::State& state) {
+void BM_GridReload(benchmark::State& state) {
     auto& d = Data();
     shell::Grid grid("grdPadron");
     grid.setColumns({{"PadronNro", "Número", shell::GridColumn::Kind::Integer, "#####0"},
                      {"PadronNomCont", "Nombre"},
                      {"PadronCuitCont", "CUIT", shell::GridColumn::Kind::Money, "##-########-0"},
                      {"PadronLocCod", "Localidad", shell::GridColumn::Kind::Integer, "###0"}});
+    grid.resize(700, 400);
+    grid.show();
     const LikeContainsPattern filter("");
+    bench::Ratio ratio("reload", "walk");
+    std::int64_t sum = 0;
     for (auto _ : state) {
-        auto& m = grid.model();
-        m.beginReload();
-        db::Recordset rs(*d.db, "PADRON", "IPADRON");
-        for (bool ok = rs.moveFirst(); ok && !rs.eof(); ok = rs.moveNext()) {
-            std::string name = TrimRight(rs.text("PadronNomCont"));
-            if (!filter.matches(name))
-                continue;
-            m.appendRow({rs.integer("PadronNro"), std::move(name), rs.money("PadronCuitCont"),
-                         rs.integer("PadronLocCod")});
-        }
-        m.endReload();
-        benchmark::DoNotOptimize(m.rowCount());
+        ratio.program(state, [&] {
+            auto& m = grid.model();
+            m.beginReload();
+            db::Recordset rs(*d.db, "PADRON", "IPADRON");
+            for (bool ok = rs.moveFirst(); ok && !rs.eof(); ok = rs.moveNext()) {
+                std::string name = TrimRight(rs.text("PadronNomCont"));
+                if (!filter.matches(name))
+                    continue;
+                m.appendRow({rs.integer("PadronNro"), std::move(name), rs.money("PadronCuitCont"),
+                             rs.integer("PadronLocCod")});
+            }
+            m.endReload();
+        });
+        ratio.raw([&] { PlainWalk(*d.db, sum); });
+        if (grid.model().rowCount() != kRows)
+            state.SkipWithError("the grid holds other rows");
     }
+    benchmark::DoNotOptimize(sum);
+    ratio.report(state, "grid reload / plain recordset walk of the same fields (target < 3)");
     state.SetItemsProcessed(state.iterations() * kRows);
 }
-
-BENCHMARK(PlainWalk)->Unit(benchmark::kMillisecond);
-BENCHMARK(GridReload)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridReload)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

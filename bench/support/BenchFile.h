@@ -11,6 +11,7 @@
 
 #include <QTemporaryDir>
 #include <chrono>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -46,5 +47,16 @@ struct BenchFile {
             throw std::runtime_error(db->lastError());
     }
 };
+
+// One data file per argument of a benchmark (a size, a history), made on first use and kept for
+// the run, so repetitions and the other arguments find it as it was made.
+template <class File>
+File& FileFor(int argument) {
+    static std::map<int, std::unique_ptr<File>> files;
+    auto& f = files[argument];
+    if (!f)
+        f = std::make_unique<File>(argument);
+    return *f;
+}
 
 }  // namespace tarvi::bench

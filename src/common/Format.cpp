@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -24,8 +25,24 @@ Wide pow10(int n) {
 
 Wide absWide(Wide v) { return v < 0 ? -v : v; }
 
+// Values that fit 64 bits (every amount of the data file) take 64-bit division, which the
+// processor does itself, instead of the library's 128-bit one.
+bool fits64(Wide v) { return v >= 0 && v <= static_cast<Wide>(UINT64_MAX); }
+
+// The whole units and the ten-thousandths of a value >= 0.
+Wide unitsOf(Wide v) {
+    return fits64(v) ? static_cast<Wide>(static_cast<std::uint64_t>(v) / 10000u) : v / pow10(kScaleDigits);
+}
+Wide fractionOf(Wide v) {
+    return fits64(v) ? static_cast<Wide>(static_cast<std::uint64_t>(v) % 10000u) : v % pow10(kScaleDigits);
+}
+
 std::string digitsOf(Wide v) {  // v >= 0
-    if (v == 0) return "0";
+    if (fits64(v)) {
+        char buf[24];
+        const auto end = std::to_chars(buf, buf + sizeof buf, static_cast<std::uint64_t>(v)).ptr;
+        return std::string(buf, end);
+    }
     std::string s;
     while (v > 0) {
         s.push_back(static_cast<char>('0' + static_cast<int>(v % 10)));
@@ -39,8 +56,15 @@ std::string digitsOf(Wide v) {  // v >= 0
 Wide roundTo(Wide raw, int decimals) {
     if (decimals >= kScaleDigits) return raw;
     const Wide step = pow10(kScaleDigits - decimals);
-    Wide q = absWide(raw) / step;
-    if (2 * (absWide(raw) % step) >= step) ++q;
+    const Wide magnitude = absWide(raw);
+    Wide q;
+    if (fits64(magnitude) && fits64(step)) {
+        const auto m = static_cast<std::uint64_t>(magnitude), st = static_cast<std::uint64_t>(step);
+        q = static_cast<Wide>(m / st + (m % st >= st - m % st ? 1 : 0));
+    } else {
+        q = magnitude / step;
+        if (2 * (magnitude % step) >= step) ++q;
+    }
     return (raw < 0 ? -q : q) * step;
 }
 
@@ -49,9 +73,9 @@ std::string plainText(Wide raw, int decimals) {
     const Wide rounded = roundTo(raw, decimals);
     const Wide a = absWide(rounded);
     std::string text = rounded < 0 ? "-" : "";
-    text += digitsOf(a / pow10(kScaleDigits));
+    text += digitsOf(unitsOf(a));
     if (decimals > 0) {
-        std::string frac = digitsOf(a % pow10(kScaleDigits));
+        std::string frac = digitsOf(fractionOf(a));
         frac.insert(0, static_cast<std::size_t>(kScaleDigits) - frac.size(), '0');
         if (decimals > kScaleDigits) frac.append(static_cast<std::size_t>(decimals - kScaleDigits), '0');
         text += '.' + frac.substr(0, static_cast<std::size_t>(decimals));
@@ -61,6 +85,20 @@ std::string plainText(Wide raw, int decimals) {
 
 std::string formatFixedRaw(Wide raw, int width, int decimals) {
     if (width <= 0) return {};
+    if (decimals == 0 && fits64(absWide(raw))) {
+        // A whole number that fits its width, the usual field, written at once; the rest below.
+        const Wide rounded = roundTo(raw, 0);
+        char buf[24];
+        char* end = buf;
+        if (rounded < 0) *end++ = '-';
+        end = std::to_chars(end, buf + sizeof buf, static_cast<std::uint64_t>(unitsOf(absWide(rounded)))).ptr;
+        const auto length = static_cast<std::size_t>(end - buf);
+        if (length <= static_cast<std::size_t>(width)) {
+            std::string text(static_cast<std::size_t>(width), ' ');
+            text.replace(text.size() - length, length, buf, length);
+            return text;
+        }
+    }
     for (int d = std::max(decimals, 0); d >= 0; --d) {
         const std::string text = plainText(raw, d);
         if (text.size() <= static_cast<std::size_t>(width))
@@ -104,8 +142,7 @@ std::string formatPictureRaw(Wide raw, const std::string& picture, char decimalS
     const std::string fracPart = point == std::string::npos ? std::string() : section.substr(point + 1);
 
     // Whole digits fill the slots right to left; the leftmost slot takes any that remain.
-    const std::string whole = value / pow10(kScaleDigits) == 0 ? std::string()
-                                                               : digitsOf(value / pow10(kScaleDigits));
+    const std::string whole = unitsOf(value) == 0 ? std::string() : digitsOf(unitsOf(value));
     std::string out;
     std::size_t next = whole.size();  // digits of `whole` not yet placed are [0, next)
     std::size_t leftmostSlot = std::string::npos;
@@ -135,7 +172,7 @@ std::string formatPictureRaw(Wide raw, const std::string& picture, char decimalS
     out.insert(0, prefix);
 
     if (point != std::string::npos) {
-        std::string frac = digitsOf(value % pow10(kScaleDigits));
+        std::string frac = digitsOf(fractionOf(value));
         frac.insert(0, static_cast<std::size_t>(kScaleDigits) - frac.size(), '0');
         frac.append(static_cast<std::size_t>(std::max(0, decimals - kScaleDigits)), '0');
         std::string tail;
@@ -188,6 +225,19 @@ std::string FormatPicture(std::int64_t value, const std::string& picture, char d
 
 std::string FormatDateText(Date date, const std::string& picture) {
     if (date.isEmpty()) return {};
+    // The two pictures of the screens, reports and files, written without reading the picture.
+    const bool fourDigits = picture == "dd/mm/yyyy";
+    if ((fourDigits || picture == "dd/mm/yy") && date.year() >= 0 && date.year() <= 9999) {
+        char text[10] = {'0', '0', '/', '0', '0', '/', '0', '0', '0', '0'};
+        auto put = [&](int at, int value, int digits) {
+            for (int k = digits - 1; k >= 0; --k, value /= 10)
+                text[at + k] = static_cast<char>('0' + value % 10);
+        };
+        put(0, date.day(), 2);
+        put(3, date.month(), 2);
+        put(6, fourDigits ? date.year() : date.year() % 100, fourDigits ? 4 : 2);
+        return std::string(text, fourDigits ? 10 : 8);
+    }
     std::string out;
     for (std::size_t i = 0; i < picture.size();) {
         auto at = [&](const char* token) {
@@ -398,6 +448,14 @@ std::string Trim(const std::string& text) {
 }
 
 std::string ToUpper(const std::string& text) {
+    // Plain ASCII, most texts, without the round trip through QString that other letters need.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        std::string upper = text;
+        for (char& c : upper)
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
+        return upper;
+    }
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toUpper().toStdString();
 }
 

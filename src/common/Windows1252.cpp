@@ -36,30 +36,29 @@ int CodePointToWindows1252(char32_t codePoint) {
 }
 
 bool EncodeWindows1252(std::string_view utf8, std::string& out, char32_t* firstBad) {
-    std::string bytes;
-    bytes.reserve(utf8.size());
-    // Plain ASCII, the bulk of every text, passes byte by byte without decoding.
+    const std::size_t before = out.size();
+    out.reserve(before + utf8.size());
+    // Plain ASCII, the bulk of every text, is copied a run at a time without decoding.
     std::size_t i = 0;
     while (i < utf8.size()) {
-        const auto c = static_cast<unsigned char>(utf8[i]);
-        if (c < 0x80) {
-            bytes.push_back(static_cast<char>(c));
-            ++i;
-            continue;
-        }
         std::size_t j = i;
+        while (j < utf8.size() && static_cast<unsigned char>(utf8[j]) < 0x80) ++j;
+        out.append(utf8.data() + i, j - i);
+        i = j;
         while (j < utf8.size() && static_cast<unsigned char>(utf8[j]) >= 0x80) ++j;
+        if (j == i)
+            continue;
         for (char32_t cp : DecodeUtf8(utf8.substr(i, j - i))) {
             const int b = CodePointToWindows1252(cp);
             if (b < 0) {
                 if (firstBad) *firstBad = cp;
+                out.resize(before);  // nothing of a text that cannot be written
                 return false;
             }
-            bytes.push_back(static_cast<char>(b));
+            out.push_back(static_cast<char>(b));
         }
         i = j;
     }
-    out += bytes;
     return true;
 }
 

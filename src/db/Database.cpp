@@ -7,6 +7,7 @@
 
 #include "db/Names.h"
 #include "db/Recordset.h"
+#include "db/SeekSql.h"
 #include "db/Statement.h"
 
 #include <algorithm>
@@ -23,6 +24,11 @@ namespace {
 
 constexpr const char* kDefaultPassword = "K47u35Vane9";
 constexpr int kDefaultBusyMs = 5000;
+// The page cache, in KiB: the data file of an office (ten years of deeds with their lines is
+// some 40 MB) stays decrypted in memory, so a list or report read again is not read and
+// deciphered from the file again. Measured: the new-deed editor's taxpayer list by name went
+// from 296 to 107 ms, a 100 000-row walk from 63 to 43 ms, against the engine's 2 MB.
+constexpr int kPageCacheKiB = 64 * 1024;
 
 std::string upper(std::string s) {
     for (char& c : s)
@@ -111,6 +117,7 @@ std::size_t NameHash::operator()(std::string_view name) const noexcept {
 bool NameEqual::operator()(std::string_view a, std::string_view b) const noexcept { return SameName(a, b); }
 
 void TableInfo::indexColumnNames() {
+    recent_ = {};
     columnByName_.clear();
     columnByName_.reserve(columns.size());
     for (std::size_t i = 0; i < columns.size(); ++i)
@@ -118,8 +125,30 @@ void TableInfo::indexColumnNames() {
 }
 
 int TableInfo::column(std::string_view field) const {
+    const std::size_t n = field.size();
+    const std::size_t mix = n == 0 ? 0
+                                   : n * 31 + static_cast<unsigned char>(field[0]) +
+                                         7u * static_cast<unsigned char>(field[n / 2]) +
+                                         13u * static_cast<unsigned char>(field[n - 1]);
+    RecentName& recent = recent_[mix % recent_.size()];
+    if (recent.name.size() == n && std::char_traits<char>::compare(recent.name.data(), field.data(), n) == 0)
+        return recent.column;
     const auto it = columnByName_.find(field);
-    return it == columnByName_.end() ? -1 : it->second;
+    recent.name.assign(field);
+    recent.column = it == columnByName_.end() ? -1 : it->second;
+    return recent.column;
+}
+
+const std::vector<int>& TableInfo::columnsOf(std::uint64_t owner, const std::vector<std::string_view>& names) const {
+    for (const auto& [who, found] : columnsByOwner_)
+        if (who == owner)
+            return found;
+    std::vector<int> found;
+    found.reserve(names.size());
+    for (std::string_view n : names)
+        found.push_back(column(n));
+    columnsByOwner_.emplace_back(owner, std::move(found));
+    return columnsByOwner_.back().second;
 }
 
 const IndexInfo* TableInfo::index(std::string_view indexName) const {
@@ -158,7 +187,8 @@ Database::OpenResult Database::open(const std::string& path, const std::string& 
         return result;
     }
     sqlite3* handle = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    // The connection is used by the program's one thread only: no mutex around every call.
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
     int rc = sqlite3_open_v2(path.c_str(), &handle, flags, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_key(handle, key.data(), static_cast<int>(key.size()));
@@ -196,7 +226,9 @@ Database::OpenResult Database::open(const std::string& path, const std::string& 
         result.message = "El archivo de datos " + path + " es de solo lectura.";
         return result;
     }
+    const std::string cacheSize = "PRAGMA cache_size = -" + std::to_string(kPageCacheKiB);
     if ((rc = sqlite3_exec(handle, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr)) != SQLITE_OK ||
+        (rc = sqlite3_exec(handle, cacheSize.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK ||
         (rc = sqlite3_exec(handle, "PRAGMA foreign_keys=OFF", nullptr, nullptr, nullptr)) != SQLITE_OK) {
         LogEngineError("preparar " + path, sqlite3_errmsg(handle));
         result.status = OpenStatus::CannotOpen;
@@ -235,8 +267,14 @@ Database::~Database() {
     // Recordsets should be gone by now; any left give their statements back first.
     for (Recordset* rs : std::vector<Recordset*>(open_))
         rs->releaseReadLock();
-    for (auto& [sql, stmt] : idle_)
-        sqlite3_finalize(stmt);
+    for (auto& [key, plan] : plans_)
+        for (auto& idle : plan->idle)
+            for (sqlite3_stmt* stmt : idle)
+                sqlite3_finalize(stmt);
+    for (auto& plan : retiredPlans_)
+        for (auto& idle : plan->idle)
+            for (sqlite3_stmt* stmt : idle)
+                sqlite3_finalize(stmt);
     for (auto& [sql, stmt] : stmts_)
         sqlite3_finalize(stmt);
     sqlite3_close_v2(db_);
@@ -260,12 +298,31 @@ sqlite3_stmt* Database::cached(const std::string& sql) {
     return stmt;
 }
 
-sqlite3_stmt* Database::acquire(const std::string& sql) {
-    if (auto it = idle_.find(sql); it != idle_.end()) {
-        sqlite3_stmt* stmt = it->second;
-        idle_.erase(it);
+SeekPlan& Database::seekPlan(const std::string& select, const TableInfo& table, const IndexInfo& index,
+                             const SeekSpec& spec, const std::vector<Value>& values) {
+    std::uint64_t nulls = 0;
+    for (std::size_t i = 0; i < values.size() && i < 64 && static_cast<int>(i) < spec.count; ++i)
+        if (values[i].index() == 0)
+            nulls |= std::uint64_t{1} << i;
+    const int kind = spec.count << 3 | (spec.strict ? 4 : 0) | (spec.withRowid ? 2 : 0) | (spec.backward ? 1 : 0);
+    auto& plan = plans_[{&index, &select, kind, nulls}];
+    if (!plan) {
+        plan = std::make_unique<SeekPlan>();
+        PositioningQueries queries = Positioning(select, table, index, spec, values);
+        plan->sql[0] = std::move(queries.first);
+        plan->sql[1] = std::move(queries.rest);
+    }
+    return *plan;
+}
+
+sqlite3_stmt* Database::acquire(SeekPlan& plan, int part) {
+    auto& idle = plan.idle[part];
+    if (!idle.empty()) {
+        sqlite3_stmt* stmt = idle.back();
+        idle.pop_back();
         return stmt;
     }
+    const std::string& sql = plan.sql[part];
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK) {
         fail({});
@@ -275,12 +332,12 @@ sqlite3_stmt* Database::acquire(const std::string& sql) {
     return stmt;
 }
 
-void Database::release(const std::string& sql, sqlite3_stmt* stmt) {
+void Database::release(SeekPlan& plan, int part, sqlite3_stmt* stmt) {
     if (!stmt)
         return;
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
-    idle_.emplace(sql, stmt);
+    plan.idle[part].push_back(stmt);
 }
 
 bool Database::run(const std::string& sql) {
@@ -395,6 +452,7 @@ const TableInfo* Database::table(const std::string& name) {
             }
             ix.columns.push_back(cid);
             ix.descending.push_back(sqlite3_column_int(s, 3) != 0);
+            ix.bytewise.push_back(SameName(columnText(s, 4), "BINARY"));
         });
         if (usable)
             info->indexes.push_back(std::move(ix));
@@ -407,10 +465,21 @@ const TableInfo* Database::table(const std::string& name) {
 bool Database::hasTable(const std::string& name) { return table(name) != nullptr; }
 
 void Database::invalidateSchema() {
-    // Open recordsets still point at the old descriptions; keep them alive until the end.
+    // Open recordsets still point at the old descriptions and may still walk with their
+    // statements; keep both alive until the end. The statements no walk holds go now: the
+    // next seek prepares the new schema's.
     for (auto& [key, info] : tables_)
         retired_.push_back(std::move(info));
     tables_.clear();
+    for (auto& [key, plan] : plans_) {
+        for (auto& idle : plan->idle) {
+            for (sqlite3_stmt* stmt : idle)
+                sqlite3_finalize(stmt);
+            idle.clear();
+        }
+        retiredPlans_.push_back(std::move(plan));
+    }
+    plans_.clear();
 }
 
 bool Database::begin() {

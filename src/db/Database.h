@@ -4,12 +4,15 @@
 
 #include "db/Value.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -42,6 +45,7 @@ struct IndexInfo {
     bool unique = false;
     std::vector<int> columns;     // positions in TableInfo::columns
     std::vector<bool> descending; // per index column
+    std::vector<bool> bytewise;   // per index column: compared byte by byte (no collation such as RTRIM)
 };
 
 // Field names hash and compare without case, so a lookup by any spelling needs no copy.
@@ -62,9 +66,30 @@ struct TableInfo {
     const IndexInfo* index(std::string_view name) const;
     // Builds the lookup column() uses; called once the columns are read.
     void indexColumnNames();
+    // The columns of `names` (-1 for a name the table lacks), looked up once for each owner (a
+    // record map's own number: its names never change) and kept as long as this description.
+    const std::vector<int>& columnsOf(std::uint64_t owner, const std::vector<std::string_view>& names) const;
 
 private:
     std::unordered_map<std::string, int, NameHash, NameEqual> columnByName_;
+    // The names last looked up, as spelt, each with its column: a walk reads the same fields
+    // by the same names at every row, and comparing a name is cheaper than hashing it again.
+    struct RecentName {
+        std::string name;
+        int column = -1;
+    };
+    mutable std::array<RecentName, 32> recent_;
+    mutable std::vector<std::pair<std::uint64_t, std::vector<int>>> columnsByOwner_;
+};
+
+struct SeekSpec;
+
+// One positioning of an index (a kind of seek over some key fields and a pattern of Null key
+// values): the texts of its two statements (the first range, the rest), built once, and their
+// prepared statements not in use.
+struct SeekPlan {
+    std::string sql[2];
+    std::vector<sqlite3_stmt*> idle[2];
 };
 
 // The engine's answer that another connection holds the file (busy or locked).
@@ -170,10 +195,19 @@ public:
     // Prepared statements kept for the life of the connection, by SQL text, for statements
     // that run to completion at once (the caller resets it after use). nullptr on a bad statement.
     sqlite3_stmt* cached(const std::string& sql);
-    // A prepared statement for the caller alone until it is given back with release()
-    // (recordsets keep theirs while they walk). nullptr on a bad statement.
-    sqlite3_stmt* acquire(const std::string& sql);
-    void release(const std::string& sql, sqlite3_stmt* stmt);
+    // The positioning statement of `spec` over `index` of `table` for key values with these
+    // Nulls, kept for the life of the connection (descriptions dropped by invalidateSchema()
+    // keep theirs until then). `select`, the field list over the table and its index, is a
+    // text of internText().
+    SeekPlan& seekPlan(const std::string& select, const TableInfo& table, const IndexInfo& index,
+                       const SeekSpec& spec, const std::vector<Value>& values);
+    // The one copy of a text kept for the life of the connection (a recordset's field list).
+    const std::string& internText(const std::string& text) { return *texts_.insert(text).first; }
+    // A prepared statement of the plan (part 0 the first range, 1 the rest) for the caller alone
+    // until it is given back with release() (recordsets keep theirs while they walk). nullptr
+    // on a bad statement.
+    sqlite3_stmt* acquire(SeekPlan& plan, int part);
+    void release(SeekPlan& plan, int part, sqlite3_stmt* stmt);
 
 private:
     friend class Recordset;
@@ -198,7 +232,11 @@ private:
     std::map<std::string, std::unique_ptr<TableInfo>> tables_;     // by lower-case name
     std::vector<std::unique_ptr<TableInfo>> retired_;              // still pointed at by open recordsets
     std::map<std::string, sqlite3_stmt*> stmts_;
-    std::unordered_multimap<std::string, sqlite3_stmt*> idle_;      // acquire() pool
+    std::set<std::string> texts_;
+    // Positioning statements by index, fields read, seek kind (count, strict, row id, backward)
+    // and Nulls.
+    std::map<std::tuple<const IndexInfo*, const std::string*, int, std::uint64_t>, std::unique_ptr<SeekPlan>> plans_;
+    std::vector<std::unique_ptr<SeekPlan>> retiredPlans_;         // plans of dropped descriptions
     std::vector<Recordset*> open_;
     std::vector<std::function<void()>> afterWrite_;
 };

@@ -105,10 +105,20 @@ struct Recordset::Cell {
 
 Recordset::Recordset(Database& db, const std::string& table, const std::string& index, Mode mode)
     : db_(db), mode_(mode) {
-    info_ = db.table(table);
+    open(table, index, {});
+}
+
+Recordset::Recordset(Database& db, const std::string& table, const std::string& index,
+                     const std::vector<std::string_view>& fields)
+    : db_(db), mode_(Mode::ReadOnly) {
+    open(table, index, fields);
+}
+
+void Recordset::open(const std::string& table, const std::string& index, const std::vector<std::string_view>& fields) {
+    info_ = db_.table(table);
     if (!info_) {
-        if (db.lastErrorCode() != 0) {
-            readFailedWith(db.lastErrorCode(), db.lastError());  // busy or unreadable: not a missing table
+        if (db_.lastErrorCode() != 0) {
+            readFailedWith(db_.lastErrorCode(), db_.lastError());  // busy or unreadable: not a missing table
         } else {
             lastError_ = "No existe la tabla " + table;
             ReportUnknownName("tabla " + table);
@@ -125,12 +135,31 @@ Recordset::Recordset(Database& db, const std::string& table, const std::string& 
     row_.assign(n, Value{});
     buffer_.assign(n, Value{});
     dirty_.assign(n, false);
+    emptyRow_.reserve(n);
+    for (const auto& c : info_->columns)
+        emptyRow_.push_back(emptyValue(c.type));
 
     selectAll_ = "SELECT rowid";
     for (const auto& c : info_->columns)
         selectAll_ += ", " + Quoted(c.name);
     selectAll_ += " FROM " + Quoted(info_->name);
-    select_ = selectAll_ + " INDEXED BY " + Quoted(indexInfo_->name);
+    // The fields read: all, or the ones asked and the index's (walks compare and re-position
+    // by them). A row's fields come in the table's order after its row id.
+    std::vector<bool> read(n, fields.empty());
+    for (int c : indexInfo_->columns)
+        read[static_cast<std::size_t>(c)] = true;
+    for (std::string_view f : fields)
+        if (const int c = col(f); c >= 0)
+            read[static_cast<std::size_t>(c)] = true;
+    std::string select = "SELECT rowid";
+    resultOf_.assign(n, -1);
+    int place = 1;
+    for (std::size_t c = 0; c < n; ++c)
+        if (read[c]) {
+            select += ", " + Quoted(info_->columns[c].name);
+            resultOf_[c] = place++;
+        }
+    select_ = &db_.internText(select + " FROM " + Quoted(info_->name) + " INDEXED BY " + Quoted(indexInfo_->name));
     db_.attach(this);
 }
 
@@ -180,7 +209,7 @@ int Recordset::col(std::string_view field) const {
 
 void Recordset::dropStatement() {
     if (stmt_) {
-        db_.release(stmtSql_, stmt_);
+        db_.release(*plan_, part_, stmt_);
         stmt_ = nullptr;
     }
     live_ = false;
@@ -191,7 +220,7 @@ void Recordset::materialize() {
         return;
     rowid_ = sqlite3_column_int64(stmt_, 0);
     for (std::size_t c = 0; c < row_.size(); ++c)
-        row_[c] = ColumnValue(stmt_, static_cast<int>(c) + 1);
+        row_[c] = resultOf_[c] > 0 ? ColumnValue(stmt_, resultOf_[c]) : Value{};
     markPosition();
     live_ = false;
 }
@@ -217,15 +246,28 @@ void Recordset::readFailedWith(int code, const std::string& why) {
     db_.noteReadFailure(code, why);
 }
 
-bool Recordset::runPositioning(const SeekSpec& spec, const std::vector<Value>& values) {
+bool Recordset::runPositioning(const SeekSpec& spec, std::vector<Value> values) {
     readFailure_ = WriteResult::Done;
     dropStatement();
     afterDelete_ = false;
-    ranges_ = RangeQueries(select_, *info_, *indexInfo_, spec, values);
-    nextRange_ = 0;
-    bindValues_ = values;
-    bindCount_ = spec.count;
-    bindRowid_ = spec.withRowid;
+    hasRow_ = false;
+    // One statement for the whole positioning: the walk runs on through the index ranges
+    // after the key's without a statement of its own for each. A walk seeks the same way again
+    // and again (a deed's lines, deed after deed): the plan of the last seek serves it.
+    std::uint64_t nulls = 0;
+    for (std::size_t i = 0; i < values.size() && i < 64; ++i)
+        if (values[i].index() == 0)
+            nulls |= std::uint64_t{1} << i;
+    if (!plan_ || spec.count != planSpec_.count || spec.strict != planSpec_.strict ||
+        spec.withRowid != planSpec_.withRowid || spec.backward != planSpec_.backward || nulls != planNulls_) {
+        plan_ = &db_.seekPlan(*select_, *info_, *indexInfo_, spec, values);
+        planSpec_ = spec;
+        planNulls_ = nulls;
+    }
+    bound_ = std::move(values);  // kept while the statement walks: it reads the key texts where they are
+    boundRowid_ = posRowid_;
+    if (!startPart(0))
+        return false;
     if (!stepForward())
         return false;
     if (spec.backward)
@@ -233,49 +275,44 @@ bool Recordset::runPositioning(const SeekSpec& spec, const std::vector<Value>& v
     return true;
 }
 
-bool Recordset::openNextRange() {
-    if (nextRange_ >= ranges_.size())
-        return false;
-    const std::string& sql = ranges_[nextRange_++];
-    stmt_ = db_.acquire(sql);
+bool Recordset::startPart(int part) {
+    part_ = part;
+    stmt_ = db_.acquire(*plan_, part);
     if (!stmt_) {
         readFailedWith(db_.lastErrorCode(), db_.lastError());
-        nextRange_ = ranges_.size();
         return false;
     }
-    stmtSql_ = sql;
-    for (int i = 0; i < bindCount_ && i < static_cast<int>(bindValues_.size()); ++i)
-        if (bindValues_[static_cast<std::size_t>(i)].index() != 0)
-            BindValue(stmt_, i + 1, bindValues_[static_cast<std::size_t>(i)]);
-    if (bindRowid_)
-        sqlite3_bind_int64(stmt_, bindCount_ + 1, posRowid_);
+    for (int i = 0; i < planSpec_.count && i < static_cast<int>(bound_.size()); ++i)
+        if (bound_[static_cast<std::size_t>(i)].index() != 0)
+            BindValue(stmt_, i + 1, bound_[static_cast<std::size_t>(i)], true);
+    if (planSpec_.withRowid)
+        sqlite3_bind_int64(stmt_, planSpec_.count + 1, boundRowid_);
     return true;
 }
 
 bool Recordset::stepForward() {
-    for (;;) {
-        if (stmt_) {
-            const int rc = sqlite3_step(stmt_);
-            if (rc == SQLITE_ROW) {
-                // A row this recordset moved ahead by changing its key was already visited.
-                if (!movedAhead_.empty() && movedAhead_.count(sqlite3_column_int64(stmt_, 0)))
-                    continue;
-                live_ = true;
-                hasRow_ = true;
-                return true;
-            }
-            if (rc != SQLITE_DONE) {
-                readFailedWith(sqlite3_extended_errcode(db_.handle()), sqlite3_errmsg(db_.handle()));
-                nextRange_ = ranges_.size();
-            }
-            dropStatement();
+    while (stmt_) {
+        const int rc = sqlite3_step(stmt_);
+        if (rc == SQLITE_ROW) {
+            // A row this recordset moved ahead by changing its key was already visited.
+            if (!movedAhead_.empty() && movedAhead_.count(sqlite3_column_int64(stmt_, 0)))
+                continue;
+            live_ = true;
+            hasRow_ = true;
+            return true;
         }
-        if (!openNextRange()) {
-            hasRow_ = false;
-            live_ = false;
-            return false;
-        }
+        const bool failed = rc != SQLITE_DONE;
+        if (failed)
+            readFailedWith(sqlite3_extended_errcode(db_.handle()), sqlite3_errmsg(db_.handle()));
+        dropStatement();
+        // Past the first range (the key's, and with a row value the later values' too): the
+        // rest of the index, by a statement of its own, only for the walk that gets there.
+        if (!failed && part_ == 0 && !plan_->sql[1].empty())
+            startPart(1);
     }
+    hasRow_ = false;
+    live_ = false;
+    return false;
 }
 
 std::vector<Value> Recordset::seekValues(const std::vector<Value>& keyValues) const {
@@ -292,7 +329,7 @@ bool Recordset::seek(const std::string& op, const std::vector<Value>& keyValues)
     if (!isOpen())
         return false;
     cancelUpdate();
-    const std::vector<Value> values = seekValues(keyValues);
+    std::vector<Value> values = seekValues(keyValues);
     SeekSpec spec;
     spec.count = static_cast<int>(values.size());
     bool backward = false;
@@ -312,7 +349,7 @@ bool Recordset::seek(const std::string& op, const std::vector<Value>& keyValues)
     }
     spec.backward = backward;
     movedAhead_.clear();
-    bool found = runPositioning(spec, values);
+    bool found = runPositioning(spec, std::move(values));
     if (found && op == "=" && !keyMatches(keyValues)) {
         hasRow_ = false;
         dropStatement();
@@ -394,27 +431,45 @@ Recordset::Cell Recordset::cell(int c) const {
         return out;
     if (editMode_ != EditMode::None)
         return Cell::of(buffer_[static_cast<std::size_t>(c)]);
+    const int place = resultOf_[static_cast<std::size_t>(c)];
+    if (place < 0) {
+        ReportUnknownName("campo " + info_->columns[static_cast<std::size_t>(c)].name + " de " + info_->name +
+                          ", que este recorrido no lee");
+        return out;
+    }
     if (!hasRow_)
         return out;
     if (!live_)
         return Cell::of(row_[static_cast<std::size_t>(c)]);
-    const int sc = c + 1;
-    out.type = sqlite3_column_type(stmt_, sc);
+    // One call into the engine per field: the row's value, then its parts (the connection is
+    // the program's one thread's, so the value needs no guard of its own).
+    sqlite3_value* v = sqlite3_column_value(stmt_, place);
+    out.type = sqlite3_value_type(v);
     switch (out.type) {
-    case SQLITE_INTEGER: out.i = sqlite3_column_int64(stmt_, sc); break;
-    case SQLITE_FLOAT: out.d = sqlite3_column_double(stmt_, sc); break;
+    case SQLITE_INTEGER: out.i = sqlite3_value_int64(v); break;
+    case SQLITE_FLOAT: out.d = sqlite3_value_double(v); break;
     case SQLITE_NULL: break;
     default: {
         out.type = SQLITE_TEXT;
-        const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt_, sc));
-        out.s = std::string_view(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt_, sc)));
+        const auto* p = static_cast<const char*>(sqlite3_value_blob(v));
+        out.s = std::string_view(p ? p : "", static_cast<std::size_t>(sqlite3_value_bytes(v)));
     }
     }
     return out;
 }
 
-std::string Recordset::text(std::string_view field) const {
-    const int c = col(field);
+std::string Recordset::text(std::string_view field) const { return textAt(col(field)); }
+std::int64_t Recordset::integer(std::string_view field) const { return integerAt(col(field)); }
+Money Recordset::money(std::string_view field) const { return moneyAt(col(field)); }
+Date Recordset::date(std::string_view field) const { return dateAt(col(field)); }
+
+const std::vector<int>& Recordset::columnsOf(std::uint64_t owner, const std::vector<std::string_view>& names) const {
+    static const std::vector<int> none;
+    return info_ ? info_->columnsOf(owner, names) : none;
+}
+
+// The reads by column; a column below 0 (an unknown name) reads as empty.
+std::string Recordset::textAt(int c) const {
     const Cell v = cell(c);
     switch (v.type) {
     case SQLITE_TEXT: return std::string(v.s);
@@ -426,8 +481,7 @@ std::string Recordset::text(std::string_view field) const {
     }
 }
 
-std::int64_t Recordset::integer(std::string_view field) const {
-    const int c = col(field);
+std::int64_t Recordset::integerAt(int c) const {
     const Cell v = cell(c);
     switch (v.type) {
     case SQLITE_INTEGER:
@@ -438,8 +492,7 @@ std::int64_t Recordset::integer(std::string_view field) const {
     }
 }
 
-Money Recordset::money(std::string_view field) const {
-    const int c = col(field);
+Money Recordset::moneyAt(int c) const {
     const Cell v = cell(c);
     switch (v.type) {
     case SQLITE_INTEGER:
@@ -462,8 +515,8 @@ double Recordset::real(std::string_view field) const {
     return v.asDouble();
 }
 
-Date Recordset::date(std::string_view field) const {
-    const Cell v = cell(col(field));
+Date Recordset::dateAt(int c) const {
+    const Cell v = cell(c);
     return v.type == SQLITE_TEXT ? Date::fromIso(std::string(v.s)) : EmptyDate;
 }
 
@@ -489,11 +542,14 @@ bool Recordset::keyMatches(const std::vector<Value>& keyValues) const {
         const Value& want = keyValues[i];
         const FieldType type = info_->columns[static_cast<std::size_t>(c)].type;
         if (type == FieldType::Text || type == FieldType::Date) {
-            std::string wantText;
-            if (want.index() == 3)
+            std::string wantNumber;
+            std::string_view wantText;
+            if (want.index() == 3) {
                 wantText = std::get<std::string>(want);
-            else if (want.index() == 1)
-                wantText = std::to_string(std::get<std::int64_t>(want));
+            } else if (want.index() == 1) {
+                wantNumber = std::to_string(std::get<std::int64_t>(want));
+                wantText = wantNumber;
+            }
             std::string haveText;
             std::string_view haveView = have.s;
             if (have.type == SQLITE_INTEGER) {
@@ -519,7 +575,7 @@ bool Recordset::keyMatches(const std::vector<Value>& keyValues) const {
 
 // ---- writing ----
 
-Value Recordset::convertForColumn(int c, const Value& v) const {
+Value Recordset::convertForColumn(int c, Value v) const {
     const FieldType type = info_->columns[static_cast<std::size_t>(c)].type;
     if (v.index() == 0)
         return emptyValue(type);
@@ -560,36 +616,44 @@ Value Recordset::convertForColumn(int c, const Value& v) const {
 }
 
 void Recordset::set(std::string_view field, const Value& v) {
-    const int c = col(field);
-    if (c < 0)
-        return;
+    if (const int c = col(field); c >= 0)
+        setAt(c, v);
+}
+
+void Recordset::setAt(int c, Value v) {
     if (editMode_ == EditMode::None) {
         assert(false && "set without addNew or edit");
         lastError_ = "Asignación sin AddNew ni Edit";
         return;
     }
-    buffer_[static_cast<std::size_t>(c)] = convertForColumn(c, v);
+    buffer_[static_cast<std::size_t>(c)] = convertForColumn(c, std::move(v));
     dirty_[static_cast<std::size_t>(c)] = true;
 }
 
 void Recordset::setInt(std::string_view field, std::int64_t v) {
-    const int c = col(field);
-    if (c >= 0 && info_->columns[static_cast<std::size_t>(c)].type == FieldType::Currency)
-        set(field, Value{Money::fromUnits(v).raw()});
+    if (const int c = col(field); c >= 0)
+        setIntAt(c, v);
+}
+
+void Recordset::setIntAt(int c, std::int64_t v) {
+    if (info_->columns[static_cast<std::size_t>(c)].type == FieldType::Currency)
+        setAt(c, Value{Money::fromUnits(v).raw()});
     else
-        set(field, Value{v});
+        setAt(c, Value{v});
 }
 
 void Recordset::setMoney(std::string_view field, Money v) {
-    const int c = col(field);
-    if (c < 0)
-        return;
+    if (const int c = col(field); c >= 0)
+        setMoneyAt(c, v);
+}
+
+void Recordset::setMoneyAt(int c, Money v) {
     switch (info_->columns[static_cast<std::size_t>(c)].type) {
-    case FieldType::Currency: set(field, Value{v.raw()}); break;
+    case FieldType::Currency: setAt(c, Value{v.raw()}); break;
     case FieldType::Integer:
-    case FieldType::Long: set(field, Value{roundedUnits(v.raw())}); break;
-    case FieldType::Text: set(field, Value{moneyText(v.raw())}); break;
-    default: set(field, Value{v.toDouble()}); break;
+    case FieldType::Long: setAt(c, Value{roundedUnits(v.raw())}); break;
+    case FieldType::Text: setAt(c, Value{moneyText(v.raw())}); break;
+    default: setAt(c, Value{v.toDouble()}); break;
     }
 }
 
@@ -623,26 +687,26 @@ bool Recordset::endLock() {
     return false;
 }
 
+bool Recordset::writable() {
+    if (mode_ == Mode::ReadOnly && isOpen())
+        lastError_ = "Tabla abierta solo para lectura";
+    return isOpen() && mode_ != Mode::ReadOnly;
+}
+
 WriteResult Recordset::addNew() {
-    if (!isOpen())
-        return fail(WriteResult::Failed, lastError_);
-    if (mode_ == Mode::ReadOnly)
-        return fail(WriteResult::Failed, "Tabla abierta solo para lectura");
+    if (!writable())
+        return WriteResult::Failed;
     cancelUpdate();
     unknownField_.clear();
-    for (std::size_t c = 0; c < buffer_.size(); ++c) {
-        buffer_[c] = emptyValue(info_->columns[c].type);
-        dirty_[c] = true;
-    }
+    buffer_ = emptyRow_;
+    dirty_.assign(dirty_.size(), true);
     editMode_ = EditMode::Adding;
     return WriteResult::Done;
 }
 
 WriteResult Recordset::edit(LockWait wait) {
-    if (!isOpen())
-        return fail(WriteResult::Failed, lastError_);
-    if (mode_ == Mode::ReadOnly)
-        return fail(WriteResult::Failed, "Tabla abierta solo para lectura");
+    if (!writable())
+        return WriteResult::Failed;
     cancelUpdate();
     unknownField_.clear();
     if (!hasRow_)
@@ -660,7 +724,9 @@ WriteResult Recordset::edit(LockWait wait) {
         ownsLock_ = true;
     }
     // Read the row again under the lock: another workstation may have changed it since.
-    sqlite3_stmt* stmt = db_.cached(selectAll_ + " WHERE rowid = ?1");
+    if (!rereadStmt_)
+        rereadStmt_ = db_.cached(selectAll_ + " WHERE rowid = ?1");
+    sqlite3_stmt* stmt = rereadStmt_;
     if (!stmt) {
         endLock();
         return fail(WriteResult::Failed, db_.lastError());
@@ -716,20 +782,19 @@ WriteResult Recordset::update() {
 
     std::string sql;
     std::vector<int> columns;
+    sqlite3_stmt* stmt = nullptr;
     if (adding) {
-        if (insertSql_.empty()) {
-            insertSql_ = "INSERT INTO " + Quoted(info_->name) + " (";
+        if (!insertStmt_) {
+            sql = "INSERT INTO " + Quoted(info_->name) + " (";
             std::string params;
             for (std::size_t c = 0; c < buffer_.size(); ++c) {
-                insertSql_ += (c ? ", " : "") + Quoted(info_->columns[c].name);
+                sql += (c ? ", " : "") + Quoted(info_->columns[c].name);
                 params += (c ? ", ?" : "?") + std::to_string(c + 1);
             }
-            insertSql_ += ") VALUES (" + params + ")";
+            sql += ") VALUES (" + params + ")";
+            insertStmt_ = db_.cached(sql);
         }
-        sql = insertSql_;
-        columns.resize(buffer_.size());
-        for (std::size_t c = 0; c < buffer_.size(); ++c)
-            columns[c] = static_cast<int>(c);
+        stmt = insertStmt_;
     } else {
         for (std::size_t c = 0; c < buffer_.size(); ++c)
             if (dirty_[c])
@@ -745,18 +810,23 @@ WriteResult Recordset::update() {
 
     int code = SQLITE_OK;
     std::string why;
-    if (!sql.empty()) {
+    if (adding || !columns.empty()) {
         db_.beforeWrite(info_->name);
-        sqlite3_stmt* stmt = db_.cached(sql);
+        if (!adding)
+            stmt = db_.cached(sql);
         if (!stmt) {
             code = db_.lastErrorCode();
             why = db_.lastError();
         } else {
             ResetOnExit reset(stmt);
-            for (std::size_t i = 0; i < columns.size(); ++i)
-                BindValue(stmt, static_cast<int>(i) + 1, buffer_[static_cast<std::size_t>(columns[i])]);
-            if (!adding)
+            if (adding) {
+                for (std::size_t c = 0; c < buffer_.size(); ++c)
+                    BindValue(stmt, static_cast<int>(c) + 1, buffer_[c], true);
+            } else {
+                for (std::size_t i = 0; i < columns.size(); ++i)
+                    BindValue(stmt, static_cast<int>(i) + 1, buffer_[static_cast<std::size_t>(columns[i])], true);
                 sqlite3_bind_int64(stmt, static_cast<int>(columns.size()) + 1, rowid_);
+            }
             if (sqlite3_step(stmt) != SQLITE_DONE) {
                 code = sqlite3_extended_errcode(db_.handle());
                 why = sqlite3_errmsg(db_.handle());
@@ -782,7 +852,7 @@ WriteResult Recordset::update() {
     bool keyChanged = false;
     for (int c : indexInfo_->columns)
         keyChanged = keyChanged || row_[static_cast<std::size_t>(c)] != buffer_[static_cast<std::size_t>(c)];
-    row_ = buffer_;
+    row_.swap(buffer_);  // the buffer is filled again before it is read
     live_ = false;
     if (adding) {
         hasRow_ = true;
@@ -796,10 +866,8 @@ WriteResult Recordset::update() {
 }
 
 WriteResult Recordset::remove() {
-    if (!isOpen())
-        return fail(WriteResult::Failed, lastError_);
-    if (mode_ == Mode::ReadOnly)
-        return fail(WriteResult::Failed, "Tabla abierta solo para lectura");
+    if (!writable())
+        return WriteResult::Failed;
     if (editMode_ == EditMode::Adding)
         cancelUpdate();
     unknownField_.clear();
@@ -807,21 +875,12 @@ WriteResult Recordset::remove() {
         return fail(WriteResult::NoCurrentRecord, "No hay registro actual");
     editMode_ = EditMode::None;
     db_.beforeWrite(info_->name);  // keeps this row's key: the walk goes on after it
-    sqlite3_stmt* stmt = db_.cached("DELETE FROM " + Quoted(info_->name) + " WHERE rowid = ?1");
-    int code = SQLITE_OK;
+    if (!deleteStmt_)
+        deleteStmt_ = db_.cached("DELETE FROM " + Quoted(info_->name) + " WHERE rowid = ?1");
+    if (deleteStmt_)
+        sqlite3_bind_int64(deleteStmt_, 1, rowid_);
     std::string why;
-    if (!stmt) {
-        code = db_.lastErrorCode();
-        why = db_.lastError();
-    } else {
-        ResetOnExit reset(stmt);
-        sqlite3_bind_int64(stmt, 1, rowid_);
-        if (sqlite3_step(stmt) != SQLITE_DONE) {
-            code = sqlite3_extended_errcode(db_.handle());
-            why = sqlite3_errmsg(db_.handle());
-        }
-    }
-    db_.noteWrite();
+    const int code = runWrite(deleteStmt_, why);
     if (code != SQLITE_OK) {
         endLock();
         return fail(resultOf(code), why);
@@ -830,6 +889,35 @@ WriteResult Recordset::remove() {
         return fail(WriteResult::Locked, db_.lastError());
     hasRow_ = false;
     afterDelete_ = true;
+    return WriteResult::Done;
+}
+
+int Recordset::runWrite(sqlite3_stmt* stmt, std::string& why) {
+    int code = SQLITE_OK;
+    if (!stmt) {
+        code = db_.lastErrorCode();
+        why = db_.lastError();
+    } else {
+        ResetOnExit reset(stmt);
+        if (sqlite3_step(stmt) != SQLITE_DONE) {
+            code = sqlite3_extended_errcode(db_.handle());
+            why = sqlite3_errmsg(db_.handle());
+        }
+    }
+    db_.noteWrite();
+    return code;
+}
+
+WriteResult Recordset::removeAll() {
+    if (!writable())
+        return WriteResult::Failed;
+    cancelUpdate();
+    db_.beforeWrite(info_->name);
+    std::string why;
+    const int code = runWrite(db_.cached("DELETE FROM " + Quoted(info_->name)), why);
+    hasRow_ = afterDelete_ = live_ = false;
+    if (code != SQLITE_OK)
+        return fail(resultOf(code), why);
     return WriteResult::Done;
 }
 

@@ -8,6 +8,7 @@
 #include "common/Date.h"
 #include "common/Money.h"
 #include "db/Database.h"
+#include "db/SeekSql.h"
 
 #include <cstdint>
 #include <functional>
@@ -18,8 +19,6 @@
 
 namespace tarvi::db {
 
-struct SeekSpec;
-
 class Recordset {
 public:
     enum class Mode { ReadOnly, ReadWrite };
@@ -29,6 +28,11 @@ public:
     // isOpen() is false when the table or index does not exist.
     Recordset(Database& db, const std::string& table, const std::string& index = {},
               Mode mode = Mode::ReadOnly);
+    // A read-only recordset that reads only `fields` (and its index's): a report that uses a
+    // few fields of wide rows leaves the others in the file. Reading another field is a fault
+    // of the program, reported like an unknown name; it reads as empty.
+    Recordset(Database& db, const std::string& table, const std::string& index,
+              const std::vector<std::string_view>& fields);
     ~Recordset();
     Recordset(const Recordset&) = delete;
     Recordset& operator=(const Recordset&) = delete;
@@ -69,6 +73,19 @@ public:
     Value value(std::string_view field) const;  // as stored (Currency in ten-thousandths)
     bool isNull(std::string_view field) const;
 
+    // Fields by their column in the table, for callers that looked their names up once (the
+    // record maps, through columnsOf): the same reads and writes without the name lookup.
+    // `column` must be a column of the table (0 .. info().columns.size() - 1).
+    const std::vector<int>& columnsOf(std::uint64_t owner, const std::vector<std::string_view>& names) const;
+    std::string textAt(int column) const;
+    std::int64_t integerAt(int column) const;
+    Money moneyAt(int column) const;
+    Date dateAt(int column) const;
+    void setAt(int column, Value value);
+    void setIntAt(int column, std::int64_t v);
+    void setMoneyAt(int column, Money v);
+    void setDateAt(int column, Date v) { setAt(column, Value{v.toIso()}); }
+
     // Starts a new row; every field starts at its type's empty value (0, "", EmptyDate).
     WriteResult addNew();
     // Puts the current row into edit mode: takes the write lock of the file (a transaction
@@ -97,6 +114,9 @@ public:
     // Deletes the current row (in the lock of a preceding edit, if any); the position stays just
     // before the next row (moveNext reaches it).
     WriteResult remove();
+    // Deletes every row of the table with one statement (inside the caller's transaction when
+    // there is one, else as its own); the recordset is left without a current row.
+    WriteResult removeAll();
 
     // The error text of the last failed operation.
     const std::string& lastError() const { return lastError_; }
@@ -118,32 +138,42 @@ public:
 private:
     friend class Database;
     enum class EditMode { None, Adding, Editing };
+    void open(const std::string& table, const std::string& index, const std::vector<std::string_view>& fields);
     struct Cell;
     // Runs a positioning query and stands on its first row (a backward one keeps a copy of
     // that row and lets go of the statement).
-    bool runPositioning(const SeekSpec& spec, const std::vector<Value>& values);
+    bool runPositioning(const SeekSpec& spec, std::vector<Value> values);
     bool reposition(bool backward);
     bool stepForward();   // steps on, through the remaining index ranges
-    bool openNextRange();
+    bool startPart(int part);  // the plan's statement `part` with the key bound; false when it failed
     void materialize();
     void dropStatement();
     Cell cell(int c) const;
     void markPosition();  // the walk goes on after the current row
     std::vector<Value> seekValues(const std::vector<Value>& keyValues) const;
     int col(std::string_view field) const;
-    Value convertForColumn(int c, const Value& v) const;
+    Value convertForColumn(int c, Value v) const;  // v unchanged when already in the column's form
     bool ownsTable(std::string_view table) const;
     WriteResult fail(WriteResult r, const std::string& why);
     void readFailedWith(int code, const std::string& why);
     WriteResult resultOf(int code) const;
+    bool writable();  // open for writing; else false, lastError says why
     bool endLock();  // gives up the write lock edit() or update() took; false when that failed
+    // Steps a bound write statement (nullptr: it could not be prepared) to its end and resets
+    // it: SQLITE_OK, or the engine's code with its text in `why`.
+    int runWrite(sqlite3_stmt* stmt, std::string& why);
 
     Database& db_;
     const TableInfo* info_ = nullptr;
     const IndexInfo* indexInfo_ = nullptr;
     Mode mode_;
     sqlite3_stmt* stmt_ = nullptr;  // leased from the connection while a walk is pending
-    std::string stmtSql_;
+    SeekPlan* plan_ = nullptr;      // the positioning stmt_ belongs to (the last one run)
+    int part_ = 0;                  // which of its statements stmt_ is
+    SeekSpec planSpec_;             // what plan_ was made for
+    std::uint64_t planNulls_ = 0;
+    std::vector<Value> bound_;      // the key values stmt_ was given
+    std::int64_t boundRowid_ = 0;   // and the row id, when the positioning goes on after a row
     bool live_ = false;             // stmt_ stands on the current row
     bool hasRow_ = false;
     bool afterDelete_ = false;      // the current row was deleted; its key still marks the place
@@ -163,14 +193,13 @@ private:
     WriteResult readFailure_ = WriteResult::Done;
     mutable std::string unknownField_;
     std::string selectAll_;         // every field, in table order, by row id
-    std::string select_;            // the same over the recordset's index
-    std::string insertSql_;
-    // The positioning query's index ranges still to run, and what they bind.
-    std::vector<std::string> ranges_;
-    std::size_t nextRange_ = 0;
-    std::vector<Value> bindValues_;
-    int bindCount_ = 0;
-    bool bindRowid_ = false;
+    const std::string* select_ = nullptr;  // the fields read, over the recordset's index
+    std::vector<int> resultOf_;     // per field: its place in select_'s rows, -1 when not read
+    std::vector<Value> emptyRow_;   // every field's empty value, for addNew()
+    // The connection's statements this recordset writes and re-reads rows with, found once.
+    sqlite3_stmt* insertStmt_ = nullptr;
+    sqlite3_stmt* rereadStmt_ = nullptr;
+    sqlite3_stmt* deleteStmt_ = nullptr;
 };
 
 // A table, index or field name the data file does not have is a fault of the program in every

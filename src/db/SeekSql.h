@@ -42,4 +42,16 @@ std::string OrderBy(const TableInfo& table, const IndexInfo& index, bool backwar
 std::vector<std::string> RangeQueries(const std::string& select, const TableInfo& table, const IndexInfo& index,
                                       const SeekSpec& spec, const std::vector<Value>& values);
 
+// A positioning as two statements: the first range's query, which a walk bounded by its key
+// never leaves (with the fields after the index's leading texts in one row value it runs on
+// to the rows of later values of them), and the rest, for a walk that goes on past it: the
+// other ranges' queries, each a subquery, joined by UNION ALL, which the engine runs one after
+// the other, each in its own index order. `rest` is empty when there is one range.
+struct PositioningQueries {
+    std::string first;
+    std::string rest;
+};
+PositioningQueries Positioning(const std::string& select, const TableInfo& table, const IndexInfo& index,
+                               const SeekSpec& spec, const std::vector<Value>& values);
+
 }  // namespace tarvi::db

@@ -7,13 +7,17 @@
 
 namespace tarvi::db {
 
-inline int BindValue(sqlite3_stmt* stmt, int index, const Value& v) {
+// `kept`: the value outlives the statement's use of it (until its reset), so the engine reads
+// the text where it is instead of copying it (the cipher's allocator clears every block it
+// frees, which makes copies dear).
+inline int BindValue(sqlite3_stmt* stmt, int index, const Value& v, bool kept = false) {
     switch (v.index()) {
     case 1: return sqlite3_bind_int64(stmt, index, std::get<std::int64_t>(v));
     case 2: return sqlite3_bind_double(stmt, index, std::get<double>(v));
     case 3: {
         const auto& s = std::get<std::string>(v);
-        return sqlite3_bind_text(stmt, index, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+        return sqlite3_bind_text(stmt, index, s.data(), static_cast<int>(s.size()),
+                                 kept ? SQLITE_STATIC : SQLITE_TRANSIENT);
     }
     default: return sqlite3_bind_null(stmt, index);
     }

@@ -236,7 +236,11 @@ bool RCONSTANCIA(Context& ctx, ReportService& reports, const std::string& agent,
     db::Recordset padron(ctx.db, "PADRON", "IPADRON");
     db::Recordset maestro(ctx.db, "MAESTRO", "IMAESTRO");
     db::Recordset headers(ctx.db, "PERCABE", "IPERCABE");
-    db::Recordset lines(ctx.db, "PERDETA", "IPERDETA1");
+    // An operation block prints seven fields of its line: only those are read.
+    static const db::FieldSubset lineFields = db::PerdetaMap().subset(
+        {"PDetOperaNro", "PDetOperaDesc", "PDetFecInst", "PDetFecVen", "PDetBImp", "PDetImpSel", "PDetPercibe"});
+    db::Recordset lines(ctx.db, "PERDETA", "IPERDETA1", lineFields.names);
+    db::Recordset certificates(ctx.db, "CONSTANCIA", "ICONSTANCIA");
     ReportPageSetup setup;
     setup.documentName = kTitle;
     setup.fileName = ReportFileName({"F-0185", agent, "Constancia", CertificateNumberText(number, year),
@@ -247,11 +251,13 @@ bool RCONSTANCIA(Context& ctx, ReportService& reports, const std::string& agent,
     ReportBusyPointer hourglass(reports);
 
     CertificatePrinter printer(*canvas, reports.decimalSeparator(), CertificateNumberText(number, year));
-    const std::vector<db::Value> agentKey{db::Value{agent}};
-    for (bool more = headers.seek("=", agentKey); more && headers.keyMatches(agentKey); more = headers.moveNext()) {
+    // The header on `headers` is printed when it holds the certificate in the sequence asked.
+    bool printed = false;
+    auto printIfHeld = [&] {
         if (headers.integer("PCabAnoCons") != year || headers.integer("PCabNroCons") != number ||
             headers.integer("PCabEsSec") != sequence)
-            continue;
+            return;
+        printed = true;
         Sheet sheet;
         sheet.deed = db::PercabeMap().read(headers);
         sheet.agent = ReadAgent(maestro, agent);
@@ -264,14 +270,33 @@ bool RCONSTANCIA(Context& ctx, ReportService& reports, const std::string& agent,
         printer.setSheet(std::move(sheet));
         const std::vector<db::Value> deedKey = DeedKeyValues(key);
         for (bool l = lines.seek("=", deedKey); l && lines.keyMatches(deedKey); l = lines.moveNext())
-            if (TrimRight(lines.text("PDetPercibe")) == "S")
-                printer.line(db::PerdetaMap().read(lines));
+            if (TrimRight(lines.text("PDetPercibe")) == "S") {
+                db::PerdetaRecord line;
+                db::PerdetaMap().readInto(lines, line, lineFields);
+                printer.line(line);
+            }
+    };
+    // The deeds holding the certificate are reached through its CONSTANCIA row: the deed it
+    // names, in every sequence (a rectification's copy keeps its source's number), so the
+    // agent's other deeds are never read. A header numbered without such a row is still
+    // found: when that finds none, the agent's deeds are walked.
+    if (certificates.seek("=", {db::Value{agent}, db::Value{std::int64_t{year}}, db::Value{std::int64_t{number}}})) {
+        const db::ConstanciaRecord c = db::ConstanciaMap().read(certificates);
+        const std::vector<db::Value> named =
+            DeedKeyValues({c.maeAgente, c.pCabEsPro, c.pCabEsNro, c.pCabEsAno, c.pCabEsBis, c.pCabEsSec}, 5);
+        for (bool more = headers.seek("=", named); more && headers.keyMatches(named); more = headers.moveNext())
+            printIfHeld();
     }
+    const std::vector<db::Value> agentKey{db::Value{agent}};
+    if (!printed)
+        for (bool more = headers.seek("=", agentKey); more && headers.keyMatches(agentKey); more = headers.moveNext())
+            printIfHeld();
     printer.closing();
 
     // Done reading: other workstations may write while the document is delivered or a box shows.
     ctx.db.releaseReadLocks();
-    if (const std::string fault = db::FirstReadFault({&localidad, &padron, &maestro, &headers, &lines}); !fault.empty()) {
+    if (const std::string fault = db::FirstReadFault({&localidad, &padron, &maestro, &headers, &lines, &certificates});
+        !fault.empty()) {
         db::ShowReadFault(ctx.dialogs, fault);
         return false;
     }

@@ -22,11 +22,24 @@ constexpr const char* kTitle = "Detalle de Operaciones";
 constexpr int kRight = 729;
 constexpr const char* kAmount = "######0.00;-#####0.00";
 
+// What the report uses of a deed and of an operation line: only those fields are read.
+const db::FieldSubset& DeedFields() {
+    static const db::FieldSubset fields = db::PercabeMap().subset(
+        {"MaeAgente", "PCabEsPro", "PCabEsNro", "PCabEsAno", "PCabEsBis", "PCabEsSec", "PCabFecha", "PCabAnula",
+         "PCabAno"});
+    return fields;
+}
+const db::FieldSubset& LineFields() {
+    static const db::FieldSubset fields = db::PerdetaMap().subset(
+        {"PDetOperaNro", "PDetOperaDesc", "PDetImpSel", "PDetBImp", "PDetAlic", "PDetPercibe"});
+    return fields;
+}
+
 struct DetailTables {
     explicit DetailTables(db::Database& database)
         : opera(database, "OPERA", "IOPERA"),
-          percabe(database, "PERCABE", "IPERCABE1"),
-          perdeta(database, "PERDETA", "IPERDETA1"),
+          percabe(database, "PERCABE", "IPERCABE1", DeedFields().names),
+          perdeta(database, "PERDETA", "IPERDETA1", LineFields().names),
           maestro(database, "MAESTRO", "IMAESTRO"),
           declara(database, "DECLARA", "IDECLARA"),
           sistema(database, "SISTEMA", "ISISTEMA") {}
@@ -196,7 +209,8 @@ public:
         const DeedTexts texts = TextsOf(deed);
         bool any = false;
         for (bool more = t_.perdeta.seek("=", key); more && t_.perdeta.keyMatches(key); more = t_.perdeta.moveNext()) {
-            const db::PerdetaRecord line = db::PerdetaMap().read(t_.perdeta);
+            db::PerdetaRecord line;
+            db::PerdetaMap().readInto(t_.perdeta, line, LineFields());
             std::optional<std::int64_t> grantors;
             if (IsGrantorCode(line.pDetOperaNro))
                 if (const std::optional<Money> fixed = fixed_.of(line.pDetOperaNro, deed.pCabAno))
@@ -256,7 +270,7 @@ std::string PrintDetail(Context& ctx, ReportService& reports, DetailTables& t, R
     f.block(kDetailSummaryHeight, [&](ReportPen& p) { SummaryBlock(f, p, key, name, deedCount, toDeposit); });
     f.block(kDetailColumnsHeight, [](ReportPen& p) { ColumnHeadings(p); });
 
-    const std::vector<db::PercabeRecord> deeds = ReadStatementDeeds(t.percabe, key);
+    const std::vector<db::PercabeRecord> deeds = ReadStatementDeeds(t.percabe, key, DeedFields());
     DetailRun run(ctx, t, f);
     for (const db::PercabeRecord& deed : deeds)
         if (IsInForce(deed))

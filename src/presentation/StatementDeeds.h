@@ -16,6 +16,9 @@ namespace tarvi::presentation {
 // IPERCABE1 of `percabe`, so the agent's other deeds are never read. A read stopped by an
 // error leaves its text in percabe.lastError().
 std::vector<db::PercabeRecord> ReadStatementDeeds(db::Recordset& percabe, const StatementKey& key);
+// The same with only `fields` of each deed read (the key's fields among them); the others empty.
+std::vector<db::PercabeRecord> ReadStatementDeeds(db::Recordset& percabe, const StatementKey& key,
+                                                  const db::FieldSubset& fields);
 
 // Annulled ("S") and in force (blank) by PCabAnula right-trimmed.
 bool IsAnnulled(const db::PercabeRecord& deed);

@@ -103,8 +103,18 @@ public:
     bool refused() const { return !refusals_.empty(); }
 
 private:
-    // Stages the line, or notes each of its refused fields under the record's name.
-    void add(int type, LineText line, const std::string& record);
+    // Stages the line, or notes each of its refused fields under the record's name; `record`
+    // names what it comes from and is called only for a refusal (the names of every line would
+    // cost as much as the lines).
+    template <class Name>
+    void add(int type, LineText line, const Name& record) {
+        if (!line.ok())
+            refuse(line, record());
+        else if (!refused())  // the file will not be written: only the refusals are still gathered
+            keep(type, std::move(line));
+    }
+    void refuse(const LineText& line, const std::string& record);
+    void keep(int type, LineText line);
     bool buildLines();
     bool addDeed(const db::PercabeRecord& deed, Recordset& padron, Recordset& localidad, Recordset& perdeta,
                  Recordset& perpadron, Recordset& perpadron1);
@@ -130,19 +140,17 @@ private:
     std::set<std::string> listed_;
 };
 
-void Stager::add(int type, LineText line, const std::string& record) {
-    if (!line.ok()) {
-        for (const FieldRefusal& r : line.refused) {
-            std::string what = Of(FieldInWords(r.field), record);
-            what += r.fault == FieldFault::TooWide ? ": no cabe en los 10 caracteres de su campo"
-                                                   : ": tiene " + CharacterInWords(r.character);
-            if (listed_.insert(what).second)  // a deed's parcels repeat after each operation
-                refusals_.push_back(std::move(what));
-        }
-        return;
+void Stager::refuse(const LineText& line, const std::string& record) {
+    for (const FieldRefusal& r : line.refused) {
+        std::string what = Of(FieldInWords(r.field), record);
+        what += r.fault == FieldFault::TooWide ? ": no cabe en los 10 caracteres de su campo"
+                                               : ": tiene " + CharacterInWords(r.character);
+        if (listed_.insert(what).second)  // a deed's parcels repeat after each operation
+            refusals_.push_back(std::move(what));
     }
-    if (refused())
-        return;  // the file will not be written: only the refusals are still gathered
+}
+
+void Stager::keep(int type, LineText line) {
     db::ArchivoRecord r;
     r.maeAgente = key_.agent;
     r.decAno = key_.year;
@@ -182,7 +190,8 @@ bool Stager::buildLines() {
     const SystemVersion version = ReadSystemVersion(ctx_.db);
     if (!version.readError.empty())
         return unread("la versión del sistema", version.readError);
-    add(1, HeaderLine(key_, amount_, version.version), statementName);
+    const auto statementNamed = [&] { return statementName; };
+    add(1, HeaderLine(key_, amount_, version.version), statementNamed);
 
     AgentRow agent;  // empty and zero without a MAESTRO row
     {
@@ -192,9 +201,10 @@ bool Stager::buildLines() {
         if (db::ReadFailedOn(maestro))
             return unread(Of("los datos", agentName), maestro);
     }
-    add(2, AgentLine(agent), agentName);
-    add(3, AgentAddressLine(agent), agentName);
-    add(4, AgentContactLine(agent), agentName);
+    const auto agentNamed = [&] { return agentName; };
+    add(2, AgentLine(agent), agentNamed);
+    add(3, AgentAddressLine(agent), agentNamed);
+    add(4, AgentContactLine(agent), agentNamed);
 
     std::optional<db::DeclaraRecord> statement;
     {
@@ -204,7 +214,7 @@ bool Stager::buildLines() {
         if (db::ReadFailedOn(declara))
             return unread(statementName, declara);
     }
-    add(5, StatementLine(statement ? &*statement : nullptr, amount_), statementName);
+    add(5, StatementLine(statement ? &*statement : nullptr, amount_), statementNamed);
 
     Recordset percabe(ctx_.db, "PERCABE", "IPERCABE1");
     Recordset padron(ctx_.db, "PADRON", "IPADRON");
@@ -232,28 +242,28 @@ bool Stager::buildLines() {
 
 bool Stager::addDeed(const db::PercabeRecord& deed, Recordset& padron, Recordset& localidad, Recordset& perdeta,
                      Recordset& perpadron, Recordset& perpadron1) {
-    const std::string name = deedName(deed.pCabEsPro, deed.pCabEsNro, deed.pCabEsAno, deed.pCabEsBis);
+    const auto name = [&] { return deedName(deed.pCabEsPro, deed.pCabEsNro, deed.pCabEsAno, deed.pCabEsBis); };
     add(6, DeedLine(deed), name);
 
     if (padron.seek("=", {Int(deed.pCabPadNro)})) {
         const TaxpayerRow taxpayer = readTaxpayer(padron);
-        const std::string taxpayerOfDeed = Of(taxpayerName(taxpayer), name);
+        const auto taxpayerOfDeed = [&] { return Of(taxpayerName(taxpayer), name()); };
         std::optional<LocalityRow> locality;
         if (localidad.seek("=", {Int(taxpayer.padronLocCod)}))
             locality = LocalityRow{localidad.text("LocPos"), localidad.text("LocDes")};
         if (db::ReadFailedOn(localidad))
-            return unread(Of("la localidad", taxpayerOfDeed), localidad);
+            return unread(Of("la localidad", taxpayerOfDeed()), localidad);
         add(7, TaxpayerLine(taxpayer, locality ? &*locality : nullptr), taxpayerOfDeed);
     }
     if (db::ReadFailedOn(padron))
-        return unread(Of("el contribuyente Nro " + std::to_string(deed.pCabPadNro), name), padron);
+        return unread(Of("el contribuyente Nro " + std::to_string(deed.pCabPadNro), name()), padron);
 
     const std::vector<Value> deedKey = db::PercabeMap().key(deed);
     std::vector<db::PerdetaRecord> operations;
     for (perdeta.seek("=", deedKey); !perdeta.eof() && perdeta.keyMatches(deedKey); perdeta.moveNext())
         operations.push_back(db::PerdetaMap().read(perdeta));
     if (db::ReadFailedOn(perdeta))
-        return unread(Of("las operaciones", name), perdeta);
+        return unread(Of("las operaciones", name()), perdeta);
     if (operations.empty())
         return true;  // a deed without operations writes none of its parcels
 
@@ -266,7 +276,7 @@ bool Stager::addDeed(const db::PercabeRecord& deed, Recordset& padron, Recordset
     for (perpadron.seek("=", deedKey); !perpadron.eof() && perpadron.keyMatches(deedKey); perpadron.moveNext())
         groups.push_back({db::PerpadronMap().read(perpadron), {}});
     if (db::ReadFailedOn(perpadron))
-        return unread(Of("los grupos de partidas", name), perpadron);
+        return unread(Of("los grupos de partidas", name()), perpadron);
     std::stable_sort(groups.begin(), groups.end(),
                      [](const Group& a, const Group& b) { return a.header.pPadNro < b.header.pPadNro; });
     for (Group& g : groups) {
@@ -279,24 +289,24 @@ bool Stager::addDeed(const db::PercabeRecord& deed, Recordset& padron, Recordset
                 g.parcels.push_back(std::move(parcel));
         }
         if (db::ReadFailedOn(perpadron1))
-            return unread(Of("las partidas del grupo " + std::to_string(g.header.pPadNro), name), perpadron1);
+            return unread(Of("las partidas del grupo " + std::to_string(g.header.pPadNro), name()), perpadron1);
     }
 
     auto operationName = [&](const db::PerdetaRecord& op) {
         return "la operación " + std::to_string(op.pDetNro) + " (código " + std::to_string(op.pDetOperaNro) +
-               ") de " + name;
+               ") de " + name();
     };
     for (const db::PerdetaRecord& op : operations) {
-        add(8, OperationLine(op), operationName(op));
+        add(8, OperationLine(op), [&] { return operationName(op); });
         for (const Group& g : groups) {
-            const std::string groupName = Of("el grupo de partidas " + std::to_string(g.header.pPadNro), name);
+            const auto groupName = [&] { return Of("el grupo de partidas " + std::to_string(g.header.pPadNro), name()); };
             add(10, ParcelGroupLine(g.header), groupName);
             for (const db::Perpadron1Record& parcel : g.parcels)
-                add(11, ParcelLine(parcel), Of("la partida " + std::to_string(parcel.pPadLin), groupName));
+                add(11, ParcelLine(parcel), [&] { return Of("la partida " + std::to_string(parcel.pPadLin), groupName()); });
         }
     }
     for (const db::PerdetaRecord& op : operations)
-        add(9, OperationDescriptionLine(op), operationName(op));
+        add(9, OperationDescriptionLine(op), [&] { return operationName(op); });
     return true;
 }
 
@@ -306,10 +316,10 @@ bool Stager::stage(std::vector<db::ArchivoRecord>& readBack) {
         message_ = "No se pudo preparar el archivo: falta la tabla ARCHIVO.";
         return false;
     }
-    // Every row goes, whatever agent or statement it belongs to.
-    for (archivo.moveFirst(); !archivo.eof(); archivo.moveNext())
-        if (archivo.remove() != db::WriteResult::Done)
-            return fail("vaciar ARCHIVO", archivo);
+    // Every row goes, whatever agent or statement it belongs to, by one statement inside the
+    // staging's transaction.
+    if (archivo.removeAll() != db::WriteResult::Done)
+        return fail("vaciar ARCHIVO", archivo);
     for (const db::ArchivoRecord& line : lines_) {
         if (archivo.addNew() != db::WriteResult::Done)
             return fail("agregar la línea " + std::to_string(line.archivoNro), archivo);

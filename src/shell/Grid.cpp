@@ -34,6 +34,7 @@ Grid::Grid(const QString& objectName, QWidget* parent) : QTableView(parent), mod
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& idx) {
         emit rowActivated(idx.row());
     });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { widenToRowsInView(); });
     connect(model_, &QAbstractItemModel::modelReset, this, [this] {
         fitColumns();
         if (model_->rowCount() > 0)
@@ -48,21 +49,83 @@ QString Grid::rowKey(int row) const {
     return key;
 }
 
+std::pair<int, int> Grid::rowsInView() const {
+    const int rows = model_->rowCount();
+    const int first = std::max(0, rowAt(0));
+    const int rowHeight = std::max(1, verticalHeader()->defaultSectionSize());
+    return {std::min(first, rows), std::min(rows, first + viewport()->height() / rowHeight + 2)};
+}
+
+// A column's width for its heading, its designed width and the texts of rows first..last-1,
+// never less than what it needed before. Only the texts in view are measured: measuring every
+// loaded row at every reload was most of a reload's cost. A text whose characters at the
+// font's widest could not pass the width already needed is not measured at all.
+int Grid::neededWidth(int c, int first, int last) {
+    const auto columns = static_cast<std::size_t>(model_->columnCount());
+    if (needed_.size() != columns)
+        needed_.assign(columns, 0);
+    if (headings_.size() != columns)
+        headings_.assign(columns, 0);
+    int& heading = headings_[static_cast<std::size_t>(c)];
+    if (heading == 0)
+        heading = horizontalHeader()->sectionSizeHint(c);
+    int& needed = needed_[static_cast<std::size_t>(c)];
+    needed = std::max({needed, model_->columns()[c].width, heading});
+    if (model_->columns()[c].kind == GridColumn::Kind::Check) {
+        if (first < last)
+            needed = std::max(needed, sizeHintForIndex(model_->index(first, c)).width() + (showGrid() ? 1 : 0));
+        return needed;
+    }
+    // As the item delegate lays a text out: its advance, a focus margin each side, the grid line.
+    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + (showGrid() ? 1 : 0);
+    const int widest = std::max(1, fontMetrics().maxWidth());
+    for (int r = first; r < last; ++r) {
+        const QString text = model_->displayText(r, c);
+        if (text.isEmpty() || text.size() * widest + margin <= needed)
+            continue;
+        needed = std::max(needed, textWidth(text) + margin);
+    }
+    return needed;
+}
+
+int Grid::textWidth(const QString& text) {
+    if (const auto it = textWidths_.constFind(text); it != textWidths_.constEnd())
+        return *it;
+    if (textWidths_.size() > 20000)
+        textWidths_.clear();
+    const int width = fontMetrics().horizontalAdvance(text);
+    textWidths_.insert(text, width);
+    return width;
+}
+
+void Grid::changeEvent(QEvent* event) {
+    QTableView::changeEvent(event);
+    // Widths measured in another font or style say nothing of this one.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        textWidths_.clear();
+        headings_.clear();
+    }
+}
+
 void Grid::fitColumns() {
-    // Each column is at least as wide as its heading and its widest loaded cell in this
-    // platform's fonts (the view measures up to its resize precision of rows). Hidden key and
-    // record columns are skipped: measuring their cells on every reload was most of a reload's
-    // cost. The total adds the widths the columns need, not the ones shown: a stretched last
-    // column is as wide as the grid, and counting it would widen the grid at every reload.
+    // Hidden key and record columns are never measured. A stretched last column is as wide as
+    // the grid: the total counts the width it needs, or the grid would widen at every reload.
+    const auto [first, last] = rowsInView();
+    QHeaderView* header = horizontalHeader();
+    int lastShown = -1;
+    for (int c = 0; c < model_->columnCount(); ++c)
+        if (!isColumnHidden(c) && (lastShown < 0 || header->visualIndex(c) > header->visualIndex(lastShown)))
+            lastShown = c;
     int total = 0;
     for (int c = 0; c < model_->columnCount(); ++c) {
         if (isColumnHidden(c))
             continue;
-        const int designed = model_->columns()[c].width;
-        const int needed = std::max(horizontalHeader()->sectionSizeHint(c), sizeHintForColumn(c));
-        const int width = std::max(designed, needed);
-        setColumnWidth(c, width);
-        total += width;
+        const int needed = neededWidth(c, first, last);
+        if (columnWidth(c) < needed)
+            setColumnWidth(c, needed);
+        const bool stretched = header->sectionResizeMode(c) == QHeaderView::Stretch ||
+                               (c == lastShown && header->stretchLastSection());
+        total += stretched ? needed : columnWidth(c);
     }
     // The grid shows every column beside its vertical scroll bar, without a sideways scroll,
     // unless that would pass the width the screen can hold.
@@ -74,6 +137,21 @@ void Grid::fitColumns() {
     setMinimumWidth(std::min(wanted, cap));
 }
 
+void Grid::widenToRowsInView() {
+    const auto [first, last] = rowsInView();
+    for (int c = 0; c < model_->columnCount(); ++c)
+        if (!isColumnHidden(c)) {
+            const int needed = neededWidth(c, first, last);
+            if (columnWidth(c) < needed)
+                setColumnWidth(c, needed);
+        }
+}
+
+void Grid::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    widenToRowsInView();
+}
+
 void Grid::setWidthCap(int pixels) {
     widthCap_ = pixels;
     fitColumns();
@@ -81,6 +159,11 @@ void Grid::setWidthCap(int pixels) {
 
 void Grid::setColumns(std::vector<GridColumn> columns) {
     model_->setColumns(std::move(columns));
+    // New columns start from their own needs, not from the widths of the old ones.
+    needed_.assign(static_cast<std::size_t>(model_->columnCount()), 0);
+    headings_.clear();
+    for (int c = 0; c < model_->columnCount(); ++c)
+        setColumnWidth(c, std::max(model_->columns()[c].width, horizontalHeader()->sectionSizeHint(c)));
     fitColumns();
 }
 

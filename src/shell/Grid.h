@@ -7,6 +7,7 @@
 #include "shell/GridModel.h"
 #endif
 
+#include <QHash>
 #include <QTableView>
 
 namespace tarvi::shell {
@@ -47,13 +48,25 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // Columns as wide as their heading, their designed width and the texts of the rows in view;
+    // the grid as wide as its columns. Widths are kept across reloads unless texts outgrow them.
     void fitColumns();
+    // Widens the columns whose texts in view outgrow them (scrolling, a taller grid).
+    void widenToRowsInView();
+    int neededWidth(int column, int first, int last);
+    int textWidth(const QString& text);
+    std::pair<int, int> rowsInView() const;
     QString rowKey(int row) const;
 
     GridModel* model_;
     int widthCap_ = 0;
+    std::vector<int> needed_;  // per column: the widest its heading and texts seen so far asked for
+    std::vector<int> headings_;       // per column: its heading's width, 0 until measured
+    QHash<QString, int> textWidths_;  // texts measured in this grid's font (a reload shows the same)
 };
 
 }  // namespace tarvi::shell

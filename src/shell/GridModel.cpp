@@ -53,7 +53,6 @@ void GridModel::appendRow(std::vector<GridValue> values) {
     Row r;
     r.line = static_cast<int>(rows_.size());
     r.values = std::move(values);
-    r.styles.resize(columns_.size());
     if (reloading_) {
         rows_.push_back(std::move(r));
     } else {
@@ -197,11 +196,12 @@ QVariant GridModel::data(const QModelIndex& idx, int role) const {
     }
     case Qt::ForegroundRole:
     case Qt::BackgroundRole: {
-        const std::string& style = rows_[r].styles[c];
-        if (style.empty())
+        const auto& styles = rows_[r].styles;
+        const int style = static_cast<std::size_t>(c) < styles.size() ? styles[c] : -1;
+        if (style < 0)
             return role == Qt::ForegroundRole && columns_[c].fore.isValid() ? QVariant(columns_[c].fore) : QVariant();
-        const auto split = style.find('|');
-        const std::string name = role == Qt::ForegroundRole ? style.substr(0, split) : style.substr(split + 1);
+        const auto& names = styles_[static_cast<std::size_t>(style)];
+        const std::string& name = role == Qt::ForegroundRole ? names.first : names.second;
         const auto own = ownColours_.find(name);
         const QColor colour = own != ownColours_.end() ? own->second : ColourByName(name);
         return colour.isValid() ? QVariant(colour) : QVariant();
@@ -225,8 +225,48 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
 void GridModel::setCellStyle(int row, int column, const std::string& fore, const std::string& back) {
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
         return;
-    rows_[row].styles[column] = fore + "|" + back;
-    emit dataChanged(index(row, column), index(row, column), {Qt::ForegroundRole, Qt::BackgroundRole});
+    setCellStyle(row, column, styleNumber(fore, back));
+}
+
+int GridModel::styleNumber(const std::string& fore, const std::string& back) {
+    for (std::size_t i = 0; i < styles_.size(); ++i)
+        if (styles_[i].first == fore && styles_[i].second == back)
+            return static_cast<int>(i);
+    styles_.emplace_back(fore, back);
+    return static_cast<int>(styles_.size()) - 1;
+}
+
+int GridModel::styleNumber(const std::string& fore, const std::string& back, const QColor& foreColour,
+                           const QColor& backColour) {
+    ownColours_[fore] = foreColour;
+    ownColours_[back] = backColour;
+    return styleNumber(fore, back);
+}
+
+void GridModel::setCellStyles(int row, const std::vector<int>& columns, int style) {
+    if (reloading_ && row >= 0 && row < rowCount() && style >= 0 && style < static_cast<int>(styles_.size())) {
+        auto& styles = rows_[static_cast<std::size_t>(row)].styles;
+        styles.resize(columns_.size(), -1);
+        for (int c : columns)
+            if (c >= 0 && c < columnCount())
+                styles[static_cast<std::size_t>(c)] = style;
+        return;
+    }
+    for (int c : columns)
+        setCellStyle(row, c, style);
+}
+
+void GridModel::setCellStyle(int row, int column, int style) {
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount() || style < 0 ||
+        style >= static_cast<int>(styles_.size()))
+        return;
+    auto& styles = rows_[row].styles;
+    if (styles.size() != columns_.size())
+        styles.resize(columns_.size(), -1);
+    styles[column] = style;
+    // While a reload runs the views are told once, at its end.
+    if (!reloading_)
+        emit dataChanged(index(row, column), index(row, column), {Qt::ForegroundRole, Qt::BackgroundRole});
 }
 
 Qt::ItemFlags GridModel::flags(const QModelIndex& idx) const {
@@ -256,9 +296,7 @@ bool GridModel::setData(const QModelIndex& idx, const QVariant& v, int role) {
 
 void GridModel::setCellStyle(int row, int column, const std::string& fore, const std::string& back,
                              const QColor& foreColour, const QColor& backColour) {
-    ownColours_[fore] = foreColour;
-    ownColours_[back] = backColour;
-    setCellStyle(row, column, fore, back);
+    setCellStyle(row, column, styleNumber(fore, back, foreColour, backColour));
 }
 
 void GridModel::setRowStyle(int row, const std::string& fore, const std::string& back) {
@@ -269,9 +307,9 @@ void GridModel::setRowStyle(int row, const std::string& fore, const std::string&
 std::string GridModel::cellStyle(int row, int column) const {
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
         return {};
-    std::string s = rows_[row].styles[column];
-    s.erase(std::remove(s.begin(), s.end(), '|'), s.end());
-    return s;
+    const auto& styles = rows_[row].styles;
+    const int style = static_cast<std::size_t>(column) < styles.size() ? styles[column] : -1;
+    return style < 0 ? std::string() : styles_[static_cast<std::size_t>(style)].first + styles_[static_cast<std::size_t>(style)].second;
 }
 
 void GridModel::sortByColumn(int column) {

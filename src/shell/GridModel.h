@@ -116,13 +116,20 @@ public:
     // The text a cell shows (picture, date, code text).
     QString displayText(int row, int column) const;
 
-    // Named cell styles: the last one set on a cell is shown.
+    // Named cell styles: the last one set on a cell is shown. Set between beginReload() and
+    // endReload(), they reach the views with the reload.
     void setCellStyle(int row, int column, const std::string& fore, const std::string& back);
     void setRowStyle(int row, const std::string& fore, const std::string& back);
     // The same with the style's own colours: the grid keeps them under the two names, so a
     // name means that colour in this grid whatever the program-wide table says.
     void setCellStyle(int row, int column, const std::string& fore, const std::string& back,
                       const QColor& foreColour, const QColor& backColour);
+    // A style's number (its own colours kept as above), for a form that sets it on many cells:
+    // setting it by number looks no name up.
+    int styleNumber(const std::string& fore, const std::string& back, const QColor& foreColour,
+                    const QColor& backColour);
+    void setCellStyle(int row, int column, int style);
+    void setCellStyles(int row, const std::vector<int>& columns, int style);
     std::string cellStyle(int row, int column) const;  // fore + back names, empty for none
 
     // Heading click: ascending on the first click of a column, then descending, alternating;
@@ -134,12 +141,14 @@ private:
     struct Row {
         int line = 0;
         std::vector<GridValue> values;
-        std::vector<std::string> styles;  // per cell; empty = none
+        std::vector<int> styles;  // per cell, once one is set: a number in styles_, -1 for none
     };
     std::vector<GridColumn> columns_;
     std::vector<Row> rows_;
     std::map<int, bool> nextAscending_;
     std::map<std::string, QColor> ownColours_;  // colours of this grid's styles, by name
+    std::vector<std::pair<std::string, std::string>> styles_;  // fore and back names, by number
+    int styleNumber(const std::string& fore, const std::string& back);
     bool reloading_ = false;
 };
 

@@ -1,5 +1,10 @@
 #include "DbFixture.h"
 
+#include "db/RecordMap.h"
+
+#include <algorithm>
+#include <iterator>
+
 namespace tarvi::db::test {
 namespace {
 
@@ -16,6 +21,7 @@ protected:
         addPerson(5, "S-10", "EVA", 1);
         addPerson(6, "S-1", "FEDE", 2);
     }
+    void walksFollowTheIndex(const std::string& index, const std::string& orderBy);
     // Numbers from the current row to the end, or while the key matches.
     static std::vector<int> walk(Recordset& rs, const std::vector<Value>* key = nullptr) {
         std::vector<int> out;
@@ -119,6 +125,96 @@ TEST_F(RecordsetRead, ConvertsStoredFormsToTheAskedType) {
     EXPECT_EQ(rs.integer("Rate"), 3);                       // rounds half away from zero
     EXPECT_EQ(rs.integer("Cuit"), -2);                      // whole units of -1.5
     EXPECT_DOUBLE_EQ(rs.real("Cuit"), -1.5);
+}
+
+// A walk runs from its seek through the rest of the index in the index's order, across the
+// ranges of the key it was sought by (descending fields, fields after the texts compared as
+// one row value, and Nulls included), both ways.
+TEST_F(RecordsetRead, WalksFromAnySeekFollowTheIndexOrderToItsEnds) {
+    exec("INSERT INTO PEOPLE (Nro, Agent, Kind) VALUES (7, 'S-1', NULL), (8, NULL, 2), (9, 'S-2', NULL), "
+         "(10, 'S-1', 2), (11, NULL, NULL), (12, 'S-1', 2)");
+    exec("CREATE INDEX IPEOPLE3 ON PEOPLE (Agent, Kind, Nro)");
+    for (const auto& [index, order_by] : {std::pair{"IPEOPLE2", "Agent, Kind DESC, Nro"},
+                                          std::pair{"IPEOPLE3", "Agent, Kind, Nro"}})
+        walksFollowTheIndex(index, order_by);
+    // Where seeks land when the fields after the text are compared together.
+    Recordset rs(db(), "PEOPLE", "IPEOPLE3");
+    const Value s1{"S-1"};
+    struct Case {
+        const char* op;
+        std::int64_t kind, nro;
+        int lands;  // 0: no match
+    } cases[] = {{">=", 2, 7, 10}, {"=", 2, 6, 6}, {">", 2, 10, 12}, {">=", 2, 13, 2}, {"=", 2, 13, 0}, {">=", 3, 5, 5}};
+    for (const auto& c : cases) {
+        const bool found = rs.seek(c.op, {s1, Value{c.kind}, Value{c.nro}});
+        EXPECT_EQ(found, c.lands != 0) << c.op << c.kind << c.nro;
+        if (found) {
+            EXPECT_EQ(rs.integer("Nro"), c.lands) << c.op << c.kind << c.nro;
+        }
+    }
+}
+
+void RecordsetRead::walksFollowTheIndex(const std::string& index, const std::string& orderBy) {
+    SCOPED_TRACE(index);
+    std::vector<std::vector<Value>> ordered;
+    ASSERT_TRUE(db().query("SELECT Nro FROM PEOPLE INDEXED BY " + index + " ORDER BY " + orderBy + ", rowid", {},
+                           ordered));
+    std::vector<int> order;
+    for (const auto& row : ordered)
+        order.push_back(static_cast<int>(std::get<std::int64_t>(row[0])));
+    Recordset rs(db(), "PEOPLE", index);
+    const std::vector<std::vector<Value>> keys = {
+        {Value{"S-1"}}, {Value{"S-1"}, Value{std::int64_t{2}}}, {Value{"S-1"}, Value{std::int64_t{2}}, Value{std::int64_t{6}}},
+        {Value{}}, {Value{"S-1"}, Value{}}, {Value{"S-0"}}, {Value{"S-2"}, Value{std::int64_t{5}}}};
+    for (const char* op : {"=", ">=", ">", "<=", "<"})
+        for (const auto& key : keys) {
+            SCOPED_TRACE(std::string(op) + " " + std::to_string(key.size()));
+            if (!rs.seek(op, key))
+                continue;
+            const auto at = std::find(order.begin(), order.end(), static_cast<int>(rs.integer("Nro")));
+            ASSERT_NE(at, order.end());
+            std::vector<int> forward;
+            for (bool ok = true; ok; ok = rs.moveNext())
+                forward.push_back(static_cast<int>(rs.integer("Nro")));
+            EXPECT_EQ(forward, std::vector<int>(at, order.end()));
+            ASSERT_TRUE(rs.seek(op, key));
+            std::vector<int> backward;
+            for (bool ok = true; ok; ok = rs.movePrevious())
+                backward.push_back(static_cast<int>(rs.integer("Nro")));
+            EXPECT_EQ(backward, std::vector<int>(std::make_reverse_iterator(at + 1), order.rend()));
+        }
+}
+
+struct Person {
+    int nro = 0;
+    std::string name;
+};
+
+// After the schema changed, seeks and record maps find the new index and columns, not the
+// statements and column places kept for the old ones.
+TEST_F(RecordsetRead, SeeksAndMapsFollowAChangedSchema) {
+    static const RecordMap<Person> map("PEOPLE", "IPEOPLE", {{"Nro", &Person::nro, 0}, {"Name", &Person::name}});
+    const std::vector<Value> agent{Value{"S-1"}};
+    auto walk = [&] {
+        Recordset rs(db(), "PEOPLE", "IPEOPLE2");
+        std::vector<std::string> names;
+        for (bool ok = rs.seek("=", agent); ok && rs.keyMatches(agent); ok = rs.moveNext())
+            names.push_back(map.read(rs).name);
+        return names;
+    };
+    EXPECT_EQ(walk(), (std::vector<std::string>{"BETO", "DORA", "FEDE", "ANA"}));  // Kind descending
+
+    exec("DROP INDEX IPEOPLE2");
+    exec("CREATE INDEX IPEOPLE2 ON PEOPLE (Agent, Nro)");
+    EXPECT_EQ(walk(), (std::vector<std::string>{"ANA", "BETO", "DORA", "FEDE"}));
+
+    // The same table built again with its columns in another order.
+    exec("CREATE TABLE PEOPLE_OLD AS SELECT * FROM PEOPLE");
+    exec("DROP TABLE PEOPLE");
+    exec("CREATE TABLE PEOPLE (Name TEXT(40) COLLATE RTRIM, Agent TEXT(10) COLLATE RTRIM, Nro INTEGER)");
+    exec("INSERT INTO PEOPLE (Name, Agent, Nro) SELECT Name, Agent, Nro FROM PEOPLE_OLD");
+    exec("CREATE INDEX IPEOPLE2 ON PEOPLE (Agent, Nro DESC)");
+    EXPECT_EQ(walk(), (std::vector<std::string>{"FEDE", "DORA", "BETO", "ANA"}));
 }
 
 TEST_F(RecordsetRead, MissingTableOrIndexIsNotOpen) {

@@ -81,6 +81,25 @@ TEST_F(RecordsetWrite, ReadOnlyAndNoCurrentRecordAreRefused) {
     EXPECT_EQ(ErrorNumber(WriteResult::NoCurrentRecord), 3021);
 }
 
+// Emptying a table in one statement: undone with the transaction it ran in, refused on a
+// read-only recordset, and the recordset keeps no row of it.
+TEST_F(RecordsetWrite, RemoveAllEmptiesTheTableInsideTheTransaction) {
+    Recordset ro(db(), "PEOPLE");
+    EXPECT_EQ(ro.removeAll(), WriteResult::Failed);
+    Recordset rw(db(), "PEOPLE", {}, Recordset::Mode::ReadWrite);
+    ASSERT_TRUE(rw.moveFirst());
+    {
+        Transaction tx(db());
+        ASSERT_EQ(rw.removeAll(), WriteResult::Done);
+        EXPECT_TRUE(rw.eof());
+        EXPECT_EQ(rw.recordCount(), 0);
+    }
+    EXPECT_EQ(numbers(), (std::vector<int>{10, 20, 30, 40, 50, 60}));
+    ASSERT_EQ(rw.removeAll(), WriteResult::Done);
+    EXPECT_FALSE(rw.moveNext());
+    EXPECT_TRUE(numbers().empty());
+}
+
 TEST_F(RecordsetWrite, EditReadsTheRowAgainUnderTheLock) {
     Recordset rs(db(), "PEOPLE", {}, Recordset::Mode::ReadWrite);
     ASSERT_TRUE(rs.seek("=", {N(20)}));

@@ -8,7 +8,18 @@
 namespace tarvi::db::test {
 namespace {
 
-class SeekSqlPlan : public DbFixture {};
+class SeekSqlPlan : public DbFixture {
+protected:
+    // The engine's plan of a query, a step a line.
+    std::string planOf(const std::string& sql) {
+        std::vector<std::vector<Value>> rows;
+        EXPECT_TRUE(db().query("EXPLAIN QUERY PLAN " + sql, {}, rows)) << db().lastError();
+        std::string steps;
+        for (const auto& row : rows)
+            steps += std::get<std::string>(row[3]) + "\n";
+        return steps;
+    }
+};
 
 TEST_F(SeekSqlPlan, EveryRangeIsASearchInIndexOrder) {
     makePeople();
@@ -43,6 +54,32 @@ TEST_F(SeekSqlPlan, EveryRangeIsASearchInIndexOrder) {
                             }
                         }
     }
+}
+
+// The fields after an index's leading texts are compared as one row value when walking
+// forward: the engine must still seek that range in the index, never scan or sort it.
+TEST_F(SeekSqlPlan, RowValueRangesAreSearchesInIndexOrder) {
+    makePeople();
+    exec("CREATE INDEX IPEOPLE3 ON PEOPLE (Agent, Kind, Nro, Born)");
+    const TableInfo& table = *db().table("PEOPLE");
+    const IndexInfo& index = *table.index("IPEOPLE3");
+    const std::string select = "SELECT rowid, * FROM PEOPLE INDEXED BY IPEOPLE3";
+    const std::vector<Value> key{Value{"S-1"}, Value{std::int64_t{2}}, Value{std::int64_t{7}}, Value{"2024-01-01"}};
+    for (int count = 3; count <= 4; ++count)
+        for (bool strict : {false, true})
+            for (bool withRowid : {false, true}) {
+                if (withRowid && count < 4)
+                    continue;
+                const SeekSpec spec{count, strict, withRowid, false};
+                const std::vector<Value> used(key.begin(), key.begin() + count);
+                const PositioningQueries queries = Positioning(select, table, index, spec, used);
+                EXPECT_NE(queries.first.find("(\"Kind\", \"Nro\""), std::string::npos) << queries.first;
+                for (const std::string& sql : {queries.first, queries.rest}) {
+                    const std::string steps = planOf(sql);
+                    for (const char* bad : {"TEMP B-TREE", "SCAN"})
+                        EXPECT_EQ(steps.find(bad), std::string::npos) << sql << "\n" << steps;
+                }
+            }
 }
 
 }  // namespace

@@ -51,5 +51,21 @@ TEST_F(UnknownNameTest, ReadsOfUnknownFieldsTablesAndIndexesAreHeard) {
     EXPECT_NE(heard_[2].find("ILOC9"), std::string::npos);
 }
 
+// A recordset opened on some fields reads those and its index's; reading another one is heard
+// like an unknown name and reads as empty, even where the row holds a value.
+TEST_F(UnknownNameTest, AFieldARecordsetDoesNotReadIsHeard) {
+    t_.exec("INSERT INTO LOCALIDAD (LocCod, LocProv, LocDes, LocPos) VALUES (1, 1, 'ALFA', '5000'), "
+            "(2, 1, 'BETA', '5001')");
+    Recordset rs(t_.db(), "LOCALIDAD", "ILOCALIDAD", std::vector<std::string_view>{"LocDes"});
+    ASSERT_TRUE(rs.seek("=", {Value{std::int64_t{2}}}));
+    EXPECT_EQ(rs.text("LocDes"), "BETA");
+    EXPECT_EQ(rs.integer("LocCod"), 2);  // the index's field
+    EXPECT_TRUE(heard_.empty());
+    EXPECT_EQ(rs.text("LocPos"), "");
+    ASSERT_EQ(heard_.size(), 1u);
+    EXPECT_NE(heard_[0].find("LocPos"), std::string::npos);
+    EXPECT_EQ(rs.addNew(), WriteResult::Failed);  // read-only
+}
+
 }  // namespace
 }  // namespace tarvi::db

@@ -206,6 +206,34 @@ TEST_F(CertificateReport, ProducesNothingWhenCancelledWithoutDocumentOrWhenTheDe
     EXPECT_EQ(page.findText("Original"), nullptr);
 }
 
+// The certificate's row names the deed; the deed's copy in a rectification keeps its number
+// and prints in its own sequence.
+TEST_F(CertificateReport, ReachesTheDeedThroughItsCertificateInEverySequence) {
+    InsertCertificate(t, 2024, 151, 0, 55);
+    store(2);
+    db::PercabeRecord copy = deed;
+    copy.pCabEsSec = copy.decSec = 1;
+    copy.pCabImpreso = 1;
+    Insert(t, copy);
+    db::PerdetaRecord line;
+    line.pDetNro = 1;
+    line.maeAgente = copy.maeAgente;
+    line.pCabEsPro = copy.pCabEsPro;
+    line.pCabEsNro = copy.pCabEsNro;
+    line.pCabEsAno = copy.pCabEsAno;
+    line.pCabEsSec = 1;
+    line.pDetPercibe = "S";
+    Insert(t, line);
+    EXPECT_EQ(boxesOf(print(0).pages.at(0), "Operación").size(), 4u);
+    ScriptedReports again{','};
+    again.nextDestination(ReportDestination::Screen);
+    int sequence = 1;
+    ASSERT_TRUE(RCONSTANCIA(t.ctx(), again, "A-1", 151, 2024, sequence));
+    const ReportPage& rectified = again.finished().at(0).document.pages.at(0);
+    EXPECT_EQ(boxesOf(rectified, "Operación").size(), 2u);
+    EXPECT_EQ(boxesOf(rectified, "ReImpresión").size(), 2u);
+}
+
 TEST_F(CertificateReport, AReadErrorEndsTheJobWithoutOutputAndSaysSo) {
     store(1);
     test::HeardUnknownNames missing;  // the table is taken away on purpose

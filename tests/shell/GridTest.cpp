@@ -227,6 +227,55 @@ TEST(GridView, ReloadsDoNotWidenAGridWhoseLastColumnStretches) {
     EXPECT_LE(grid->width(), form.width());
 }
 
+// Rows of names: `longAt` holds a long name, every other row a short one.
+void FillNames(shell::GridModel& m, int rows, int longAt, const std::string& longName) {
+    m.beginReload();
+    for (int r = 0; r < rows; ++r)
+        m.appendRow({std::int64_t{r}, r == longAt ? longName : std::string("ANA"), Date(2024, 1, 5), Money::fromUnits(r)});
+    m.endReload();
+}
+
+int TextWidth(const shell::Grid& grid, const std::string& text) {
+    return grid.fontMetrics().horizontalAdvance(QString::fromStdString(text));
+}
+
+// A grid of Columns() shown at that size.
+void Show(shell::Grid& grid, int height) {
+    grid.setColumns(Columns());
+    grid.resize(600, height);
+    grid.show();
+}
+
+TEST(GridView, ColumnWidthsAreKeptAcrossReloadsUnlessTheTextsOutgrowThem) {
+    shell::Grid grid(QStringLiteral("grid"));
+    Show(grid, 300);
+    const std::string longName = "APELLIDO Y NOMBRE DE UN CONTRIBUYENTE MUY LARGO";
+    FillNames(grid.model(), 5, 2, longName);
+    const int fitted = grid.columnWidth(1);
+    EXPECT_GE(fitted, TextWidth(grid, longName));
+
+    // Shorter texts keep the width; so does a width the user gave the column.
+    FillNames(grid.model(), 5, -1, "");
+    EXPECT_EQ(grid.columnWidth(1), fitted);
+    grid.setColumnWidth(3, 240);
+    FillNames(grid.model(), 5, -1, "");
+    EXPECT_EQ(grid.columnWidth(3), 240);
+
+    // A longer text widens the column again.
+    const std::string longer = longName + " Y DE SU CONYUGE";
+    FillNames(grid.model(), 5, 4, longer);
+    EXPECT_GE(grid.columnWidth(1), TextWidth(grid, longer));
+}
+
+TEST(GridView, ARowScrolledIntoViewWidensTheColumnsItsTextsOutgrow) {
+    shell::Grid grid(QStringLiteral("grid"));
+    Show(grid, 200);
+    const std::string name = "APELLIDO Y NOMBRE DE UN CONTRIBUYENTE MUY LARGO";
+    FillNames(grid.model(), 3000, 2500, name);
+    grid.setActiveRow(2500);
+    EXPECT_GE(grid.columnWidth(1), TextWidth(grid, name));
+}
+
 TEST(GridView, HeadingSortKeepsTheActiveRow) {
     shell::Grid grid(QStringLiteral("grid"));
     grid.setColumns(Columns());

@@ -349,7 +349,7 @@ void DeedEditor::loadCombos() {
     // Every taxpayer by name, built in one go.
     auto* model = new QStandardItemModel(dynGXVPcabpadnro_);
     QList<QStandardItem*> items;
-    db::Recordset rs(db(), "PADRON", "IPADRONUS1");
+    db::Recordset rs(db(), "PADRON", "IPADRONUS1", std::vector<std::string_view>{"PadronNomCont", "PadronNro"});
     if (rs.isOpen())
         for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
             auto* item = new QStandardItem(QString::fromStdString(TrimRight(rs.text("PadronNomCont"))));

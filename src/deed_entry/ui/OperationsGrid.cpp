@@ -157,10 +157,9 @@ void OperationsGrid::load(db::Database& db, const DeedKey& deed) {
         OperationLine line = base;
         line.detail = std::move(d);
         m.appendRow(RowValues(line));
+        colourRow(m.rowCount() - 1);
     }
     m.endReload();
-    for (int r = 0; r < m.rowCount(); ++r)
-        colourRow(r);
     xcant_ = totals.Xcant;
     xtotal_ = totals.Xtotal;
     sujetoRequired_ = totals.SujetoRequired;
@@ -172,8 +171,9 @@ void OperationsGrid::load(db::Database& db, const DeedKey& deed) {
 void OperationsGrid::colourRow(int row) {
     if (model().text(row, "PDetPercibe") != "N")
         return;
+    const int style = model().styleNumber("WHT0", "BLU", kWhite, kNavy);
     for (int c : kShown)
-        model().setCellStyle(row, c, "WHT0", "BLU", kWhite, kNavy);
+        model().setCellStyle(row, c, style);
 }
 
 bool OperationsGrid::readSelectedLine() {

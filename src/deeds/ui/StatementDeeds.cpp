@@ -1,10 +1,7 @@
 #include "deeds/ui/StatementDeeds.h"
 
-#include "common/Format.h"
+#include "db/DeedKeyFields.h"
 #include "db/Recordset.h"
-
-#include <algorithm>
-#include <tuple>
 
 namespace tarvi::deeds {
 
@@ -18,10 +15,7 @@ std::vector<db::PercabeRecord> StatementDeeds(db::Database& db, const StatementK
         return deeds;
     for (; !rs.eof() && rs.keyMatches(key); rs.moveNext())
         deeds.push_back(db::PercabeMap().read(rs));
-    std::stable_sort(deeds.begin(), deeds.end(), [](const db::PercabeRecord& a, const db::PercabeRecord& b) {
-        return std::forward_as_tuple(TrimRight(a.pCabEsPro), a.pCabEsNro, a.pCabEsAno, a.pCabEsBis, a.pCabEsSec) <
-               std::forward_as_tuple(TrimRight(b.pCabEsPro), b.pCabEsNro, b.pCabEsAno, b.pCabEsBis, b.pCabEsSec);
-    });
+    db::SortByDeedKey(deeds);
     return deeds;
 }
 

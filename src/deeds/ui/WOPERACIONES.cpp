@@ -74,13 +74,31 @@ std::vector<shell::GridColumn> DeedColumns() {
     };
 }
 
-std::vector<shell::GridValue> RowValues(const db::PercabeRecord& d) {
+// The grid row of a deed, in the columns' order; its texts are moved into the row.
+std::vector<shell::GridValue> RowValues(db::PercabeRecord d) {
     using I = std::int64_t;
-    return {d.maeAgente, d.pCabEsPro, I{d.pCabEsNro}, I{d.pCabEsAno}, I{d.pCabEsBis}, I{d.pCabEsSec},
-            d.pCabFecha, I{d.pCabPadNro}, I{d.pCabCantOper}, d.pCabTotalSel, d.pCabPadNom, I{d.pCabPadCuit},
-            I{d.pCabNroCons}, I{d.pCabAnoCons}, I{d.pCabBoleta}, d.pCabBolFPago, d.pCabFecGraba,
-            I{d.pCabMes}, I{d.pCabAno}, I{d.pCabImpreso}, d.pCabAnula, I{d.decAno}, I{d.decMes}, I{d.decSec},
-            I{0}, I{d.pCabBolNLiq}, I{d.pCabBolALiq}};
+    std::vector<shell::GridValue> v;
+    v.reserve(kColumns);
+    v.emplace_back(std::move(d.maeAgente));
+    v.emplace_back(std::move(d.pCabEsPro));
+    for (int n : {d.pCabEsNro, d.pCabEsAno, d.pCabEsBis, d.pCabEsSec})
+        v.emplace_back(I{n});
+    v.emplace_back(d.pCabFecha);
+    v.emplace_back(I{d.pCabPadNro});
+    v.emplace_back(I{d.pCabCantOper});
+    v.emplace_back(d.pCabTotalSel);
+    v.emplace_back(std::move(d.pCabPadNom));
+    v.emplace_back(I{d.pCabPadCuit});
+    for (int n : {d.pCabNroCons, d.pCabAnoCons, d.pCabBoleta})
+        v.emplace_back(I{n});
+    v.emplace_back(d.pCabBolFPago);
+    v.emplace_back(d.pCabFecGraba);
+    for (int n : {d.pCabMes, d.pCabAno, d.pCabImpreso})
+        v.emplace_back(I{n});
+    v.emplace_back(std::move(d.pCabAnula));
+    for (int n : {d.decAno, d.decMes, d.decSec, 0, d.pCabBolNLiq, d.pCabBolALiq})
+        v.emplace_back(I{n});
+    return v;
 }
 
 bool Annulled(const db::PercabeRecord& d) { return TrimRight(d.pCabAnula) == "S"; }
@@ -127,6 +145,9 @@ WOPERACIONES::WOPERACIONES() : FormBase(QString::fromLatin1(kName), QStringLiter
     statements::FitHeadings(ctrS10gs_);
     for (int c : kHidden)
         ctrS10gs_->setColumnHidden(c, true);
+    for (int c = 0; c < kColumns; ++c)
+        if (c != kSec && !ctrS10gs_->isColumnHidden(c))
+            colouredColumns_.push_back(c);
 
     auto* buttonPanel = shell::MakePanel(this, QColor(195, 195, 195), QColor(64, 64, 64));
     Btn_nuevaop_ = shell::MakeButton(buttonPanel, "Btn_nuevaop", {});
@@ -269,7 +290,7 @@ void WOPERACIONES::beforeLoad() {
 void WOPERACIONES::reloadGrids() {
     auto& model = ctrS10gs_->model();
     model.beginReload();
-    for (const db::PercabeRecord& d : StatementDeeds(db(), statement_)) {
+    for (db::PercabeRecord& d : StatementDeeds(db(), statement_)) {
         ++xperce_;
         if (TrimRight(d.pCabAnula).empty()) {
             pcabtotalsel_ += d.pCabTotalSel;
@@ -278,18 +299,18 @@ void WOPERACIONES::reloadGrids() {
                 xtotalpago_ += d.pCabTotalSel;
             }
         }
-        model.appendRow(RowValues(d));
+        const int style = rowStyle(d);
+        model.appendRow(RowValues(std::move(d)));
+        if (style >= 0)
+            model.setCellStyles(model.rowCount() - 1, colouredColumns_, style);
     }
     model.endReload();
-    for (int r = 0; r < model.rowCount(); ++r)
-        colourRow(r);
 }
 
-void WOPERACIONES::colourRow(int row) {
-    const auto& m = ctrS10gs_->model();
-    const bool annulled = TrimRight(m.text(row, "PCabAnula")) == "S";
-    const bool slip = m.integer(row, "PCabBoleta") > 0;
-    const bool paid = m.date(row, "PCabBolFPago") != EmptyDate;
+int WOPERACIONES::rowStyle(const db::PercabeRecord& d) {
+    const bool annulled = Annulled(d);
+    const bool slip = d.pCabBoleta > 0;
+    const bool paid = d.pCabBolFPago != EmptyDate;
     // The three rules in order, the last that applies wins.
     const char* back = nullptr;
     QColor backColour;
@@ -305,11 +326,7 @@ void WOPERACIONES::colourRow(int row) {
         back = "BLU";
         backColour = kNavy;
     }
-    if (!back)
-        return;
-    for (int c = 0; c < kColumns; ++c)
-        if (c != kSec && !ctrS10gs_->isColumnHidden(c))
-            ctrS10gs_->model().setCellStyle(row, c, "WHT0", back, kWhite, backColour);
+    return back ? ctrS10gs_->model().styleNumber("WHT0", back, kWhite, backColour) : -1;
 }
 
 void WOPERACIONES::resetRowVariables() { deed_ = db::PercabeRecord{}; }
@@ -370,7 +387,8 @@ void WOPERACIONES::rewriteCurrentRow() {
     auto values = RowValues(shown);
     for (int c = 0; c < kColumns; ++c)
         ctrS10gs_->model().setValue(row, c, values[c]);
-    colourRow(row);
+    if (const int style = rowStyle(shown); style >= 0)
+        ctrS10gs_->model().setCellStyles(row, colouredColumns_, style);
     ctrS10gs_->viewport()->update();
 }
 

@@ -70,7 +70,9 @@ private:
     DeedKey currentKey() const;
     // An action that changed nothing: the current row written again from the current deed.
     void rewriteCurrentRow();
-    void colourRow(int row);
+    // The colour style of a deed's row (its number in the grid), -1 for none.
+    int rowStyle(const db::PercabeRecord& deed);
+    std::vector<int> colouredColumns_;  // the shown columns a row's colour covers (not the sequence)
 
     int frAV10Forma_ = 0;
     StatementKey statement_;

@@ -1,0 +1,12 @@
+// How the program's freed memory is kept: for its next use, not handed back to the system.
+#pragma once
+
+namespace tarvi {
+
+// A report records tens of thousands of drawing operations and frees them when it is done;
+// handing that memory back made every next report ask the system for fresh pages, which the
+// system clears one by one (a third of the detail of operations' time went there). Called
+// once at the start of the program, before it allocates much.
+void KeepFreedMemoryForReuse();
+
+}  // namespace tarvi
