@@ -75,7 +75,9 @@ struct Bench {
              "PDetObs, PDetOperaCalc) SELECT 1 + (i - 1) % 3, 'S-0123', 'A', 1 + (i - 1) / 3, 2024, 0, 0, 101, "
              "'COMPRAVENTA DE INMUEBLES', 15000, 'S', '2024-03-01', 10000000, 150000, 'S', '', ' ' FROM n");
         exec(n + std::to_string(kGroupDeeds) +
-             ") INSERT INTO PERPADRON SELECT 1, 'S-0123', 'A', i, 2024, 0, 0, 101, 2000, 'S' FROM n");
+             ") INSERT INTO PERPADRON (PPADNRO, MAEAGENTE, PCABESPRO, PCABESNRO, PCABESANO, PCABESBIS, PCABESSEC, "
+             "PPADOPERANRO, PPADTOTAL, PPADCONFIR, PPADDETNRO) SELECT 1, 'S-0123', 'A', i, 2024, 0, 0, 101, 2000, "
+             "'S', 1 FROM n");
         exec(n + std::to_string(kGroupDeeds * 2) +
              ") INSERT INTO PERPADRON1 (PPADNRO, MAEAGENTE, PCABESPRO, PCABESNRO, PCABESANO, PCABESBIS, PCABESSEC, "
              "PPADLIN, PPADCERT, PPADPADLET, PPADPADREG, PPADPADPAD, PPADTINMUE, PPADVALFIS, PPADIMPORTE) "
