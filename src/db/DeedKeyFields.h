@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <numeric>
 #include <string_view>
 #include <tuple>
 #include <vector>
@@ -24,24 +23,32 @@ void SetDeedKey(Row& r, const DeedKey& deed) {
 }
 
 // Deed rows in deed-key order (protocol without trailing blanks, number, year, bis, sequence),
-// rows of equal keys in the order they came. The rows are ordered by their places and moved
-// once: a deed header is large, and moving it at every step of the sort was most of a sort.
-template <class Row>
-void SortByDeedKey(std::vector<Row>& rows) {
-    auto key = [](const Row& r) {
+// rows of equal keys in the order they came. Each row's key is taken once and the rows are
+// ordered by their places, then moved once: a deed header is large, and moving it (or trimming
+// its protocol) at every step of the sort was most of a sort.
+template <class Rows>
+std::vector<typename Rows::value_type> SortedByDeedKey(Rows& rows) {
+    struct Key {
+        std::string_view protocol;
+        int number, year, bis, sequence;
+        std::uint32_t place;
+        auto tied() const { return std::tie(protocol, number, year, bis, sequence, place); }
+    };
+    std::vector<Key> keys;
+    keys.reserve(rows.size());
+    std::uint32_t place = 0;
+    for (const auto& r : rows) {
         std::string_view protocol = r.pCabEsPro;
         while (!protocol.empty() && protocol.back() == ' ')
             protocol.remove_suffix(1);
-        return std::make_tuple(protocol, r.pCabEsNro, r.pCabEsAno, r.pCabEsBis, r.pCabEsSec);
-    };
-    std::vector<std::uint32_t> order(rows.size());
-    std::iota(order.begin(), order.end(), 0u);
-    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return key(rows[a]) < key(rows[b]); });
-    std::vector<Row> sorted;
+        keys.push_back({protocol, r.pCabEsNro, r.pCabEsAno, r.pCabEsBis, r.pCabEsSec, place++});
+    }
+    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.tied() < b.tied(); });
+    std::vector<typename Rows::value_type> sorted;
     sorted.reserve(rows.size());
-    for (std::uint32_t i : order)
-        sorted.push_back(std::move(rows[i]));
-    rows = std::move(sorted);
+    for (const Key& k : keys)
+        sorted.push_back(std::move(rows[k.place]));
+    return sorted;
 }
 
 }  // namespace tarvi::db

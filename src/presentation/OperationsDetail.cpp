@@ -6,6 +6,7 @@
 #include "db/Recordset.h"
 #include "db/StatementRecords.h"
 #include "presentation/PagedPrinter.h"
+#include "db/StatementDeeds.h"
 #include "presentation/StatementDeeds.h"
 #include "presentation/TableReport.h"
 
@@ -270,7 +271,7 @@ std::string PrintDetail(Context& ctx, ReportService& reports, DetailTables& t, R
     f.block(kDetailSummaryHeight, [&](ReportPen& p) { SummaryBlock(f, p, key, name, deedCount, toDeposit); });
     f.block(kDetailColumnsHeight, [](ReportPen& p) { ColumnHeadings(p); });
 
-    const std::vector<db::PercabeRecord> deeds = ReadStatementDeeds(t.percabe, key, DeedFields());
+    const std::vector<db::PercabeRecord> deeds = db::ReadStatementDeeds(t.percabe, key, &DeedFields());
     DetailRun run(ctx, t, f);
     for (const db::PercabeRecord& deed : deeds)
         if (IsInForce(deed))

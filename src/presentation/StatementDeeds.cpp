@@ -2,37 +2,10 @@
 
 #include "common/Format.h"
 #include "common/Utf8.h"
-#include "db/DeedKeyFields.h"
 
 #include <algorithm>
-#include <tuple>
 
 namespace tarvi::presentation {
-
-namespace {
-
-template <class Read>
-std::vector<db::PercabeRecord> StatementDeedsBy(db::Recordset& percabe, const StatementKey& key, Read read) {
-    std::vector<db::PercabeRecord> deeds;
-    const std::vector<db::Value> prefix = {db::Value{key.agent}, db::Value{std::int64_t{key.year}},
-                                           db::Value{std::int64_t{key.month}}, db::Value{std::int64_t{key.sequence}}};
-    for (bool more = percabe.seek("=", prefix); more && percabe.keyMatches(prefix); more = percabe.moveNext())
-        read(deeds.emplace_back());
-    db::SortByDeedKey(deeds);
-    return deeds;
-}
-
-}  // namespace
-
-std::vector<db::PercabeRecord> ReadStatementDeeds(db::Recordset& percabe, const StatementKey& key) {
-    return StatementDeedsBy(percabe, key, [&](db::PercabeRecord& d) { db::PercabeMap().readInto(percabe, d); });
-}
-
-std::vector<db::PercabeRecord> ReadStatementDeeds(db::Recordset& percabe, const StatementKey& key,
-                                                  const db::FieldSubset& fields) {
-    return StatementDeedsBy(percabe, key,
-                            [&](db::PercabeRecord& d) { db::PercabeMap().readInto(percabe, d, fields); });
-}
 
 bool IsAnnulled(const db::PercabeRecord& deed) {
     return TrimRight(deed.pCabAnula) == "S";

@@ -1,4 +1,4 @@
-// The deeds of one monthly statement and the texts both presentation reports compose from them.
+// The texts both presentation reports compose from a statement's deeds.
 #pragma once
 
 #include "common/Keys.h"
@@ -7,18 +7,8 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace tarvi::presentation {
-
-// The statement's deeds (DecAno, DecMes and DecSec equal to the key's) in the deed register's
-// order: protocol letter, number, year, bis, sequence. Reached through the statement index
-// IPERCABE1 of `percabe`, so the agent's other deeds are never read. A read stopped by an
-// error leaves its text in percabe.lastError().
-std::vector<db::PercabeRecord> ReadStatementDeeds(db::Recordset& percabe, const StatementKey& key);
-// The same with only `fields` of each deed read (the key's fields among them); the others empty.
-std::vector<db::PercabeRecord> ReadStatementDeeds(db::Recordset& percabe, const StatementKey& key,
-                                                  const db::FieldSubset& fields);
 
 // Annulled ("S") and in force (blank) by PCabAnula right-trimmed.
 bool IsAnnulled(const db::PercabeRecord& deed);

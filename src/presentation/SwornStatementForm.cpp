@@ -6,6 +6,7 @@
 #include "db/Recordset.h"
 #include "db/StatementRecords.h"
 #include "presentation/PagedPrinter.h"
+#include "db/StatementDeeds.h"
 #include "presentation/StatementDeeds.h"
 #include "presentation/TableReport.h"
 
@@ -95,7 +96,7 @@ FormData ReadFormData(FormTables& t, const StatementKey& key, Date today) {
     d.kind = row.decSec == 0 ? "Original" : "Rectificativa";
     d.sequenceText = row.decSec == 0 ? std::string() : FormatFixed(std::int64_t{row.decSec}, 1, 0);
 
-    d.deeds = ReadStatementDeeds(t.percabe, key);
+    d.deeds = db::ReadStatementDeeds(t.percabe, key);
     for (std::size_t p = 0; p < kProtocols.size(); ++p) {
         ProtocolCount& count = d.protocols[p];
         for (const db::PercabeRecord& deed : d.deeds) {

@@ -6,6 +6,7 @@
 #include "deeds/ui/DeedsEntries.h"
 #include "deeds/ui/WOPERACIONES.h"
 #include "shell/Entries.h"
+#include "support/UnreadableTables.h"
 
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -97,6 +98,23 @@ TEST_F(DeedRegister, ListsTheStatementsDeedsInKeyOrderColouredWithTheirTotals) {
         EXPECT_EQ(f.dueDate(), Date(2024, 4, 15));
         EXPECT_TRUE(Find<QPushButton>(f, "Btn_extra")->isHidden());
         EXPECT_EQ(f.grid()->model().columnCount(), 27);
+    });
+}
+
+TEST_F(DeedRegister, AReloadThatCannotReadTheDeedsSaysSoAndShowsNoneOfThem) {
+    WithRegister([this](W& f) {
+        tdb.dialogs().clear();
+        {
+            test::UnreadableTables unreadable(tdb.db(), {"PERCABE"});
+            f.reloadFromTop();
+        }
+        EXPECT_EQ(f.grid()->model().rowCount(), 0) << "no part of the month passes for all of it";
+        EXPECT_EQ(f.xperce(), 0);
+        EXPECT_EQ(f.pcabtotalsel(), Money{});
+        ASSERT_EQ(tdb.dialogs().shown().size(), 1u);
+        EXPECT_EQ(tdb.dialogs().shown()[0].text.rfind("Error No. ", 0), 0u) << tdb.dialogs().shown()[0].text;
+        f.reloadFromTop();
+        EXPECT_EQ(Deeds(f), (std::vector<std::string>{"A3", "A5", "A7", "A8", "A10", "B1"}));
     });
 }
 

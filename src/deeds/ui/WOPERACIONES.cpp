@@ -1,9 +1,10 @@
 #include "deeds/ui/WOPERACIONES.h"
 
 #include "common/Format.h"
+#include "db/ReadFault.h"
 #include "db/Recordset.h"
+#include "db/StatementDeeds.h"
 #include "deeds/DeedAnnulment.h"
-#include "deeds/ui/StatementDeeds.h"
 #include "shell/Boxes.h"
 #include "shell/Entries.h"
 #include "shell/FormParts.h"
@@ -290,7 +291,17 @@ void WOPERACIONES::beforeLoad() {
 void WOPERACIONES::reloadGrids() {
     auto& model = ctrS10gs_->model();
     model.beginReload();
-    for (db::PercabeRecord& d : StatementDeeds(db(), statement_)) {
+    db::Recordset percabe(db(), "PERCABE", "IPERCABE1");
+    std::vector<db::PercabeRecord> deeds = db::ReadStatementDeeds(percabe, statement_);
+    // A register cut short by an error would pass for the month's deeds and totals: it stays
+    // empty, and says why.
+    if (db::ReadFailedOn(percabe)) {
+        model.endReload();
+        db::ShowReadFault(dialogs(), db::FirstReadFault({&percabe}));
+        return;
+    }
+    percabe.releaseReadLock();
+    for (db::PercabeRecord& d : deeds) {
         ++xperce_;
         if (TrimRight(d.pCabAnula).empty()) {
             pcabtotalsel_ += d.pCabTotalSel;
