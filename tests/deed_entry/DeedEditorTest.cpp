@@ -12,6 +12,7 @@
 #include "registries/ui/WPADRON.h"
 #include "shell/Boxes.h"
 #include "shell/Entries.h"
+#include "support/UnreadableTables.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -712,6 +713,31 @@ TEST_F(DeedEditorTest, ModifyShowsTheStoredDateInTheFocusedBoxAndSaveKeepsIt) {
 }
 
 // ---- look ----------------------------------------------------------------------------------
+
+TEST_F(DeedEditorTest, TheTaxpayerListIsByNameAndOneThatCannotBeReadSaysSo) {
+    tdb.exec("INSERT INTO PADRON (PadronNro, PadronNomCont) VALUES (12, 'GOMEZ LUIS   ')");
+    Run(Mode::New, [&](DeedEditor& f) {
+        auto* list = Find<QComboBox>(f, "dynGXVPcabpadnro");
+        ASSERT_EQ(list->count(), 3);
+        EXPECT_EQ(list->itemText(0), "ALVAREZ ANA");
+        EXPECT_EQ(list->itemText(1), "GOMEZ LUIS");
+        EXPECT_EQ(list->itemData(2, Qt::UserRole).toInt(), 4);
+        EXPECT_EQ(list->findData(12, Qt::UserRole), 1);
+        EXPECT_EQ(list->findData(5, Qt::UserRole), -1);
+        EXPECT_EQ(list->findText(QStringLiteral("PEREZ JUAN")), 2);
+        f.closeForFrame();
+    });
+    tdb.dialogs().clear();
+    std::optional<test::UnreadableTables> unreadable;
+    unreadable.emplace(tdb.db(), std::set<std::string>{"PADRON"});
+    Run(Mode::New, [&](DeedEditor& f) {
+        unreadable.reset();
+        EXPECT_EQ(Find<QComboBox>(f, "dynGXVPcabpadnro")->count(), 0) << "no part of the registry passes for all of it";
+        ASSERT_FALSE(tdb.dialogs().shown().empty());
+        EXPECT_EQ(tdb.dialogs().shown()[0].text.rfind("Error No. ", 0), 0u) << tdb.dialogs().shown()[0].text;
+        f.closeForFrame();
+    });
+}
 
 TEST_F(DeedEditorTest, BoxesOfDigitsAndDatesAreAsWideAsWhatTheyHold) {
     const DeedKey stored{"A-1", "A", 57, 2024, 0, 0};

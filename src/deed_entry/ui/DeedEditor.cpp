@@ -3,6 +3,7 @@
 #include "calendar/PeriodDueDate.h"
 #include "common/Format.h"
 #include "common/TaxId.h"
+#include "db/ReadFault.h"
 #include "db/Recordset.h"
 #include "deed_entry/ui/OperationsGrid.h"
 #include "deed_entry/ui/WBIS.h"
@@ -13,6 +14,7 @@
 #include "registries/TaxpayerRecords.h"
 #include "registries/ui/WPADRON.h"
 #include "shell/Boxes.h"
+#include "shell/ChoiceList.h"
 #include "shell/Entries.h"
 #include "shell/FormParts.h"
 #include "shell/Frame.h"
@@ -29,7 +31,6 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -347,16 +348,25 @@ void DeedEditor::loadCombos() {
         cmbGXVPcabespro_->addItem(QStringLiteral("B"), QStringLiteral("B"));
     }
     // Every taxpayer by name, built in one go.
-    auto* model = new QStandardItemModel(dynGXVPcabpadnro_);
-    QList<QStandardItem*> items;
+    std::vector<shell::ChoiceList::Choice> taxpayers;
     db::Recordset rs(db(), "PADRON", "IPADRONUS1", std::vector<std::string_view>{"PadronNomCont", "PadronNro"});
     if (rs.isOpen())
         for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-            auto* item = new QStandardItem(QString::fromStdString(TrimRight(rs.text("PadronNomCont"))));
-            item->setData(static_cast<int>(rs.integer("PadronNro")), Qt::UserRole);
-            items.push_back(item);
+            const std::string name = rs.text("PadronNomCont");
+            std::size_t length = name.size();
+            while (length > 0 && name[length - 1] == ' ')
+                --length;
+            taxpayers.push_back({QString::fromUtf8(name.data(), static_cast<qsizetype>(length)),
+                                 static_cast<int>(rs.integer("PadronNro"))});
         }
-    model->insertColumn(0, items);
+    // A list cut short by an error would hide taxpayers as if they were not registered: it
+    // stays empty, and says why.
+    if (db::ReadFailedOn(rs)) {
+        taxpayers.clear();
+        db::ShowReadFault(dialogs(), db::FirstReadFault({&rs}));
+    }
+    rs.releaseReadLock();
+    auto* model = new shell::ChoiceList(std::move(taxpayers), dynGXVPcabpadnro_);
     dynGXVPcabpadnro_->setModel(model);
     dynGXVPcabpadnro_->setCurrentIndex(-1);
 }
