@@ -1,11 +1,13 @@
 #include "shell/Grid.h"
 
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QScrollBar>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tarvi::shell {
 
@@ -76,9 +78,12 @@ int Grid::neededWidth(int c, int first, int last) {
             needed = std::max(needed, sizeHintForIndex(model_->index(first, c)).width() + (showGrid() ? 1 : 0));
         return needed;
     }
-    // As the item delegate lays a text out: its advance, a focus margin each side, the grid line.
-    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + (showGrid() ? 1 : 0);
-    const int widest = std::max(1, fontMetrics().maxWidth());
+    // As the item delegate lays a text out: its advance, a focus margin each side, the grid line,
+    // and a pixel for the fraction of an advance that the painter rounds up (a monospaced
+    // "100.00" that measured exactly the column's width was drawn cut).
+    const int margin =
+        2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + (showGrid() ? 1 : 0) + 1;
+    const int widest = std::max(1, fontMetrics().maxWidth()) + 1;  // the widest advance rounded down, and up
     for (int r = first; r < last; ++r) {
         const QString text = model_->displayText(r, c);
         if (text.isEmpty() || text.size() * widest + margin <= needed)
@@ -93,17 +98,21 @@ int Grid::textWidth(const QString& text) {
         return *it;
     if (textWidths_.size() > 20000)
         textWidths_.clear();
-    const int width = fontMetrics().horizontalAdvance(text);
+    const int width = static_cast<int>(std::ceil(QFontMetricsF(font()).horizontalAdvance(text)));
     textWidths_.insert(text, width);
     return width;
 }
 
 void Grid::changeEvent(QEvent* event) {
     QTableView::changeEvent(event);
-    // Widths measured in another font or style say nothing of this one.
+    // Widths measured in another font or style say nothing of this one: measure again. A form's
+    // font reaches its grid as the form is shown, after the first rows were loaded and measured.
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
         textWidths_.clear();
         headings_.clear();
+        needed_.clear();
+        verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+        fitColumns();
     }
 }
 

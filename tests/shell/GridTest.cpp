@@ -8,7 +8,9 @@
 #include "shell/Grid.h"
 
 #include <QAbstractItemModelTester>
+#include <QFontMetricsF>
 #include <QHeaderView>
+#include <QStyle>
 #include <QScrollBar>
 #include <QTest>
 #include <QLineEdit>
@@ -274,6 +276,46 @@ TEST(GridView, ARowScrolledIntoViewWidensTheColumnsItsTextsOutgrow) {
     FillNames(grid.model(), 3000, 2500, name);
     grid.setActiveRow(2500);
     EXPECT_GE(grid.columnWidth(1), TextWidth(grid, name));
+}
+
+// A font given after the rows were loaded (a form's font reaching its grid as it is shown)
+// widens the columns its texts and headings now need.
+TEST(GridView, AFontGivenAfterTheRowsWidensTheColumnsItsTextsOutgrow) {
+    shell::Grid grid(QStringLiteral("grid"));
+    Show(grid, 300);
+    FillNames(grid.model(), 5, 2, "APELLIDO Y NOMBRE");
+    QFont larger = grid.font();
+    larger.setPointSize(larger.pointSize() * 2);
+    grid.setFont(larger);
+    QApplication::processEvents();
+    for (int c = 0; c < grid.model().columnCount(); ++c) {
+        const QString heading = grid.model().headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        EXPECT_GE(grid.columnWidth(c), grid.horizontalHeader()->fontMetrics().horizontalAdvance(heading)) << c;
+        for (int r = 0; r < grid.model().rowCount(); ++r)
+            EXPECT_GE(grid.columnWidth(c), grid.fontMetrics().horizontalAdvance(grid.model().displayText(r, c)))
+                << r << "," << c;
+    }
+}
+
+// Every text fits the room the item delegate gives it (the cell less its focus margins and grid
+// line), to the fraction of a pixel: in a monospaced font a designed width that the rounded
+// advances just filled drew "100.00" as "100.…".
+TEST(GridView, EveryTextFitsItsCellToTheFractionOfAPixel) {
+    for (const char* family : {"Courier New", "Sans Serif"})
+        for (int designed = 30; designed <= 60; ++designed) {
+            shell::Grid grid(QStringLiteral("grid"));
+            grid.setFont(QFont(QString::fromLatin1(family), 9));
+            grid.setColumns({{"Par", "%", GridColumn::Kind::Money, "##0.00", designed}});
+            grid.model().beginReload();
+            grid.model().appendRow({Money::fromUnits(100)});
+            grid.model().appendRow({Money::fromUnits(12)});
+            grid.model().endReload();
+            const int room = grid.columnWidth(0) - (grid.showGrid() ? 1 : 0) -
+                             2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1);
+            for (int r = 0; r < 2; ++r)
+                EXPECT_GE(room, QFontMetricsF(grid.font()).horizontalAdvance(grid.model().displayText(r, 0)))
+                    << family << " " << designed << " " << grid.model().displayText(r, 0).toStdString();
+        }
 }
 
 TEST(GridView, HeadingSortKeepsTheActiveRow) {
