@@ -360,6 +360,9 @@ int WNUEVAOPERA::ListValue(const QComboBox* list) {
 }
 
 void WNUEVAOPERA::setList(QComboBox* list, int value) {
+    // The lists hold each value once: the one chosen already needs no search.
+    if (list->currentIndex() >= 0 && list->currentData().toInt() == value)
+        return;
     const bool was = settingLists_;
     settingLists_ = true;
     list->setCurrentIndex(list->findData(value));
@@ -367,6 +370,8 @@ void WNUEVAOPERA::setList(QComboBox* list, int value) {
 }
 
 void WNUEVAOPERA::setListText(QComboBox* list, const std::string& text) {
+    if (list->currentIndex() >= 0 && list->currentData().toString() == Q(text))
+        return;
     const bool was = settingLists_;
     settingLists_ = true;
     list->setCurrentIndex(list->findData(Q(text)));
@@ -590,9 +595,9 @@ void WNUEVAOPERA::display() {
     edtGXVPcabesbis_->setIntValue(deed_.bis);
     setListText(cmbGXVPcabespro_, deed_.protocol);
     edtGXVOperanro_->setIntValue(codeInBox_);
-    edtGXVOperadescrip_->setText(Q(ToUpper(v.operaDescrip)));
-    edtGXVOperadescrip2_->setText(Q(ToUpper(v.operaDescrip2)));
-    edtGXVOperacalculo_->setText(Q(ToUpper(v.operaCalculo)));
+    edtGXVOperadescrip_->showText(Q(ToUpper(v.operaDescrip)));
+    edtGXVOperadescrip2_->showText(Q(ToUpper(v.operaDescrip2)));
+    edtGXVOperacalculo_->showText(Q(ToUpper(v.operaCalculo)));
     setListText(cmbGXVPdetprovin_, v.pDetProvin);
     edtGXVPdetfecinst_->setValue(v.pDetFecInst);
     setList(cmbGXVPdetsujeto_, v.pDetSujeto);
