@@ -359,22 +359,31 @@ int WNUEVAOPERA::ListValue(const QComboBox* list) {
     return list->currentIndex() < 0 ? 0 : list->currentData().toInt();
 }
 
+// The lists hold a few items, each value once: a look at each costs less than the model's search.
 void WNUEVAOPERA::setList(QComboBox* list, int value) {
-    // The lists hold each value once: the one chosen already needs no search.
-    if (list->currentIndex() >= 0 && list->currentData().toInt() == value)
+    int index = -1;
+    for (int i = 0; i < list->count() && index < 0; ++i)
+        if (list->itemData(i).toInt() == value)
+            index = i;
+    if (index == list->currentIndex())
         return;
     const bool was = settingLists_;
     settingLists_ = true;
-    list->setCurrentIndex(list->findData(value));
+    list->setCurrentIndex(index);
     settingLists_ = was;
 }
 
 void WNUEVAOPERA::setListText(QComboBox* list, const std::string& text) {
-    if (list->currentIndex() >= 0 && list->currentData().toString() == Q(text))
+    const QString value = Q(text);
+    int index = -1;
+    for (int i = 0; i < list->count() && index < 0; ++i)
+        if (list->itemData(i).toString() == value)
+            index = i;
+    if (index == list->currentIndex())
         return;
     const bool was = settingLists_;
     settingLists_ = true;
-    list->setCurrentIndex(list->findData(Q(text)));
+    list->setCurrentIndex(index);
     settingLists_ = was;
 }
 
@@ -466,8 +475,15 @@ void WNUEVAOPERA::codeCheck() {
     apply(check.effects);
     if (check.effects.closeAfterEvent || closeAsked() || !check.parcelsStep)
         return;
+    // The hook opens the parcel list only when it hands back a total: without one the panel
+    // shows what it showed.
     std::optional<Money> total;
-    callForm([&] { total = CurrentParcelHooks().afterCodeCheck(ParcelStep{ctx(), deed_, *calc_}); }, true);
+    callFormIf(
+        [&] {
+            total = CurrentParcelHooks().afterCodeCheck(ParcelStep{ctx(), deed_, *calc_});
+            return total.has_value();
+        },
+        true);
     if (total)
         apply(calc_->parcelsTotal(*total));
 }
@@ -558,7 +574,7 @@ void WNUEVAOPERA::apply(const ScreenEffects& fx) {
             layoutChanged = true;
         }
     if (layoutChanged)
-        KeepLabelsClear(this);
+        labelsKept_.apply();
     display();
     if (fx.statusText)
         frame().statusPanels().setPanel(3, *fx.statusText);

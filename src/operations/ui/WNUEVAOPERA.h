@@ -6,6 +6,7 @@
 // The Qt-based header first: moc cannot read <compare> before a Qt header.
 #include "shell/FormBase.h"
 #include "operations/PerceptionCalculator.h"
+#include "operations/ui/ParcelFormParts.h"
 
 #include <map>
 #include <memory>
@@ -128,6 +129,7 @@ private:
     bool settingLists_ = false;
     QWidget* editing_ = nullptr;
     std::map<std::string, QWidget*> controls_;
+    LabelsKeptClear labelsKept_{this};
 
     QComboBox* cmbGXVPcabespro_ = nullptr;
     shell::NumberBox* edtGXVPcabesnro_ = nullptr;
