@@ -8,9 +8,9 @@
 #include "operations/PerceptionCalculator.h"
 #include "operations/ui/ParcelFormParts.h"
 
-#include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 class QComboBox;
 class QCheckBox;
@@ -128,7 +128,7 @@ private:
     PerceivedAnswer answer_;
     bool settingLists_ = false;
     QWidget* editing_ = nullptr;
-    std::map<std::string, QWidget*> controls_;
+    std::unordered_map<std::string, QWidget*> controls_;
     LabelsKeptClear labelsKept_{this};
 
     QComboBox* cmbGXVPcabespro_ = nullptr;
