@@ -106,8 +106,11 @@ void LabelsKeptClear::apply() {
         }
         const bool hitsRight = boxLeft != INT_MAX && r.right() + kGap >= boxLeft;
         const bool hitsLeft = limit > r.left();
+        // A label already where it belongs is left alone: a resize to the same size still
+        // walks the parents to mark their opaque regions.
         if (!hitsRight && !hitsLeft) {
-            label->resize(r.size());
+            if (label->size() != r.size())
+                label->resize(r.size());
             continue;
         }
         if (hitsRight) {
@@ -118,8 +121,11 @@ void LabelsKeptClear::apply() {
                 label->setFont(font);
             }
         }
-        label->resize(sizeHint(l));
-        label->move(hitsRight ? std::max(limit, boxLeft - kGap - label->width()) : limit, r.top());
+        if (const QSize size = sizeHint(l); label->size() != size)
+            label->resize(size);
+        if (const QPoint to(hitsRight ? std::max(limit, boxLeft - kGap - label->width()) : limit, r.top());
+            label->pos() != to)
+            label->move(to);
     }
 }
 
