@@ -134,8 +134,10 @@ void Recordset::open(const std::string& table, const std::string& index, const s
     }
     const std::size_t n = info_->columns.size();
     row_.assign(n, Value{});
-    buffer_.assign(n, Value{});
-    dirty_.assign(n, false);
+    if (mode_ == Mode::ReadWrite) {  // the edit buffer: a read-only recordset never edits
+        buffer_.assign(n, Value{});
+        dirty_.assign(n, false);
+    }
     shape_ = shapeFor(fields);
     db_.attach(this);
 }
