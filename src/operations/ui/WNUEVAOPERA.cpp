@@ -359,25 +359,15 @@ int WNUEVAOPERA::ListValue(const QComboBox* list) {
     return list->currentIndex() < 0 ? 0 : list->currentData().toInt();
 }
 
-// The lists hold a few items, each value once: a look at each costs less than the model's search.
-void WNUEVAOPERA::setList(QComboBox* list, int value) {
-    int index = -1;
-    for (int i = 0; i < list->count() && index < 0; ++i)
-        if (list->itemData(i).toInt() == value)
-            index = i;
-    if (index == list->currentIndex())
-        return;
-    const bool was = settingLists_;
-    settingLists_ = true;
-    list->setCurrentIndex(index);
-    settingLists_ = was;
-}
+void WNUEVAOPERA::setList(QComboBox* list, int value) { chooseData(list, value); }
 
-void WNUEVAOPERA::setListText(QComboBox* list, const std::string& text) {
-    const QString value = Q(text);
+void WNUEVAOPERA::setListText(QComboBox* list, const std::string& text) { chooseData(list, Q(text)); }
+
+// The lists hold a few items, each value once: a look at each costs less than the model's search.
+void WNUEVAOPERA::chooseData(QComboBox* list, const QVariant& value) {
     int index = -1;
     for (int i = 0; i < list->count() && index < 0; ++i)
-        if (list->itemData(i).toString() == value)
+        if (list->itemData(i) == value)
             index = i;
     if (index == list->currentIndex())
         return;

@@ -17,6 +17,7 @@ class QCheckBox;
 class QFrame;
 class QLabel;
 class QPushButton;
+class QVariant;
 
 namespace tarvi::shell {
 class BackgroundPicture;
@@ -118,6 +119,7 @@ private:
     static int ListValue(const QComboBox* list);
     void setList(QComboBox* list, int value);
     void setListText(QComboBox* list, const std::string& text);
+    void chooseData(QComboBox* list, const QVariant& value);
 
     Shifts shifts_;
     std::unique_ptr<PerceptionCalculator> calc_;
