@@ -110,13 +110,15 @@ void BM_PanelCodeCheck(benchmark::State& state) {
             auto* panel = static_cast<operations::WNUEVAOPERA*>(
                 shell::FormBase::loaded(QString::fromLatin1(operations::WNUEVAOPERA::kName)));
             auto* box = panel->findChild<QLineEdit*>(QStringLiteral("edtGXVOperanro"));
-            const auto t0 = Clock::now();
+            // Only the leaving is the event: the code was typed before it (the calculator is
+            // handed the number).
             for (int code : codes) {
                 box->setText(QString::number(code));
                 QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+                const auto t0 = Clock::now();
                 QCoreApplication::sendEvent(box, &out);
+                panelSeconds += SecondsSince(t0);
             }
-            panelSeconds = SecondsSince(t0);
             if (panel->codeInBox() != codes.back() || !file.dialogs.texts().empty())
                 state.SkipWithError("the panel refused a code");
             panel->requestClose();

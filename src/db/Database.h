@@ -70,6 +70,22 @@ struct TableInfo {
     // record map's own number: its names never change) and kept as long as this description.
     const std::vector<int>& columnsOf(std::uint64_t owner, const std::vector<std::string_view>& names) const;
 
+    // What recordsets over this table work out once and share (Recordset::open fills it): a
+    // form opens the same recordsets at every event, and building their texts cost more than
+    // reading the row. Kept as long as this description.
+    struct ReadShape {
+        const IndexInfo* index = nullptr;
+        std::vector<std::string> fields;      // the fields asked for; empty: every field
+        const std::string* select = nullptr;  // the fields read over the index (Database::internText)
+        std::vector<int> resultOf;            // per column: its place in select's rows, -1 when not read
+    };
+    struct RecordsetParts {
+        std::vector<std::unique_ptr<ReadShape>> shapes;
+        std::vector<Value> emptyRow;  // every column's empty value, for a row being added
+        std::string rowByRowid;       // every column of one row, by its row id
+    };
+    mutable RecordsetParts recordsetParts;
+
 private:
     std::unordered_map<std::string, int, NameHash, NameEqual> columnByName_;
     // The names last looked up, as spelt, each with its column: a walk reads the same fields

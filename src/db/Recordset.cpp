@@ -8,6 +8,7 @@
 #include "db/SeekSql.h"
 #include "db/Statement.h"
 
+#include <algorithm>
 #include <cassert>
 #include <chrono>
 #include <cmath>
@@ -133,34 +134,62 @@ void Recordset::open(const std::string& table, const std::string& index, const s
     }
     const std::size_t n = info_->columns.size();
     row_.assign(n, Value{});
-    buffer_.assign(n, Value{});
-    dirty_.assign(n, false);
-    emptyRow_.reserve(n);
-    for (const auto& c : info_->columns)
-        emptyRow_.push_back(emptyValue(c.type));
+    if (mode_ == Mode::ReadWrite) {  // the edit buffer: a read-only recordset never edits
+        buffer_.assign(n, Value{});
+        dirty_.assign(n, false);
+    }
+    shape_ = shapeFor(fields);
+    db_.attach(this);
+}
 
-    selectAll_ = "SELECT rowid";
-    for (const auto& c : info_->columns)
-        selectAll_ += ", " + Quoted(c.name);
-    selectAll_ += " FROM " + Quoted(info_->name);
+const TableInfo::ReadShape* Recordset::shapeFor(const std::vector<std::string_view>& fields) {
+    auto& parts = info_->recordsetParts;
+    for (const auto& shape : parts.shapes)
+        if (shape->index == indexInfo_ && std::equal(shape->fields.begin(), shape->fields.end(), fields.begin(),
+                                                     fields.end()))
+            return shape.get();
+    const std::size_t n = info_->columns.size();
+    if (parts.emptyRow.size() != n) {
+        parts.emptyRow.clear();
+        for (const auto& c : info_->columns)
+            parts.emptyRow.push_back(emptyValue(c.type));
+        parts.rowByRowid = "SELECT rowid";
+        for (const auto& c : info_->columns)
+            parts.rowByRowid += ", " + Quoted(c.name);
+        parts.rowByRowid += " FROM " + Quoted(info_->name) + " WHERE rowid = ?1";
+    }
     // The fields read: all, or the ones asked and the index's (walks compare and re-position
     // by them). A row's fields come in the table's order after its row id.
+    auto shape = std::make_unique<TableInfo::ReadShape>();
+    shape->index = indexInfo_;
+    bool known = true;
     std::vector<bool> read(n, fields.empty());
     for (int c : indexInfo_->columns)
         read[static_cast<std::size_t>(c)] = true;
-    for (std::string_view f : fields)
+    for (std::string_view f : fields) {
+        shape->fields.emplace_back(f);
         if (const int c = col(f); c >= 0)
             read[static_cast<std::size_t>(c)] = true;
+        else
+            known = false;
+    }
     std::string select = "SELECT rowid";
-    resultOf_.assign(n, -1);
+    shape->resultOf.assign(n, -1);
     int place = 1;
     for (std::size_t c = 0; c < n; ++c)
         if (read[c]) {
             select += ", " + Quoted(info_->columns[c].name);
-            resultOf_[c] = place++;
+            shape->resultOf[c] = place++;
         }
-    select_ = &db_.internText(select + " FROM " + Quoted(info_->name) + " INDEXED BY " + Quoted(indexInfo_->name));
-    db_.attach(this);
+    shape->select = &db_.internText(select + " FROM " + Quoted(info_->name) + " INDEXED BY " +
+                                    Quoted(indexInfo_->name));
+    // A field the table lacks is reported at every open: such a shape is not kept.
+    if (!known) {
+        unknownShape_ = std::move(shape);
+        return unknownShape_.get();
+    }
+    parts.shapes.push_back(std::move(shape));
+    return parts.shapes.back().get();
 }
 
 Recordset::~Recordset() {
@@ -220,7 +249,7 @@ void Recordset::materialize() {
         return;
     rowid_ = sqlite3_column_int64(stmt_, 0);
     for (std::size_t c = 0; c < row_.size(); ++c)
-        row_[c] = resultOf_[c] > 0 ? ColumnValue(stmt_, resultOf_[c]) : Value{};
+        row_[c] = shape_->resultOf[c] > 0 ? ColumnValue(stmt_, shape_->resultOf[c]) : Value{};
     markPosition();
     live_ = false;
 }
@@ -260,7 +289,7 @@ bool Recordset::runPositioning(const SeekSpec& spec, std::vector<Value> values) 
             nulls |= std::uint64_t{1} << i;
     if (!plan_ || spec.count != planSpec_.count || spec.strict != planSpec_.strict ||
         spec.withRowid != planSpec_.withRowid || spec.backward != planSpec_.backward || nulls != planNulls_) {
-        plan_ = &db_.seekPlan(*select_, *info_, *indexInfo_, spec, values);
+        plan_ = &db_.seekPlan(*shape_->select, *info_, *indexInfo_, spec, values);
         planSpec_ = spec;
         planNulls_ = nulls;
     }
@@ -427,11 +456,11 @@ long long Recordset::recordCount() {
 
 Recordset::Cell Recordset::cell(int c) const {
     Cell out;
-    if (c < 0)
+    if (c < 0 || !shape_)
         return out;
     if (editMode_ != EditMode::None)
         return Cell::of(buffer_[static_cast<std::size_t>(c)]);
-    const int place = resultOf_[static_cast<std::size_t>(c)];
+    const int place = shape_->resultOf[static_cast<std::size_t>(c)];
     if (place < 0) {
         ReportUnknownName("campo " + info_->columns[static_cast<std::size_t>(c)].name + " de " + info_->name +
                           ", que este recorrido no lee");
@@ -698,7 +727,7 @@ WriteResult Recordset::addNew() {
         return WriteResult::Failed;
     cancelUpdate();
     unknownField_.clear();
-    buffer_ = emptyRow_;
+    buffer_ = info_->recordsetParts.emptyRow;
     dirty_.assign(dirty_.size(), true);
     editMode_ = EditMode::Adding;
     return WriteResult::Done;
@@ -725,7 +754,7 @@ WriteResult Recordset::edit(LockWait wait) {
     }
     // Read the row again under the lock: another workstation may have changed it since.
     if (!rereadStmt_)
-        rereadStmt_ = db_.cached(selectAll_ + " WHERE rowid = ?1");
+        rereadStmt_ = db_.cached(info_->recordsetParts.rowByRowid);
     sqlite3_stmt* stmt = rereadStmt_;
     if (!stmt) {
         endLock();

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -139,6 +140,7 @@ private:
     friend class Database;
     enum class EditMode { None, Adding, Editing };
     void open(const std::string& table, const std::string& index, const std::vector<std::string_view>& fields);
+    const TableInfo::ReadShape* shapeFor(const std::vector<std::string_view>& fields);
     struct Cell;
     // Runs a positioning query and stands on its first row (a backward one keeps a copy of
     // that row and lets go of the statement).
@@ -192,10 +194,10 @@ private:
     std::string lastError_;
     WriteResult readFailure_ = WriteResult::Done;
     mutable std::string unknownField_;
-    std::string selectAll_;         // every field, in table order, by row id
-    const std::string* select_ = nullptr;  // the fields read, over the recordset's index
-    std::vector<int> resultOf_;     // per field: its place in select_'s rows, -1 when not read
-    std::vector<Value> emptyRow_;   // every field's empty value, for addNew()
+    // The fields read over the recordset's index: the table's shared one, or this recordset's
+    // own when a field asked for is not in the table.
+    const TableInfo::ReadShape* shape_ = nullptr;
+    std::unique_ptr<TableInfo::ReadShape> unknownShape_;
     // The connection's statements this recordset writes and re-reads rows with, found once.
     sqlite3_stmt* insertStmt_ = nullptr;
     sqlite3_stmt* rereadStmt_ = nullptr;

@@ -96,9 +96,22 @@ LineWritten PGRABADETALLE(Context& ctx, const NewOperationLine& line) {
     return {db::RecordOutcome::Done, number};
 }
 
+namespace {
+
+// What the view shows of a line: only those fields are read.
+const db::FieldSubset& ShownLineFields() {
+    static const db::FieldSubset fields = db::PerdetaMap().subset(
+        {"PDetOperaNro", "PDetAlic", "PDetBImp", "PDetCantAno", "PDetFecInst", "PDetImpCalc", "PDetImpSel",
+         "PDetMasDe", "PDetPorExe", "PDetResAno", "PDetResNro", "PDetSujeto", "PDetTipExe", "PDetValFis",
+         "PDetProvin", "PDetOperaDesc", "PDetOperaCalc"});
+    return fields;
+}
+
+}  // namespace
+
 db::RecordOutcome PTRAEPERCEDETA(Context& ctx, const OperationLineKey& key, StoredOperationLine& out) {
     const auto& map = db::PerdetaMap();
-    db::Recordset rs(ctx.db, map.table(), map.keyIndex());
+    db::Recordset rs(ctx.db, map.table(), map.keyIndex(), ShownLineFields().names);
     auto unread = [&] {
         return rs.readFailure() == db::WriteResult::Locked ? db::RecordOutcome::Locked : db::RecordOutcome::Failed;
     };
@@ -112,7 +125,8 @@ db::RecordOutcome PTRAEPERCEDETA(Context& ctx, const OperationLineKey& key, Stor
         return unread();  // another workstation holding the file is no missing line
     if (!positioned || !rs.keyMatches(full))
         return db::RecordOutcome::NotFound;
-    const db::PerdetaRecord r = map.read(rs);
+    db::PerdetaRecord r{};
+    map.readInto(rs, r, ShownLineFields());
     out.operaNro = r.pDetOperaNro;
     out.alic = r.pDetAlic;
     out.bImp = r.pDetBImp;

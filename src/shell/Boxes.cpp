@@ -116,6 +116,15 @@ bool EvaluateExpression(const std::string& text, double& result) {
 
 TextBox::TextBox(const QString& objectName, QWidget* parent) : QLineEdit(parent) { setObjectName(objectName); }
 
+void TextBox::showText(const QString& shown) {
+    if (!hasFocus() && shown.size() <= maxLength() && shown == text() && !isUndoAvailable() &&
+        !isRedoAvailable() && !hasSelectedText() && cursorPosition() == shown.size()) {
+        setModified(false);
+        return;
+    }
+    setText(shown);
+}
+
 void TextBox::keyPressEvent(QKeyEvent* event) {
     if (IsEnter(event) && !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
         focusNextChild();
@@ -231,9 +240,18 @@ NumberBox::NumberBox(const QString& objectName, int digits, int decimals, std::s
     });
 }
 
+const ParsedNumber& NumberBox::parsed() const {
+    const QString shown = text();
+    if (!hasParsed_ || shown != parsedText_) {
+        parsed_ = ParseNumberText(shown.toStdString(), digits_, decimals_);
+        parsedText_ = shown;
+        hasParsed_ = true;
+    }
+    return parsed_;
+}
+
 void NumberBox::holdReadable() {
-    const ParsedNumber p = ParseNumberText(text().toStdString(), digits_, decimals_);
-    if (p.readable)
+    if (const ParsedNumber& p = parsed(); p.readable)
         held_ = p.value;
 }
 
@@ -245,7 +263,7 @@ int NumberBox::shownCharacters() const {
 }
 
 Money NumberBox::value() const {
-    const ParsedNumber p = ParseNumberText(text().toStdString(), digits_, decimals_);
+    const ParsedNumber& p = parsed();
     if (!p.readable)
         return held_;
     if (p.clamped)
@@ -258,7 +276,7 @@ void NumberBox::setMaxLength(int characters) {
     QLineEdit::setMaxLength(decimals_ > 0 ? characters + (whole - 1) / 3 : characters);
 }
 
-bool NumberBox::isReadable() const { return ParseNumberText(text().toStdString(), digits_, decimals_).readable; }
+bool NumberBox::isReadable() const { return parsed().readable; }
 
 bool NumberBox::isEditableAmount() const { return decimals_ > 0 && !isReadOnly() && isEnabled(); }
 
@@ -315,8 +333,14 @@ bool NumberBox::event(QEvent* event) {
 }
 
 void NumberBox::setValue(Money v) {
-    setText(QString::fromStdString(picture_.empty() ? FormatPicture(v, decimals_ > 0 ? "0.00" : "0")
-                                                    : FormatPicture(v, picture_)).trimmed());
+    if (!hasShown_ || v != shownValue_) {
+        shownText_ = QString::fromStdString(picture_.empty() ? FormatPicture(v, decimals_ > 0 ? "0.00" : "0")
+                                                             : FormatPicture(v, picture_))
+                         .trimmed();
+        shownValue_ = v;
+        hasShown_ = true;
+    }
+    showText(shownText_);
     holdReadable();
 }
 
@@ -381,7 +405,7 @@ Date DateBox::value() const { return ParseDateText(text().toStdString(), "dd/mm/
 
 bool DateBox::isValidText() const { return ParseDateText(text().toStdString(), "dd/mm/yyyy").ok; }
 
-void DateBox::setValue(Date d) { setText(QString::fromStdString(FormatDateText(d, "dd/mm/yyyy"))); }
+void DateBox::setValue(Date d) { showText(QString::fromStdString(FormatDateText(d, "dd/mm/yyyy"))); }
 
 void DateBox::focusOutEvent(QFocusEvent* event) {
     TextBox::focusOutEvent(event);

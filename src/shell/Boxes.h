@@ -18,6 +18,7 @@
 #endif
 #include "common/Dialogs.h"
 #ifndef Q_MOC_RUN  // moc of Qt 6.4 cannot parse <compare>, which these pull in
+#include "common/Format.h"
 #include "common/Money.h"
 #endif
 
@@ -44,7 +45,11 @@ class TextBox : public QLineEdit {
 public:
     explicit TextBox(const QString& objectName, QWidget* parent = nullptr);
     std::string value() const { return text().toStdString(); }
-    void setValue(const std::string& v) { setText(QString::fromStdString(v)); }
+    void setValue(const std::string& v) { showText(QString::fromStdString(v)); }
+    // setText for the program's showing of a value: a box not being edited that shows the
+    // text already (nothing to undo, no selection, the cursor at the end) is only marked
+    // unmodified; laying its text out again would change nothing a person sees.
+    void showText(const QString& text);
     // The box's text goes into the submission file: leaving the box with a text the file cannot
     // carry ("|", a control character, a character outside windows-1252) says which character
     // and which box (by `label`, the label the person reads beside it) and keeps the focus, once
@@ -122,6 +127,9 @@ private:
     // An amount the user can type in: its text must read as a number.
     bool isEditableAmount() const;
     void holdReadable();
+    // ParseNumberText of the text, kept for the text it was read from (a form shows its values
+    // again at every event, most of them unchanged).
+    const ParsedNumber& parsed() const;
     // Says "Importe inválido" and brings the focus back (`later`: once the leave is over).
     void refuse(bool later);
 
@@ -130,6 +138,13 @@ private:
     std::string picture_;
     QPointer<QWidget> popup_;
     Money held_;  // the value shown by the program, or held when the user entered the box
+    mutable QString parsedText_;
+    mutable ParsedNumber parsed_;
+    mutable bool hasParsed_ = false;
+    // The value setValue showed last and its text, so showing it again formats nothing.
+    Money shownValue_;
+    QString shownText_;
+    bool hasShown_ = false;
 };
 
 class DateBox : public TextBox {

@@ -340,13 +340,24 @@ void FormBase::onClick(QAbstractButton* button, std::function<void()> body) {
 }
 
 void FormBase::callForm(const std::function<void()>& call, bool keepPosition) {
+    callFormIf(
+        [&call] {
+            call();
+            return true;
+        },
+        keepPosition);
+}
+
+void FormBase::callFormIf(const std::function<bool()>& call, bool keepPosition) {
     QPointer<FormBase> self(this);
     const bool saved = waiting_;
     waiting_ = true;
-    call();
+    const bool opened = call();
     if (!self || unloaded_)
         return;
     waiting_ = saved;
+    if (!opened)
+        return;
     refreshAsked_ = true;
     if (keepPosition)
         keepPosition_ = true;

@@ -112,6 +112,9 @@ public:
     // Calls another form or a procedure that shows forms: the waiting mark is set around the
     // call (close refused meanwhile); then the grids reload (keepPosition: same row shown).
     void callForm(const std::function<void()>& call, bool keepPosition = true);
+    // The same for a call that may open no form at all: it answers whether it opened one, and
+    // only then do the grids reload and the boxes show again.
+    void callFormIf(const std::function<bool()>& call, bool keepPosition = true);
 
     // A close request (the form's close box, Esc on a cancel button, "Gx_close"). Refused while
     // loading or waiting for a called form. Returns true when the form has unloaded.

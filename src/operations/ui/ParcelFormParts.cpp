@@ -50,23 +50,49 @@ bool SameRow(const QRect& a, const QRect& b) { return a.top() <= b.bottom() && b
 
 }  // namespace
 
-void KeepLabelsClear(QWidget* form) {
+void KeepLabelsClear(QWidget* form) { LabelsKeptClear(form).apply(); }
+
+void LabelsKeptClear::sortChildren() {
+    labels_.clear();
+    boxes_.clear();
+    for (QWidget* child : form_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (auto* label = qobject_cast<QLabel*>(child))
+            labels_.push_back({label, {}});
+        else if (IsBox(child))
+            boxes_.push_back(child);
+    }
+    children_ = form_->children().size();
+}
+
+QSize LabelsKeptClear::sizeHint(Label& l) {
+    const QString text = l.label->text();
+    const QFont& font = l.label->font();
+    for (const Measure& m : l.measures)
+        if (m.text == text && m.font == font)
+            return m.size;
+    const QSize size = l.label->sizeHint();
+    if (l.measures.size() >= 8)
+        l.measures.erase(l.measures.begin());
+    l.measures.push_back({text, font, size});
+    return size;
+}
+
+void LabelsKeptClear::apply() {
     constexpr int kGap = 4;
     constexpr double kSmallest = 6.0;
-    // Runs after every code check of the entry panel: the children are sorted once.
-    std::vector<QLabel*> labels;
+    if (form_->children().size() != children_)
+        sortChildren();
     std::vector<QRect> boxes;  // of the boxes shown
-    for (QWidget* child : form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (auto* label = qobject_cast<QLabel*>(child)) {
-            if (!label->text().isEmpty() && !label->wordWrap())
-                labels.push_back(label);
-        } else if (!child->isHidden() && IsBox(child)) {
-            boxes.push_back(child->geometry());
-        }
-    }
-    for (QLabel* label : labels) {
+    boxes.reserve(boxes_.size());
+    for (QWidget* box : boxes_)
+        if (!box->isHidden())
+            boxes.push_back(box->geometry());
+    for (Label& l : labels_) {
+        QLabel* label = l.label;
+        if (label->text().isEmpty() || label->wordWrap())
+            continue;
         // Its whole text, from where it stands (a label set wider, as a centred title, keeps it).
-        const QRect r(label->pos(), QSize(std::max(label->width(), label->sizeHint().width()), label->height()));
+        const QRect r(label->pos(), QSize(std::max(label->width(), sizeHint(l).width()), label->height()));
         // The nearest box to the right on the same row, and where the room on the left ends.
         int boxLeft = INT_MAX;
         int limit = 0;
@@ -80,20 +106,26 @@ void KeepLabelsClear(QWidget* form) {
         }
         const bool hitsRight = boxLeft != INT_MAX && r.right() + kGap >= boxLeft;
         const bool hitsLeft = limit > r.left();
+        // A label already where it belongs is left alone: a resize to the same size still
+        // walks the parents to mark their opaque regions.
         if (!hitsRight && !hitsLeft) {
-            label->resize(r.size());
+            if (label->size() != r.size())
+                label->resize(r.size());
             continue;
         }
         if (hitsRight) {
             const int room = boxLeft - kGap - limit;
             QFont font = label->font();
-            while (label->sizeHint().width() > room && font.pointSizeF() > kSmallest) {
+            while (sizeHint(l).width() > room && font.pointSizeF() > kSmallest) {
                 font.setPointSizeF(font.pointSizeF() - 0.5);
                 label->setFont(font);
             }
         }
-        label->resize(label->sizeHint());
-        label->move(hitsRight ? std::max(limit, boxLeft - kGap - label->width()) : limit, r.top());
+        if (const QSize size = sizeHint(l); label->size() != size)
+            label->resize(size);
+        if (const QPoint to(hitsRight ? std::max(limit, boxLeft - kGap - label->width()) : limit, r.top());
+            label->pos() != to)
+            label->move(to);
     }
 }
 

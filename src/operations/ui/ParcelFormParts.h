@@ -6,11 +6,15 @@
 #include "db/Outcome.h"
 #include "operations/ui/OperationLooks.h"  // PlaceTwips
 
+#include <QFont>
+#include <QSize>
 #include <QString>
 
 #include <string>
+#include <vector>
 
 class QComboBox;
+class QLabel;
 class QWidget;
 
 namespace tarvi::shell {
@@ -29,6 +33,33 @@ QComboBox* MakeList(QWidget* parent, const char* name, int left, int top, int wi
 // are wider than the designed ones. Each such label is moved left to end a few pixels before
 // its box and, where the room left of it is too short, drawn a little smaller; no label is cut.
 void KeepLabelsClear(QWidget* form);
+// The same for a form that does it at many events (the entry panel at every code check): its
+// labels and boxes are sorted out once (again when its children change), and each label is
+// measured once for each caption and font it shows (captions change with the code and back;
+// nothing else of these labels changes).
+class LabelsKeptClear {
+public:
+    explicit LabelsKeptClear(QWidget* form) : form_(form) {}
+    void apply();
+
+private:
+    struct Measure {
+        QString text;
+        QFont font;
+        QSize size;
+    };
+    struct Label {
+        QLabel* label;
+        std::vector<Measure> measures;
+    };
+    void sortChildren();
+    QSize sizeHint(Label& l);
+
+    QWidget* form_;
+    qsizetype children_ = -1;  // the form's children when they were sorted out
+    std::vector<Label> labels_;
+    std::vector<QWidget*> boxes_;
+};
 // The data-file error number ShowDbError speaks of for an outcome (0 for Done).
 int ErrorNumberOf(db::RecordOutcome outcome);
 // Says why a line or parcel write did not happen: the refusal of a presented statement, or the

@@ -359,17 +359,21 @@ int WNUEVAOPERA::ListValue(const QComboBox* list) {
     return list->currentIndex() < 0 ? 0 : list->currentData().toInt();
 }
 
-void WNUEVAOPERA::setList(QComboBox* list, int value) {
-    const bool was = settingLists_;
-    settingLists_ = true;
-    list->setCurrentIndex(list->findData(value));
-    settingLists_ = was;
-}
+void WNUEVAOPERA::setList(QComboBox* list, int value) { chooseData(list, value); }
 
-void WNUEVAOPERA::setListText(QComboBox* list, const std::string& text) {
+void WNUEVAOPERA::setListText(QComboBox* list, const std::string& text) { chooseData(list, Q(text)); }
+
+// The lists hold a few items, each value once: a look at each costs less than the model's search.
+void WNUEVAOPERA::chooseData(QComboBox* list, const QVariant& value) {
+    int index = -1;
+    for (int i = 0; i < list->count() && index < 0; ++i)
+        if (list->itemData(i) == value)
+            index = i;
+    if (index == list->currentIndex())
+        return;
     const bool was = settingLists_;
     settingLists_ = true;
-    list->setCurrentIndex(list->findData(Q(text)));
+    list->setCurrentIndex(index);
     settingLists_ = was;
 }
 
@@ -461,8 +465,15 @@ void WNUEVAOPERA::codeCheck() {
     apply(check.effects);
     if (check.effects.closeAfterEvent || closeAsked() || !check.parcelsStep)
         return;
+    // The hook opens the parcel list only when it hands back a total: without one the panel
+    // shows what it showed.
     std::optional<Money> total;
-    callForm([&] { total = CurrentParcelHooks().afterCodeCheck(ParcelStep{ctx(), deed_, *calc_}); }, true);
+    callFormIf(
+        [&] {
+            total = CurrentParcelHooks().afterCodeCheck(ParcelStep{ctx(), deed_, *calc_});
+            return total.has_value();
+        },
+        true);
     if (total)
         apply(calc_->parcelsTotal(*total));
 }
@@ -553,7 +564,7 @@ void WNUEVAOPERA::apply(const ScreenEffects& fx) {
             layoutChanged = true;
         }
     if (layoutChanged)
-        KeepLabelsClear(this);
+        labelsKept_.apply();
     display();
     if (fx.statusText)
         frame().statusPanels().setPanel(3, *fx.statusText);
@@ -590,9 +601,9 @@ void WNUEVAOPERA::display() {
     edtGXVPcabesbis_->setIntValue(deed_.bis);
     setListText(cmbGXVPcabespro_, deed_.protocol);
     edtGXVOperanro_->setIntValue(codeInBox_);
-    edtGXVOperadescrip_->setText(Q(ToUpper(v.operaDescrip)));
-    edtGXVOperadescrip2_->setText(Q(ToUpper(v.operaDescrip2)));
-    edtGXVOperacalculo_->setText(Q(ToUpper(v.operaCalculo)));
+    edtGXVOperadescrip_->showText(Q(ToUpper(v.operaDescrip)));
+    edtGXVOperadescrip2_->showText(Q(ToUpper(v.operaDescrip2)));
+    edtGXVOperacalculo_->showText(Q(ToUpper(v.operaCalculo)));
     setListText(cmbGXVPdetprovin_, v.pDetProvin);
     edtGXVPdetfecinst_->setValue(v.pDetFecInst);
     setList(cmbGXVPdetsujeto_, v.pDetSujeto);

@@ -6,16 +6,18 @@
 // The Qt-based header first: moc cannot read <compare> before a Qt header.
 #include "shell/FormBase.h"
 #include "operations/PerceptionCalculator.h"
+#include "operations/ui/ParcelFormParts.h"
 
-#include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 class QComboBox;
 class QCheckBox;
 class QFrame;
 class QLabel;
 class QPushButton;
+class QVariant;
 
 namespace tarvi::shell {
 class BackgroundPicture;
@@ -117,6 +119,7 @@ private:
     static int ListValue(const QComboBox* list);
     void setList(QComboBox* list, int value);
     void setListText(QComboBox* list, const std::string& text);
+    void chooseData(QComboBox* list, const QVariant& value);
 
     Shifts shifts_;
     std::unique_ptr<PerceptionCalculator> calc_;
@@ -127,7 +130,8 @@ private:
     PerceivedAnswer answer_;
     bool settingLists_ = false;
     QWidget* editing_ = nullptr;
-    std::map<std::string, QWidget*> controls_;
+    std::unordered_map<std::string, QWidget*> controls_;
+    LabelsKeptClear labelsKept_{this};
 
     QComboBox* cmbGXVPcabespro_ = nullptr;
     shell::NumberBox* edtGXVPcabesnro_ = nullptr;
