@@ -435,9 +435,11 @@ std::int64_t PeriodNumber(int year, int month, int sequence) {
     return number;
 }
 
-std::string TrimRight(const std::string& text) {
+std::string TrimRight(const std::string& text) { return std::string(TrimRightView(text)); }
+
+std::string_view TrimRightView(std::string_view text) {
     const std::size_t end = text.find_last_not_of(' ');
-    return end == std::string::npos ? std::string() : text.substr(0, end + 1);
+    return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
 }
 
 std::string Trim(const std::string& text) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace tarvi {
 
@@ -56,6 +57,8 @@ std::int64_t PeriodNumber(int year, int month, int sequence);
 
 // Trailing blanks removed (the comparison of text keys).
 std::string TrimRight(const std::string& text);
+// The same without a copy: the text up to its last character that is not a blank.
+std::string_view TrimRightView(std::string_view text);
 std::string Trim(const std::string& text);
 // Upper case of a UTF-8 text, accented letters and ñ included.
 std::string ToUpper(const std::string& text);

@@ -2,6 +2,7 @@
 // CONSTANCIA), set from the deed's key in one place.
 #pragma once
 
+#include "common/Format.h"
 #include "common/Keys.h"
 
 #include <algorithm>
@@ -38,10 +39,7 @@ std::vector<typename Rows::value_type> SortedByDeedKey(Rows& rows) {
     keys.reserve(rows.size());
     std::uint32_t place = 0;
     for (const auto& r : rows) {
-        std::string_view protocol = r.pCabEsPro;
-        while (!protocol.empty() && protocol.back() == ' ')
-            protocol.remove_suffix(1);
-        keys.push_back({protocol, r.pCabEsNro, r.pCabEsAno, r.pCabEsBis, r.pCabEsSec, place++});
+        keys.push_back({TrimRightView(r.pCabEsPro), r.pCabEsNro, r.pCabEsAno, r.pCabEsBis, r.pCabEsSec, place++});
     }
     std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.tied() < b.tied(); });
     std::vector<typename Rows::value_type> sorted;

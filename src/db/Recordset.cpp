@@ -4,6 +4,7 @@
 // nor skipped and rows added ahead are seen.
 #include "db/Recordset.h"
 
+#include "common/Format.h"
 #include "db/Names.h"
 #include "db/SeekSql.h"
 #include "db/Statement.h"
@@ -27,12 +28,6 @@ Value emptyValue(FieldType type) {
     case FieldType::Date: return Value{EmptyDate.toIso()};
     default: return Value{std::int64_t{0}};
     }
-}
-
-std::string_view trimRight(std::string_view s) {
-    while (!s.empty() && s.back() == ' ')
-        s.remove_suffix(1);
-    return s;
 }
 
 std::int64_t parseInteger(std::string_view s) {
@@ -585,7 +580,7 @@ bool Recordset::keyMatches(const std::vector<Value>& keyValues) const {
                 haveText = std::to_string(have.i);
                 haveView = haveText;
             }
-            if (trimRight(haveView) != trimRight(wantText))
+            if (TrimRightView(haveView) != TrimRightView(wantText))
                 return false;
             continue;
         }

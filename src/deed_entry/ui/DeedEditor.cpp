@@ -353,10 +353,8 @@ void DeedEditor::loadCombos() {
     if (rs.isOpen())
         for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
             const std::string name = rs.text("PadronNomCont");
-            std::size_t length = name.size();
-            while (length > 0 && name[length - 1] == ' ')
-                --length;
-            taxpayers.push_back({QString::fromUtf8(name.data(), static_cast<qsizetype>(length)),
+            const std::string_view shown = TrimRightView(name);
+            taxpayers.push_back({QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size())),
                                  static_cast<int>(rs.integer("PadronNro"))});
         }
     // A list cut short by an error would hide taxpayers as if they were not registered: it
