@@ -74,8 +74,8 @@ protected:
 };
 
 TEST_F(DueDatesPanel, OpeningRewritesGroupsAndListsTheFirstAgentsDueDates) {
-    QAbstractItemModelTester agentsTester(&agents->model(), QAbstractItemModelTester::FailureReportingMode::Warning);
-    QAbstractItemModelTester duesTester(&dues->model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    QAbstractItemModelTester agentsTester(&agents->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester duesTester(&dues->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_EQ(GridTexts(agents), (Rows{{"PEREZ JUAN"}, {"GOMEZ ANA"}, {"DIAZ LUIS"}}));
     // S-1 was in group 10 until the panel opened: it now shows group 9's due dates.
     EXPECT_EQ(static_cast<WVENCIMIENTOS*>(form)->dayGroup(), 9);

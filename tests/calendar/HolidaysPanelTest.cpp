@@ -4,6 +4,7 @@
 #include "shell/Boxes.h"
 
 #include <QAbstractItemModelTester>
+#include <QTest>
 
 namespace tarvi::test {
 namespace {
@@ -36,7 +37,8 @@ protected:
 };
 
 TEST_F(HolidaysPanel, ListsEveryDayInDateOrder) {
-    QAbstractItemModelTester tester(&grid->model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    QAbstractItemModelTester tester(&grid->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QTest::keyClick(form, Qt::Key_F5);  // a reload under the tester's eye
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Días No Laborables"));
     EXPECT_EQ(GridTexts(grid), (Rows{{"", "FECHA IMPOSIBLE"},
                                      {"08/12/2023", "INMACULADA CONCEPCION"},

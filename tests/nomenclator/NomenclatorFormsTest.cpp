@@ -93,7 +93,9 @@ TEST_F(NomenclatorFormsTest, BrowseListsEveryCodeInConceptOrderWithThePickDisabl
         EXPECT_EQ(f.focusedRow().nro, 19);
         auto* grid = Find<shell::Grid>(f, "ctrS12gs");
         EXPECT_EQ(grid->model().columnCount(), 42);
-        QAbstractItemModelTester tester(&grid->model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+        QAbstractItemModelTester tester(&grid->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+        QTest::keyClick(&f, Qt::Key_F5);  // a reload under the tester's eye
+        EXPECT_EQ(listedCodes(f), (std::vector<int>{19, 44, 7, 9999, 30}));
         ExpectWholeButtonTexts(f);
     });
     EXPECT_EQ(opcion, 1);

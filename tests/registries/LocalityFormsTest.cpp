@@ -8,6 +8,7 @@
 #include "shell/Grid.h"
 
 #include <QAbstractItemModelTester>
+#include <QTest>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -42,7 +43,8 @@ TEST_F(LocalityForms, CancelReturnsTheFirstListedLocalityNotTheValuesGiven) {
     AddThree();
     Prompt p;
     Soon<WLOCALIDAD>([](WLOCALIDAD& f) {
-        QAbstractItemModelTester tester(&f.grid()->model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+        QAbstractItemModelTester tester(&f.grid()->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+        QTest::keyClick(&f, Qt::Key_F5);  // a reload under the tester's eye
         EXPECT_EQ(f.count(), 3);
         EXPECT_TRUE(Find<QPushButton>(f, "Seleci")->isVisibleTo(&f));
         Find<QPushButton>(f, "Btn_cancel")->click();

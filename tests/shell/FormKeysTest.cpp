@@ -120,7 +120,7 @@ TEST_F(FormKeysTest, AltLetterPressesTheFormsButtonEvenWhenAMenuSharesIt) {
     menu->close();
 }
 
-// An entry form as the Parts draw them: boxes, a check box, a button in between, the save
+// An entry form as the program draws them: boxes, a check box, a button in between, the save
 // button and the closing ones after the last box. Leaving a box reads it into the form's value
 // (its rule); the confirm shows the values again.
 class EntryForm : public shell::FormBase {
