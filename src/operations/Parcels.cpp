@@ -2,8 +2,8 @@
 
 #include "common/Format.h"
 #include "db/DeedKeyFields.h"
-#include "db/ReadFault.h"
 #include "db/ParcelRecords.h"
+#include "db/ReadFault.h"
 #include "db/Recordset.h"
 #include "statements/KeyValues.h"
 #include "statements/PresentedCheck.h"
