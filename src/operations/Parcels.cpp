@@ -3,6 +3,7 @@
 #include "common/Format.h"
 #include "db/DeedKeyFields.h"
 #include "db/ParcelRecords.h"
+#include "db/ReadFault.h"
 #include "db/Recordset.h"
 #include "statements/KeyValues.h"
 #include "statements/PresentedCheck.h"
@@ -300,13 +301,23 @@ RecordOutcome PELIMINALINEAINMUE(Context& ctx, const DeedKey& deedIn, int group,
     return db::CommitOutcome(tx);
 }
 
-ParcelList LoadParcels(Context& ctx, const DeedKey& deedIn, int operaNro, bool unconfirmedOnly) {
+ParcelList LoadParcels(Context& ctx, const DeedKey& deedIn, int operaNro, bool unconfirmedOnly, int ownerLine) {
     const DeedKey deed = Trimmed(deedIn);
     ParcelList out;
     Recordset groups(ctx.db, "PERPADRON", kGroupsByDeed);
     Recordset parcels(ctx.db, "PERPADRON1", "IPERPADRON11");
-    if (!groups.isOpen() || !parcels.isOpen())
-        return out;
+    // A walk cut short by an error would pass for the whole list, count and total.
+    const auto unread = [&](const Recordset& rs) {
+        ParcelList failed;
+        failed.outcome = rs.readFailure() == db::WriteResult::Locked ? RecordOutcome::Locked : RecordOutcome::Failed;
+        failed.fault = db::FirstReadFault({&rs});
+        ctx.db.releaseReadLocks();
+        return failed;
+    };
+    if (db::ReadFailedOn(groups))
+        return unread(groups);
+    if (db::ReadFailedOn(parcels))
+        return unread(parcels);
     const auto& groupMap = db::PerpadronMap();
     const auto& lineMap = db::Perpadron1Map();
     // Each group's parcels are read while the walk over the deed's groups is still pending, so
@@ -324,6 +335,8 @@ ParcelList LoadParcels(Context& ctx, const DeedKey& deedIn, int operaNro, bool u
             continue;
         if (unconfirmedOnly && TrimRight(g.pPadConfir) == "S")
             continue;
+        if (ownerLine > 0 && g.pPadDetNro != 0 && g.pPadDetNro != ownerLine)
+            continue;  // another line's parcels
         Block block{{g.pPadNro, Money{}}, {}};
         const std::vector<Value> key = GroupKey(g.pPadNro, deed);
         for (bool next = parcels.seek("=", key); next && !parcels.eof() && parcels.keyMatches(key);
@@ -338,8 +351,12 @@ ParcelList LoadParcels(Context& ctx, const DeedKey& deedIn, int operaNro, bool u
             block.sum.total += p.pPadImporte;
             block.rows.push_back(std::move(row));
         }
+        if (db::ReadFailedOn(parcels))
+            return unread(parcels);
         blocks.push_back(std::move(block));
     }
+    if (db::ReadFailedOn(groups))
+        return unread(groups);
     std::sort(blocks.begin(), blocks.end(), [](const Block& a, const Block& b) { return a.sum.group < b.sum.group; });
     for (Block& b : blocks) {
         out.total += b.sum.total;

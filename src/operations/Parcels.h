@@ -88,12 +88,17 @@ struct ParcelList {
     std::vector<ParcelRow> rows;     // by group, then parcel
     std::vector<GroupTotal> groups;  // each listed group with the sum of its parcels
     Money total;                     // every listed parcel, four decimals kept
+    std::string fault;               // why the groups or parcels could not be read
 };
 
 // The parcels of the deed's groups with code `operaNro`. `unconfirmedOnly`: only groups whose
 // PPadConfir is not "S" (the operation being entered); otherwise every group of the code.
-// A group without parcels is listed in `groups` with a total of 0.
-ParcelList LoadParcels(Context& ctx, const DeedKey& deed, int operaNro, bool unconfirmedOnly);
+// `ownerLine` above 0 keeps, of those, the groups that stored line owns and the groups no line
+// owns (stored before a group recorded its line): two lines of one code each show their own.
+// A group without parcels is listed in `groups` with a total of 0. A read that fails gives
+// Locked (another workstation holds the file) or Failed, with no rows and `fault` saying why:
+// never part of the list.
+ParcelList LoadParcels(Context& ctx, const DeedKey& deed, int operaNro, bool unconfirmedOnly, int ownerLine = 0);
 
 // Reads one parcel by its full key. NotFound leaves `out` untouched.
 db::RecordOutcome ReadParcel(Context& ctx, const DeedKey& deed, int group, int line, ParcelValues& out);

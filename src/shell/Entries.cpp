@@ -11,7 +11,7 @@ Entry<DeedKey, Date, std::string> WNUEVAOPERA("WNUEVAOPERA");
 Entry<DeedKey, Date, std::string> WNUEVAOPERAEXTRA("WNUEVAOPERAEXTRA");
 Entry<DeedKey, int, Date> WVISUALIZAOPERA("WVISUALIZAOPERA");
 Entry<DeedKey, std::string, int, Money, Money> WPARTIDAINMOBILIARIA("WPARTIDAINMOBILIARIA");
-Entry<DeedKey, std::string, int> WPARTIDAINMOBI2("WPARTIDAINMOBI2");
+Entry<DeedKey, std::string, int, long> WPARTIDAINMOBI2("WPARTIDAINMOBI2");
 Entry<StatementKey, Money> WGENERAR("WGENERAR");
 Entry<StatementKey> RDDJJ("RDDJJ");
 Entry<StatementKey> RDETALLE("RDETALLE");

@@ -31,8 +31,8 @@ extern Entry<DeedKey, int, Date> WVISUALIZAOPERA;
 // Parcel list of one operation code of a deed: agent, operation description, code, the deed,
 // the parcels' total (in-out) and OperaBaseImp.
 extern Entry<DeedKey, std::string, int, Money, Money> WPARTIDAINMOBILIARIA;
-// Its read-only view: agent, description, code, the deed.
-extern Entry<DeedKey, std::string, int> WPARTIDAINMOBI2;
+// Its read-only view of a stored line: agent, description, code, the deed, the line (PDetNro).
+extern Entry<DeedKey, std::string, int, long> WPARTIDAINMOBI2;
 
 // Presentation panel: the statement and the amount to deposit.
 extern Entry<StatementKey, Money> WGENERAR;

@@ -67,10 +67,8 @@ Rectification PGENERARECTIF(Context& ctx, const StatementKey& keyIn, Date dueDat
 
     // The whole rectification is one transaction: it exists complete or not at all.
     db::Transaction tx(ctx.db);
-    if (!tx.ok()) {
-        out.outcome = RecordOutcome::Locked;
-        return out;
-    }
+    if (!tx.ok())
+        return fail(tx.beginFailure());
     Recordset statements(ctx.db, "DECLARA", "IDECLARA", Recordset::Mode::ReadWrite);
     Recordset sourceDeeds(ctx.db, "PERCABE", "IPERCABE1");
     Recordset sourceLines(ctx.db, "PERDETA", "IPERDETA1");
@@ -154,8 +152,10 @@ Rectification PGENERARECTIF(Context& ctx, const StatementKey& keyIn, Date dueDat
             }
         }
     }
+    // A commit that another workstation's pending read holds up past the wait is the file in
+    // use, not a fault: Locked, as for every other write.
     if (!tx.commit())
-        return fail(WriteResult::Failed);
+        return fail(tx.commitFailure());
     out.outcome = RecordOutcome::Done;
     return out;
 }

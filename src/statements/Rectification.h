@@ -16,7 +16,8 @@ struct Rectification {
     // Done (committed); Duplicate when the statement row, or a row of a copied deed (header,
     // line, parcel group or parcel) is already stored under the new key (nothing written;
     // clashingDeed names the deed in the second case); NoAction for a sequence outside 1..9 or
-    // an empty agent; Locked, Failed (nothing written; a row that could not be read is a
+    // an empty agent; Locked when another workstation held the file at the start or kept the
+    // commit from ending, Failed (nothing written in either; a row that could not be read is a
     // failure, never taken for a row that is not stored).
     db::RecordOutcome outcome = db::RecordOutcome::Failed;
     int deeds = 0;    // headers copied

@@ -13,6 +13,7 @@
 #include "shell/Frame.h"
 #include "shell/Grid.h"
 #include "support/ShellFixture.h"
+#include "support/UnreadableTables.h"
 
 #include <QAbstractItemModelTester>
 #include <QAbstractItemView>
@@ -25,6 +26,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <set>
 
 namespace tarvi::operations {
 namespace {
@@ -345,9 +348,39 @@ TEST_F(ParcelForms, ViewListsConfirmedGroupsReadOnlyAndClosesOnEsc) {
     });
     std::string agent = kDeed.agent, pro = kDeed.protocol, descrip = "X";
     int code = 13, ano = kDeed.year, bis = kDeed.bis, sec = kDeed.sequence;
-    long nro = kDeed.number;
-    WPARTIDAINMOBI2::GXObjDsp(agent, descrip, code, ano, bis, nro, pro, sec);
+    long nro = kDeed.number, line = 1;
+    WPARTIDAINMOBI2::GXObjDsp(agent, descrip, code, ano, bis, nro, pro, sec, line);
     EXPECT_EQ(shell::FormBase::loaded(QStringLiteral("WPARTIDAINMOBI2")), nullptr);
+}
+
+// A list whose parcels cannot be read shows none, says why, and "&Grabar" reads it again
+// before it hands back a total: an unread list is no total of 0.
+TEST_F(ParcelForms, AListThatCannotBeReadShowsNoneAndGrabarReadsItAgain) {
+    Store(0, "1000");
+    // The list's own word on it (the program's general note on a failed read may follow).
+    const auto said = [this] {
+        int n = 0;
+        for (const std::string& t : tdb.dialogs().texts())
+            n += t.rfind("Error No. ", 0) == 0 ? 1 : 0;
+        return n;
+    };
+    std::optional<test::UnreadableTables> unreadable(std::in_place, tdb.db(), std::set<std::string>{"PERPADRON1"});
+    Soon<WPARTIDAINMOBILIARIA>([&](WPARTIDAINMOBILIARIA& l) {
+        EXPECT_EQ(l.grid()->model().rowCount(), 0);
+        EXPECT_EQ(l.count(), 0);
+        EXPECT_EQ(l.total(), Money{});
+        EXPECT_EQ(said(), 1);
+        Click(l, "gxBtn44");
+        EXPECT_TRUE(l.isOpen()) << "still unread: nothing handed back";
+        EXPECT_EQ(said(), 2);
+        unreadable.reset();
+        Click(l, "gxBtn44");
+    });
+    ParcelListResult result;
+    EXPECT_EQ(RunList(13, M("5"), &result), M("1000"));
+    EXPECT_TRUE(result.saved);
+    EXPECT_EQ(result.takenGroups, std::vector<int>{1});
+    EXPECT_EQ(said(), 2);
 }
 
 // ---- the look of the three forms ----
@@ -374,8 +407,8 @@ TEST_F(ParcelForms, LabelsAreWholeAndClearOfTheirBoxes) {
     });
     std::string agent = kDeed.agent, pro = kDeed.protocol, descrip = "X";
     int code = 13, ano = kDeed.year, bis = kDeed.bis, sec = kDeed.sequence;
-    long nro = kDeed.number;
-    WPARTIDAINMOBI2::GXObjDsp(agent, descrip, code, ano, bis, nro, pro, sec);
+    long nro = kDeed.number, line = 1;
+    WPARTIDAINMOBI2::GXObjDsp(agent, descrip, code, ano, bis, nro, pro, sec, line);
 }
 
 // ---- the parcel steps of an operation entry ----

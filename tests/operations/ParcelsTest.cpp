@@ -4,6 +4,7 @@
 #include "operations/ParcelValuation.h"
 #include "operations/Parcels.h"
 #include "support/TestDatabase.h"
+#include "support/UnreadableTables.h"
 
 #include <gtest/gtest.h>
 
@@ -191,6 +192,33 @@ TEST_F(Parcels, TheListTakesTheCodesUnconfirmedGroupsAndSumsWithFourDecimals) {
     ParcelList view = LoadParcels(tdb.ctx(), kDeed, 13, false);
     EXPECT_EQ(view.rows.size(), 3u);
     EXPECT_EQ(view.total, Money::fromRaw(10051235));
+}
+
+// A read of the groups or of their parcels that fails stops the list and says why: no part of
+// the deed's parcels passes for all of them, and no total for theirs.
+TEST_F(Parcels, AListThatCannotBeReadIsNoShortList) {
+    add(0, kDeed, 13, "1000");  // group 1
+    add(0, kDeed, 13, "5");     // group 2
+    for (const char* table : {"PERPADRON", "PERPADRON1"}) {
+        SCOPED_TRACE(table);
+        for (const bool entry : {true, false}) {
+            ParcelList list;
+            {
+                test::UnreadableTables unreadable(tdb.db(), {table});
+                list = LoadParcels(tdb.ctx(), kDeed, 13, entry);
+                EXPECT_GT(unreadable.refused(), 0);
+            }
+            EXPECT_EQ(list.outcome, RecordOutcome::Failed);
+            EXPECT_TRUE(list.rows.empty());
+            EXPECT_TRUE(list.groups.empty());
+            EXPECT_EQ(list.total, Money{});
+            EXPECT_FALSE(list.fault.empty());
+        }
+    }
+    const ParcelList readable = LoadParcels(tdb.ctx(), kDeed, 13, true);
+    EXPECT_EQ(readable.outcome, RecordOutcome::Done);
+    EXPECT_EQ(readable.rows.size(), 2u);
+    EXPECT_EQ(readable.total, Money::fromUnits(1005));
 }
 
 TEST(ParcelValuation, ReferenceValuationAndFinalBase) {

@@ -111,6 +111,19 @@ TEST_F(NewStatementForm, PathsOfTheCheckAndTheSave) {
              Save(f);
          },
          {}, {kMsgPeriodExists}, {kJan0, kJan1, "OTRA@0100-01-01"}},
+        {"a rectification whose commit another workstation holds up",
+         [](WNUEVADECLA& f, test::TestDatabase& t) {
+             Type(f, "2024", "1");
+             auto other = t.openSecond();
+             db::Recordset pending(*other, "DECLARA", "IDECLARA");  // a read left pending there
+             ASSERT_TRUE(pending.moveFirst());
+             t.db().setBusyTimeout(50);
+             Save(f);
+         },
+         {true},
+         {kAsk, "El archivo de datos está ocupado por otra estación. No se grabó la Declaración Jurada. "
+                "Intente nuevamente."},
+         {kJan0, kJan1}},
     };
     for (const Path& p : paths) {
         test::TestDatabase& t = tdb;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace tarvi::statements {
 namespace {
 
@@ -299,6 +301,37 @@ TEST_F(Rectify, AParcelThatCannotBeCopiedOrARowThatCannotBeReadLeavesNothing) {
         EXPECT_EQ(r.outcome, RecordOutcome::Failed) << table << " could not be read";
         EXPECT_EQ(rowsNow(), before) << table;
     }
+}
+
+// Another workstation holding the file, at the start (it is writing) or at the commit (a read
+// of it still pending keeps the commit from ending), is the file in use, never a fault: nothing
+// stays, and the same rectification goes through once the other station is done.
+TEST_F(Rectify, AFileAnotherWorkstationHoldsIsInUseAndNothingStays) {
+    const auto rowsNow = [&] {
+        return std::vector<long long>{test::Count(t.db(), "DECLARA"), test::Count(t.db(), "PERCABE"),
+                                      test::Count(t.db(), "PERDETA"), test::Count(t.db(), "PERPADRON")};
+    };
+    const auto before = rowsNow();
+    enum class Hold { Writing, ReadingAtTheCommit };
+    for (const Hold hold : {Hold::Writing, Hold::ReadingAtTheCommit}) {
+        SCOPED_TRACE(hold == Hold::Writing ? "the other writes" : "the other reads");
+        auto other = t.openSecond();
+        std::optional<db::Recordset> pending;
+        if (hold == Hold::Writing) {
+            ASSERT_TRUE(other->exec("BEGIN IMMEDIATE"));
+        } else {
+            pending.emplace(*other, "PERCABE", "IPERCABE");
+            ASSERT_TRUE(pending->moveFirst());
+        }
+        t.db().setBusyTimeout(50);
+        EXPECT_EQ(PGENERARECTIF(t.ctx(), kSeq1, EmptyDate).outcome, RecordOutcome::Locked);
+        pending.reset();
+        other.reset();
+        EXPECT_EQ(rowsNow(), before);
+    }
+    const Rectification r = PGENERARECTIF(t.ctx(), kSeq1, EmptyDate);
+    EXPECT_EQ(r.outcome, RecordOutcome::Done);
+    EXPECT_EQ(r.deeds, 2);
 }
 
 TEST_F(Rectify, StatementWithoutDeedsGivesAnEmptyRectification) {

@@ -14,9 +14,9 @@ void FillParcelEntries() {
                                            deed.protocol, deed.sequence, total, baseImp);
             return true;
         });
-    shell::entries::WPARTIDAINMOBI2.fill([](DeedKey& deed, std::string& descrip, int& code) {
+    shell::entries::WPARTIDAINMOBI2.fill([](DeedKey& deed, std::string& descrip, int& code, long& line) {
         WPARTIDAINMOBI2::GXObjDsp(deed.agent, descrip, code, deed.year, deed.bis, deed.number, deed.protocol,
-                                  deed.sequence);
+                                  deed.sequence, line);
         return true;
     });
 }

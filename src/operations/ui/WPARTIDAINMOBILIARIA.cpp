@@ -1,6 +1,7 @@
 #include "operations/ui/WPARTIDAINMOBILIARIA.h"
 
 #include "common/Format.h"
+#include "db/ReadFault.h"
 #include "operations/ui/ParcelFormParts.h"
 #include "operations/ui/WCARGAPADRONMODIF.h"
 #include "shell/Boxes.h"
@@ -164,7 +165,7 @@ WPARTIDAINMOBILIARIA::WPARTIDAINMOBILIARIA(bool readOnly)
 template <class Form>
 void WPARTIDAINMOBILIARIA::Open(std::string& agent, std::string& descrip, int& code, int& ano, int& bis, long& nro,
                                 std::string& pro, int& sec, Money* total, Money* baseImp,
-                                ParcelListResult* result) {
+                                ParcelListResult* result, long line) {
     if (result)
         *result = ParcelListResult{};
     shell::WaitingEntry<Form> f;
@@ -178,6 +179,7 @@ void WPARTIDAINMOBILIARIA::Open(std::string& agent, std::string& descrip, int& c
     f->nro_ = nro;
     f->pro_ = pro;
     f->sec_ = sec;
+    f->line_ = line;
     if (total)
         f->totalParam_ = *total;
     if (baseImp)
@@ -201,9 +203,9 @@ void WPARTIDAINMOBILIARIA::GXObjDsp(std::string& frAV13Maeage, std::string& frAV
 
 void WPARTIDAINMOBI2::GXObjDsp(std::string& frAV13Maeage, std::string& frAV10Operad, int& frAV9Operanr,
                                int& frAV7Pcabesa, int& frAV8Pcabesb, long& frAV6Pcabesn, std::string& frAV5Pcabesp,
-                               int& frAV14Pcabes) {
+                               int& frAV14Pcabes, long& frAV50Pdetnr) {
     Open<WPARTIDAINMOBI2>(frAV13Maeage, frAV10Operad, frAV9Operanr, frAV7Pcabesa, frAV8Pcabesb, frAV6Pcabesn,
-                          frAV5Pcabesp, frAV14Pcabes, nullptr, nullptr, nullptr);
+                          frAV5Pcabesp, frAV14Pcabes, nullptr, nullptr, nullptr, frAV50Pdetnr);
 }
 
 std::vector<std::pair<QString, QString>> WPARTIDAINMOBILIARIA::ownMenuItems() const {
@@ -239,12 +241,14 @@ void WPARTIDAINMOBILIARIA::gx_Init_all() {
     descrip_.clear();
     code_ = ano_ = bis_ = sec_ = 0;
     nro_ = 0;
+    line_ = 0;
     pro_.clear();
     totalParam_ = baseImp_ = Money{};
     newGroup_ = 0;
     count_ = 0;
     total_ = Money{};
     listedGroups_.clear();
+    unread_ = false;
     result_ = ParcelListResult{};
 }
 
@@ -265,10 +269,9 @@ void WPARTIDAINMOBILIARIA::beforeLoad() {
 }
 
 void WPARTIDAINMOBILIARIA::reloadGrids() {
-    // The view shows every group of the code; the entry only those of the operation at hand.
-    const ParcelList list = LoadParcels(ctx(), deed(), code_, !readOnly_);
-    if (list.outcome != db::RecordOutcome::Done)
-        TellNotWritten(dialogs(), list.outcome);
+    // The view shows the stored line's groups of the code; the entry only those of the
+    // operation at hand.
+    const ParcelList list = LoadParcels(ctx(), deed(), code_, !readOnly_, readOnly_ ? static_cast<int>(line_) : 0);
     auto& model = ctrS17gs_->model();
     model.beginReload();
     for (const ParcelRow& r : list.rows)
@@ -277,7 +280,12 @@ void WPARTIDAINMOBILIARIA::reloadGrids() {
     count_ = static_cast<int>(list.rows.size());
     total_ = list.total;
     listedGroups_ = list.groups;
+    unread_ = list.outcome != db::RecordOutcome::Done;
     display();
+    // A list that could not be read stays empty and says why; "&Grabar" reads it again before
+    // it hands back a total.
+    if (unread_)
+        db::ShowReadFault(dialogs(), list.fault);
 }
 
 void WPARTIDAINMOBILIARIA::reload() {
@@ -361,6 +369,11 @@ void WPARTIDAINMOBILIARIA::remove() {
 }
 
 void WPARTIDAINMOBILIARIA::store() {
+    if (unread_) {
+        reload();
+        if (unread_)
+            return;  // an empty list is no total of 0
+    }
     // Each listed group gets its own sum; the caller gets the sum of every listed parcel.
     const GroupsWritten written = PGRABAINMUE(ctx(), deed(), code_, listedGroups_, 0);
     if (written.outcome != db::RecordOutcome::Done) {

@@ -5,8 +5,9 @@
 // Only the groups not yet confirmed ("S") are listed, so a new entry never lists, totals or
 // cancels a stored operation's parcels.
 //
-// WPARTIDAINMOBI2 "Visualiza Partida Inmobiliaria" is the same list, read-only: every group of
-// the code, confirmed or not, and one "Cerrar" button.
+// WPARTIDAINMOBI2 "Visualiza Partida Inmobiliaria" is the same list, read-only, of one stored
+// operation line: the groups of its code that line owns and those no line owns (stored before
+// groups recorded their line), confirmed or not, and one "Cerrar" button.
 #pragma once
 
 // The Qt-based header first: moc cannot read <compare> before a Qt header.
@@ -65,7 +66,8 @@ protected:
     explicit WPARTIDAINMOBILIARIA(bool readOnly);
     template <class Form>
     static void Open(std::string& agent, std::string& descrip, int& code, int& ano, int& bis, long& nro,
-                     std::string& pro, int& sec, Money* total, Money* baseImp, ParcelListResult* result);
+                     std::string& pro, int& sec, Money* total, Money* baseImp, ParcelListResult* result,
+                     long line = 0);
 
     shell::MenuKind menuKind() const override { return shell::MenuKind::Standard; }
     std::vector<std::pair<QString, QString>> ownMenuItems() const override;
@@ -90,12 +92,14 @@ private:
     long nro_ = 0;
     std::string pro_;
     int sec_ = 0;
+    long line_ = 0;  // the view's stored line
     Money totalParam_;
     Money baseImp_;
     int newGroup_ = 0;  // the group new parcels of this opening go to; 0 until the first
     int count_ = 0;
     Money total_;
     std::vector<GroupTotal> listedGroups_;
+    bool unread_ = false;  // the last load could not read the list
     ParcelListResult result_;
 
     QComboBox* cmbGXVPcabespro_ = nullptr;
@@ -123,10 +127,11 @@ public:
     static constexpr const char* kName = "WPARTIDAINMOBI2";
     WPARTIDAINMOBI2() : WPARTIDAINMOBILIARIA(true) {}
 
-    // Agent, description, code and the deed; all come back unchanged.
+    // Agent, description, code, the deed and the stored line (PDetNro) whose parcels are shown;
+    // all come back unchanged.
     static void GXObjDsp(std::string& frAV13Maeage, std::string& frAV10Operad, int& frAV9Operanr,
                          int& frAV7Pcabesa, int& frAV8Pcabesb, long& frAV6Pcabesn, std::string& frAV5Pcabesp,
-                         int& frAV14Pcabes);
+                         int& frAV14Pcabes, long& frAV50Pdetnr);
 };
 
 }  // namespace tarvi::operations

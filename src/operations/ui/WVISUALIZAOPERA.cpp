@@ -362,7 +362,8 @@ void WVISUALIZAOPERA::parcels() {
     std::string description = descrip_;
     int code = line_.operaNro;
     DeedKey deed = deed_;
-    callForm([&] { shell::entries::WPARTIDAINMOBI2(dialogs(), deed, description, code); });
+    long line = lineNumber_;  // the list shows this line's parcels, not every line's of the code
+    callForm([&] { shell::entries::WPARTIDAINMOBI2(dialogs(), deed, description, code, line); });
     display();
 }
 
