@@ -47,10 +47,15 @@ DeedRows PELIMINAESCRITURA(Context& ctx, const DeedKey& deedIn) {
             ++out.lines;
         }
     }
+    // A line the walk could not read would be left behind without its header.
+    if (lines.readFailed())
+        return FailedRows(lines.readFailure());
     if (header.seek("=", key)) {
         if (const WriteResult w = header.remove(); w != WriteResult::Done)
             return FailedRows(w);
         ++out.headers;
+    } else if (header.readFailed()) {
+        return FailedRows(header.readFailure());
     }
     if (const WriteResult w = DeleteParcelGroups(ctx.db, deed, std::nullopt, out); w != WriteResult::Done)
         return FailedRows(w);
@@ -83,6 +88,8 @@ DeedRows PELIMINADETALLE(Context& ctx, const DeedKey& deedIn, int lineNumber) {
     const std::vector<Value> lineKey = statements::NumberAndDeedValues(lineNumber, deed);
     // A number that is no line of the deed deletes nothing at all.
     if (!line.seek("=", lineKey)) {
+        if (line.readFailed())
+            return FailedRows(line.readFailure());
         out.outcome = RecordOutcome::NotFound;
         return out;
     }

@@ -3,6 +3,7 @@
 #include "deeds/DeedDeletion.h"
 
 #include "DeedFixture.h"
+#include "support/UnreadableTables.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +117,21 @@ TEST_F(DeedRowsTest, FaultMidwayRollsTheDeletionBack) {
     t.exec("CREATE TRIGGER fault BEFORE DELETE ON PERPADRON1 WHEN OLD.PPadNro = 3 "
            "BEGIN SELECT RAISE(ABORT, 'injected'); END");
     EXPECT_EQ(PELIMINAESCRITURA(t.ctx(), kDeed).outcome, RecordOutcome::Failed);
+    const auto after = test::Take(t.db());
+    test::ExpectSameRows(db::PerdetaMap(), before.lines, after.lines);
+    test::ExpectSameRows(db::PercabeMap(), before.headers, after.headers);
+    test::ExpectSameRows(db::PerpadronMap(), before.groups, after.groups);
+}
+
+// A deletion whose lines cannot be read stops and keeps everything: before, a deed's header went
+// while its lines stayed behind, and a line that could not be read was "not found".
+TEST_F(DeedRowsTest, UnreadableLinesStopTheDeletionsAndKeepEveryRow) {
+    {
+        test::UnreadableTables unreadable(t.db(), {"PERDETA"});
+        EXPECT_EQ(PELIMINAESCRITURA(t.ctx(), kDeed).outcome, RecordOutcome::Failed);
+        EXPECT_EQ(PELIMINADETALLE(t.ctx(), kDeed, 1).outcome, RecordOutcome::Failed);
+        EXPECT_GT(unreadable.refused(), 0);
+    }
     const auto after = test::Take(t.db());
     test::ExpectSameRows(db::PerdetaMap(), before.lines, after.lines);
     test::ExpectSameRows(db::PercabeMap(), before.headers, after.headers);
