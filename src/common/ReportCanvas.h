@@ -22,6 +22,13 @@ public:
     virtual void setAttributes(const ReportTextAttributes& attributes) = 0;
     // One line of text in the box, not clipped to it; vertically from the box's top.
     virtual void drawText(const std::string& text, ReportBox box, ReportAlign align) = 0;
+    // The same for a text that must show whole inside its box (a name, an amount, a printed
+    // label): one wider than the box by more than the faces' allowance (kReportFitAllowance) is
+    // drawn in the largest smaller size of its face that fits the box, never cut or shortened.
+    // A canvas that measures nothing draws it as drawText does.
+    virtual void drawFittedText(const std::string& text, ReportBox box, ReportAlign align) {
+        drawText(text, box, align);
+    }
     // A rectangle: outline of the given pen width and colour, filled when `filled`.
     virtual void drawRect(ReportBox box, int penWidth = 1, ReportColor lineColor = {}, bool filled = false,
                           ReportColor fillColor = {}) = 0;

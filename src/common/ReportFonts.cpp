@@ -6,6 +6,7 @@
 #include <QTextLine>
 #include <QTextOption>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tarvi {
@@ -130,6 +131,26 @@ double ReportTextWidth(const ReportTextAttributes& attributes, const std::string
         return image;
     }();
     return ReportTextLine(text, ReportQFont(attributes, 1.0), &device).width();
+}
+
+double FittingPointSize(const ReportTextAttributes& attributes, const std::string& text, double room) {
+    const double size = attributes.pointSize > 0 ? attributes.pointSize : kDefaultPoints;
+    const double width = ReportTextWidth(attributes, text);
+    if (width <= room + kReportFitAllowance)
+        return size;
+    // Unhinted, the width grows nearly in step with the size (each letter's advance is rounded
+    // a little): start a quarter point above where it would just fit the box and step down
+    // while the measure still finds it wider.
+    constexpr double kStep = 0.25;
+    ReportTextAttributes smaller = attributes;
+    smaller.pointSize =
+        std::min(std::floor(size * std::max(room, 0.0) / width / kStep) * kStep + kStep, size - kStep);
+    for (int step = 0; step < 8 && smaller.pointSize > kStep; ++step) {
+        if (ReportTextWidth(smaller, text) <= room)
+            return smaller.pointSize;
+        smaller.pointSize -= kStep;
+    }
+    return std::max(smaller.pointSize, kStep);
 }
 
 }  // namespace tarvi

@@ -46,4 +46,16 @@ private:
 // How wide `text` is drawn with these attributes, in report units.
 double ReportTextWidth(const ReportTextAttributes& attributes, const std::string& text);
 
+// How much wider than its box a text of a printed form may come out. The boxes were sized to
+// widths rounded to whole dots by the hinting of the faces the forms were made with; the faces
+// drawn here keep their exact widths and come out up to three and a half units (under a
+// millimetre) wider, which the forms' margins take.
+inline constexpr double kReportFitAllowance = 3.5;
+
+// The point size at which `text` shows whole within `room` report units: the attributes' own
+// (the usual size for 0) when it is at most kReportFitAllowance wider, so a form's texts keep
+// the sizes they were laid out in; else the largest smaller one in quarter points at which it
+// fits the room itself, down to a quarter point at the least.
+double FittingPointSize(const ReportTextAttributes& attributes, const std::string& text, double room);
+
 }  // namespace tarvi

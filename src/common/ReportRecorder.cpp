@@ -1,5 +1,7 @@
 #include "common/ReportRecorder.h"
 
+#include "common/ReportFonts.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -80,6 +82,13 @@ void ReportRecorder::drawText(const std::string& text, ReportBox box, ReportAlig
     op.align = align;
     op.attributes = attributes_;
     current().ops.push_back(std::move(op));
+}
+
+void ReportRecorder::drawFittedText(const std::string& text, ReportBox box, ReportAlign align) {
+    drawText(text, box, align);
+    // Only this text: the attributes in force stay as they were set.
+    ReportTextAttributes& drawn = current().ops.back().attributes;
+    drawn.pointSize = FittingPointSize(drawn, text, box.right - box.left);
 }
 
 void ReportRecorder::drawRect(ReportBox box, int penWidth, ReportColor lineColor, bool filled, ReportColor fillColor) {

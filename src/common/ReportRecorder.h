@@ -48,6 +48,7 @@ public:
     void newPage() override;
     void setAttributes(const ReportTextAttributes& attributes) override;
     void drawText(const std::string& text, ReportBox box, ReportAlign align) override;
+    void drawFittedText(const std::string& text, ReportBox box, ReportAlign align) override;
     void drawRect(ReportBox box, int penWidth = 1, ReportColor lineColor = {}, bool filled = false,
                   ReportColor fillColor = {}) override;
     void drawLine(int x1, int y1, int x2, int y2, int penWidth = 1, ReportColor color = {}) override;

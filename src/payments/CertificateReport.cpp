@@ -89,8 +89,8 @@ private:
 
     // Both copies of an item; the agent copy 370 to the right unless its left and right are given.
     void text(const std::string& t, ReportBox b, ReportAlign align, int agentLeft = -1, int agentRight = -1) {
-        c_.drawText(t, {b.left, y_ + b.top, b.right, y_ + b.bottom}, align);
-        c_.drawText(t, agentBox(b, agentLeft, agentRight), align);
+        c_.drawFittedText(t, {b.left, y_ + b.top, b.right, y_ + b.bottom}, align);
+        c_.drawFittedText(t, agentBox(b, agentLeft, agentRight), align);
     }
     void rect(ReportBox b, bool filled = false) {
         for (ReportBox box : {ReportBox{b.left, y_ + b.top, b.right, y_ + b.bottom}, agentBox(b)})
@@ -203,8 +203,8 @@ private:
         text("Cantidad Oper.", {4, 5, 84, 19}, kLeft);
         text(number(d.pCabCantOper, "###0;-##0"), {90, 5, 117, 19}, kRight);
         c_.setAttributes(Calibri(10, true));
-        c_.drawText("Para el Contribuyente", {238, y_ + 28, 357, y_ + 42}, kLeft);
-        c_.drawText("Para el Agente", {648, y_ + 28, 727, y_ + 42}, kLeft);
+        c_.drawFittedText("Para el Contribuyente", {238, y_ + 28, 357, y_ + 42}, kLeft);
+        c_.drawFittedText("Para el Agente", {648, y_ + 28, 727, y_ + 42}, kLeft);
         c_.setAttributes(Calibri(12, true));
         text("TOTAL PERCIBIDO", {122, 3, 240, 21}, kLeft);
         text(money(d.pCabTotalSel, "###########0.00;-##########0.00"), {243, 3, 362, 21}, kRight, 611, 730);

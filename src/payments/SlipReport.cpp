@@ -79,8 +79,9 @@ public:
         group(Calibri(12, true), {
             {"Agentes de Percepción de Impuesto de Sellos", {38, 173, 346, 191}, kLeft, kSlipLowerTitleShift},
             {"TOTAL A PAGAR POR ANTICIPADO", {28, 406, 256, 424}},
-            // Inside the frame (363) with the width it was given: ten whole digits clear the label.
-            {amount(d.pCabTotalSel), {242, 406, 361, 424}, kRight},
+            // Its box ends inside the frame (363), not past it; a longer amount is drawn smaller
+            // there rather than into the label before it.
+            {amount(d.pCabTotalSel), {260, 406, 361, 424}, kRight},
         });
         group(Calibri(14, true), {{"ESCRIBANOS PÚBLICOS", {101, 193, 284, 215}, kLeft, kSlipLowerTitleShift}});
         group(Calibri(16, true), {{"PAGO ANTICIPADO", {110, 137, 274, 162}}});
@@ -109,7 +110,8 @@ private:
         for (bool lower : {false, true})
             for (const SlipText& t : texts) {
                 const int shift = lower ? t.lowerShift : 0;
-                c_.drawText(t.text, {t.box.left, t.box.top + shift, t.box.right, t.box.bottom + shift}, t.align);
+                c_.drawFittedText(t.text, {t.box.left, t.box.top + shift, t.box.right, t.box.bottom + shift},
+                                  t.align);
             }
     }
 

@@ -32,7 +32,7 @@ const db::FieldSubset& DeedFields() {
 }
 const db::FieldSubset& LineFields() {
     static const db::FieldSubset fields = db::PerdetaMap().subset(
-        {"PDetOperaNro", "PDetOperaDesc", "PDetImpSel", "PDetBImp", "PDetAlic", "PDetPercibe"});
+        {"PDetOperaNro", "PDetOperaDesc", "PDetImpSel", "PDetBImp", "PDetAlic", "PDetPercibe", "PDetPorExe"});
     return fields;
 }
 
@@ -215,7 +215,7 @@ public:
             std::optional<std::int64_t> grantors;
             if (IsGrantorCode(line.pDetOperaNro))
                 if (const std::optional<Money> fixed = fixed_.of(line.pDetOperaNro, deed.pCabAno))
-                    grantors = GrantorCount(line.pDetImpSel, *fixed);
+                    grantors = GrantorCount(line.pDetImpSel, *fixed, line.pDetPorExe);
             const std::string text = OperationText(line.pDetOperaDesc, grantors);
             ++operations_;
             f_.block(kDetailLineHeight, [&](ReportPen& p) { OperationLine(f_, p, texts, line, text); });

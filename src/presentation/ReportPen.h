@@ -29,8 +29,10 @@ public:
         current_ = attributes;
         c_.setAttributes(current_);
     }
+    // Every text shows whole inside its box: a name or an amount wider than the box is drawn
+    // smaller rather than across the rule or the label beside it.
     void text(const std::string& t, int left, int top, int right, int bottom, ReportAlign align = ReportAlign::Left) {
-        c_.drawText(t, {left, y_ + top, right, y_ + bottom}, align);
+        c_.drawFittedText(t, {left, y_ + top, right, y_ + bottom}, align);
     }
     void right(const std::string& t, int left, int top, int right, int bottom) {
         text(t, left, top, right, bottom, ReportAlign::Right);

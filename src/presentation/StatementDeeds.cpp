@@ -4,6 +4,7 @@
 #include "common/Utf8.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace tarvi::presentation {
 
@@ -29,23 +30,28 @@ std::string FixedAmountField(int deedYear) {
     return "OperaFijo" + std::to_string(std::min(deedYear, 2024));
 }
 
-std::optional<std::int64_t> GrantorCount(Money perceived, Money fixedAmount) {
-    const std::int64_t d = fixedAmount.raw();
-    if (d == 0)
+std::optional<std::int64_t> GrantorCount(Money perceived, Money fixedAmount, Money exemptPerCent) {
+    __extension__ typedef __int128 Wide;
+    // perceived / (fixed x (1 - p / 100)), with p in ten-thousandths of a per cent: both sides
+    // times 100 x 10000, so every term is a whole count.
+    constexpr Wide kHundredPerCent = 100 * Money::kScale;
+    const Wide kept = kHundredPerCent - std::max<std::int64_t>(exemptPerCent.raw(), 0);
+    const Wide n = Wide{perceived.raw()} * kHundredPerCent;
+    const Wide d = Wide{fixedAmount.raw()} * kept;
+    if (d == 0 || kept <= 0)
         return std::nullopt;
-    const std::int64_t n = perceived.raw();
-    std::int64_t q = n / d;  // toward zero
-    const std::int64_t r = n % d;
+    Wide q = n / d;  // toward zero
+    const Wide r = n % d;
     if (r != 0) {
-        // Compare the remainder's magnitude with half the divisor's, without overflow.
-        const unsigned long long ar = r < 0 ? 0ULL - static_cast<unsigned long long>(r) : static_cast<unsigned long long>(r);
-        const unsigned long long ad = d < 0 ? 0ULL - static_cast<unsigned long long>(d) : static_cast<unsigned long long>(d);
-        const unsigned long long rest = ad - ar;
-        const bool away = ar > rest || (ar == rest && q % 2 != 0);
+        const Wide ar = r < 0 ? -r : r;
+        const Wide ad = d < 0 ? -d : d;
+        const bool away = ar > ad - ar || (ar == ad - ar && q % 2 != 0);
         if (away)
             q += ((n < 0) != (d < 0)) ? -1 : 1;
     }
-    return q;
+    if (q > INT64_MAX || q < INT64_MIN)
+        return std::nullopt;
+    return static_cast<std::int64_t>(q);
 }
 
 std::string OperationText(const std::string& description, std::optional<std::int64_t> grantors) {

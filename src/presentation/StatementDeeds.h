@@ -21,9 +21,12 @@ std::string DeedText(const db::PercabeRecord& deed);
 // 2015 and 2016, the year's own from 2017 to 2024, OperaFijo2024 after.
 std::string FixedAmountField(int deedYear);
 
-// Perceived amount over fixed amount, to the nearest whole number with a half to even, on the
-// exact ten-thousandth counts. Nothing for a fixed amount of 0.
-std::optional<std::int64_t> GrantorCount(Money perceived, Money fixedAmount);
+// How many grantors a perceived amount pays for: the amount with the line's exemption per cent
+// taken back out, over the fixed amount, to the nearest whole number with a half to even, on
+// the exact ten-thousandth counts (the tax of n grantors is n fixed amounts less the exemption).
+// An exemption of 0 or less leaves the amount as it is. Nothing for a fixed amount of 0, an
+// exemption of 100 or more (no tax is left to count by), or a count no 64-bit integer holds.
+std::optional<std::int64_t> GrantorCount(Money perceived, Money fixedAmount, Money exemptPerCent = {});
 
 // The first 60 characters of the description, trimmed; for a grantor count, "(n otorgante)"
 // or "(n otorgantes)" right after it.

@@ -139,6 +139,26 @@ TEST(ReportDestinationDialogTest, IsWideEnoughForTheReportsTitle) {
     }
 }
 
+// Of one size, so the window manager draws no resize handle under the buttons, and every
+// widget whole inside it.
+TEST(ReportDestinationDialogTest, IsOfOneSizeWithEveryWidgetInside) {
+    for (const char* title : {"Constancia", "Pago Adelantado", "Detalle de Operaciones"}) {
+        SCOPED_TRACE(title);
+        ReportDestinationDialog dialog(QString::fromUtf8(title));
+        dialog.show();
+        QApplication::processEvents();
+        EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+        EXPECT_EQ(dialog.size(), dialog.minimumSize());
+        for (QWidget* child : dialog.findChildren<QWidget*>()) {
+            if (!child->isVisible())
+                continue;
+            const QRect inDialog(child->mapTo(&dialog, QPoint(0, 0)), child->size());
+            EXPECT_TRUE(dialog.rect().contains(inDialog)) << child->metaObject()->className();
+            EXPECT_GE(child->width(), child->minimumSizeHint().width()) << child->metaObject()->className();
+        }
+    }
+}
+
 TEST(ReportPreviewTest, StaysOpenAfterTheCallAndIsReportedUntilClosed) {
     EXPECT_FALSE(ReportPreviewIsOpen());
     OpenReportPreview(pagesOfText(2));

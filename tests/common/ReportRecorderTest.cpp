@@ -1,7 +1,10 @@
+#include "common/ReportFonts.h"
 #include "common/ReportRecorder.h"
 #include "common/ReportService.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace tarvi;
 
@@ -57,6 +60,56 @@ TEST(ReportRecorderTest, RecordsOperationsPerPageWithAttributesInForce) {
     EXPECT_EQ(doc.pages[1].findText("dos")->attributes.fontName, "Calibri");
     EXPECT_EQ(doc.pages[1].count(ReportOp::Kind::Line), 1);
     EXPECT_EQ(doc.pages[1].count(ReportOp::Kind::Picture), 1);
+}
+
+// A text that must show whole keeps its size when it fits its box (or passes it by no more than
+// the faces' allowance); a wider one is recorded whole in the largest quarter-point size that
+// fits the box, and the attributes in force stay for the texts after it.
+TEST(ReportRecorderTest, AFittedTextWiderThanItsBoxIsRecordedWholeInASmallerSize) {
+    const ReportTextAttributes calibri12 = ReportTextAttributes::font("Calibri", 12);
+    const std::string name = "WAGNER MUÑOZ DE MONTEMAYOR, MÓNICA WANDA";
+    const double width = ReportTextWidth(calibri12, name);
+    struct Case {
+        int room;
+        bool shrinks;
+    } cases[] = {
+        {int(std::ceil(width)) + 10, false},
+        {int(std::ceil(width)), false},
+        {int(std::ceil(width - kReportFitAllowance)), false},
+        {int(std::floor(width - kReportFitAllowance)) - 1, true},
+        {int(width * 0.8), true},
+        {int(width * 0.5), true},
+        {int(width * 0.3), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.room);
+        ReportRecorder r;
+        r.setAttributes(calibri12);
+        const int right = 100 + c.room;
+        r.drawFittedText(name, {100, 10, right, 28}, ReportAlign::Left);
+        r.drawFittedText("Nombre", {100, 30, 200, 48}, ReportAlign::Left);
+        const ReportOp& fitted = r.document().pages[0].ops[0];
+        EXPECT_EQ(fitted.text, name);
+        EXPECT_EQ(fitted.box, (ReportBox{100, 10, right, 28}));
+        const double size = fitted.attributes.pointSize;
+        if (!c.shrinks) {
+            EXPECT_EQ(size, 12);
+        } else {
+            EXPECT_LT(size, 12);
+            EXPECT_EQ(size * 4, std::floor(size * 4));  // quarter points
+            ReportTextAttributes drawn = calibri12;
+            drawn.pointSize = size;
+            EXPECT_LE(ReportTextWidth(drawn, name), right - 100);
+            // Not much smaller than the box asks for: the faces' widths go nearly with the size.
+            EXPECT_GT(size, 12.0 * c.room / width - 0.75);
+        }
+        EXPECT_EQ(r.document().pages[0].ops[1].attributes, calibri12);
+    }
+    // The reset state's size is the usual 10 points.
+    ReportRecorder r;
+    r.drawFittedText(name, {0, 0, 50, 18}, ReportAlign::Right);
+    EXPECT_GT(r.document().pages[0].ops[0].attributes.pointSize, 0);
+    EXPECT_LT(r.document().pages[0].ops[0].attributes.pointSize, 10);
 }
 
 TEST(ReportRecorderTest, DrawingBeforeAnyPageStartsOne) {

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QLabel>
 
 #include <functional>
 
@@ -213,6 +214,28 @@ TEST(PaymentDialog, ASaveWithNothingTypedSaysTheThreeMessagesInOrderAndWritesNot
         Click(f, "Btn_cancel");
     });
     EXPECT_EQ(StoredDeed(h.tdb.db(), KeyOf(Deed(55))).pCabBolFPago, EmptyDate);
+}
+
+// Every label's text ends before the box beside it, and every control lies inside the dialog.
+TEST(PaymentDialog, LabelsEndBeforeTheirBoxesAndNothingIsOutside) {
+    PaymentsHarness h;
+    Insert(h.tdb, Deed(55));
+    RunPaymentDialog([&](shell::FormBase* f) {
+        const std::pair<const char*, const char*> labelAndBox[] = {{"lbl4", "edtGXVPcabboleta"},
+                                                                   {"lbl6", "edtGXVPcabbolfpago"},
+                                                                   {"lbl8", "edtGXVPcabbolnliq"}};
+        for (const auto& [labelName, boxName] : labelAndBox) {
+            auto* label = Child<QLabel>(f, labelName);
+            const QWidget* box = Child<QWidget>(f, boxName);
+            const int textRight = label->x() + label->fontMetrics().horizontalAdvance(label->text());
+            EXPECT_LT(textRight, box->x()) << labelName;
+            EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text())) << labelName;
+        }
+        for (QWidget* child : f->findChildren<QWidget*>())
+            if (child->isVisible() && child->parentWidget() == f)
+                EXPECT_TRUE(f->rect().contains(child->geometry())) << child->objectName().toStdString();
+        Click(f, "Btn_cancel");
+    });
 }
 
 // "Ingrese Fecha de Pago" comes when the user leaves the empty date box, not when another window,

@@ -3,23 +3,39 @@
 #include "PaymentsTestData.h"
 #include "support/ReportFit.h"
 #include "common/ReportService.h"
+#include "common/Utf8.h"
 #include "payments/CertificateReport.h"
 #include "payments/SlipReport.h"
 
 namespace tarvi::test {
 namespace {
 
+// Names of the 40 characters their fields hold, of wide letters, and the largest amount each
+// money field holds: 10.2 amounts to 99999999.99, 15.2 ones to 9999999999999.99.
+const std::string kWideName = "WAGNER MUÑOZ DE MONTEMAYOR, MÓNICA WANDA";
+const std::string kWideTaxpayer = "MONTEMAYOR WAGNER MÓNICA WANDA Y OTROS MW";
+const Money kLargest10 = Money::fromRaw(999999999900);
+const Money kLargest15 = Money::fromRaw(99999999999999900);
+
+// How many times a text is drawn, whole, in the document.
+int TextCount(const ReportDocument& doc, const std::string& text) {
+    int n = 0;
+    for (const ReportPage& page : doc.pages)
+        for (const std::string& drawn : page.texts())
+            n += drawn == text;
+    return n;
+}
+
 class PrintedFormsFitTest : public ::testing::Test {
 protected:
     // A reprinted, annulled deed with a perceived line, numbers at the full width of their
-    // pictures and names and addresses as long as their fields hold.
+    // fields and names and addresses as long as their fields hold.
     void SetUp() override {
-        AddAgent(t, "A-1", 0, 0, 0, "MARTÍNEZ GONZÁLEZ DE LA FUENTE MARÍA", 20123456786);
-        t.exec("INSERT INTO LOCALIDAD (LocCod, LocDes) VALUES (7, 'VILLA GENERAL GÜEMES DEL NORTE')");
+        AddAgent(t, "A-1", 0, 0, 0, kWideName, 20123456786);
+        t.exec("INSERT INTO LOCALIDAD (LocCod, LocDes) VALUES (7, 'MONTE WAGNER DE SAN WENCESLAO')");
         t.exec("INSERT INTO PADRON (PadronNro, PadronNomCont, PadronCuitCont, PadronCalleCont, PadronPuertaCont, "
-               "PadronPisoCont, PadronDptoCont, PadronOficCont, PadronLocCod) VALUES (3, "
-               "'MUÑOZ ÁLVAREZ MARÍA JOSÉ DE LOS ÁNGELES Y OTROS', 27111222333 * 10000, "
-               "'AVENIDA GENERAL SAN MARTÍN OESTE', 12345, '12', 'B', '3', 7)");
+               "PadronPisoCont, PadronDptoCont, PadronOficCont, PadronLocCod) VALUES (3, '" + kWideTaxpayer +
+               "', 27111222333 * 10000, 'AVENIDA GENERAL SAN MARTÍN OESTE', 12345, '12', 'B', '3', 7)");
         deed = Deed(999999);
         deed.pCabEsBis = 99;
         deed.pCabFecha = Date(2024, 12, 28);
@@ -28,7 +44,7 @@ protected:
         deed.pCabAnoCons = 2024;
         deed.pCabPadNro = 3;
         deed.pCabCantOper = 9999;
-        deed.pCabTotalSel = Money::fromRaw(99999999999900);
+        deed.pCabTotalSel = kLargest15;
         deed.pCabBoleta = 999999;
         deed.pCabAnula = "S";
         deed.pCabImpreso = 1;
@@ -52,8 +68,8 @@ protected:
                           "EL ÁREA DE LA ZONA NORTE";
         l.pDetFecInst = Date(2024, 12, 28);
         l.pDetFecVen = Date(2024, 12, 28);
-        l.pDetBImp = Money::fromRaw(99999999999900);
-        l.pDetImpSel = Money::fromRaw(99999999900);
+        l.pDetBImp = kLargest15;
+        l.pDetImpSel = kLargest10;
         l.pDetPercibe = "S";
         Insert(t, l);
     }
@@ -71,6 +87,11 @@ TEST_F(PrintedFormsFitTest, EveryTextOfTheCertificateLiesInsideItsBox) {
     ASSERT_NE(doc.pages.at(0).findText("ReImpresión"), nullptr);
     EXPECT_EQ(TextsWiderThanTheirBoxes(doc), std::vector<std::string>{});
     EXPECT_EQ(TextsRunningIntoOthers(doc), std::vector<std::string>{});
+    // Whole, in both copies: the taxpayer's name is the 38 characters the certificate shows.
+    for (const std::string& text : {kWideName, LeftChars(kWideTaxpayer, 38), std::string("MONTE WAGNER DE SAN WENCESLAO"),
+                                    std::string("99999999,99")})
+        EXPECT_EQ(TextCount(doc, text), 2) << text;
+    EXPECT_EQ(TextCount(doc, "9999999999999,99"), 4);  // the line's base and the total
 }
 
 // The amount to pay used to end 16 units past the frame of its line.
@@ -80,6 +101,9 @@ TEST_F(PrintedFormsFitTest, EveryTextOfTheAdvancePaymentSlipLiesInsideItsBox) {
     const ReportDocument& doc = reports.finished().back().document;
     EXPECT_EQ(TextsWiderThanTheirBoxes(doc), std::vector<std::string>{});
     EXPECT_EQ(TextsRunningIntoOthers(doc), std::vector<std::string>{});
+    // Whole, in both copies; the amount perceived and the total to pay.
+    EXPECT_EQ(TextCount(doc, kWideName), 2);
+    EXPECT_EQ(TextCount(doc, "9999999999999,99"), 4);
 }
 
 }  // namespace

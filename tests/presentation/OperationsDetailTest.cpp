@@ -143,6 +143,50 @@ TEST_F(OperationsDetailTest, GrantorTexts) {
         EXPECT_EQ(texts[i], cases[i].text) << i;
 }
 
+// The tax of a grantor operation is the grantors times the fixed amount less the line's
+// exemption per cent (taken in floating point and rounded to the ten-thousandth, as the entry
+// computes it); the count printed takes that exemption back out.
+TEST_F(OperationsDetailTest, GrantorCountTakesTheLinesExemptionBackOut) {
+    addCode(20, Money::fromUnits(10), {{2024, Money::fromRaw(12345600)}});  // 1234.56 in 2024
+    const Money fixed2024 = Money::fromRaw(12345600);
+    const auto taxOf = [](Money fixed, int grantors, double perCent) {
+        const Money computed = fixed * grantors;
+        return computed - Money::fromDouble(computed.toDouble() * (perCent / 100));
+    };
+    struct Case {
+        int deedYear;
+        Money perceived;
+        Money exemptPerCent;
+        std::string text;
+    } cases[] = {
+        {2024, taxOf(fixed2024, 3, 0), Money{}, "Poder(3 otorgantes)"},
+        {2024, taxOf(fixed2024, 3, 50), Money::fromUnits(50), "Poder(3 otorgantes)"},  // not 2
+        {2024, taxOf(fixed2024, 1, 50), Money::fromUnits(50), "Poder(1 otorgante)"},
+        {2024, taxOf(fixed2024, 4, 25), Money::fromUnits(25), "Poder(4 otorgantes)"},
+        {2024, taxOf(fixed2024, 7, 33.33), Money::fromRaw(333300), "Poder(7 otorgantes)"},
+        {2024, taxOf(fixed2024, 12, 80), Money::fromUnits(80), "Poder(12 otorgantes)"},
+        {2024, taxOf(fixed2024, 2, 99.99), Money::fromRaw(999900), "Poder(2 otorgantes)"},
+        // Halves go to the even neighbour: 10.00 less 50 % is 5.00 a grantor.
+        {2014, Money::fromRaw(125000), Money::fromUnits(50), "Poder(2 otorgantes)"},  // 2.5
+        {2014, Money::fromRaw(175000), Money::fromUnits(50), "Poder(4 otorgantes)"},  // 3.5
+        {2014, Money::fromRaw(175001), Money::fromUnits(50), "Poder(4 otorgantes)"},  // just over
+        {2014, Money::fromRaw(124999), Money::fromUnits(50), "Poder(2 otorgantes)"},  // just under
+        // Nothing is left to count by when the whole tax is exempt.
+        {2024, Money{}, Money::fromUnits(100), "Poder"},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        db::PercabeRecord d = deed("A", ++number);
+        d.pCabAno = c.deedYear;
+        addDeed(d);
+        addLine(d, 1, 20, "Poder", c.perceived, "S", 0, c.exemptPerCent);
+    }
+    const std::vector<std::string> texts = operationTexts(print());
+    ASSERT_EQ(texts.size(), std::size(cases));
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        EXPECT_EQ(texts[i], cases[i].text) << i;
+}
+
 TEST_F(OperationsDetailTest, LinesFillPagesUnderTheirHeadingWithAFooterOnEach) {
     const int L = pageLength();
     const int onPageOne = (L - kFirstLineTop) / kDetailLineHeight;

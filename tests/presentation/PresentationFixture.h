@@ -97,7 +97,7 @@ protected:
 
     // An operation line of a deed.
     void addLine(const db::PercabeRecord& d, int nro, int code, const std::string& description, Money perceived,
-                 const std::string& perceives = "S", int annulled = 0) {
+                 const std::string& perceives = "S", int annulled = 0, Money exemptPerCent = {}) {
         db::PerdetaRecord l;
         l.pDetNro = nro;
         l.maeAgente = d.maeAgente;
@@ -113,6 +113,7 @@ protected:
         l.pDetAlic = Money::fromRaw(10000);  // 1 per cent
         l.pDetPercibe = perceives;
         l.pDetAnula = annulled;
+        l.pDetPorExe = exemptPerCent;
         AddRow(tdb.db(), db::PerdetaMap(), l);
     }
 

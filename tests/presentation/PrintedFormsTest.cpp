@@ -17,17 +17,23 @@ using namespace tarvi::presentation;
 
 namespace {
 
+// A name of the 40 characters MaeNombre holds, of wide letters, and the largest amount each
+// money field holds: 10.2 amounts to 99999999.99, 15.2 ones to 9999999999999.99.
+const std::string kWideName = "WAGNER MUÑOZ DE MONTEMAYOR, MÓNICA WANDA";
+const Money kLargest10 = Money::fromRaw(999999999900);
+const Money kLargest15 = Money::fromRaw(99999999999999900);
+
 class PrintedFormsTest : public PresentationFixture {
 protected:
     void SetUp() override {
-        addLocality(7, "VILLA GENERAL GÜEMES DEL NORTE");
-        addCode(21, Money::fromUnits(1));
+        addLocality(7, "MONTE WAGNER DE SAN WENCESLAO");
+        addCode(21, Money::fromUnits(1), {{2024, Money::fromUnits(1)}});
     }
 
     // A statement with every block of both reports: banner (nothing to deposit), advance
-    // payments, deeds in force and an annulled one, numbers at the full width of their pictures.
+    // payments, deeds in force and an annulled one, numbers at the full width of their fields.
     void addLongestStatement(const StatementKey& key) {
-        addAgent(key.agent, "MARTÍNEZ GONZÁLEZ DE LA FUENTE MARÍA", 7);
+        addAgent(key.agent, kWideName, 7);
         db::DeclaraRecord s = statement(key);
         s.decFecVenc = Date(2024, 12, 28);
         s.decNroConsP = 999999;
@@ -35,23 +41,36 @@ protected:
         s.decConsEmitidas = 9999;
         s.decConsAnuladas = 9999;
         s.decCantEsc = 999999;
-        s.decTotalPercibido = Money::fromRaw(99999999900);
-        s.decPagosAdelan = Money::fromRaw(99999999900);
-        s.decMontoDepositar = Money::fromRaw(-9999999900);
+        s.decTotalPercibido = kLargest10;
+        s.decPagosAdelan = kLargest10;
+        s.decMontoDepositar = -kLargest10;
         addStatement(s);
         for (int i = 0; i < 3; ++i) {
             db::PercabeRecord d = deed(i == 2 ? "E" : "A", 999997 + i, key);
-            d.pCabEsBis = 99;
+            d.pCabEsBis = 999;
             d.pCabFecha = Date(2024, 12, 28);
             d.pCabBoleta = 999999;
-            d.pCabTotalSel = Money::fromRaw(99999999999900);
+            d.pCabTotalSel = kLargest15;
             d.pCabBolFPago = Date(2024, 12, 28);
             d.pCabBolNLiq = 999999;
             d.pCabBolALiq = 2024;
             d.pCabAnula = i == 1 ? "S" : "";
             addDeed(d);
-            addLine(d, 1, 21, "COMPRAVENTA DE INMUEBLE URBANO CON CESIÓN DE DERECHOS Y ACCIONES HEREDITARIAS",
-                    Money::fromRaw(9999999900));
+            db::PerdetaRecord l;
+            l.pDetNro = 1;
+            l.maeAgente = d.maeAgente;
+            l.pCabEsPro = d.pCabEsPro;
+            l.pCabEsNro = d.pCabEsNro;
+            l.pCabEsAno = d.pCabEsAno;
+            l.pCabEsBis = d.pCabEsBis;
+            l.pCabEsSec = d.pCabEsSec;
+            l.pDetOperaNro = 21;
+            l.pDetOperaDesc = "MANDAMIENTO WARRANT MÚLTIPLE SOBRE MAQUINARIA DE MÓNICA WANDA WAGNER MUÑOZ Y OTROS";
+            l.pDetImpSel = kLargest10;
+            l.pDetBImp = kLargest15;
+            l.pDetAlic = Money::fromRaw(999990);  // 99.999 per cent
+            l.pDetPercibe = "S";
+            AddRow(tdb.db(), db::PerdetaMap(), l);
         }
     }
 
@@ -64,12 +83,22 @@ protected:
     }
 };
 
+// Drawn whole, not cut or shortened to fit: each text is on a page as it was given.
+void ExpectWholeTexts(const ReportDocument& doc, const std::vector<std::string>& texts) {
+    for (const std::string& text : texts)
+        EXPECT_TRUE(std::any_of(doc.pages.begin(), doc.pages.end(),
+                                [&](const ReportPage& page) { return page.findText(text) != nullptr; }))
+            << text;
+}
+
 TEST_F(PrintedFormsTest, EveryTextOfTheSwornStatementFormLiesInsideItsBox) {
     for (const StatementKey& key : {kStatement, StatementKey{"AG2", 2024, 12, 9}}) {
         addLongestStatement(key);
         const ReportDocument& doc = print(RDDJJ, key);
         EXPECT_EQ(TextsWiderThanTheirBoxes(doc), std::vector<std::string>{}) << key.sequence;
         EXPECT_EQ(TextsRunningIntoOthers(doc), std::vector<std::string>{}) << key.sequence;
+        ExpectWholeTexts(doc, {kWideName, "99999999,99", "-99999999,99", "9999999999999,99",
+                               "A-999997-2024-999", "MONTE WAGNER DE SAN WENCESLAO, 14/03/24"});
     }
 }
 
@@ -79,6 +108,10 @@ TEST_F(PrintedFormsTest, EveryTextOfTheDetailOfOperationsLiesInsideItsBox) {
     ASSERT_NE(doc.pages.at(0).findText("Escrituras Desistidas"), nullptr);
     EXPECT_EQ(TextsWiderThanTheirBoxes(doc), std::vector<std::string>{});
     EXPECT_EQ(TextsRunningIntoOthers(doc), std::vector<std::string>{});
+    ExpectWholeTexts(doc, {kWideName, "-99999999,99", "99999999,99", "9999999999999,99", "99,999",
+                           "A-999997-2024-999",
+                           // 60 characters of the description; the count 100000000 keeps two digits.
+                           "MANDAMIENTO WARRANT MÚLTIPLE SOBRE MAQUINARIA DE MÓNICA WAND(10 otorgantes)"});
 }
 
 // The text a PDF gives back through pdftotext, with every blank and line end taken out: a

@@ -12,11 +12,9 @@
 
 namespace tarvi::test {
 
-// The boxes of the printed forms were sized to their texts with each letter's width rounded to
-// whole dots by the hinting of the faces the forms were made with; the faces drawn here keep
-// their exact widths and come out up to three and a half units (under a millimetre) wider.
+// What a text may pass its box by (the hinted widths the boxes were sized to).
 inline double FitAllowance() {
-    return 3.5;
+    return kReportFitAllowance;
 }
 
 // The horizontal span a text covers when drawn in its box with its alignment, in report units.

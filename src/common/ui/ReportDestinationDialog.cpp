@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tarvi {
 
 ReportDestinationDialog::ReportDestinationDialog(const QString& caption, QWidget* parent) : QDialog(parent) {
@@ -34,8 +36,11 @@ ReportDestinationDialog::ReportDestinationDialog(const QString& caption, QWidget
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
     layout->addWidget(buttons);
-    // Sized for its list and buttons only, it cut a report's title ("Presentación DDJJ").
-    setMinimumWidth(CaptionWidth(*this));
+    // Sized for its list and buttons only, it cut a report's title ("Presentación DDJJ"). Of one
+    // size: a window that can be resized gets the window manager's resize handle drawn under
+    // its buttons, which looked like a cut-off widget.
+    const QSize fits = sizeHint();
+    setFixedSize(std::max(fits.width(), CaptionWidth(*this)), fits.height());
 }
 
 ReportDestination ReportDestinationDialog::destination() const {

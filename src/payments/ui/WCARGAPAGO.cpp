@@ -37,8 +37,11 @@ WCARGAPAGO::WCARGAPAGO() : FormBase(QString::fromLatin1(kName), QStringLiteral("
     Place(Rectangle(this, "Cuad_1", shell::PanelColour(), Qt::black), 210, 330, 3915, 1560);
     Place(Rectangle(this, "Rect12", QColor(195, 195, 195), QColor(64, 64, 64)), 4245, 330, 810, 1560);
 
-    Label(this, "lbl4", QStringLiteral("Nro Boleta de Pago Anticipado"), 375, 480, 2640, 195)
-        ->setStyleSheet(QStringLiteral("color: white;"));
+    // The slip number's box begins at 3195: a wider face than the designed one ran the text into it.
+    auto* slipLabel = shell::MakeLabel(QStringLiteral("Nro Boleta de Pago Anticipado"), this);
+    slipLabel->setObjectName(QStringLiteral("lbl4"));
+    slipLabel->setStyleSheet(QStringLiteral("color: white;"));
+    PlaceBefore(slipLabel, 375, 480, 3195, 195);
     Label(this, "lbl6", QStringLiteral("Fecha de Pago"), 375, 1005, 1305, 195);
     Label(this, "lbl8", QStringLiteral("Nro Liquidación"), 375, 1530, 1350, 195);
     Label(this, "lbl10", QStringLiteral("/"), 3285, 1530, 105, 195);
