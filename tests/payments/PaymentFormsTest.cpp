@@ -231,9 +231,11 @@ TEST(PaymentDialog, LabelsEndBeforeTheirBoxesAndNothingIsOutside) {
             EXPECT_LT(textRight, box->x()) << labelName;
             EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text())) << labelName;
         }
-        for (QWidget* child : f->findChildren<QWidget*>())
-            if (child->isVisible() && child->parentWidget() == f)
+        for (QWidget* child : f->findChildren<QWidget*>()) {
+            if (child->isVisible() && child->parentWidget() == f) {
                 EXPECT_TRUE(f->rect().contains(child->geometry())) << child->objectName().toStdString();
+            }
+        }
         Click(f, "Btn_cancel");
     });
 }
