@@ -2,6 +2,7 @@
 
 #include "shell/AppEnv.h"
 #include "shell/Boxes.h"
+#include "shell/FormParts.h"
 #include "shell/Frame.h"
 #include "shell/Grid.h"
 #include "shell/Pictures.h"
@@ -466,8 +467,7 @@ QWidget* FormBase::FirstBox(const std::vector<QWidget*>& stops) {
         for (QWidget* w : stops) {
             if (IsPushButton(w))
                 continue;
-            const auto* line = qobject_cast<QLineEdit*>(w);
-            if (typing && line && line->isReadOnly())
+            if (typing && !TakesEntry(w))
                 continue;
             return w;
         }
@@ -483,10 +483,14 @@ void FormBase::enterNextField(QWidget* from) {
         focusNextChild();
         return;
     }
-    const bool boxAhead = std::any_of(at + 1, stops.end(), [](QWidget* w) { return !IsPushButton(w); });
+    // Enter goes where something can be entered: a box that only shows, a heading drawn as a box
+    // or a frame is passed over (Tab still stops there).
+    const bool boxAhead =
+        std::any_of(at + 1, stops.end(), [](QWidget* w) { return !IsPushButton(w) && TakesEntry(w); });
     QWidget* target = nullptr;
     if (boxAhead) {
-        const auto next = std::find_if(at + 1, stops.end(), [this](QWidget* w) { return !isDiscarding(w); });
+        const auto next = std::find_if(at + 1, stops.end(),
+                                       [this](QWidget* w) { return !isDiscarding(w) && TakesEntry(w); });
         target = next != stops.end() ? *next : nullptr;
     } else if (enterEnd_ && enterEnd_->isEnabled() && enterEnd_->isVisibleTo(this)) {
         target = enterEnd_;

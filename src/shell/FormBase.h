@@ -214,10 +214,11 @@ private:
     void focusFirstControl();
     // The controls the Tab key reaches in the form, in order (with `also` in its place).
     std::vector<QWidget*> tabStops(const QWidget* also = nullptr) const;
-    // The first of them that is a box, preferring one that takes typing; nullptr when none.
+    // The first of them that is a box, preferring one that takes entry; nullptr when none.
     static QWidget* FirstBox(const std::vector<QWidget*>& stops);
-    // Enter in a box: on to the next control as Tab, passing over the buttons that close or
-    // cancel; from the last box to the Enter end button, else back to the first box.
+    // Enter in a box: on to the next control that takes entry, in Tab order, passing over the
+    // boxes that only show and the buttons that close or cancel; from the last box to the Enter
+    // end button, else back to the first box.
     void enterNextField(QWidget* from);
     bool isDiscarding(const QWidget* w) const;
     void watchTyping();

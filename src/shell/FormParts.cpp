@@ -2,11 +2,19 @@
 
 #include "shell/Pictures.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
-#include <QLineEdit>
 #include <QFrame>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextEdit>
 
 namespace tarvi::shell {
 
@@ -62,6 +70,29 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, 
 
 void FitButton(QPushButton* button, QSize least) {
     button->setFixedSize(least.expandedTo(button->sizeHint()));
+}
+
+namespace {
+constexpr const char* kShowsOnly = "tarviShowsOnly";
+}
+
+void MarkShowsOnly(QWidget* control) { control->setProperty(kShowsOnly, true); }
+
+bool TakesEntry(const QWidget* control) {
+    if (!control || !control->isEnabled() || control->property(kShowsOnly).toBool())
+        return false;
+    if (const auto* line = qobject_cast<const QLineEdit*>(control))
+        return !line->isReadOnly();
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(control))
+        return !spin->isReadOnly();
+    if (const auto* text = qobject_cast<const QTextEdit*>(control))
+        return !text->isReadOnly();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(control))
+        return !plain->isReadOnly();
+    if (const auto* group = qobject_cast<const QGroupBox*>(control))
+        return group->isCheckable();
+    return qobject_cast<const QAbstractButton*>(control) || qobject_cast<const QComboBox*>(control) ||
+           qobject_cast<const QAbstractItemView*>(control) || qobject_cast<const QAbstractSlider*>(control);
 }
 
 bool IsUserLeave(const QEvent* event) {

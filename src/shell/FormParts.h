@@ -43,6 +43,14 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, 
 // Fixes a button's size at `least`, widened to what its text needs in this platform's font and style.
 void FitButton(QPushButton* button, QSize least);
 
+// Marks a control that the program fills and the user cannot change (a drop-down the program
+// positions, a heading shown in a box): Enter passes over it as over a locked box.
+void MarkShowsOnly(QWidget* control);
+// Whether the user can put a value into `control` or act with it: a box that is not locked, a
+// drop-down, a check box or button, a grid. A frame, a label, a group box without its own tick
+// and a control marked as only showing take nothing.
+bool TakesEntry(const QWidget* control);
+
 // Whether `event` is the user leaving a control: a focus-out that a message box, another
 // window, the menu bar or a pop-up (calculator, calendar, list, menu) taking the focus did not
 // cause.

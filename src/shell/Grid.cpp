@@ -186,7 +186,11 @@ int Grid::activeRow() const {
 void Grid::setActiveRow(int row) {
     if (row < 0 || row >= model_->rowCount())
         return;
-    const int column = currentIndex().isValid() ? currentIndex().column() : 0;
+    int column = currentIndex().isValid() ? currentIndex().column() : 0;
+    // A cursor in a hidden column does not move by the arrow keys: the first shown one.
+    for (int c = 0; isColumnHidden(column) && c < model_->columnCount(); ++c)
+        if (!isColumnHidden(c))
+            column = c;
     const QModelIndex idx = model_->index(row, column);
     setCurrentIndex(idx);
     scrollTo(idx);

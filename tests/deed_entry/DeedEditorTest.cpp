@@ -630,6 +630,48 @@ TEST_F(DeedEditorTest, BisPickerReturnsTheChosenKeyOrWhatWasPassed) {
     EXPECT_EQ(sec, 3);
 }
 
+// Enter on the picker's list, keypad Enter and a double click on a row choose that row, as its
+// button does.
+TEST_F(DeedEditorTest, BisPickerChoosesTheRowByEnterAndByDoubleClick) {
+    test::AddRecord(tdb.db(), db::PercabeMap(), test::Deed(kStatement, "A", 12));
+    test::AddRecord(tdb.db(), db::PercabeMap(), test::Deed(kStatement, "A", 12, 1));
+    test::AddRecord(tdb.db(), db::PercabeMap(), test::Deed(kStatement, "B", 20));
+    enum class How { Return, KeypadEnter, DoubleClick };
+    for (How how : {How::Return, How::KeypadEnter, How::DoubleClick}) {
+        SCOPED_TRACE(static_cast<int>(how));
+        std::string agent = "A-1", pro = "X";
+        int year = 2024, month = 3, ano = 1, bis = 9, sec = 3;
+        long nro = 4;
+        bool ran = false;
+        Soon<WBIS>([&](WBIS& w) {
+            shell::Grid* grid = w.grid();
+            ASSERT_EQ(grid->model().rowCount(), 3);
+            ASSERT_EQ(QApplication::focusWidget(), grid) << "the list takes the keys at opening";
+            if (how == How::DoubleClick) {
+                const QModelIndex cell = grid->model().index(1, 5);
+                grid->scrollTo(cell);
+                const QPoint at = grid->viewport()->mapTo(&frame, grid->visualRect(cell).center());
+                QTest::mouseDClick(frame.windowHandle(), Qt::LeftButton, {}, at);
+            } else {
+                pressKey(Qt::Key_Down);  // to 12 bis 1
+                pressKey(how == How::Return ? Qt::Key_Return : Qt::Key_Enter);
+            }
+            QApplication::processEvents();
+            EXPECT_TRUE(w.isUnloaded()) << "chosen and closed";
+            ran = true;
+            if (!w.isUnloaded())
+                w.closeForFrame();
+        });
+        EXPECT_TRUE(WBIS::GXObjDsp(agent, year, month, pro, nro, ano, bis, sec));
+        EXPECT_TRUE(ran);
+        EXPECT_EQ(pro, "A");
+        EXPECT_EQ(nro, 12);
+        EXPECT_EQ(ano, 2024);
+        EXPECT_EQ(bis, 2) << "12 bis 1 gives bis 2";
+        EXPECT_EQ(sec, 0);
+    }
+}
+
 // ---- modify ------------------------------------------------------------------------------------
 
 TEST_F(DeedEditorTest, ModifyRefusedWithoutHeaderAndDeleteRefreshesTheTotals) {

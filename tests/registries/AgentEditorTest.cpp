@@ -8,9 +8,13 @@
 #include "shell/Grid.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 #include <QComboBox>
 
 #include <QApplication>
+#include <QTest>
+#include <QWindow>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -315,6 +319,77 @@ TEST_F(AgentEditor, ByKeysTheBoxInErrorTakesTheFocusBackForTheNextKeys) {
     });
     Open("", 1);
     EXPECT_TRUE(ran);
+}
+
+// A new agent typed through with Enter only: every box that takes input in turn, never the
+// province, the locality list, the counterpart's heading or its role, which the form fills;
+// from the last box back to the agent number. Then one click on "Grabar" saves, whether the
+// mouse button comes up while the agent number's reminder is on screen (the box takes that
+// release: the button sees its press only afterwards) or after it.
+TEST_F(AgentEditor, EnterGoesThroughTheInputBoxesAndOneClickOnGrabarSaves) {
+    const std::pair<const char*, const char*> typed[] = {
+        {"edtGXVMaeagente", "S-77"},    {"edtGXVMaenombre", "PEREZ JUAN"}, {"edtGXVMaecuit", "20123456786"},
+        {"edtGXVMaetit_ads", "T"},      {"edtGXVMaenroreg", "12"},         {"edtGXVMaelet", "AB"},
+        {"edtGXVMaerec", "3"},          {"edtGXVMaereg", "123456"},        {"edtGXVMaefecini", "02/05/2013"},
+        {"edtGXVMaecalle", "SAN MARTIN"}, {"edtGXVMaepuerta", "10"},       {"edtGXVMaepiso", "1"},
+        {"edtGXVMaedpto", "A"},         {"edtGXVMaeofic", "2"},            {"edtGXVLocpos", "4600"},
+        {"edtGXVMaetel", "4221100"},    {"edtGXVMaemail", "juan@example.com"}, {"edtGXVMaetnom", "GOMEZ ANA"},
+        {"edtGXVMaetcuit", ""},         {"edtGXVMaetagente", "S-78"},      {"edtGXVMaeescnro", "88"},
+        {"edtGXVMaeescano", "2013"},    {"edtGXVMaebolpago", "5"},         {"edtGXVMaeescbnro", "9"},
+        {"edtGXVMaeescbano", "2014"},   {"edtGXVMaeconsnro", "4"},         {"edtGXVMaeconsano", "2013"},
+    };
+    // The person lets the mouse button go while the reminder is on screen (when `releaseAt` is set).
+    std::optional<QPoint> releaseAt;
+    tdb.dialogs().onShow([&](const ScriptedDialogs::Shown& shown) {
+        if (releaseAt && shown.text == WDATOS::kReminder)
+            QTest::mouseRelease(frame.windowHandle(), Qt::LeftButton, {}, *std::exchange(releaseAt, std::nullopt));
+    });
+    for (const bool releasedWhileShown : {true, false}) {
+        SCOPED_TRACE(releasedWhileShown ? "released while the reminder is on screen" : "released after it");
+        tdb.exec("DELETE FROM MAESTRO");
+        tdb.dialogs().clear();
+        bool ran = false;
+        Soon<WDATOS>([&](WDATOS& f) {
+            const auto close = [&] {
+                ran = true;
+                if (!f.isUnloaded())
+                    f.closeForFrame();
+            };
+            for (const auto& [name, text] : typed) {
+                if (QWidget* at = QApplication::focusWidget(); at != Box(f, name)) {
+                    ADD_FAILURE() << "Enter did not reach " << name << " but "
+                                  << (at ? at->objectName().toStdString() : "nothing");
+                    return close();
+                }
+                typeKeys(text);
+                pressKey(Qt::Key_Return);
+            }
+            EXPECT_EQ(QApplication::focusWidget(), Box(f, "edtGXVMaeagente")) << "back to the first box";
+            EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{WDATOS::kReminder});
+            EXPECT_EQ(f.agent().locCod, 5) << "the postal code found its locality";
+            tdb.dialogs().clear();
+
+            // The click as the window system delivers it: the press takes the focus from the agent
+            // number, whose leaving says the reminder.
+            auto* grabar = Find<QPushButton>(f, "Grabo");
+            const QPoint at = grabar->mapTo(&frame, grabar->rect().center());
+            if (releasedWhileShown)
+                releaseAt = at;
+            QTest::mousePress(frame.windowHandle(), Qt::LeftButton, {}, at);
+            EXPECT_FALSE(releaseAt) << "the reminder was on screen";
+            if (!releasedWhileShown)
+                QTest::mouseRelease(frame.windowHandle(), Qt::LeftButton, {}, at);
+            QApplication::processEvents();
+            EXPECT_EQ(tdb.dialogs().texts(), (std::vector<std::string>{WDATOS::kReminder, "Grabado"}));
+            EXPECT_TRUE(f.isUnloaded());
+            close();
+        });
+        Open("", 1);
+        EXPECT_TRUE(ran);
+        EXPECT_EQ(TrimRight(StoredText("S-77", "MaeNombre")), "PEREZ JUAN");
+        EXPECT_EQ(TrimRight(StoredText("S-77", "MaeMail")), "juan@example.com");
+        EXPECT_EQ(StoredInt("S-77", "MaeConsAno"), 2013);
+    }
 }
 
 TEST_F(AgentEditor, LeavingBoxesRunsTheirChecks) {

@@ -8,6 +8,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -239,6 +241,64 @@ TEST_F(FormKeysTest, EnterGoesOnPastClosingButtonsAndFromTheLastBoxBackToTheFirs
     QApplication::processEvents();
     press(Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), form->cancel);
+}
+
+// Between two boxes the user fills stand controls that take nothing: a box that only shows, a
+// heading drawn as a box, a frame that takes the focus, a drop-down the program positions and a
+// group box without a tick of its own.
+class ShowingForm : public shell::FormBase {
+public:
+    static constexpr const char* kName = "WSHOWINGFORM";
+    ShowingForm() : FormBase(kName) {
+        auto* layout = new QVBoxLayout(this);
+        first = new shell::TextBox("edtPrimero", this);
+        total = new shell::NumberBox("edtTotal", 10, 2, "######0.00", this);
+        total->setReadOnly(true);
+        heading = new shell::TextBox("edtGXVTitulo", this);
+        heading->setReadOnly(true);
+        panel = new QFrame(this);
+        panel->setFocusPolicy(Qt::StrongFocus);
+        positioned = new QComboBox(this);
+        positioned->addItems({"Uno", "Dos"});
+        shell::MarkShowsOnly(positioned);
+        group = new QGroupBox("Datos", this);
+        group->setFocusPolicy(Qt::StrongFocus);
+        last = new shell::TextBox("edtUltimo", this);
+        for (QWidget* w : std::initializer_list<QWidget*>{first, total, heading, panel, positioned, group, last})
+            layout->addWidget(w);
+    }
+    shell::TextBox* first;
+    shell::NumberBox* total;
+    shell::TextBox* heading;
+    QFrame* panel;
+    QComboBox* positioned;
+    QGroupBox* group;
+    shell::TextBox* last;
+};
+
+TEST_F(FormKeysTest, EnterPassesOverWhatTakesNoEntryAndTabStillStopsThere) {
+    auto* form = shell::OpenForm<ShowingForm>();
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), form->first);
+    press(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), form->last);
+    type("xy");
+    EXPECT_EQ(form->last->text(), "xy");
+    press(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), form->first) << "from the last box back to the first";
+    // From a control that takes nothing, where a click put the focus, Enter goes on to the next box.
+    form->heading->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    press(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), form->last);
+    // Tab keeps the tab order.
+    form->first->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    for (QWidget* w : std::initializer_list<QWidget*>{form->total, form->heading, form->panel, form->positioned,
+                                                      form->group, form->last}) {
+        press(Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), w) << w->metaObject()->className();
+    }
 }
 
 // A form of buttons only: it opens on itself, where Enter runs its confirm and presses nothing.

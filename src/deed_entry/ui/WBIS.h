@@ -33,7 +33,8 @@ public:
     // "Selecciona": nothing without a selected row.
     void select();
 
-    void Gx_Enter_exec() override {}
+    // Enter, a double click on a row and the confirm command choose as the button does.
+    void Gx_Enter_exec() override { select(); }
 
 protected:
     shell::MenuKind menuKind() const override { return shell::MenuKind::Standard; }

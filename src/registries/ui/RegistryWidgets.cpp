@@ -74,6 +74,7 @@ void CuitBox::mousePressEvent(QMouseEvent* event) {
 ReadOnlyCombo::ReadOnlyCombo(const QString& objectName, QWidget* parent) : QComboBox(parent) {
     setObjectName(objectName);
     setFocusPolicy(Qt::StrongFocus);
+    shell::MarkShowsOnly(this);
 }
 
 void ReadOnlyCombo::selectCode(qlonglong code) { SelectComboCode(this, code); }

@@ -74,7 +74,8 @@ protected:
 void ShowInBox(CuitBox* box, TaxId v);
 void ReadFromBox(const CuitBox* box, TaxId& v);
 
-// A drop-down list the program positions: it takes the focus, the user cannot change it.
+// A drop-down list the program positions: it takes the focus (Tab stops there, Enter passes over
+// it), the user cannot change it.
 class ReadOnlyCombo : public QComboBox {
     Q_OBJECT
 public:
