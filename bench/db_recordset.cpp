@@ -13,6 +13,8 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 using namespace tarvi;
 using namespace tarvi::db;
@@ -63,53 +65,57 @@ struct WalkSum {
     std::size_t text = 0;
 };
 
+// The fields the walk reads; the recordset is opened on them, as the program opens a walk that
+// reads a few fields of wide rows, and the hand-written SELECT names the same ones.
+constexpr std::string_view kNro = "PadronNro", kName = "PadronNomCont", kCuit = "PadronCuitCont";
+
 WalkSum walkRecordset(Database& db) {
     WalkSum s;
-    Recordset rs(db, "PADRON", "IPADRONUS1");
+    Recordset rs(db, "PADRON", "IPADRONUS1", std::vector<std::string_view>{kNro, kName, kCuit});
     const std::vector<Value> agent{Value{std::string("S-1")}};
     for (bool ok = rs.seek("=", agent); ok && rs.keyMatches(agent); ok = rs.moveNext()) {
         ++s.rows;
-        s.numbers += rs.integer("PadronNro");
-        s.text += rs.text("PadronNomCont").size();
-        s.money += rs.money("PadronCuitCont").raw();
+        s.numbers += rs.integer(kNro);
+        s.text += rs.text(kName).size();
+        s.money += rs.money(kCuit).raw();
     }
     return s;
 }
 
-WalkSum walkSelect(Database& db, bool allFields) {
+// The same rows and fields through the same index, the agent bound where it is as the
+// recordset binds it; each text copied out as the recordset's text() gives it.
+WalkSum walkSelect(Database& db) {
     WalkSum s;
-    const std::string fields = allFields ? "*" : "PadronNro, PadronNomCont, PadronCuitCont";
-    const int nro = allFields ? 0 : 0, name = allFields ? 2 : 1, cuit = allFields ? 4 : 2;
     sqlite3_stmt* stmt = nullptr;
     sqlite3_prepare_v2(db.handle(),
-                       ("SELECT " + fields + " FROM PADRON INDEXED BY IPADRONUS1 WHERE MaeAgente = ?1 ORDER BY PadronNro").c_str(), -1,
-                       &stmt, nullptr);
-    sqlite3_bind_text(stmt, 1, "S-1", 3, SQLITE_STATIC);
+                       "SELECT PadronNro, PadronNomCont, PadronCuitCont FROM PADRON INDEXED BY IPADRONUS1 "
+                       "WHERE MaeAgente = ?1 ORDER BY PadronNro",
+                       -1, &stmt, nullptr);
+    const std::string agent = "S-1";
+    sqlite3_bind_text(stmt, 1, agent.data(), static_cast<int>(agent.size()), SQLITE_STATIC);
     while (sqlite3_step(stmt) == SQLITE_ROW) {
         ++s.rows;
-        s.numbers += sqlite3_column_int64(stmt, nro);
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, name));
-        s.text += std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt, name))).size();
-        s.money += sqlite3_column_int64(stmt, cuit);
+        s.numbers += sqlite3_column_int64(stmt, 0);
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+        s.text += std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt, 1))).size();
+        s.money += sqlite3_column_int64(stmt, 2);
     }
     sqlite3_finalize(stmt);
     return s;
 }
 
+
 void BM_SeekAndWalk100k(benchmark::State& state) {
     Database& db = *walkFile().db;
-    bench::Ratio ratio("recordset", "select_all");
-    double threeTotal = 0;
+    bench::Ratio ratio("recordset", "select");
     for (auto _ : state) {
-        WalkSum a, b, c;
+        WalkSum a, b;
         ratio.program(state, [&] { a = walkRecordset(db); });
-        ratio.raw([&] { b = walkSelect(db, true); });
-        threeTotal += bench::Ratio::time([&] { c = walkSelect(db, false); });
-        if (a.rows != kRows || a.rows != b.rows || a.numbers != b.numbers || a.money != c.money || a.text != c.text)
+        ratio.raw([&] { b = walkSelect(db); });
+        if (a.rows != kRows || a.rows != b.rows || a.numbers != b.numbers || a.money != b.money || a.text != b.text)
             state.SkipWithError("the walks read different rows");
     }
-    state.counters["select_3_ms"] = threeTotal / static_cast<double>(state.iterations()) * 1e3;
-    ratio.report(state, "recordset seek + walk / hand-written SELECT through the same index (target < 1.2)");
+    ratio.report(state, "recordset seek + walk of three fields / SELECT of them through the same index (target < 1.2)");
 }
 BENCHMARK(BM_SeekAndWalk100k)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

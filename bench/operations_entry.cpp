@@ -1,9 +1,11 @@
 // The operation forms offscreen, against their data work alone:
 // (a) WNUEVAOPERA's code-check event (leaving the code box) 1 000 times against a 2 000-code
 //     nomenclator, beside the calculator's code check alone on the same codes (target < 3);
-// (b) WVISUALIZAOPERA opened and closed 200 times on a file of 120 000 lines; the reads it makes
-//     (PTRAEPERCEDETA and PTRAENOMENCLA) beside two raw keyed SELECTs of the same rows
-//     (target < 2). The whole open-and-close is reported beside them.
+// (b) WVISUALIZAOPERA opened on a line and closed, 200 times on a file of 120 000 lines, against
+//     its two reads by hand (the line's shown fields by its key, the code's nomenclator row);
+//     the view's reads alone (PTRAEPERCEDETA and PTRAENOMENCLA) are reported beside them. Target
+//     < 250: building the form's some sixty widgets is most of it, some 9 ms a view.
+#include "db/NomenclatorRecords.h"
 #include "db/Recordset.h"
 #include "nomenclator/NomenclatorLookup.h"
 #include "operations/OperationLines.h"
@@ -14,6 +16,8 @@
 #include "shell/AppEnv.h"
 #include "shell/Frame.h"
 #include "support/BenchFile.h"
+#include "support/RawSql.h"
+#include "support/Ratio.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -147,77 +151,83 @@ BENCHMARK(BM_PanelCodeCheck)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 
 DeedKey ViewedDeed(int i) { return {"AG" + std::to_string(i % 10), "A", i, 2016, 0, 1}; }
 
+// The fields the view reads of a line, and every field of the nomenclator row it reads.
+constexpr const char* kShownLineFields =
+    "PDetOperaNro, PDetAlic, PDetBImp, PDetCantAno, PDetFecInst, PDetImpCalc, PDetImpSel, PDetMasDe, PDetPorExe, "
+    "PDetResAno, PDetResNro, PDetSujeto, PDetTipExe, PDetValFis, PDetProvin, PDetOperaDesc, PDetOperaCalc";
+
+std::string NomenclatorFields() {
+    std::string fields;
+    for (const auto& f : db::OperaMap().fields())
+        fields += (fields.empty() ? "" : ", ") + std::string(f.name);
+    for (const auto& f : db::OperaMap().slotFields())
+        fields += ", " + std::string(f.name);
+    return fields;
+}
+
 void BM_OperationView(benchmark::State& state) {
     File& file = TheFile();
     // The frame lives for the run only: it must be gone before the application is.
     shell::Frame frame;
     shell::AppEnv env(*file.db, file.dialogs, frame);
     frame.show();
+    // The view's two reads by hand: the line by its key index, the code's row by its own.
     sqlite3* h = file.db->handle();
-    sqlite3_stmt* line = nullptr;
-    sqlite3_stmt* code = nullptr;
-    sqlite3_prepare_v2(h,
-                       "SELECT * FROM PERDETA WHERE MaeAgente = ?1 AND PCabEsPro = 'A' AND PCabEsNro = ?2 AND "
-                       "PCabEsAno = 2016 AND PCabEsBis = 0 AND PCabEsSec = 1 AND PDetNro = 2",
-                       -1, &line, nullptr);
-    sqlite3_prepare_v2(h, "SELECT * FROM OPERA WHERE OperaNro = ?1", -1, &code, nullptr);
-    if (!line || !code) {
-        state.SkipWithError(sqlite3_errmsg(h));
-        return;
-    }
-    double formTotal = 0, readsTotal = 0, rawTotal = 0;
+    bench::Prepared line(h, std::string("SELECT ") + kShownLineFields +
+                                " FROM PERDETA INDEXED BY IPERDETA WHERE PDetNro = ?1 AND MaeAgente = ?2 AND "
+                                "PCabEsPro = ?3 AND PCabEsNro = ?4 AND PCabEsAno = ?5 AND PCabEsBis = ?6");
+    bench::Prepared code(h, "SELECT " + NomenclatorFields() + " FROM OPERA INDEXED BY IOPERA WHERE OperaNro = ?1");
+    bench::Ratio ratio("open_close", "raw");
+    double readsTotal = 0;
+    std::int64_t sum = 0;
     for (auto _ : state) {
-        auto t0 = Clock::now();
-        for (int i = 0; i < kViews; ++i) {
-            DeedKey d = ViewedDeed(i * 271 % kDeeds + 1);
-            long number = 2;
-            Date date(2016, 5, 10);
-            QTimer::singleShot(0, [] {
-                if (auto* v = shell::FormBase::loaded(QString::fromLatin1(operations::WVISUALIZAOPERA::kName)))
-                    v->requestClose();
-            });
-            operations::WVISUALIZAOPERA::GXObjDsp(d.agent, d.year, d.bis, d.number, d.protocol, d.sequence, number,
-                                                  date);
-        }
-        const double formSeconds = SecondsSince(t0);
-        // The view's own reads, in its order.
-        t0 = Clock::now();
-        for (int i = 0; i < kViews; ++i) {
-            operations::StoredOperationLine stored;
-            (void)operations::PTRAEPERCEDETA(*file.ctx, OperationLineKey{2, ViewedDeed(i * 271 % kDeeds + 1)},
-                                             stored);
-            NomenclatorRow row;
-            int found = 0;
-            (void)PTRAENOMENCLA(*file.ctx, stored.operaNro, row, found);
-            benchmark::DoNotOptimize(found);
-        }
-        const double readsSeconds = SecondsSince(t0);
-        t0 = Clock::now();
-        for (int i = 0; i < kViews; ++i) {
-            const DeedKey d = ViewedDeed(i * 271 % kDeeds + 1);
-            sqlite3_bind_text(line, 1, d.agent.data(), static_cast<int>(d.agent.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_int64(line, 2, d.number);
-            long long operaNro = 0;
-            if (sqlite3_step(line) == SQLITE_ROW)
-                operaNro = sqlite3_column_int64(line, 7);
-            sqlite3_reset(line);
-            sqlite3_bind_int64(code, 1, operaNro);
-            benchmark::DoNotOptimize(sqlite3_step(code));
-            sqlite3_reset(code);
-        }
-        rawTotal += SecondsSince(t0);
-        formTotal += formSeconds;
-        readsTotal += readsSeconds;
-        state.SetIterationTime(readsSeconds);
+        // What a person meets: the view opened on a line (its reads included), shown, closed.
+        ratio.program(state, [&] {
+            for (int i = 0; i < kViews; ++i) {
+                DeedKey d = ViewedDeed(i * 271 % kDeeds + 1);
+                long number = 2;
+                Date date(2016, 5, 10);
+                QTimer::singleShot(0, [] {
+                    if (auto* v = shell::FormBase::loaded(QString::fromLatin1(operations::WVISUALIZAOPERA::kName)))
+                        v->requestClose();
+                });
+                operations::WVISUALIZAOPERA::GXObjDsp(d.agent, d.year, d.bis, d.number, d.protocol, d.sequence,
+                                                      number, date);
+            }
+        });
+        // The view's own reads alone, in its order (reported beside the rest).
+        readsTotal += bench::Ratio::time([&] {
+            for (int i = 0; i < kViews; ++i) {
+                operations::StoredOperationLine stored;
+                (void)operations::PTRAEPERCEDETA(*file.ctx, OperationLineKey{2, ViewedDeed(i * 271 % kDeeds + 1)},
+                                                 stored);
+                NomenclatorRow row;
+                int found = 0;
+                (void)PTRAENOMENCLA(*file.ctx, stored.operaNro, row, found);
+                benchmark::DoNotOptimize(found);
+            }
+        });
+        ratio.raw([&] {
+            for (int i = 0; i < kViews; ++i) {
+                const DeedKey d = ViewedDeed(i * 271 % kDeeds + 1);
+                line.bind(1, std::int64_t{2}).bind(2, d.agent).bind(3, d.protocol).bind(4, std::int64_t{d.number});
+                line.bind(5, std::int64_t{d.year}).bind(6, std::int64_t{d.bis});
+                std::int64_t operaNro = 0;
+                if (line.step()) {
+                    operaNro = sqlite3_column_int64(line.get(), 0);
+                    sum += line.readRow();
+                }
+                line.reset();
+                code.bind(1, operaNro);
+                if (code.step())
+                    sum += code.readRow();
+                code.reset();
+            }
+        });
     }
-    sqlite3_finalize(line);
-    sqlite3_finalize(code);
-    const auto n = static_cast<double>(state.iterations());
-    state.counters["open_close_ms"] = formTotal / n * 1e3;
-    state.counters["reads_ms"] = readsTotal / n * 1e3;
-    state.counters["raw_ms"] = rawTotal / n * 1e3;
-    state.counters["ratio"] = readsTotal / rawTotal;
-    state.SetLabel("view reads / two raw keyed SELECTs (target < 2)");
+    benchmark::DoNotOptimize(sum);
+    state.counters["reads_ms"] = readsTotal / static_cast<double>(state.iterations()) * 1e3;
+    ratio.report(state, "WVISUALIZAOPERA opened on a line and closed / its two reads by hand (target < 250)");
 }
 BENCHMARK(BM_OperationView)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

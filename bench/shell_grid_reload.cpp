@@ -1,17 +1,20 @@
-// Reload of a taxpayer grid (50 000 rows) through the list-panel pattern, against a plain
-// recordset walk reading the same fields. Target: the reload within three walks.
-#include "common/Format.h"
-#include "common/LikePattern.h"
-#include "db/Pinicio.h"
-#include "db/Recordset.h"
-#include "db/Schema.h"
+// The taxpayer list WPADRON (50 000 taxpayers) reloaded as a person reloads it: F5 on its grid,
+// through the form's own refresh, until the grid is drawn again; against raw SQLCipher reading
+// the same rows through the same index (the name's) with the fields the grid shows. Target < 2.5.
+#include "registries/ui/WPADRON.h"
+#include "shell/AppEnv.h"
+#include "shell/Frame.h"
 #include "shell/Grid.h"
+#include "support/BenchFile.h"
+#include "support/RawSql.h"
 #include "support/Ratio.h"
 
-#include <QTemporaryDir>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 
-#include <memory>
+#include <string>
 
 namespace {
 
@@ -19,74 +22,56 @@ using namespace tarvi;
 
 constexpr int kRows = 50000;
 
-struct DataFile {
-    QTemporaryDir dir;
-    std::unique_ptr<db::Database> db;
-    DataFile() {
-        auto opened = db::Database::open(dir.filePath("GX_DATA.MDB").toStdString(), db::DatabasePassword(), true);
-        db = std::move(opened.db);
-        db::CreateShippedSchema(*db);
-        db->exec("BEGIN");
-        for (int i = 1; i <= kRows; ++i) {
-            std::vector<std::vector<db::Value>> none;
-            db->query("INSERT INTO PADRON (PadronNro, MaeAgente, PadronNomCont, PadronTipo, PadronCuitCont, "
-                      "PadronCalleCont, PadronPuertaCont, PadronLocCod) VALUES (?, '', ?, 1, ?, ?, ?, ?)",
-                      {db::Value{std::int64_t{i}}, db::Value{"CONTRIBUYENTE NUMERO " + std::to_string(i)},
-                       db::Value{std::int64_t{20000000000LL + i} * 10000}, db::Value{std::string("CALLE FALSA")},
-                       db::Value{std::int64_t{i % 5000}}, db::Value{std::int64_t{i % 300}}},
-                      none);
-        }
-        db->exec("COMMIT");
+struct File : bench::BenchFile {
+    File() : BenchFile("bench.db") {
+        exec("BEGIN");
+        exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kRows) +
+             ") INSERT INTO PADRON (PadronNro, MaeAgente, PadronNomCont, PadronTipo, PadronCuitCont, "
+             "PadronCalleCont, PadronPuertaCont, PadronPisoCont, PadronDptoCont, PadronOficCont, PadronLocCod) "
+             "SELECT i, '', 'CONTRIBUYENTE NUMERO ' || i, 1 + i % 3, (20000000000 + i) * 10000, 'CALLE FALSA', "
+             "i % 5000, '', '', '', i % 300 FROM n");
+        exec("COMMIT");
     }
 };
 
-DataFile& Data() {
-    static DataFile data;
-    return data;
-}
-
-void PlainWalk(db::Database& db, std::int64_t& sum) {
-    db::Recordset rs(db, "PADRON", "IPADRON");
-    for (bool ok = rs.moveFirst(); ok && !rs.eof(); ok = rs.moveNext()) {
-        sum += rs.integer("PadronNro");
-        sum += static_cast<std::int64_t>(TrimRight(rs.text("PadronNomCont")).size());
-        sum += rs.money("PadronCuitCont").raw() & 1;
-        sum += rs.integer("PadronLocCod");
-    }
+File& TheFile() {
+    static File file;
+    return file;
 }
 
 void BM_GridReload(benchmark::State& state) {
-    auto& d = Data();
-    shell::Grid grid("grdPadron");
-    grid.setColumns({{"PadronNro", "Número", shell::GridColumn::Kind::Integer, "#####0"},
-                     {"PadronNomCont", "Nombre"},
-                     {"PadronCuitCont", "CUIT", shell::GridColumn::Kind::Money, "##-########-0"},
-                     {"PadronLocCod", "Localidad", shell::GridColumn::Kind::Integer, "###0"}});
-    grid.resize(700, 400);
-    grid.show();
-    const LikeContainsPattern filter("");
-    bench::Ratio ratio("reload", "walk");
+    File& file = TheFile();
+    // The frame lives for the run only: it must be gone before the application is.
+    shell::Frame frame;
+    shell::AppEnv env(*file.db, file.dialogs, frame);
+    frame.show();
+    bench::Prepared select(file.db->handle(),
+                           "SELECT PadronNro, PadronNomCont, PadronCuitCont, PadronTipo FROM PADRON INDEXED BY "
+                           "IPADRONUS1 ORDER BY PadronNomCont");
+    bench::Ratio ratio("reload", "select");
     std::int64_t sum = 0;
-    for (auto _ : state) {
-        ratio.program(state, [&] {
-            auto& m = grid.model();
-            m.beginReload();
-            db::Recordset rs(*d.db, "PADRON", "IPADRON");
-            for (bool ok = rs.moveFirst(); ok && !rs.eof(); ok = rs.moveNext()) {
-                std::string name = TrimRight(rs.text("PadronNomCont"));
-                if (!filter.matches(name))
-                    continue;
-                m.appendRow({rs.integer("PadronNro"), std::move(name), rs.money("PadronCuitCont"),
-                             rs.integer("PadronLocCod")});
-            }
-            m.endReload();
-        });
-        ratio.raw([&] { PlainWalk(*d.db, sum); });
-        if (grid.model().rowCount() != kRows)
-            state.SkipWithError("the grid holds other rows");
-    }
+    QTimer::singleShot(0, [&] {
+        auto* form = static_cast<registries::WPADRON*>(
+            shell::FormBase::loaded(QString::fromLatin1(registries::WPADRON::kName)));
+        shell::Grid* grid = form->grid();
+        grid->setFocus();
+        for (auto _ : state) {
+            ratio.program(state, [&] {
+                QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+                QCoreApplication::sendEvent(grid, &f5);
+                QCoreApplication::processEvents();  // the grid drawn with the new rows
+            });
+            long long rows = 0;
+            ratio.raw([&] { rows = select.readAll(sum); });
+            if (form->count() != kRows || grid->model().rowCount() != kRows || rows != kRows)
+                state.SkipWithError("the grid holds other rows");
+        }
+        form->requestClose();
+    });
+    int number = 0, mode = 0;
+    registries::WPADRON::GXObjDsp(number, mode);
     benchmark::DoNotOptimize(sum);
-    ratio.report(state, "grid reload / plain recordset walk of the same fields (target < 3)");
+    ratio.report(state, "WPADRON F5 reload / SELECT of the grid's fields by name (target < 2.5)");
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 BENCHMARK(BM_GridReload)->UseManualTime()->Unit(benchmark::kMillisecond);

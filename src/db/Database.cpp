@@ -124,15 +124,8 @@ void TableInfo::indexColumnNames() {
         columnByName_.emplace(columns[i].name, static_cast<int>(i));  // the first of a name holds
 }
 
-int TableInfo::column(std::string_view field) const {
-    const std::size_t n = field.size();
-    const std::size_t mix = n == 0 ? 0
-                                   : n * 31 + static_cast<unsigned char>(field[0]) +
-                                         7u * static_cast<unsigned char>(field[n / 2]) +
-                                         13u * static_cast<unsigned char>(field[n - 1]);
-    RecentName& recent = recent_[mix % recent_.size()];
-    if (recent.name.size() == n && std::char_traits<char>::compare(recent.name.data(), field.data(), n) == 0)
-        return recent.column;
+int TableInfo::lookUpColumn(std::string_view field) const {
+    RecentName& recent = recent_[RecentSlot(field)];
     const auto it = columnByName_.find(field);
     recent.name.assign(field);
     recent.column = it == columnByName_.end() ? -1 : it->second;

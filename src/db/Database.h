@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <set>
@@ -62,7 +63,20 @@ struct TableInfo {
     std::string name;
     std::vector<ColumnInfo> columns;
     std::vector<IndexInfo> indexes;
-    int column(std::string_view name) const;  // -1 when absent; names compare without case
+    // -1 when absent; names compare without case. A walk reads the same fields by the same names
+    // at every row: the name last looked up in its slot answers without a search.
+    int column(std::string_view field) const {
+        const int c = recentColumn(field);
+        return c >= 0 ? c : lookUpColumn(field);
+    }
+    // The column of the name last looked up in its slot; -1 when that was another name (or
+    // one the table lacks).
+    int recentColumn(std::string_view field) const {
+        const RecentName& recent = recent_[RecentSlot(field)];
+        if (recent.name.size() == field.size() && SameBytes(recent.name.data(), field.data(), field.size()))
+            return recent.column;
+        return -1;
+    }
     const IndexInfo* index(std::string_view name) const;
     // Builds the lookup column() uses; called once the columns are read.
     void indexColumnNames();
@@ -95,6 +109,30 @@ private:
         int column = -1;
     };
     mutable std::array<RecentName, 32> recent_;
+    static std::size_t RecentSlot(std::string_view name) {
+        const std::size_t n = name.size();
+        const std::size_t mix = n == 0 ? 0
+                                       : n * 31 + static_cast<unsigned char>(name[0]) +
+                                             7u * static_cast<unsigned char>(name[n / 2]) +
+                                             13u * static_cast<unsigned char>(name[n - 1]);
+        return mix % std::tuple_size_v<decltype(recent_)>;
+    }
+    // Names of eight bytes or more compare by words in line: cheaper than a call to compare
+    // them byte by byte, at every field of every row.
+    static bool SameBytes(const char* a, const char* b, std::size_t n) {
+        if (n < 8)
+            return std::char_traits<char>::compare(a, b, n) == 0;
+        const auto word = [](const char* p) {
+            std::uint64_t w;
+            std::memcpy(&w, p, sizeof w);
+            return w;
+        };
+        std::uint64_t differ = word(a + n - 8) ^ word(b + n - 8);
+        for (std::size_t i = 0; i + 8 < n; i += 8)
+            differ |= word(a + i) ^ word(b + i);
+        return differ == 0;
+    }
+    int lookUpColumn(std::string_view name) const;  // searches and remembers the name in its slot
     mutable std::vector<std::pair<std::uint64_t, std::vector<int>>> columnsByOwner_;
 };
 

@@ -89,6 +89,25 @@ struct Recordset::Cell {
         }
         return c;
     }
+    // The field at `place` of the row the statement stands on: one call into the engine for
+    // the value, then its parts (the connection is the program's one thread's, so the value
+    // needs no guard of its own).
+    static Cell ofEngine(sqlite3_stmt* stmt, int place) {
+        Cell out;
+        sqlite3_value* v = sqlite3_column_value(stmt, place);
+        out.type = sqlite3_value_type(v);
+        switch (out.type) {
+        case SQLITE_INTEGER: out.i = sqlite3_value_int64(v); break;
+        case SQLITE_FLOAT: out.d = sqlite3_value_double(v); break;
+        case SQLITE_NULL: break;
+        default: {
+            out.type = SQLITE_TEXT;
+            const auto* p = static_cast<const char*>(sqlite3_value_blob(v));
+            out.s = std::string_view(p ? p : "", static_cast<std::size_t>(sqlite3_value_bytes(v)));
+        }
+        }
+        return out;
+    }
     double asDouble() const {
         switch (type) {
         case SQLITE_INTEGER: return static_cast<double>(i);
@@ -219,7 +238,16 @@ void ReportUnknownName(const std::string& what) {
         Handler()(what);
 }
 
-int Recordset::col(std::string_view field) const {
+// The name read at every row answers from the table's recent names, in line; the rest
+// searches in lookUpField.
+inline int Recordset::col(std::string_view field) const {
+    if (info_)
+        if (const int c = info_->recentColumn(field); c >= 0)
+            return c;
+    return lookUpField(field);
+}
+
+int Recordset::lookUpField(std::string_view field) const {
     const int c = info_ ? info_->column(field) : -1;
     if (c < 0 && info_) {
         if (unknownField_.empty())
@@ -449,37 +477,33 @@ long long Recordset::recordCount() {
 
 // ---- reading ----
 
-Recordset::Cell Recordset::cell(int c) const {
-    Cell out;
+// A walk reads the row the statement stands on: that read is made here, in line; the rest
+// (the edit buffer, the kept copy, a field not read) in storedCell.
+inline Recordset::Cell Recordset::cell(int c) const {
+    if (live_ && hasRow_ && editMode_ == EditMode::None && c >= 0) {
+        const int place = shape_->resultOf[static_cast<std::size_t>(c)];
+        if (place > 0)
+            return Cell::ofEngine(stmt_, place);
+    }
+    return storedCell(c);
+}
+
+Recordset::Cell Recordset::storedCell(int c) const {
     if (c < 0 || !shape_)
-        return out;
+        return {};
     if (editMode_ != EditMode::None)
         return Cell::of(buffer_[static_cast<std::size_t>(c)]);
     const int place = shape_->resultOf[static_cast<std::size_t>(c)];
     if (place < 0) {
         ReportUnknownName("campo " + info_->columns[static_cast<std::size_t>(c)].name + " de " + info_->name +
                           ", que este recorrido no lee");
-        return out;
+        return {};
     }
     if (!hasRow_)
-        return out;
+        return {};
     if (!live_)
         return Cell::of(row_[static_cast<std::size_t>(c)]);
-    // One call into the engine per field: the row's value, then its parts (the connection is
-    // the program's one thread's, so the value needs no guard of its own).
-    sqlite3_value* v = sqlite3_column_value(stmt_, place);
-    out.type = sqlite3_value_type(v);
-    switch (out.type) {
-    case SQLITE_INTEGER: out.i = sqlite3_value_int64(v); break;
-    case SQLITE_FLOAT: out.d = sqlite3_value_double(v); break;
-    case SQLITE_NULL: break;
-    default: {
-        out.type = SQLITE_TEXT;
-        const auto* p = static_cast<const char*>(sqlite3_value_blob(v));
-        out.s = std::string_view(p ? p : "", static_cast<std::size_t>(sqlite3_value_bytes(v)));
-    }
-    }
-    return out;
+    return Cell::ofEngine(stmt_, place);
 }
 
 std::string Recordset::text(std::string_view field) const { return textAt(col(field)); }
@@ -566,6 +590,12 @@ bool Recordset::keyMatches(const std::vector<Value>& keyValues) const {
         const Value& want = keyValues[i];
         const FieldType type = info_->columns[static_cast<std::size_t>(c)].type;
         if (type == FieldType::Text || type == FieldType::Date) {
+            if (have.type == SQLITE_TEXT && want.index() == 3) {  // the usual case: a text key
+                const std::string_view wantText = std::get<std::string>(want);
+                if (have.s != wantText && TrimRightView(have.s) != TrimRightView(wantText))
+                    return false;
+                continue;
+            }
             std::string wantNumber;
             std::string_view wantText;
             if (want.index() == 3) {

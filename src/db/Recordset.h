@@ -151,9 +151,11 @@ private:
     void materialize();
     void dropStatement();
     Cell cell(int c) const;
+    Cell storedCell(int c) const;
     void markPosition();  // the walk goes on after the current row
     std::vector<Value> seekValues(const std::vector<Value>& keyValues) const;
     int col(std::string_view field) const;
+    int lookUpField(std::string_view field) const;
     Value convertForColumn(int c, Value v) const;  // v unchanged when already in the column's form
     bool ownsTable(std::string_view table) const;
     WriteResult fail(WriteResult r, const std::string& why);

@@ -27,11 +27,14 @@ shell::GridColumn Column(const std::string& field, const QString& heading, shell
 }
 
 int LoadNameFilteredList(db::Database& db, shell::GridModel& model, const char* table, const char* index,
-                         const char* nameField, const std::string& filter, const ListRow& row) {
+                         const char* nameField, const std::string& filter,
+                         const std::vector<std::string_view>& rowFields, const ListRow& row) {
     int count = 0;
     model.beginReload();
     const LikeContainsPattern pattern(filter);
-    db::Recordset rs(db, table, index);
+    std::vector<std::string_view> fields{nameField};
+    fields.insert(fields.end(), rowFields.begin(), rowFields.end());
+    db::Recordset rs(db, table, index, fields);
     if (rs.isOpen()) {
         for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
             const std::string name = TrimRight(rs.text(nameField));

@@ -15,6 +15,8 @@
 #include "shell/GridModel.h"
 
 #include <functional>
+#include <string_view>
+#include <vector>
 #include <string>
 #include <vector>
 
@@ -39,10 +41,12 @@ shell::GridColumn Column(const std::string& field, const QString& heading, shell
 
 // Fills a list panel's grid: walks `table` in `index` order and appends, as `row` builds it,
 // every row whose `nameField` (trailing blanks removed, passed to `row` as `name`) matches
-// the contains-pattern of `filter`. Returns how many rows were listed.
+// the contains-pattern of `filter`. Only the name and `rowFields`, the fields `row` reads, are
+// read from the file. Returns how many rows were listed.
 using ListRow = std::function<std::vector<shell::GridValue>(const db::Recordset& rs, const std::string& name)>;
 int LoadNameFilteredList(db::Database& db, shell::GridModel& model, const char* table, const char* index,
-                         const char* nameField, const std::string& filter, const ListRow& row);
+                         const char* nameField, const std::string& filter,
+                         const std::vector<std::string_view>& rowFields, const ListRow& row);
 
 // The CUIT typed as "20-12345678-6" or "20123456786": the dashes only separate the digits.
 Money CuitFromText(const std::string& text);

@@ -106,6 +106,7 @@ void WAGENTES::reloadGrids() {
     if (keepListOnce_)
         return;
     count_ = LoadNameFilteredList(db(), ctrS15gs_->model(), "MAESTRO", "IMAESTRO", "MaeNombre", "%" + filter_,
+                                  {"MaeAgente", "MaeCuit", "MaeTit_ads"},
                                   [](const db::Recordset& rs, const std::string&) -> std::vector<shell::GridValue> {
                                       return {rs.text("MaeAgente"), rs.text("MaeNombre"), rs.money("MaeCuit"),
                                               rs.text("MaeTit_ads")};

@@ -149,7 +149,7 @@ void WLOCALIDAD::startEvent() {
 void WLOCALIDAD::beforeLoad() { count_ = 0; }
 
 void WLOCALIDAD::reloadGrids() {
-    count_ = LoadNameFilteredList(db(), ctrS14gs_->model(), "LOCALIDAD", "ILOC1", "LocDes", filter_,
+    count_ = LoadNameFilteredList(db(), ctrS14gs_->model(), "LOCALIDAD", "ILOC1", "LocDes", filter_, {"LocCod", "LocProv", "LocPos"},
                                   [](const db::Recordset& rs, const std::string& name) -> std::vector<shell::GridValue> {
                                       return {rs.integer("LocCod"), rs.integer("LocProv"), name, rs.text("LocPos")};
                                   });

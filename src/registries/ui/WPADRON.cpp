@@ -131,6 +131,7 @@ void WPADRON::beforeLoad() { count_ = 0; }
 
 void WPADRON::reloadGrids() {
     count_ = LoadNameFilteredList(db(), ctrS6gs_->model(), "PADRON", "IPADRONUS1", "PadronNomCont", filter_,
+                                  {"PadronNro", "PadronCuitCont", "PadronTipo"},
                                   [](const db::Recordset& rs, const std::string& name) -> std::vector<shell::GridValue> {
                                       return {rs.integer("PadronNro"), name, rs.money("PadronCuitCont"),
                                               rs.integer("PadronTipo")};
