@@ -37,17 +37,22 @@ struct ParsedDate {
 };
 ParsedDate ParseDateText(const std::string& text, const std::string& picture = "dd/mm/yyyy");
 
-// The text of a numeric box of `digits` digits of which `decimals` are decimals.
+// The text of a numeric box of `digits` digits of which `decimals` are decimals: what every
+// number box, its pasted text and its calculator's operands are read by.
 // Of "." and "," the one written last separates the decimals and the other groups thousands
 // ("1.234.567,89" and "1,234,567.89" are the same amount); a single one, written once, separates
 // the decimals ("1234,5", "1234.5"); written more than once it groups thousands ("1.234.567").
 // Bad text gives 0 and readable == false (a blank text reads as 0); a value beyond the digits
-// gives the largest (or smallest) allowed value and clamped == true (the box beeps); extra
+// gives the largest (or smallest) allowed value and clamped == true (the box beeps).
+// An amount (decimals above 0) written with more decimals than it holds is no amount:
+// readable == false and tooManyDecimals == true, never cut nor rounded, since "150.000" in a box
+// of two decimals is the clerk's one hundred fifty thousand, not 150.00. A whole number's
 // decimals are cut.
 struct ParsedNumber {
     Money value;
     bool clamped = false;
     bool readable = true;
+    bool tooManyDecimals = false;
 };
 ParsedNumber ParseNumberText(const std::string& text, int digits, int decimals);
 

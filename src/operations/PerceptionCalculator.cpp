@@ -296,8 +296,13 @@ bool PerceptionCalculator::layoutLocksBase() const {
 }
 
 void PerceptionCalculator::leaveCodeBehind(int code, ScreenEffects& fx) {
-    if (code != checkedCode_)
+    if (code != checkedCode_) {
         v_.xotorga = 0;  // a count of grantors is of codes 20 and 22 only
+        // 9999 has no nomenclator text of its own: its "Base de Cálculo" is the person's to
+        // type, never the one of the code in the box before.
+        if (code == kFreeOperation)
+            v_.operaCalculo.clear();
+    }
     checkedCode_ = code;
     if (!parcelsCode_ || *parcelsCode_ == code)
         return;
@@ -380,7 +385,8 @@ CodeCheck PerceptionCalculator::leaveCode(int code) {
     opera_ = row;
     opera_.nro = code;
     v_.operaDescrip = opera_.descrip;
-    v_.operaCalculo = opera_.calculo;
+    if (code != kFreeOperation)  // the lookup copies nothing for 9999: its row is another code's
+        v_.operaCalculo = opera_.calculo;
     v_.operaTipo = opera_.tipo;
 
     if (const std::string refusal = dateRuleRefusal(code); !refusal.empty()) {

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -36,6 +37,14 @@ QString FormShortName(const QWidget* w) {
     return form ? form->shortName() : QString::fromUtf8(kAppTitle);
 }
 
+// An amount typed with more decimals than its box holds, most often thousands written with a
+// single separator ("150.000"): refused with a word on how to write it.
+std::string TooManyDecimalsRefusal(int decimals) {
+    const std::string count = std::to_string(decimals) + (decimals == 1 ? " decimal" : " decimales");
+    return "Importe inválido: admite hasta " + count + ". Para miles escriba 150000 o 150.000," +
+           std::string(static_cast<std::size_t>(decimals), '0') + ".";
+}
+
 QDate ToQDate(Date d) { return d.isEmpty() ? QDate::currentDate() : QDate(d.year(), d.month(), d.day()); }
 
 // A small pop-up window under the box, closed by a click elsewhere; the box has the focus
@@ -52,9 +61,11 @@ QWidget* MakePopup(QWidget* box) {
     return popup;
 }
 
-// Recursive descent over + - * / and parentheses.
+// Recursive descent over + - * / and parentheses; each number is read as the box reads its
+// text, with the box's decimals.
 struct Parser {
     const std::string& s;
+    int decimals;
     size_t i = 0;
     bool ok = true;
     void skip() { while (i < s.size() && s[i] == ' ') ++i; }
@@ -72,12 +83,15 @@ struct Parser {
             const double v = primary();
             return neg ? -v : v;
         }
-        std::string num;
+        const size_t from = i;
         while (i < s.size() && (std::isdigit(static_cast<unsigned char>(s[i])) || s[i] == '.' || s[i] == ','))
-            num += s[i] == ',' ? '.' : s[i], ++i;
-        if (num.empty()) { ok = false; return 0; }
-        try { return std::stod(num); } catch (...) { ok = false; return 0; }
+            ++i;
+        const ParsedNumber number = ParseNumberText(s.substr(from, i - from), kOperandDigits, decimals);
+        if (i == from || !number.readable) { ok = false; return 0; }
+        return number.value.toDouble();
     }
+    // As many digits as an amount can have.
+    static constexpr int kOperandDigits = 18;
     double product() {
         double v = primary();
         for (skip(); ok && i < s.size() && (s[i] == '*' || s[i] == '/'); skip()) {
@@ -102,8 +116,8 @@ struct Parser {
 
 }  // namespace
 
-bool EvaluateExpression(const std::string& text, double& result) {
-    Parser p{text};
+bool EvaluateExpression(const std::string& text, int decimals, double& result) {
+    Parser p{text, decimals};
     const double v = p.sum();
     p.skip();
     if (!p.ok || p.i != text.size())
@@ -177,6 +191,13 @@ void TextBox::refuseAndKeepFocus(const std::string& text, BoxIcon icon, const st
         self->setFocus();
         self->refusing_ = false;
     });
+}
+
+bool AmountsPass(QWidget* form) {
+    for (NumberBox* box : form->findChildren<NumberBox*>())
+        if (box->isVisibleTo(form) && box->refusesLeaving())
+            return false;
+    return true;
 }
 
 void SayFileTextRefusal(TextBox* box, Dialogs& dialogs, const std::string& refusal) {
@@ -281,19 +302,28 @@ bool NumberBox::isReadable() const { return parsed().readable; }
 bool NumberBox::isEditableAmount() const { return decimals_ > 0 && !isReadOnly() && isEnabled(); }
 
 bool NumberBox::refusesLeaving() {
-    if (!isEditableAmount() || isReadable() || refusing())
+    if (!isEditableAmount() || isReadable())
         return false;
-    refuse(false);
+    if (!refusing())  // said once: the refusal under way keeps the focus already
+        refuse(false);
     return true;
+}
+
+std::string NumberBox::refusal() const {
+    if (!isEditableAmount() || isReadable())
+        return {};
+    return parsed().tooManyDecimals ? TooManyDecimalsRefusal(decimals_) : "Importe inválido";
 }
 
 void NumberBox::refuse(bool later) {
     QPointer<NumberBox> self(this);
-    auto say = [self] {
-        if (!self)
+    const std::string text = refusal();
+    auto say = [self, text] {
+        // Said once: a save that refused the text meanwhile said it already.
+        if (!self || self->refusing())
             return;
         self->setFocus(Qt::OtherFocusReason);
-        self->refuseAndKeepFocus("Importe inválido", BoxIcon::None, FormShortName(self).toStdString());
+        self->refuseAndKeepFocus(text, BoxIcon::None, FormShortName(self).toStdString());
     };
     if (later)
         QTimer::singleShot(0, this, say);
@@ -345,6 +375,12 @@ void NumberBox::setValue(Money v) {
 }
 
 void NumberBox::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Paste)) {
+        if (TakesValues(this))
+            PasteInto(this, QApplication::clipboard()->text());
+        event->accept();
+        return;
+    }
     const QString t = event->text();
     if (!IsEnter(event) && !t.isEmpty() && t.at(0).unicode() >= 32) {
         const QChar c = t.at(0);
@@ -362,6 +398,29 @@ void NumberBox::mousePressEvent(QMouseEvent* event) {
         return;
     }
     TextBox::mousePressEvent(event);
+}
+
+void NumberBox::mouseReleaseEvent(QMouseEvent* event) {
+    // The middle button pastes the selection (X11), through the same door as every paste.
+    if (event->button() == Qt::MiddleButton && QApplication::clipboard()->supportsSelection()) {
+        if (TakesValues(this)) {
+            deselect();
+            setCursorPosition(cursorPositionAt(event->position().toPoint()));
+            PasteInto(this, QApplication::clipboard()->text(QClipboard::Selection));
+        }
+        event->accept();
+        return;
+    }
+    TextBox::mouseReleaseEvent(event);
+}
+
+void PasteInto(QLineEdit* box, const QString& text) {
+    const qsizetype length = box->text().size() - box->selectedText().size() + text.size();
+    if (qobject_cast<NumberBox*>(box) && length > box->maxLength()) {
+        QApplication::beep();
+        return;
+    }
+    box->insert(text);
 }
 
 // A locked box takes no value by any way: its right button does nothing.
@@ -383,7 +442,7 @@ void NumberBox::openCalculator() {
     QPointer<NumberBox> self(this);
     connect(line, &QLineEdit::returnPressed, popup, [self, popup, line] {
         double r = 0;
-        if (self && TakesValues(self) && EvaluateExpression(line->text().toStdString(), r)) {
+        if (self && TakesValues(self) && EvaluateExpression(line->text().toStdString(), self->decimals_, r)) {
             self->setText(QString::number(r, 'f', self->decimals_));
             self->setValue(self->value());
             emit self->valuePicked();

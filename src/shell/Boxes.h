@@ -4,8 +4,9 @@
 //   UpperBox  each typed character upper-cased
 //   NumberBox digits, ".", ",", "-" and control keys only; read by ParseNumberText with its
 //             digits and decimals; shown with its display picture; right button: calculator
-//             (none on a locked box). An amount (a box with decimals) whose text is no number
-//             says "Importe inválido" (plain box captioned with the form's short name) when left,
+//             (none on a locked box). An amount (a box with decimals) whose text is no number,
+//             or has more decimals than the box holds, says "Importe inválido" (plain box
+//             captioned with the form's short name; with a hint on the decimals) when left,
 //             keeps the focus and keeps its value
 //   DateBox   "dd/mm/yyyy"; a text that is not a date says "Fecha inválida" (plain box captioned
 //             with the form's short name) and keeps the focus; right button: calendar (none on
@@ -121,11 +122,15 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     int shownCharacters() const override;
 
 private:
     // An amount the user can type in: its text must read as a number.
     bool isEditableAmount() const;
+    // What the box says of its text when it is left: "Importe inválido" for an amount the user
+    // can type in whose text is no amount of the box; empty when the text can be left.
+    std::string refusal() const;
     void holdReadable();
     // ParseNumberText of the text, kept for the text it was read from (a form shows its values
     // again at every event, most of them unchanged).
@@ -172,15 +177,24 @@ private:
 // takes none by any way: keys, paste, its pop-up or the standard menu's clipboard commands.
 bool TakesValues(const QLineEdit* box);
 
+// Pastes `text` into `box` over its selection. A number box takes a paste whole or not at all:
+// one that does not fit its length beeps and leaves the box as it was, so a pasted amount is
+// never cut short ("12.345.678,905" taken as "12.345.678,90").
+void PasteInto(QLineEdit* box, const QString& text);
+
 // The save's side of the boxes whose text goes into the submission file: the first such box
 // of `form` that the person can edit and whose text the file cannot carry gets the focus and
 // its refusal is said. true when every one passes.
 bool FileTextsPass(QWidget* form, Dialogs& dialogs);
+// The save's side of the amount boxes: the first amount of `form` that the person can edit and
+// whose text is no amount of its box gets the focus and says its refusal, so a save never takes
+// the value held before in place of what the box shows. true when every one passes.
+bool AmountsPass(QWidget* form);
 // Puts the focus in `box` and says `refusal`, so the correction is typed where it belongs.
 void SayFileTextRefusal(TextBox* box, Dialogs& dialogs, const std::string& refusal);
 
-// Evaluates the calculator's text: numbers with "." or ",", + - * / and parentheses.
-// false on a text that is not an expression.
-bool EvaluateExpression(const std::string& text, double& result);
+// Evaluates the calculator's text: numbers written as in a box of `decimals` decimals
+// (ParseNumberText), + - * / and parentheses. false on a text that is not an expression.
+bool EvaluateExpression(const std::string& text, int decimals, double& result);
 
 }  // namespace tarvi::shell

@@ -103,4 +103,12 @@ bool IsUserLeave(const QEvent* event) {
            reason != Qt::MenuBarFocusReason;
 }
 
+bool RunsLeaveRule(const QObject* control, const QEvent* event) {
+    const auto* w = qobject_cast<const QWidget*>(control);
+    if (!w || !IsUserLeave(event) || !w->isEnabled())
+        return false;
+    const auto* box = qobject_cast<const QLineEdit*>(w);
+    return !box || !box->isReadOnly();
+}
+
 }  // namespace tarvi::shell

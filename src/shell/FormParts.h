@@ -55,5 +55,9 @@ bool TakesEntry(const QWidget* control);
 // window, the menu bar or a pop-up (calculator, calendar, list, menu) taking the focus did not
 // cause.
 bool IsUserLeave(const QEvent* event);
+// Whether `event` is the user leaving `control` and the form is to run the control's leave rule:
+// a control that takes no value (a read-only box, a disabled control) runs none, so what it
+// shows stays as the rules last left it, whatever the order in which the boxes are left.
+bool RunsLeaveRule(const QObject* control, const QEvent* event);
 
 }  // namespace tarvi::shell

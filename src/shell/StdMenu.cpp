@@ -135,7 +135,7 @@ bool GXStdAction(Frame& frame, const QString& id) {
             QApplication::clipboard()->setText(box->selectedText());
     } else if (id == QLatin1String("Gx_paste")) {
         if (auto* box = ActiveTextBox(frame); box && TakesValues(box))
-            box->insert(QApplication::clipboard()->text());
+            PasteInto(box, QApplication::clipboard()->text());
     } else if (id == QLatin1String("Gx_delete")) {
         if (auto* box = ActiveTextBox(frame); box && TakesValues(box))
             box->insert(QString());

@@ -115,7 +115,7 @@ TEST(NumberText, ParsesClampsAndCuts) {
     struct Case { const char* text; int digits, decimals; std::int64_t raw; bool clamped; bool readable = true; };
     const Case cases[] = {
         {"123", 4, 0, 1230000, false},     {"12345", 4, 0, 99990000, true},  {"-12345", 4, 0, -99990000, true},
-        {"1.239", 6, 2, 12300, false},     {"-1.239", 6, 2, -12300, false},  {"1,5", 6, 2, 15000, false},
+        {"1.23", 6, 2, 12300, false},      {"-1.23", 6, 2, -12300, false},   {"1,5", 6, 2, 15000, false},
         {"1,234.5", 8, 2, 12345000, false}, {"1,234,567", 8, 0, 12345670000, false},
         {"abc", 4, 0, 0, false, false},    {"", 4, 0, 0, false},             {"1.2.3", 6, 2, 0, false, false},
         {"-", 4, 0, 0, false, false},      {" 42 ", 4, 0, 420000, false},    {"0.015", 10, 4, 150, false},
@@ -138,6 +138,40 @@ TEST(NumberText, ParsesClampsAndCuts) {
         EXPECT_EQ(parsed.value.raw(), c.raw) << c.text;
         EXPECT_EQ(parsed.clamped, c.clamped) << c.text;
         EXPECT_EQ(parsed.readable, c.readable) << c.text;
+    }
+}
+
+// An amount never loses decimals it was typed with: more than its box holds is no amount, so
+// "150.000" (one hundred fifty thousand, as offices write it) is never 150.00. A box of three or
+// four decimals (a rate) takes them; a whole number's decimals are cut.
+TEST(NumberText, AnAmountWithMoreDecimalsThanItsBoxHoldsIsRefused) {
+    constexpr std::int64_t kNo = INT64_MIN;  // refused for too many decimals
+    const struct {
+        const char* text;
+        std::int64_t raw[4];  // read in a box of 1, 2, 3 and 4 decimals
+    } cases[] = {
+        {"150.000", {kNo, kNo, 1500000, 1500000}},
+        {"250,000", {kNo, kNo, 2500000, 2500000}},
+        {"1.234", {kNo, kNo, 12340, 12340}},
+        {"0,005", {kNo, kNo, 50, 50}},
+        {"-0,0125", {kNo, kNo, kNo, -125}},
+        {"12,5", {125000, 125000, 125000, 125000}},
+        {"1.234.567,89", {kNo, 12345678900, 12345678900, 12345678900}},
+        {"1,234,567.89", {kNo, 12345678900, 12345678900, 12345678900}},
+        {"1.234.567", {12345670000, 12345670000, 12345670000, 12345670000}},
+        {"150.000,00", {kNo, 1500000000, 1500000000, 1500000000}},
+        {"150000", {1500000000, 1500000000, 1500000000, 1500000000}},
+    };
+    for (const auto& c : cases) {
+        for (int decimals = 1; decimals <= 4; ++decimals) {
+            SCOPED_TRACE(std::string(c.text) + " in a box of " + std::to_string(decimals) + " decimals");
+            const auto parsed = tarvi::ParseNumberText(c.text, 15, decimals);
+            const bool refused = c.raw[decimals - 1] == kNo;
+            EXPECT_EQ(parsed.readable, !refused);
+            EXPECT_EQ(parsed.tooManyDecimals, refused);
+            EXPECT_FALSE(parsed.clamped);
+            EXPECT_EQ(parsed.value.raw(), refused ? 0 : c.raw[decimals - 1]);
+        }
     }
 }
 

@@ -135,6 +135,46 @@ TEST_F(PanelTest, AValuationWrittenAsAClerkWritesItIsTaxedAndOneThatIsNoNumberIs
     EXPECT_TRUE(lines().empty());
 }
 
+// "150.000" is the clerk's one hundred fifty thousand: the valuation box of two decimals refuses
+// it, never taking 150.00 and the minimum for it, and the amount retyped is taxed and stored.
+TEST_F(PanelTest, ThousandsWrittenWithOneSeparatorAreRefusedNeverStoredAsASmallerAmount) {
+    open([&](shell::FormBase* f) {
+        TypeKeys(f, "edtGXVOperanro", "12");  // rate 1 per cent, minimum 500.00
+        Choose(f, "cmbGXVPdetprovin", QStringLiteral("S"));
+        TypeKeys(f, "edtGXVPdetfecinst", "01/05/2016");
+        Choose(f, "cmbGXVPdetsujeto", 1);
+        const auto& v = static_cast<WNUEVAOPERA*>(f)->calculator()->values();
+        h.dialogs().clear();
+        TypeKeys(f, "edtGXVPdetvalfis", "150.000");
+        QApplication::processEvents();
+        EXPECT_EQ(h.dialogs().texts(), std::vector<std::string>{"Importe inválido: admite hasta 2 decimales. Para "
+                                                                "miles escriba 150000 o 150.000,00."});
+        EXPECT_EQ(QApplication::focusWidget(), Child<QWidget>(f, "edtGXVPdetvalfis"));
+        EXPECT_EQ(Text(f, "edtGXVPdetvalfis"), "150.000");
+        EXPECT_EQ(v.pDetValFis, Money{});
+        EXPECT_EQ(v.pDetImpSel, Money{});
+
+        // Saved as it stands: refused the same, never stored with the valuation held before.
+        LetEventsEnd();
+        h.dialogs().clear();
+        Click(f, "Grabo");
+        LetEventsEnd();
+        EXPECT_EQ(h.dialogs().texts(), std::vector<std::string>{"Importe inválido: admite hasta 2 decimales. Para "
+                                                                "miles escriba 150000 o 150.000,00."});
+        EXPECT_EQ(QApplication::focusWidget(), Child<QWidget>(f, "edtGXVPdetvalfis"));
+        EXPECT_TRUE(lines().empty());
+
+        TypeKeys(f, "edtGXVPdetvalfis", "150.000,00");
+        EXPECT_EQ(v.pDetValFis, Money::fromUnits(150000));
+        EXPECT_EQ(v.pDetImpSel, Money::fromUnits(1500));
+        SaveAnswering(f, "Grabo");
+    });
+    const auto stored = lines();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].pDetValFis, Money::fromUnits(150000));
+    EXPECT_EQ(stored[0].pDetImpSel, Money::fromUnits(1500));
+}
+
 // Enter from the last field goes on to the save, never back to the code, whose check would
 // start the operation over; Enter there saves.
 TEST_F(PanelTest, EnterFromTheLastFieldGoesToTheSaveAndKeepsTheOperation) {
@@ -175,6 +215,15 @@ TEST_F(PanelTest, SaveRefusalsKeepThePanelOpenWithNothingStored) {
              TypeKeys(f, "edtGXVOperadescrip2", "permuta");
          },
          {"Debe Ingresar Base de Cálculo de la Operación", "No Graba!"}},
+        {"free operation after another code, its calculation not typed",
+         [](shell::FormBase* f) {
+             TypeKeys(f, "edtGXVOperanro", "1");
+             EXPECT_EQ(Text(f, "edtGXVOperacalculo"), "CALCULO 1");
+             TypeKeys(f, "edtGXVOperanro", "9999");
+             EXPECT_EQ(Text(f, "edtGXVOperacalculo"), "") << "not the text of code 1";
+             TypeKeys(f, "edtGXVOperadescrip2", "permuta");
+         },
+         {"Debe Ingresar Base de Cálculo de la Operación", "No Graba!"}},
         {"code not in the nomenclator",
          [](shell::FormBase* f) { TypeKeys(f, "edtGXVOperanro", "3"); },
          {"No existe Código!", "No Graba!"}},
@@ -191,6 +240,24 @@ TEST_F(PanelTest, SaveRefusalsKeepThePanelOpenWithNothingStored) {
         });
         EXPECT_TRUE(lines().empty());
     }
+}
+
+// The free operation's calculation is what the person typed for it: a 9999 entered again keeps
+// it, and it is stored with the line.
+TEST_F(PanelTest, TheFreeOperationsCalculationIsTheOneTypedForIt) {
+    open([&](shell::FormBase* f) {
+        TypeKeys(f, "edtGXVOperanro", "1");
+        TypeKeys(f, "edtGXVOperanro", "9999");
+        TypeKeys(f, "edtGXVOperadescrip2", "permuta");
+        TypeKeys(f, "edtGXVOperacalculo", "valor pactado");
+        TypeKeys(f, "edtGXVOperanro", "9999");
+        EXPECT_EQ(Text(f, "edtGXVOperacalculo"), "VALOR PACTADO");
+        Click(f, "Grabo");  // no tax: no question before the line
+    });
+    const auto stored = lines();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].pDetOperaNro, 9999);
+    EXPECT_EQ(TrimRight(stored[0].pDetOperaCalc), "VALOR PACTADO");
 }
 
 TEST_F(PanelTest, CancelledDialogRefusesAndTheNextSaveAsksAgain) {
@@ -268,8 +335,8 @@ TEST_F(PanelTest, SubmissionTextRefusesSeparators) {
         LetEventsEnd();
         EXPECT_EQ(Text(f, "edtGXVOperadescrip2"), "A|B");
         EXPECT_EQ(h.dialogs().texts(),
-                  std::vector<std::string>{"El carácter \"|\" no puede ir en \"Tipo Operación\": el archivo de la "
-                                           "declaración jurada no lo admite. Corríjalo antes de seguir."});
+                  std::vector<std::string>{"El carácter \"|\" no puede ir en \"Descripción de la Operación\": el archivo "
+                                           "de la declaración jurada no lo admite. Corríjalo antes de seguir."});
         TypeKeys(f, "edtGXVOperadescrip2", "VENTA");
         auto* calc = Child<QLineEdit>(f, "edtGXVOperacalculo");
         calc->setReadOnly(false);

@@ -126,3 +126,19 @@ TEST_F(ExtraTest, NotaryIsStoredWithTheLine) {
     EXPECT_EQ(stored[0].pDetExCuil, 20123456786);
     EXPECT_EQ(stored[0].pDetOperaNro, 2);
 }
+
+// A real-estate row 9999 lends the panel nothing: its "Base de Cálculo" is not the one of the
+// code in the box before.
+TEST_F(ExtraTest, SwitchingTo9999DropsThePreviousCodesCalculation) {
+    InsertCode(h.tdb.db(), {9999, 1, "0.01", "0", "0", 1, "100"});
+    open(Date(2016, 5, 10), [&](shell::FormBase* f) {
+        TypeNotary(f, "PEREZ", "20123456786");
+        TypeKeys(f, "edtGXVOperanro", "2");
+        EXPECT_EQ(Text(f, "edtGXVOperacalculo"), "CALCULO 2");
+        TypeKeys(f, "edtGXVOperanro", "9999");
+        EXPECT_FALSE(f->isUnloaded());
+        EXPECT_EQ(Text(f, "edtGXVOperacalculo"), "");
+        Click(f, "Btn_cancel");
+    });
+    EXPECT_TRUE(lines().empty());
+}

@@ -163,11 +163,14 @@ public:
     AmountForm() : FormBase(kName, "NuevaOpera") {
         auto* l = new QVBoxLayout(this);
         amount = new shell::NumberBox("edtImporte", 12, 2, "#########0.00", this);
+        amount->setMaxLength(12);  // and three thousands separators
         years = new shell::NumberBox("edtAnos", 2, 0, "#0", this);
         next = new shell::TextBox("edtSiguiente", this);
+        rate = new shell::NumberBox("edtAlicuota", 5, 3, "0.000", this);
         l->addWidget(amount);
         l->addWidget(years);
         l->addWidget(next);
+        l->addWidget(rate);
         amount->installEventFilter(this);
     }
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -179,6 +182,7 @@ public:
     shell::NumberBox* amount;
     shell::NumberBox* years;
     shell::TextBox* next;
+    shell::NumberBox* rate;
 };
 
 TEST_F(Boxes, AnAmountReadsAsAClerkWritesItAndOneThatIsNoNumberIsRefusedWhenLeft) {
@@ -222,18 +226,90 @@ TEST_F(Boxes, AnAmountReadsAsAClerkWritesItAndOneThatIsNoNumberIsRefusedWhenLeft
     EXPECT_TRUE(tdb.dialogs().shown().empty());
 }
 
+// Thousands written with one separator ("150.000") are no amount of two decimals: typed, pasted
+// or through the calculator, the box says so, keeps the focus and its value, and runs no rule.
+// A rate box of three decimals takes the same text as its decimals.
+TEST_F(Boxes, AnAmountWithMoreDecimalsThanItsBoxHoldsIsRefusedNeverCut) {
+    auto* f = shell::OpenForm<AmountForm>();
+    QApplication::setActiveWindow(&frame);
+    ASSERT_EQ(QApplication::focusWidget(), f->amount);
+    QTest::keyClicks(f->amount, "150000");
+    QTest::keyClick(f->amount, Qt::Key_Tab);
+    ASSERT_EQ(f->leaves, std::vector<Money>{Money::fromUnits(150000)});
+    const std::string refusal =
+        "Importe inválido: admite hasta 2 decimales. Para miles escriba 150000 o 150.000,00.";
+
+    const std::function<void()> entries[] = {
+        [f] { QTest::keyClicks(f->amount, "150.000"); },
+        [f] { QTest::keyClicks(f->amount, "0,005"); },
+        [f] {
+            QApplication::clipboard()->setText(QStringLiteral("250,000"));
+            QTest::keyClick(f->amount, Qt::Key_V, Qt::ControlModifier);
+        },
+    };
+    for (const auto& enter : entries) {
+        f->amount->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        f->amount->selectAll();
+        enter();
+        const QString typed = f->amount->text();
+        tdb.dialogs().clear();
+        QTest::keyClick(f->amount, Qt::Key_Tab);
+        QApplication::processEvents();
+        SCOPED_TRACE(typed.toStdString());
+        ASSERT_EQ(tdb.dialogs().shown().size(), 1u);
+        EXPECT_EQ(tdb.dialogs().shown()[0].text, refusal);
+        EXPECT_EQ(tdb.dialogs().shown()[0].caption, "NuevaOpera");
+        EXPECT_EQ(QApplication::focusWidget(), f->amount);
+        EXPECT_EQ(f->amount->text(), typed) << "the text stays for the person to mend";
+        EXPECT_EQ(f->amount->value(), Money::fromUnits(150000));
+        EXPECT_EQ(f->leaves.size(), 1u) << "no rule ran on the text refused";
+    }
+
+    // A paste too long for the box is not taken, never cut to what fits.
+    f->amount->selectAll();
+    QTest::keyClicks(f->amount, "1");
+    QApplication::clipboard()->setText(QStringLiteral("123.456.789,125"));
+    QTest::keyClick(f->amount, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(f->amount->text(), "1");
+    f->amount->selectAll();
+    QTest::keyClick(f->amount, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(f->amount->text(), "123.456.789,125") << "whole, to be refused when left";
+
+    // The calculator reads its numbers as the box does.
+    f->amount->selectAll();
+    QTest::keyClicks(f->amount, "150.000,00");
+    f->amount->openCalculator();
+    auto* line = f->amount->calculator()->findChild<QLineEdit*>("calculatorLine");
+    ASSERT_NE(line, nullptr);
+    line->setText(QStringLiteral("150.000*2"));
+    emit line->returnPressed();
+    QApplication::processEvents();
+    EXPECT_EQ(f->amount->value(), Money::fromUnits(150000)) << "never 300.00";
+
+    tdb.dialogs().clear();
+    f->rate->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(f->rate, "1.234");
+    f->next->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    EXPECT_TRUE(tdb.dialogs().shown().empty());
+    EXPECT_EQ(f->rate->value(), Money::fromRaw(12340));
+}
+
 TEST(Expression, Evaluates) {
     struct Case {
         const char* text;
         bool ok;
         double value;
     };
-    const Case cases[] = {{"1+2*3", true, 7}, {"(1+2)*3", true, 9}, {"10/4", true, 2.5},
-                          {"-3+1", true, -2}, {"2,5*2", true, 5},   {"1/0", false, 0},
-                          {"1+", false, 0},   {"abc", false, 0},    {"(1", false, 0}};
+    const Case cases[] = {{"1+2*3", true, 7},       {"(1+2)*3", true, 9},        {"10/4", true, 2.5},
+                          {"-3+1", true, -2},       {"2,5*2", true, 5},          {"1/0", false, 0},
+                          {"1+", false, 0},         {"abc", false, 0},           {"(1", false, 0},
+                          {"1.234,5*2", true, 2469}, {"1,234.5+0,5", true, 1235}, {"150.000*2", false, 0},
+                          {"0,005+1", false, 0},    {"1.2.3", false, 0}};
     for (const auto& c : cases) {
         double v = 0;
-        EXPECT_EQ(shell::EvaluateExpression(c.text, v), c.ok) << c.text;
+        EXPECT_EQ(shell::EvaluateExpression(c.text, 2, v), c.ok) << c.text;
         if (c.ok) {
             EXPECT_DOUBLE_EQ(v, c.value) << c.text;
         }

@@ -112,7 +112,9 @@ void WNUEVAOPERA::buildScreen(const QString& caption) {
     place(edtGXVOperadescrip_, B::Body, 3435, 1530, 7200, 510);
     edtGXVOperadescrip2_ = new shell::UpperBox(QStringLiteral("edtGXVOperadescrip2"), this);
     edtGXVOperadescrip2_->setMaxLength(100);
-    edtGXVOperadescrip2_->setFileText(QStringLiteral("Tipo Operación"));
+    // No label of its own stands beside it ("Tipo Operación" is the code's): it is named as the
+    // panel's messages name it.
+    edtGXVOperadescrip2_->setFileText(QStringLiteral("Descripción de la Operación"));
     place(edtGXVOperadescrip2_, B::Body, 3435, 1545, 7200, 510);
     place(Label(this, "Titu1cal", QStringLiteral("Base")), B::Body, 840, 2265, 435, 195);
     place(Label(this, "Titu2cal", QStringLiteral("de")), B::Body, 945, 2475, 225, 195);
@@ -338,7 +340,7 @@ bool WNUEVAOPERA::eventFilter(QObject* watched, QEvent* event) {
     auto* w = qobject_cast<QWidget*>(watched);
     if (w && event->type() == QEvent::FocusIn)
         editing_ = w;
-    if (w && shell::IsUserLeave(event) && isOpen() && !closeAsked()) {
+    if (shell::RunsLeaveRule(w, event) && isOpen() && !closeAsked()) {
         // A date that cannot be read is the date box's own complaint; no rule runs then. While
         // the focus moves, the application's focus is already the box it goes to.
         const bool unreadDate = w == edtGXVPdetfecinst_ && !edtGXVPdetfecinst_->isValidText();
@@ -502,7 +504,7 @@ void WNUEVAOPERA::picker() {
 }
 
 void WNUEVAOPERA::save() {
-    if (!shell::FileTextsPass(this, dialogs()))
+    if (!shell::AmountsPass(this) || !shell::FileTextsPass(this, dialogs()))
         return;
     readEditing();
     SaveCheck check = calc_->save(codeInBox_, notary());
