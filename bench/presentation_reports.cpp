@@ -1,10 +1,11 @@
-// The detail of operations and the sworn-statement form of one statement of 2 000 deeds and
-// 7 000 operation lines (some 200 pages) on a file where its agent has 30 months of such
-// statements, each stored together as the program writes it, against plain prepared SELECTs
-// of the same deeds and lines through the indexes the reports use, with the same numbers and
-// dates formatted. Targets: reading and recording (no painting) within 2x of the SELECTs for
-// the detail, within 3x for the form. Also prints the time of the detail written to PDF and
-// its page count.
+// The detail of operations and the sworn-statement form of one statement of 200, 2 000 and
+// 20 000 deeds (3.5 operation lines each: 20, 195 and 1 945 pages of the detail) on a file where
+// its agent has 29 other months of 2 000 deeds, each month stored together as the program
+// writes it, against plain prepared SELECTs of the same deeds and lines through the indexes
+// the reports use, with the same numbers and dates formatted. Targets: reading and recording
+// (no painting) within 2x of the SELECTs for the detail, within 3x for the form; the detail's
+// time per deed the same at every size (its cost linear in the month). Also prints the time
+// of the detail written to PDF and its page count.
 #include "common/Dialogs.h"
 #include "common/Format.h"
 #include "common/ReportPdf.h"
@@ -16,6 +17,7 @@
 #include "db/Schema.h"
 #include "presentation/OperationsDetail.h"
 #include "presentation/SwornStatementForm.h"
+#include "support/BenchFile.h"
 #include "support/Ratio.h"
 
 #include <sqlcipher/sqlite3.h>
@@ -33,6 +35,7 @@ namespace {
 
 
 constexpr int kMonths = 30;
+constexpr int kMeasuredMonth = 26;  // 2024/3: months stored before and after it
 constexpr int kMonthDeeds = 2000;
 const StatementKey kKey{"AG1", 2024, 3, 0};
 
@@ -43,7 +46,7 @@ struct File {
     NullStatus status;
     std::unique_ptr<Context> ctx;
 
-    File() {
+    explicit File(int measuredDeeds) : measuredDeeds_(measuredDeeds) {
         auto r = db::Database::open(dir.filePath("GX_DATA.MDB").toStdString(), "bench-key", true);
         if (!r.db || !db::CreateShippedSchema(*r.db))
             throw std::runtime_error("bench data file");
@@ -59,24 +62,27 @@ struct File {
             throw std::runtime_error(db->lastError());
     }
 
-    // Thirty months of 2 000 deeds each, stored month after month as the program writes them:
-    // a deed's header, then its lines (three, and a fourth on every other deed). Every 60th
-    // deed has a slip, every 97th is annulled. The measured statement is 2024/3.
+    // Thirty months of 2 000 deeds each but the measured one (2024/3), stored month after month
+    // as the program writes them: a deed's header, then its lines (three, and a fourth on every
+    // other deed). Every 60th deed has a slip, every 97th is annulled.
     void fill() {
         db::Transaction tx(*db);
         const std::string protocol = "CASE WHEN i % 7 = 0 THEN 'B' WHEN i % 11 = 1 THEN 'E' ELSE 'A' END";
         exec("INSERT INTO MAESTRO (MaeAgente, MaeNombre, MaeCuit, LocCod) VALUES ('AG1', 'AGENTE', 201234567860000, 1)");
         exec("INSERT INTO LOCALIDAD (LocCod, LocDes) VALUES (1, 'CAPITAL')");
         exec("INSERT INTO DECLARA (MaeAgente, DecAno, DecMes, DecSec, DecCantEsc, DecPagosAdelan, DecMontoDepositar) "
-             "VALUES ('AG1', 2024, 3, 0, 2000, 10000000, 50000000)");
+             "VALUES ('AG1', 2024, 3, 0, " + std::to_string(measuredDeeds_) + ", 10000000, 50000000)");
         exec("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 25) "
              "INSERT INTO OPERA (OperaNro, OperaConcepto, OperaImpFijo, OperaFijo2016, OperaFijo2024) "
              "SELECT i, 'CODIGO ' || i, 100000, 20, 50 FROM c");
+        long first = 1;
         for (int k = 0; k < kMonths; ++k) {
             const std::string y = std::to_string(2022 + k / 12), m = std::to_string(k % 12 + 1);
-            const std::string n = "WITH RECURSIVE n(i) AS (SELECT " + std::to_string(k * kMonthDeeds + 1) +
-                                  " UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string((k + 1) * kMonthDeeds) +
+            const long count = k == kMeasuredMonth ? measuredDeeds_ : kMonthDeeds;
+            const std::string n = "WITH RECURSIVE n(i) AS (SELECT " + std::to_string(first) +
+                                  " UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(first + count - 1) +
                                   "), l(k) AS (VALUES (1), (2), (3), (4)) ";
+            first += count;
             exec(n +
                  "INSERT INTO PERCABE (MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCabEsSec, DecAno, "
                  "DecMes, DecSec, PCabFecha, PCabAno, PCabTotalSel, PCabAnula, PCabBoleta, PCabBolFPago, PCabBolNLiq, "
@@ -94,12 +100,11 @@ struct File {
         if (!tx.commit())
             throw std::runtime_error(db->lastError());
     }
+
+private:
+    int measuredDeeds_;
 };
 
-File& file() {
-    static File f;
-    return f;
-}
 
 struct Sum {
     long long rows = 0;
@@ -220,57 +225,68 @@ public:
     }
 };
 
-double readOnlySeconds(ReportFn report) {
+double readOnlySeconds(File& file, ReportFn report) {
     NullReports reports;
-    return bench::Ratio::time([&] { report(*file().ctx, reports, kKey); });
+    return bench::Ratio::time([&] { report(*file.ctx, reports, kKey); });
 }
 
 // Runs a report to the recording back end; the document's page count.
-std::size_t record(ReportFn report, ReportDocument* keep = nullptr) {
+std::size_t record(File& file, ReportFn report, ReportDocument* keep = nullptr) {
     RecordingReports reports(keep);
-    report(*file().ctx, reports, kKey);
+    report(*file.ctx, reports, kKey);
     if (reports.pages == 0)
         throw std::runtime_error("the report ended without output");
     return reports.pages;
 }
 
+// The report of the statement of state.range(0) deeds, recorded, against its plain SELECTs.
+// Besides the ratio: the same report drawn into nothing (its reading and composing alone), what
+// keeping the drawn pages adds to that, and the recorded report's time per deed, which stays
+// the same at every size while the report's cost is linear in the month.
 void compare(benchmark::State& state, ReportFn report, bool lines, const char* label) {
-    db::Database& database = *file().db;
+    const int deeds = static_cast<int>(state.range(0));
+    File& file = bench::FileFor<File>(deeds);
     bench::Ratio ratio("report", "select");
+    double programTotal = 0;
     double readTotal = 0;
     std::size_t pages = 0;
     long long rows = 0;
     for (auto _ : state) {
-        ratio.program(state, [&] { pages = record(report); });
-        ratio.raw([&] { rows = plainSelects(database, lines).rows; });
-        readTotal += readOnlySeconds(report);
+        programTotal += ratio.program(state, [&] { pages = record(file, report); });
+        ratio.raw([&] { rows = plainSelects(*file.db, lines).rows; });
+        readTotal += readOnlySeconds(file, report);
     }
-    state.counters["unrecorded_ms"] = readTotal / static_cast<double>(state.iterations()) * 1e3;  // drawing into nothing
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["unrecorded_ms"] = readTotal / n * 1e3;                    // drawing into nothing
+    state.counters["recording_ms"] = (programTotal - readTotal) / n * 1e3;   // keeping the pages
+    state.counters["us_per_deed"] = programTotal / n * 1e6 / deeds;
     state.counters["pages"] = static_cast<double>(pages);
     state.counters["rows"] = static_cast<double>(rows);
     ratio.report(state, label);
 }
 
 void BM_DetailOfOperations(benchmark::State& state) {
-    compare(state, presentation::RDETALLE, true, "RDETALLE recorded / plain SELECTs of deeds and lines (target < 2)");
+    compare(state, presentation::RDETALLE, true,
+            "RDETALLE recorded / plain SELECTs of deeds and lines (target < 2, linear in the month)");
 }
-BENCHMARK(BM_DetailOfOperations)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_DetailOfOperations)->Arg(200)->Arg(2000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_SwornStatementForm(benchmark::State& state) {
     compare(state, presentation::RDDJJ, false, "RDDJJ recorded / plain SELECT of the deeds (target < 3)");
 }
-BENCHMARK(BM_SwornStatementForm)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SwornStatementForm)->Arg(2000)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_DetailToPdf(benchmark::State& state) {
+    File& file = bench::FileFor<File>(kMonthDeeds);
     ReportDocument doc;
-    record(presentation::RDETALLE, &doc);
+    record(file, presentation::RDETALLE, &doc);
     QTemporaryDir dir;
     const std::string path = dir.filePath("detalle.pdf").toStdString();
     for (auto _ : state)
         if (!WriteReportPdf(doc, path))
             state.SkipWithError("the PDF could not be written");
     state.counters["pages"] = static_cast<double>(doc.pages.size());
-    state.SetLabel("RDETALLE painted into a PDF file");
+    state.SetLabel("RDETALLE of 2 000 deeds painted into a PDF file");
 }
 BENCHMARK(BM_DetailToPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 
