@@ -173,7 +173,7 @@ Sum plainSelects(db::Database& database, bool lines) {
 using ReportFn = void (*)(Context&, ReportService&, const StatementKey&);
 
 // Records the report and keeps only what the benchmark reads back: the pages, or the whole
-// document when asked (the test double's copy of every finished document is not measured).
+// document when asked (the test double keeps every finished document, which a run does not).
 class RecordingReports : public ReportService {
 public:
     explicit RecordingReports(ReportDocument* keep) : keep_(keep) {}
@@ -183,10 +183,12 @@ public:
     }
     std::unique_ptr<ReportCanvas> startDocument(ReportDestination, const ReportPageSetup& setup) override {
         auto recorder = std::make_unique<ReportRecorder>(setup);
-        recorder->onEnd([this](const ReportDocument& doc) {
+        // As the preview does: the finished document is handed over, not copied.
+        recorder->onHandOver([this](ReportDocument&& doc) {
             pages = doc.pages.size();
             if (keep_)
-                *keep_ = doc;
+                *keep_ = std::move(doc);
+            return true;
         });
         return recorder;
     }
