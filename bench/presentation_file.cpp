@@ -165,18 +165,25 @@ std::size_t rawSelects(sqlite3* h) {
     return bytes;
 }
 
+// A staged line as the program reads it back: its agent, statement, number, type and text.
 struct Line {
-    int type;
+    std::string agent;
+    int year, month, sequence, number, type;
     std::string text;
 };
 
 std::vector<Line> stagedLines(sqlite3* h) {
     std::vector<Line> lines;
-    Select s(h, "SELECT ArchivoLin, ArchivoChar FROM ARCHIVO INDEXED BY IARCHIVO ORDER BY MaeAgente, DecAno, DecMes, "
-                "DecSec, ArchivoNro");
+    Select s(h, "SELECT MaeAgente, DecAno, DecMes, DecSec, ArchivoNro, ArchivoLin, ArchivoChar FROM ARCHIVO INDEXED BY "
+                "IARCHIVO ORDER BY MaeAgente, DecAno, DecMes, DecSec, ArchivoNro");
+    const auto text = [&](int c) {
+        return std::string(reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, c)),
+                           static_cast<std::size_t>(sqlite3_column_bytes(s.stmt, c)));
+    };
     while (sqlite3_step(s.stmt) == SQLITE_ROW)
-        lines.push_back({sqlite3_column_int(s.stmt, 0),
-                         reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, 1))});
+        lines.push_back({text(0), sqlite3_column_int(s.stmt, 1), sqlite3_column_int(s.stmt, 2),
+                         sqlite3_column_int(s.stmt, 3), sqlite3_column_int(s.stmt, 4), sqlite3_column_int(s.stmt, 5),
+                         text(6)});
     return lines;
 }
 

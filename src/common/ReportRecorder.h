@@ -59,13 +59,20 @@ public:
     const ReportDocument& document() const { return doc_; }
     // Called once by endDocument with the finished document (the destination's delivery).
     void onEnd(std::function<void(const ReportDocument&)> deliver) {
-        deliver_ = [deliver = std::move(deliver)](const ReportDocument& doc) {
+        deliver_ = [deliver = std::move(deliver)](ReportDocument& doc) {
             deliver(doc);
             return true;
         };
     }
     // The same for a delivery that can fail: endDocument returns what it returns.
-    void onDeliver(std::function<bool(const ReportDocument&)> deliver) { deliver_ = std::move(deliver); }
+    void onDeliver(std::function<bool(const ReportDocument&)> deliver) {
+        deliver_ = [deliver = std::move(deliver)](ReportDocument& doc) { return deliver(doc); };
+    }
+    // The same for a destination that keeps the document (the preview): it is moved to it, and
+    // the recorder's own is empty afterwards.
+    void onHandOver(std::function<bool(ReportDocument&&)> deliver) {
+        deliver_ = [deliver = std::move(deliver)](ReportDocument& doc) { return deliver(std::move(doc)); };
+    }
 
 private:
     ReportPage& current();
@@ -73,7 +80,7 @@ private:
     ReportTextAttributes attributes_;
     bool pageOpen_ = false;
     bool delivered_ = false;
-    std::function<bool(const ReportDocument&)> deliver_;
+    std::function<bool(ReportDocument&)> deliver_;
 };
 
 }  // namespace tarvi

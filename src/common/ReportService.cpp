@@ -19,10 +19,10 @@ std::unique_ptr<ReportCanvas> ScriptedReports::startDocument(ReportDestination d
         return nullptr;
     }
     auto recorder = std::make_unique<ReportRecorder>(setup);
-    recorder->onDeliver([this, destination](const ReportDocument& doc) {
+    recorder->onHandOver([this, destination](ReportDocument&& doc) {
         const bool delivered = !failDelivery_;
         failDelivery_ = false;
-        finished_.push_back({destination, doc, busy_, delivered});
+        finished_.push_back({destination, std::move(doc), busy_, delivered});
         return delivered;
     });
     return recorder;

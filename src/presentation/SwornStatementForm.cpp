@@ -44,15 +44,24 @@ struct FormData {
     std::string sequenceText;
     std::string placeAndDate;
     std::array<ProtocolCount, 3> protocols{};
-    std::vector<db::PercabeRecord> deeds;  // the statement's, in deed-key order
+    std::vector<db::PercabeRecord> deeds;  // the statement's, in deed-key order (DeedFields only)
 };
+
+// What the form uses of a deed (its protocol counts and advance-payment lines): only those
+// fields are read.
+const db::FieldSubset& DeedFields() {
+    static const db::FieldSubset fields = db::PercabeMap().subset(
+        {"MaeAgente", "PCabEsPro", "PCabEsNro", "PCabEsAno", "PCabEsBis", "PCabEsSec", "PCabAnula", "PCabBoleta",
+         "PCabTotalSel", "PCabBolFPago", "PCabBolNLiq", "PCabBolALiq"});
+    return fields;
+}
 
 struct FormTables {
     explicit FormTables(db::Database& database)
         : declara(database, "DECLARA", "IDECLARA"),
           maestro(database, "MAESTRO", "IMAESTRO"),
           localidad(database, "LOCALIDAD", "ILOCALIDAD"),
-          percabe(database, "PERCABE", "IPERCABE1"),
+          percabe(database, "PERCABE", "IPERCABE1", DeedFields().names),
           sistema(database, "SISTEMA", "ISISTEMA") {}
     std::string fault() const { return db::FirstReadFault({&declara, &maestro, &localidad, &percabe, &sistema}); }
 
@@ -96,7 +105,7 @@ FormData ReadFormData(FormTables& t, const StatementKey& key, Date today) {
     d.kind = row.decSec == 0 ? "Original" : "Rectificativa";
     d.sequenceText = row.decSec == 0 ? std::string() : FormatFixed(std::int64_t{row.decSec}, 1, 0);
 
-    d.deeds = db::ReadStatementDeeds(t.percabe, key);
+    d.deeds = db::ReadStatementDeeds(t.percabe, key, &DeedFields());
     for (std::size_t p = 0; p < kProtocols.size(); ++p) {
         ProtocolCount& count = d.protocols[p];
         for (const db::PercabeRecord& deed : d.deeds) {

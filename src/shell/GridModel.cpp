@@ -45,7 +45,11 @@ int GridModel::columnOf(const std::string& field) const {
 void GridModel::beginReload() {
     beginResetModel();
     reloading_ = true;
+    // The old rows are kept aside for appendRowInPlace; the row list takes the storage of the
+    // list before, so neither is allocated again.
+    std::swap(rows_, replaced_);
     rows_.clear();
+    reused_ = 0;
 }
 
 void GridModel::appendRow(std::vector<GridValue> values) {
@@ -63,7 +67,20 @@ void GridModel::appendRow(std::vector<GridValue> values) {
     }
 }
 
+std::vector<GridValue>& GridModel::appendRowInPlace() {
+    Row r;
+    if (reused_ < replaced_.size())
+        r = std::move(replaced_[reused_++]);
+    r.line = static_cast<int>(rows_.size());
+    r.values.resize(columns_.size());
+    r.styles.clear();
+    rows_.push_back(std::move(r));
+    return rows_.back().values;
+}
+
 void GridModel::endReload() {
+    // Rows not given out again go now; the others left only their emptied shells.
+    replaced_.clear();
     reloading_ = false;
     endResetModel();
 }

@@ -92,6 +92,11 @@ public:
     // Reload: empties the rows, then rows are appended with lines 0, 1, 2...
     void beginReload();
     void appendRow(std::vector<GridValue> values);
+    // The next row of a reload, for the caller to set every value of in place: it holds the
+    // values of a row the reload replaces (one per column), so a list loaded again reuses the
+    // memory of its rows instead of freeing it and asking for it again. Only between
+    // beginReload() and endReload().
+    std::vector<GridValue>& appendRowInPlace();
     void endReload();
     void clear();
 
@@ -145,6 +150,8 @@ private:
     };
     std::vector<GridColumn> columns_;
     std::vector<Row> rows_;
+    std::vector<Row> replaced_;  // during a reload: the rows it replaces, given out again in order
+    std::size_t reused_ = 0;     // how many of them were
     std::map<int, bool> nextAscending_;
     std::map<std::string, QColor> ownColours_;  // colours of this grid's styles, by name
     std::vector<std::pair<std::string, std::string>> styles_;  // fore and back names, by number

@@ -132,6 +132,31 @@ TEST(ReportRecorderTest, DeliversTheDocumentOnce) {
     EXPECT_EQ(delivered, 1);
 }
 
+// A destination that keeps the document (the preview) gets the recorded pages themselves, once.
+TEST(ReportRecorderTest, HandsTheDocumentOverOnceWithoutCopyingIt) {
+    ReportRecorder rec;
+    ReportDocument taken;
+    int delivered = 0;
+    rec.onHandOver([&](ReportDocument&& doc) {
+        ++delivered;
+        taken = std::move(doc);
+        return true;
+    });
+    rec.drawText("uno", {}, ReportAlign::Left);
+    rec.endPage();
+    rec.newPage();
+    rec.drawText("dos", {}, ReportAlign::Left);
+    const ReportOp* recorded = &rec.document().pages[1].ops[0];
+    EXPECT_TRUE(rec.endDocument());
+    EXPECT_TRUE(rec.endDocument());
+    EXPECT_EQ(delivered, 1);
+    ASSERT_EQ(taken.pages.size(), 2u);
+    EXPECT_TRUE(taken.ended);
+    EXPECT_EQ(taken.pages[0].texts(), std::vector<std::string>{"uno"});
+    EXPECT_EQ(&taken.pages[1].ops[0], recorded) << "the pages were copied";
+    EXPECT_TRUE(rec.document().pages.empty());
+}
+
 TEST(ScriptedReportsTest, CancelsWhenNothingQueuedAndKeepsFinishedDocuments) {
     ScriptedReports reports('.');
     ReportDestination d{};

@@ -99,6 +99,41 @@ TEST(GridModel, LastStyleSetOnACellWins) {
     EXPECT_EQ(m.cellStyle(0, 0), "");
 }
 
+// Rows filled in place over the rows of the last load show only what the new load set: no
+// value, style or line of a replaced row is left over, with fewer rows or more than before.
+TEST(GridModel, ARowFilledInPlaceKeepsNothingOfTheRowItReplaces) {
+    shell::GridModel m;
+    QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    m.setColumns(Columns());
+    Fill(m);
+    m.sortByColumn(1);
+    m.setRowStyle(0, "RED", "WHT0");
+    const int blue = m.styleNumber("WHT0", "BLUE", QColor(255, 255, 255), QColor(0, 0, 255));
+    for (const std::vector<std::string>& names :
+         {std::vector<std::string>{"DORA"}, std::vector<std::string>{"EVA", "FEDE", "GUS", "HUGO"}}) {
+        m.beginReload();
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            std::vector<GridValue>& v = m.appendRowInPlace();
+            ASSERT_EQ(v.size(), Columns().size());
+            v[0] = std::int64_t{static_cast<std::int64_t>(i) + 10};
+            v[1] = names[i];
+            v[2] = std::monostate{};
+            v[3] = Money::fromUnits(static_cast<std::int64_t>(i));
+            if (i == 1)
+                m.setCellStyles(static_cast<int>(i), {0, 1}, blue);
+        }
+        m.endReload();
+        EXPECT_EQ(Names(m), names);
+        for (int r = 0; r < m.rowCount(); ++r) {
+            EXPECT_EQ(m.line(r), r);
+            EXPECT_EQ(m.integer(r, "Nro"), r + 10);
+            EXPECT_EQ(m.date(r, "Fec"), EmptyDate);
+            EXPECT_EQ(m.cellStyle(r, 0), r == 1 ? "WHT0BLUE" : "") << names[static_cast<std::size_t>(r)];
+            EXPECT_EQ(m.cellStyle(r, 3), "");
+        }
+    }
+}
+
 // A list panel over LOCALIDAD with a name filter.
 class Localities : public shell::FormBase {
 public:

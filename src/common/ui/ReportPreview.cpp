@@ -20,7 +20,7 @@ QList<QPointer<QPrintPreviewDialog>>& openPreviews() {
 
 }  // namespace
 
-void OpenReportPreview(const ReportDocument& doc, ReportPictureResolver resolver, QWidget* parent) {
+void OpenReportPreview(ReportDocument doc, ReportPictureResolver resolver, QWidget* parent) {
     auto* dialog = new QPrintPreviewDialog(parent, Qt::Window);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::NonModal);
@@ -31,10 +31,11 @@ void OpenReportPreview(const ReportDocument& doc, ReportPictureResolver resolver
     printer->setCopyCount(doc.setup.copies);
     ApplyReportPaper(*printer, doc.setup);
 
-    // The window keeps its own copy: the report that made it is gone by the time it paints.
+    // The window holds the document: the report that made it is gone by the time it paints.
     auto painter = std::make_shared<ReportPainter>(std::move(resolver));
+    auto kept = std::make_shared<const ReportDocument>(std::move(doc));
     QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog,
-                     [painter, doc](QPrinter* target) { painter->paintDocument(*target, doc); });
+                     [painter, kept](QPrinter* target) { painter->paintDocument(*target, *kept); });
     openPreviews().append(dialog);
     // A page-high window, but never taller or wider than the screen: its title bar stays in sight.
     QSize size(900, 1000);

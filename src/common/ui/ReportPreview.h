@@ -8,8 +8,10 @@ class QWidget;
 
 namespace tarvi {
 
-// Shows the document in a new preview window (not modal) and returns at once.
-void OpenReportPreview(const ReportDocument& doc, ReportPictureResolver resolver = {}, QWidget* parent = nullptr);
+// Shows the document in a new preview window (not modal) and returns at once; the window keeps
+// the document (a finished report's is moved in, not copied: a month's detail is some
+// hundred megabytes).
+void OpenReportPreview(ReportDocument doc, ReportPictureResolver resolver = {}, QWidget* parent = nullptr);
 
 // True while a preview window is still open.
 bool ReportPreviewIsOpen();

@@ -67,8 +67,8 @@ std::unique_ptr<ReportCanvas> WidgetReportService::startDocument(ReportDestinati
     case ReportDestination::Screen: {
         QWidget* parent = parent_;
         ReportPictureResolver pictures = pictures_;
-        recorder->onDeliver([parent, pictures](const ReportDocument& doc) {
-            OpenReportPreview(doc, pictures, parent);
+        recorder->onHandOver([parent, pictures](ReportDocument&& doc) {
+            OpenReportPreview(std::move(doc), pictures, parent);
             return true;
         });
         return recorder;

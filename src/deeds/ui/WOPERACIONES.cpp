@@ -75,31 +75,36 @@ std::vector<shell::GridColumn> DeedColumns() {
     };
 }
 
-// The grid row of a deed, in the columns' order; its texts are moved into the row.
-std::vector<shell::GridValue> RowValues(db::PercabeRecord d) {
+// A deed into its grid row (kColumns values, in the columns' order); its texts are moved in.
+void FillRow(db::PercabeRecord d, std::vector<shell::GridValue>& v) {
     using I = std::int64_t;
-    std::vector<shell::GridValue> v;
-    v.reserve(kColumns);
-    v.emplace_back(std::move(d.maeAgente));
-    v.emplace_back(std::move(d.pCabEsPro));
-    for (int n : {d.pCabEsNro, d.pCabEsAno, d.pCabEsBis, d.pCabEsSec})
-        v.emplace_back(I{n});
-    v.emplace_back(d.pCabFecha);
-    v.emplace_back(I{d.pCabPadNro});
-    v.emplace_back(I{d.pCabCantOper});
-    v.emplace_back(d.pCabTotalSel);
-    v.emplace_back(std::move(d.pCabPadNom));
-    v.emplace_back(I{d.pCabPadCuit});
-    for (int n : {d.pCabNroCons, d.pCabAnoCons, d.pCabBoleta})
-        v.emplace_back(I{n});
-    v.emplace_back(d.pCabBolFPago);
-    v.emplace_back(d.pCabFecGraba);
-    for (int n : {d.pCabMes, d.pCabAno, d.pCabImpreso})
-        v.emplace_back(I{n});
-    v.emplace_back(std::move(d.pCabAnula));
-    for (int n : {d.decAno, d.decMes, d.decSec, 0, d.pCabBolNLiq, d.pCabBolALiq})
-        v.emplace_back(I{n});
-    return v;
+    v[kAgente] = std::move(d.maeAgente);
+    v[kPro] = std::move(d.pCabEsPro);
+    v[kNro] = I{d.pCabEsNro};
+    v[kAno] = I{d.pCabEsAno};
+    v[kBis] = I{d.pCabEsBis};
+    v[kSec] = I{d.pCabEsSec};
+    v[kFecha] = d.pCabFecha;
+    v[kPadNro] = I{d.pCabPadNro};
+    v[kCantOper] = I{d.pCabCantOper};
+    v[kTotalSel] = d.pCabTotalSel;
+    v[kPadNom] = std::move(d.pCabPadNom);
+    v[kPadCuit] = I{d.pCabPadCuit};
+    v[kNroCons] = I{d.pCabNroCons};
+    v[kAnoCons] = I{d.pCabAnoCons};
+    v[kBoleta] = I{d.pCabBoleta};
+    v[kBolFPago] = d.pCabBolFPago;
+    v[kFecGraba] = d.pCabFecGraba;
+    v[kMes] = I{d.pCabMes};
+    v[kAnoFecha] = I{d.pCabAno};
+    v[kImpreso] = I{d.pCabImpreso};
+    v[kAnula] = std::move(d.pCabAnula);
+    v[kDecAno] = I{d.decAno};
+    v[kDecMes] = I{d.decMes};
+    v[kDecSec] = I{d.decSec};
+    v[kConstaanu] = I{0};
+    v[kBolNLiq] = I{d.pCabBolNLiq};
+    v[kBolALiq] = I{d.pCabBolALiq};
 }
 
 bool Annulled(const db::PercabeRecord& d) { return TrimRight(d.pCabAnula) == "S"; }
@@ -311,7 +316,7 @@ void WOPERACIONES::reloadGrids() {
             }
         }
         const int style = rowStyle(d);
-        model.appendRow(RowValues(std::move(d)));
+        FillRow(std::move(d), model.appendRowInPlace());
         if (style >= 0)
             model.setCellStyles(model.rowCount() - 1, colouredColumns_, style);
     }
@@ -395,7 +400,8 @@ void WOPERACIONES::rewriteCurrentRow() {
         return;
     db::PercabeRecord shown = deed_;
     shown.maeAgente = ToUpper(shown.maeAgente);
-    auto values = RowValues(shown);
+    std::vector<shell::GridValue> values(kColumns);
+    FillRow(shown, values);
     for (int c = 0; c < kColumns; ++c)
         ctrS10gs_->model().setValue(row, c, values[c]);
     if (const int style = rowStyle(shown); style >= 0)
