@@ -391,7 +391,7 @@ ParsedNumber ParseNumberText(const std::string& text, int digits, int decimals) 
     }
     const NumberShape shape = ShapeOf(t);
     if (!shape.ok) return {Money(), false, false};  // not a number
-    if (decimals > 0 && shape.fraction.size() > static_cast<std::size_t>(decimals))
+    if (shape.fraction.size() > static_cast<std::size_t>(decimals))
         return {Money(), false, false, true};
 
     Wide whole = 0;

@@ -44,10 +44,10 @@ ParsedDate ParseDateText(const std::string& text, const std::string& picture = "
 // the decimals ("1234,5", "1234.5"); written more than once it groups thousands ("1.234.567").
 // Bad text gives 0 and readable == false (a blank text reads as 0); a value beyond the digits
 // gives the largest (or smallest) allowed value and clamped == true (the box beeps).
-// An amount (decimals above 0) written with more decimals than it holds is no amount:
+// A number written with more decimals than its box holds is no number of the box:
 // readable == false and tooManyDecimals == true, never cut nor rounded, since "150.000" in a box
-// of two decimals is the clerk's one hundred fifty thousand, not 150.00. A whole number's
-// decimals are cut.
+// of two decimals is the clerk's one hundred fifty thousand, not 150.00, and "12.5" is no code
+// nor year of a whole-number box (0 decimals), not 12.
 struct ParsedNumber {
     Money value;
     bool clamped = false;

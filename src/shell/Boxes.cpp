@@ -40,6 +40,8 @@ QString FormShortName(const QWidget* w) {
 // An amount typed with more decimals than its box holds, most often thousands written with a
 // single separator ("150.000"): refused with a word on how to write it.
 std::string TooManyDecimalsRefusal(int decimals) {
+    if (decimals == 0)
+        return "Importe inválido: admite sólo números enteros. Para miles escriba 150000.";
     const std::string count = std::to_string(decimals) + (decimals == 1 ? " decimal" : " decimales");
     return "Importe inválido: admite hasta " + count + ". Para miles escriba 150000 o 150.000," +
            std::string(static_cast<std::size_t>(decimals), '0') + ".";
@@ -299,10 +301,17 @@ void NumberBox::setMaxLength(int characters) {
 
 bool NumberBox::isReadable() const { return parsed().readable; }
 
-bool NumberBox::isEditableAmount() const { return decimals_ > 0 && !isReadOnly() && isEnabled(); }
+bool NumberBox::holdsRefusedText() const {
+    if (isReadOnly() || !isEnabled())
+        return false;
+    const ParsedNumber& p = parsed();
+    // A whole-number box refuses only a fraction: other texts it does not read are its own
+    // (the CUIT box's dashes).
+    return !p.readable && (decimals_ > 0 || p.tooManyDecimals);
+}
 
 bool NumberBox::refusesLeaving() {
-    if (!isEditableAmount() || isReadable())
+    if (!holdsRefusedText())
         return false;
     if (!refusing())  // said once: the refusal under way keeps the focus already
         refuse(false);
@@ -310,7 +319,7 @@ bool NumberBox::refusesLeaving() {
 }
 
 std::string NumberBox::refusal() const {
-    if (!isEditableAmount() || isReadable())
+    if (!holdsRefusedText())
         return {};
     return parsed().tooManyDecimals ? TooManyDecimalsRefusal(decimals_) : "Importe inválido";
 }
@@ -341,7 +350,7 @@ void NumberBox::focusInEvent(QFocusEvent* event) {
 
 bool NumberBox::eventFilter(QObject* watched, QEvent* event) {
     if (watched == this && event->type() == QEvent::FocusOut && IsUserLeave(event) && !popup_ && !refusing() &&
-        isEditableAmount() && !isReadable()) {
+        holdsRefusedText()) {
         const FormBase* form = FormOf(this);
         if (!form || !form->isUnloaded()) {
             refuse(true);

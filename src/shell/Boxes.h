@@ -5,9 +5,10 @@
 //   NumberBox digits, ".", ",", "-" and control keys only; read by ParseNumberText with its
 //             digits and decimals; shown with its display picture; right button: calculator
 //             (none on a locked box). An amount (a box with decimals) whose text is no number,
-//             or has more decimals than the box holds, says "Importe inválido" (plain box
-//             captioned with the form's short name; with a hint on the decimals) when left,
-//             keeps the focus and keeps its value
+//             or any number written with more decimals than the box holds (a fraction in a
+//             whole-number box), says "Importe inválido" (plain box captioned with the form's
+//             short name; with a hint on the decimals) when left, keeps the focus and keeps its
+//             value
 //   DateBox   "dd/mm/yyyy"; a text that is not a date says "Fecha inválida" (plain box captioned
 //             with the form's short name) and keeps the focus; right button: calendar (none on
 //             a locked box)
@@ -126,10 +127,11 @@ protected:
     int shownCharacters() const override;
 
 private:
-    // An amount the user can type in: its text must read as a number.
-    bool isEditableAmount() const;
-    // What the box says of its text when it is left: "Importe inválido" for an amount the user
-    // can type in whose text is no amount of the box; empty when the text can be left.
+    // A box the user can type in whose text cannot stand: an amount that is no amount of the
+    // box, or a whole number written with a fraction.
+    bool holdsRefusedText() const;
+    // What the box says of its text when it is left: "Importe inválido" (with a hint on the
+    // decimals) while it holds a refused text; empty when the text can be left.
     std::string refusal() const;
     void holdReadable();
     // ParseNumberText of the text, kept for the text it was read from (a form shows its values
@@ -186,9 +188,11 @@ void PasteInto(QLineEdit* box, const QString& text);
 // of `form` that the person can edit and whose text the file cannot carry gets the focus and
 // its refusal is said. true when every one passes.
 bool FileTextsPass(QWidget* form, Dialogs& dialogs);
-// The save's side of the amount boxes: the first amount of `form` that the person can edit and
-// whose text is no amount of its box gets the focus and says its refusal, so a save never takes
-// the value held before in place of what the box shows. true when every one passes.
+// The save's side of the number boxes: the first number box of `form` that the person can edit
+// and that holds a text it refuses (an amount that is no amount of the box, a fraction in a
+// whole-number box) gets the focus and says its refusal, so a save never takes the value held
+// before in place of what the box shows. true when every one passes. A form's button clicks
+// (but those that close or cancel), own menu commands and transaction confirms ask it first.
 bool AmountsPass(QWidget* form);
 // Puts the focus in `box` and says `refusal`, so the correction is typed where it belongs.
 void SayFileTextRefusal(TextBox* box, Dialogs& dialogs, const std::string& refusal);

@@ -255,6 +255,12 @@ void FormBase::GXMoveMnu(int code) {
 bool FormBase::GXDspMnu(const QString& id) {
     if (menuKind() != MenuKind::Standard)
         return false;
+    // The form's own commands stand for its buttons ("Grabar"): they take what the boxes hold
+    // as a click does.
+    const auto own = ownMenuItems();
+    const bool isOwn = std::any_of(own.begin(), own.end(), [&id](const auto& item) { return item.second == id; });
+    if (isOwn && !AmountsPass(this))
+        return true;
     if (!ownCommand(id))
         GXStdAction(frame(), id);
     if (closeAsked_ && !eventRunning_ && !unloaded_)
@@ -337,7 +343,14 @@ bool FormBase::runEvent(const std::function<void()>& body) {
 }
 
 void FormBase::onClick(QAbstractButton* button, std::function<void()> body) {
-    connect(button, &QAbstractButton::clicked, this, [this, body = std::move(body)] { runEvent(body); });
+    connect(button, &QAbstractButton::clicked, this, [this, button, body = std::move(body)] {
+        // A click takes what the boxes hold: while a number box holds a text it refuses, a save
+        // would take the value held before in its place, so the box says so and keeps the focus.
+        // A button that closes or cancels throws the text away and goes on.
+        if (!isDiscarding(button) && !AmountsPass(this))
+            return;
+        runEvent(body);
+    });
 }
 
 void FormBase::callForm(const std::function<void()>& call, bool keepPosition) {

@@ -107,7 +107,8 @@ public:
 
     // Runs body as an event of the form; false (and nothing runs) while another event runs.
     bool runEvent(const std::function<void()>& body);
-    // A button's click runs body as an event.
+    // A button's click runs body as an event. While a number box of the form holds a text it
+    // refuses (AmountsPass), only a button that closes or cancels runs.
     void onClick(QAbstractButton* button, std::function<void()> body);
     // Calls another form or a procedure that shows forms: the waiting mark is set around the
     // call (close refused meanwhile); then the grids reload (keepPosition: same row shown).

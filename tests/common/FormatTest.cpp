@@ -121,7 +121,7 @@ TEST(NumberText, ParsesClampsAndCuts) {
         {"-", 4, 0, 0, false, false},      {" 42 ", 4, 0, 420000, false},    {"0.015", 10, 4, 150, false},
         {"99999.99", 6, 2, 99999900, true}, {"9999.99", 6, 2, 99999900, false},
         {"123456789012345678901234567890123", 4, 0, 99990000, true},
-        {"0.5", 2, 0, 0, false},
+        {"0.5", 2, 0, 0, false, false},  // a whole number's fraction is refused, never cut
         // As a clerk writes an amount: the separator written last keeps the decimals.
         {"1.234.567,89", 12, 2, 12345678900, false}, {"1,234,567.89", 12, 2, 12345678900, false},
         {"-1.234,5", 12, 2, -12345000, false},       {"1.234.567", 12, 2, 12345670000, false},
@@ -141,36 +141,43 @@ TEST(NumberText, ParsesClampsAndCuts) {
     }
 }
 
-// An amount never loses decimals it was typed with: more than its box holds is no amount, so
-// "150.000" (one hundred fifty thousand, as offices write it) is never 150.00. A box of three or
-// four decimals (a rate) takes them; a whole number's decimals are cut.
-TEST(NumberText, AnAmountWithMoreDecimalsThanItsBoxHoldsIsRefused) {
+// A number never loses decimals it was typed with: more than its box holds is no number of the
+// box, so "150.000" (one hundred fifty thousand, as offices write it) is never 150.00, and a
+// whole-number box (a code, a year) takes no fraction at all: "12,5" is not 12. A box of three or
+// four decimals (a rate) takes them; thousands written with a separator used more than once are
+// thousands in every box.
+TEST(NumberText, ANumberWithMoreDecimalsThanItsBoxHoldsIsRefused) {
     constexpr std::int64_t kNo = INT64_MIN;  // refused for too many decimals
     const struct {
         const char* text;
-        std::int64_t raw[4];  // read in a box of 1, 2, 3 and 4 decimals
+        std::int64_t raw[5];  // read in a box of 0, 1, 2, 3 and 4 decimals
     } cases[] = {
-        {"150.000", {kNo, kNo, 1500000, 1500000}},
-        {"250,000", {kNo, kNo, 2500000, 2500000}},
-        {"1.234", {kNo, kNo, 12340, 12340}},
-        {"0,005", {kNo, kNo, 50, 50}},
-        {"-0,0125", {kNo, kNo, kNo, -125}},
-        {"12,5", {125000, 125000, 125000, 125000}},
-        {"1.234.567,89", {kNo, 12345678900, 12345678900, 12345678900}},
-        {"1,234,567.89", {kNo, 12345678900, 12345678900, 12345678900}},
-        {"1.234.567", {12345670000, 12345670000, 12345670000, 12345670000}},
-        {"150.000,00", {kNo, 1500000000, 1500000000, 1500000000}},
-        {"150000", {1500000000, 1500000000, 1500000000, 1500000000}},
+        {"150.000", {kNo, kNo, kNo, 1500000, 1500000}},
+        {"250,000", {kNo, kNo, kNo, 2500000, 2500000}},
+        {"1.234", {kNo, kNo, kNo, 12340, 12340}},
+        {"0,005", {kNo, kNo, kNo, 50, 50}},
+        {"-0,0125", {kNo, kNo, kNo, kNo, -125}},
+        {"12,5", {kNo, 125000, 125000, 125000, 125000}},
+        {"12.5", {kNo, 125000, 125000, 125000, 125000}},
+        {"12,0", {kNo, 120000, 120000, 120000, 120000}},
+        {"1.234.567,89", {kNo, kNo, 12345678900, 12345678900, 12345678900}},
+        {"1,234,567.89", {kNo, kNo, 12345678900, 12345678900, 12345678900}},
+        {"1.234.567", {12345670000, 12345670000, 12345670000, 12345670000, 12345670000}},
+        {"1,234,567", {12345670000, 12345670000, 12345670000, 12345670000, 12345670000}},
+        {"150.000,00", {kNo, kNo, 1500000000, 1500000000, 1500000000}},
+        {"150000", {1500000000, 1500000000, 1500000000, 1500000000, 1500000000}},
+        {"-2024", {-20240000, -20240000, -20240000, -20240000, -20240000}},
+        {"12.", {120000, 120000, 120000, 120000, 120000}},
     };
     for (const auto& c : cases) {
-        for (int decimals = 1; decimals <= 4; ++decimals) {
+        for (int decimals = 0; decimals <= 4; ++decimals) {
             SCOPED_TRACE(std::string(c.text) + " in a box of " + std::to_string(decimals) + " decimals");
             const auto parsed = tarvi::ParseNumberText(c.text, 15, decimals);
-            const bool refused = c.raw[decimals - 1] == kNo;
+            const bool refused = c.raw[decimals] == kNo;
             EXPECT_EQ(parsed.readable, !refused);
             EXPECT_EQ(parsed.tooManyDecimals, refused);
             EXPECT_FALSE(parsed.clamped);
-            EXPECT_EQ(parsed.value.raw(), refused ? 0 : c.raw[decimals - 1]);
+            EXPECT_EQ(parsed.value.raw(), refused ? 0 : c.raw[decimals]);
         }
     }
 }
