@@ -296,6 +296,42 @@ TEST_F(Boxes, AnAmountWithMoreDecimalsThanItsBoxHoldsIsRefusedNeverCut) {
     EXPECT_EQ(f->rate->value(), Money::fromRaw(12340));
 }
 
+// A whole-number box (years, codes, counts) takes no fraction: "12.5" is not 12 nor "1,0" 1.
+// The box says so, keeps the focus, its text and its value; whole numbers pass.
+TEST_F(Boxes, AWholeNumberBoxRefusesAFractionNeverCutsIt) {
+    auto* f = shell::OpenForm<AmountForm>();
+    QApplication::setActiveWindow(&frame);
+    f->years->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    QTest::keyClicks(f->years, "15");
+    QTest::keyClick(f->years, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), f->next);
+    ASSERT_EQ(f->years->intValue(), 15);
+    const std::string refusal = "Importe inválido: admite sólo números enteros. Para miles escriba 150000.";
+
+    for (const char* typed : {"12.5", "1,0", "9."}) {
+        SCOPED_TRACE(typed);
+        f->years->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        f->years->selectAll();
+        QTest::keyClicks(f->years, typed);
+        tdb.dialogs().clear();
+        QTest::keyClick(f->years, Qt::Key_Tab);
+        QApplication::processEvents();
+        if (std::string(typed) == "9.") {  // no fraction written: a whole number
+            EXPECT_TRUE(tdb.dialogs().shown().empty());
+            EXPECT_EQ(f->years->intValue(), 9);
+            continue;
+        }
+        ASSERT_EQ(tdb.dialogs().shown().size(), 1u);
+        EXPECT_EQ(tdb.dialogs().shown()[0].text, refusal);
+        EXPECT_EQ(tdb.dialogs().shown()[0].caption, "NuevaOpera");
+        EXPECT_EQ(QApplication::focusWidget(), f->years);
+        EXPECT_EQ(f->years->text(), QString::fromLatin1(typed));
+        EXPECT_EQ(f->years->intValue(), 15) << "the value held before, never the cut 12 or 1";
+    }
+}
+
 TEST(Expression, Evaluates) {
     struct Case {
         const char* text;
