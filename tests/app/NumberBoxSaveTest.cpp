@@ -1,7 +1,7 @@
-// A save clicked while a number box holds a text it refuses: in every form the box says so and
-// keeps the focus, and nothing is stored with the value the box held before. An amount written
-// with thousands and one separator ("150.000" in a box of two decimals), a fraction in a
-// whole-number box.
+// A save clicked (or asked from the form's menu) while a number box holds a text it refuses: in
+// every form the box says so and keeps the focus, and nothing is stored with the value the box
+// held before. An amount written with thousands and one separator ("150.000" in a box of two
+// decimals), a fraction in a whole-number box.
 #include "payments/PaymentsTestData.h"
 #include "registries/RegistryRows.h"
 #include "support/FormTestSupport.h"
@@ -34,6 +34,7 @@ struct SaveCase {
     const char* box;
     const char* typed;
     const char* save;
+    const char* menuSave;  // the form's own menu command that saves; nullptr when none
     const char* refusal;
     std::function<void()> open;
     std::function<void()> nothingStored;  // checked once the form has closed
@@ -54,7 +55,7 @@ TEST(NumberBoxSave, ASaveWithATextANumberBoxRefusesStoresNothingAndKeepsTheFocus
              TypeAndLeave(Child<QLineEdit>(d, "edtGXVPdetliqano"), QStringLiteral("2024"));
              TypeAndLeave(Child<QLineEdit>(d, "edtGXVPdetimpdeu"), QStringLiteral("10.00"));
          },
-         "edtGXVPdetimpdeu", "150.000", "Grabo", kAmountRefusal,
+         "edtGXVPdetimpdeu", "150.000", "Grabo", "Grabar", kAmountRefusal,
          [&paid] {
              int avisa = 7, reason = 9, year = 1999;
              std::string percibe = "caller";
@@ -88,7 +89,7 @@ TEST(NumberBoxSave, ASaveWithATextANumberBoxRefusesStoresNothingAndKeepsTheFocus
              set("edtGXVLocpos", "4600");
              MoveFocus(Child<QLineEdit>(f, "edtGXVLocpos"), Child<QLineEdit>(f, "edtGXVMaetel"));
          },
-         "edtGXVMaeescnro", "8.5", "Grabo", kWholeRefusal,
+         "edtGXVMaeescnro", "8.5", "Grabo", nullptr, kWholeRefusal,
          [] {
              std::string agent;
              int mode = 1;
@@ -101,7 +102,7 @@ TEST(NumberBoxSave, ASaveWithATextANumberBoxRefusesStoresNothingAndKeepsTheFocus
              Child<QLineEdit>(f, "edtGXVPcabbolaliq")->setText(QStringLiteral("2024"));
              Child<QLineEdit>(f, "edtGXVPcabbolnliq")->setText(QStringLiteral("4711"));  // held before
          },
-         "edtGXVPcabbolnliq", "47.5", "Grabo", kWholeRefusal,
+         "edtGXVPcabbolnliq", "47.5", "Grabo", "Grabar", kWholeRefusal,
          [] {
              std::string agent = "A-1", protocol = "A";
              int year = 2024, bis = 0, sequence = 0;
@@ -134,6 +135,14 @@ TEST(NumberBoxSave, ASaveWithATextANumberBoxRefusesStoresNothingAndKeepsTheFocus
                 EXPECT_EQ(f->focusWidget(), box) << "the focus stays for the correction";
                 EXPECT_EQ(box->text(), QString::fromLatin1(c.typed));
                 EXPECT_FALSE(f->isUnloaded());
+                if (c.menuSave) {  // the menu's save asks the same
+                    h.dialogs().clear();
+                    f->GXDspMnu(QString::fromLatin1(c.menuSave));
+                    LetEventsEnd();
+                    EXPECT_EQ(h.dialogs().texts(), std::vector<std::string>{c.refusal}) << c.menuSave;
+                    EXPECT_EQ(f->focusWidget(), box) << c.menuSave;
+                    EXPECT_FALSE(f->isUnloaded()) << c.menuSave;
+                }
                 ran = true;
                 if (!f->isUnloaded())
                     f->closeForFrame();
