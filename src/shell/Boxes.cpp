@@ -328,8 +328,11 @@ void NumberBox::refuse(bool later) {
     QPointer<NumberBox> self(this);
     const std::string text = refusal();
     auto say = [self, text] {
-        // Said once: a save that refused the text meanwhile said it already.
+        // Said once: a save that refused the text meanwhile said it already. A click that closed
+        // the form leaves nothing to mend.
         if (!self || self->refusing())
+            return;
+        if (const FormBase* form = FormOf(self); form && form->isUnloaded())
             return;
         self->setFocus(Qt::OtherFocusReason);
         self->refuseAndKeepFocus(text, BoxIcon::None, FormShortName(self).toStdString());

@@ -153,5 +153,36 @@ TEST(NumberBoxSave, ASaveWithATextANumberBoxRefusesStoresNothingAndKeepsTheFocus
     }
 }
 
+// A click that closes the form takes the focus from the box first: the form goes without the
+// refusal, and hands back nothing.
+TEST(NumberBoxSave, ClosingTheFormFromARefusedNumberSaysNothing) {
+    FormHarness h;
+    QApplication::setActiveWindow(&h.frame);
+    Money paid = Money::fromUnits(5);
+    WhileWaiting(
+        operations::WPERCIBE::kName,
+        [&](shell::FormBase* f) {
+            Click(f, "radGXVXpercibe_1");
+            auto* box = Child<QLineEdit>(f, "edtGXVPdetimpdeu");
+            box->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+            QTest::keyClicks(box, "150.000");
+            h.dialogs().clear();
+            auto* cancel = Child<QAbstractButton>(f, "Btn_cancel");
+            cancel->setFocus(Qt::MouseFocusReason);  // the press of the click
+            cancel->click();
+        },
+        [&] {
+            int avisa = 7, reason = 9, year = 1999;
+            std::string percibe = "caller";
+            long number = 99;
+            Money computed = Money::fromUnits(100);
+            operations::WPERCIBE::GXObjDsp(avisa, percibe, reason, number, year, paid, computed);
+        });
+    LetEventsEnd();
+    EXPECT_TRUE(h.dialogs().texts().empty()) << h.dialogs().texts().front();
+    EXPECT_EQ(paid, Money::fromUnits(5));
+}
+
 }  // namespace
 }  // namespace tarvi::test
