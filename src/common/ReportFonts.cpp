@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <optional>
+#include <tuple>
 
 namespace tarvi {
 
@@ -60,6 +63,47 @@ constexpr const char* kFaceFiles[] = {
 // The reset state draws with the report's usual face.
 constexpr const char* kDefaultName = "Calibri";
 constexpr double kDefaultPoints = 10.0;
+
+// How many letters `text` holds when every one is a printable Latin-1 character (which every
+// stand-in face has, so none is drawn from another face); none when it holds any other.
+std::optional<int> LatinLetterCount(const std::string& text) {
+    int count = 0;
+    for (std::size_t i = 0; i < text.size(); ++i, ++count) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c < 0x7F)
+            continue;
+        // Two bytes: U+0080..U+00FF, of which U+00A0 onwards print.
+        if ((c == 0xC2 || c == 0xC3) && i + 1 < text.size()) {
+            const auto next = static_cast<unsigned char>(text[i + 1]);
+            if ((next & 0xC0) == 0x80 && (c == 0xC3 || next >= 0xA0)) {
+                ++i;
+                continue;
+            }
+        }
+        return std::nullopt;
+    }
+    return count;
+}
+
+// The widest advance among the printable Latin-1 letters in these attributes' face and size,
+// in report units, measured once per face and size. Drawn unkerned and unshaped, a line of such
+// letters is never wider than their count times it.
+double WidestLatinAdvance(const ReportTextAttributes& attributes) {
+    using Key = std::tuple<std::string, double, bool, bool>;
+    thread_local std::map<Key, double> widest;
+    const Key key{attributes.fontName, attributes.pointSize, attributes.bold, attributes.italic};
+    if (const auto found = widest.find(key); found != widest.end())
+        return found->second;
+    double max = 0;
+    for (char32_t c = 0x21; c <= 0xFF; ++c) {
+        if (c >= 0x7F && c < 0xA0)
+            continue;
+        const std::string letter = QString(QChar(static_cast<char16_t>(c))).toStdString();
+        max = std::max(max, ReportTextWidth(attributes, letter));
+    }
+    widest.emplace(key, max);
+    return max;
+}
 
 
 }  // namespace
@@ -135,6 +179,11 @@ double ReportTextWidth(const ReportTextAttributes& attributes, const std::string
 
 double FittingPointSize(const ReportTextAttributes& attributes, const std::string& text, double room) {
     const double size = attributes.pointSize > 0 ? attributes.pointSize : kDefaultPoints;
+    // Most texts are far narrower than their boxes: when even their letter count times the
+    // face's widest letter fits, laying the text out would only say so again.
+    if (const auto letters = LatinLetterCount(text);
+        letters && *letters * WidestLatinAdvance(attributes) <= room + kReportFitAllowance)
+        return size;
     const double width = ReportTextWidth(attributes, text);
     if (width <= room + kReportFitAllowance)
         return size;
