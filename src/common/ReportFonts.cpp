@@ -7,6 +7,7 @@
 #include <QTextOption>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -64,47 +65,72 @@ constexpr const char* kFaceFiles[] = {
 constexpr const char* kDefaultName = "Calibri";
 constexpr double kDefaultPoints = 10.0;
 
-// How many letters `text` holds when every one is a printable Latin-1 character (which every
-// stand-in face has, so none is drawn from another face); none when it holds any other.
-std::optional<int> LatinLetterCount(const std::string& text) {
-    int count = 0;
-    for (std::size_t i = 0; i < text.size(); ++i, ++count) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x20 && c < 0x7F)
-            continue;
-        // Two bytes: U+0080..U+00FF, of which U+00A0 onwards print.
-        if ((c == 0xC2 || c == 0xC3) && i + 1 < text.size()) {
-            const auto next = static_cast<unsigned char>(text[i + 1]);
-            if ((next & 0xC0) == 0x80 && (c == 0xC3 || next >= 0xA0)) {
-                ++i;
-                continue;
-            }
-        }
-        return std::nullopt;
-    }
-    return count;
-}
+// A printable Latin-1 letter's advance in a face and size, and how far its shape reaches past
+// it when it ends a line; in report units.
+struct LetterMeasure {
+    double advance = -1;  // not measured yet
+    double overhang = 0;
+};
 
-// The widest advance among the printable Latin-1 letters in these attributes' face and size,
-// in report units, measured once per face and size. Drawn unkerned and unshaped, a line of such
-// letters is never wider than their count times it.
-double WidestLatinAdvance(const ReportTextAttributes& attributes) {
-    using Key = std::tuple<std::string, double, bool, bool>;
-    thread_local std::map<Key, double> widest;
-    const Key key{attributes.fontName, attributes.pointSize, attributes.bold, attributes.italic};
-    if (const auto found = widest.find(key); found != widest.end())
+// The measures of the printable Latin-1 letters (which every stand-in face has) for these
+// attributes' face and size, each measured once when first asked for.
+class LatinMeasures {
+public:
+    static LatinMeasures& of(const ReportTextAttributes& attributes) {
+        using Key = std::tuple<std::string, double, bool, bool>;
+        thread_local std::map<Key, LatinMeasures> measures;
+        const Key key{attributes.fontName, attributes.pointSize, attributes.bold, attributes.italic};
+        auto found = measures.find(key);
+        if (found == measures.end())
+            found = measures.emplace(key, LatinMeasures(attributes)).first;
         return found->second;
-    double max = 0;
-    for (char32_t c = 0x21; c <= 0xFF; ++c) {
-        if (c >= 0x7F && c < 0xA0)
-            continue;
-        const std::string letter = QString(QChar(static_cast<char16_t>(c))).toStdString();
-        max = std::max(max, ReportTextWidth(attributes, letter));
     }
-    widest.emplace(key, max);
-    return max;
-}
 
+    const LetterMeasure& letter(char16_t c) {
+        LetterMeasure& m = letters_[c];
+        if (m.advance < 0) {
+            // Followed by another letter, a letter's shape never adds to the line's width.
+            const std::string text = QString(QChar(c)).toStdString();
+            m.advance = ReportTextWidth(attributes_, text + "H") - ReportTextWidth(attributes_, "H");
+            m.overhang = std::max(0.0, ReportTextWidth(attributes_, text) - m.advance);
+        }
+        return m;
+    }
+
+private:
+    explicit LatinMeasures(const ReportTextAttributes& attributes) : attributes_(attributes) {}
+    ReportTextAttributes attributes_;
+    std::array<LetterMeasure, 256> letters_;
+};
+
+// At least as wide as `text` is drawn with these attributes when every letter of it is a
+// printable Latin-1 one, from the letters' own measures: drawn unkerned and unshaped, a line is
+// its letters' advances and the last one's overhang. None for any other text.
+std::optional<double> LatinWidthBound(const ReportTextAttributes& attributes, const std::string& text) {
+    LatinMeasures& measures = LatinMeasures::of(attributes);
+    double advances = 0;
+    double overhang = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        char16_t code = c;
+        if (c >= 0x80) {
+            // Two bytes: U+0080..U+00FF, of which U+00A0 onwards print.
+            const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+            if ((c != 0xC2 && c != 0xC3) || (next & 0xC0) != 0x80)
+                return std::nullopt;
+            code = static_cast<char16_t>(((c & 0x1F) << 6) | (next & 0x3F));
+            ++i;
+            if (code < 0xA0)
+                return std::nullopt;
+        } else if (c < 0x20 || c == 0x7F) {
+            return std::nullopt;
+        }
+        const LetterMeasure& m = measures.letter(code);
+        advances += m.advance;
+        overhang = std::max(overhang, m.overhang);
+    }
+    return advances + overhang;
+}
 
 }  // namespace
 
@@ -179,10 +205,9 @@ double ReportTextWidth(const ReportTextAttributes& attributes, const std::string
 
 double FittingPointSize(const ReportTextAttributes& attributes, const std::string& text, double room) {
     const double size = attributes.pointSize > 0 ? attributes.pointSize : kDefaultPoints;
-    // Most texts are far narrower than their boxes: when even their letter count times the
-    // face's widest letter fits, laying the text out would only say so again.
-    if (const auto letters = LatinLetterCount(text);
-        letters && *letters * WidestLatinAdvance(attributes) <= room + kReportFitAllowance)
+    // Most texts are narrower than their boxes: when even the sum of their letters' measures
+    // fits, laying the text out would only say so again.
+    if (const auto bound = LatinWidthBound(attributes, text); bound && *bound <= room + kReportFitAllowance)
         return size;
     const double width = ReportTextWidth(attributes, text);
     if (width <= room + kReportFitAllowance)

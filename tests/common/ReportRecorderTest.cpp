@@ -113,11 +113,12 @@ TEST(ReportRecorderTest, AFittedTextWiderThanItsBoxIsRecordedWholeInASmallerSize
 }
 
 // The size is kept exactly up to where the text's own width passes its box by the allowance, in
-// every face, for texts of the faces' widest letters (where a shortcut that guesses the width
-// from the letter count would be closest to wrong) and for texts with letters beyond Latin-1.
+// every face: for texts of wide letters, of letters whose shapes reach past their advances at
+// the end of a line, of figures and spaces, and for texts with letters beyond Latin-1.
 TEST(ReportRecorderTest, AFittedTextKeepsItsSizeExactlyAsFarAsItsWidthAllows) {
     const char* faces[] = {"Calibri", "Tahoma", "Arial", "Times New Roman", "Courier New", ""};
-    const char* texts[] = {"WWWWWWWWWW", "MMMMMMMM", "ÆÆÆÆÆÆ", "@@@@@@@@", "ÑÓ WÆ Mm", "W—W—W—", "W\tW"};
+    const char* texts[] = {"WWWWWWWWWW", "MMMMMMMM", "ÆÆÆÆÆÆ", "@@@@@@@@", "ÑÓ WÆ Mm", "fffff", "Wf",
+                           "1.234.567,89  ", " $ 0,00", "W—W—W—", "W\tW"};
     for (const char* face : faces)
         for (const bool bold : {false, true})
             for (const bool italic : {false, true})
