@@ -7,7 +7,11 @@
 #include <QTextOption>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
+#include <optional>
+#include <tuple>
 
 namespace tarvi {
 
@@ -61,6 +65,72 @@ constexpr const char* kFaceFiles[] = {
 constexpr const char* kDefaultName = "Calibri";
 constexpr double kDefaultPoints = 10.0;
 
+// A printable Latin-1 letter's advance in a face and size, and how far its shape reaches past
+// it when it ends a line; in report units.
+struct LetterMeasure {
+    double advance = -1;  // not measured yet
+    double overhang = 0;
+};
+
+// The measures of the printable Latin-1 letters (which every stand-in face has) for these
+// attributes' face and size, each measured once when first asked for.
+class LatinMeasures {
+public:
+    static LatinMeasures& of(const ReportTextAttributes& attributes) {
+        using Key = std::tuple<std::string, double, bool, bool>;
+        thread_local std::map<Key, LatinMeasures> measures;
+        const Key key{attributes.fontName, attributes.pointSize, attributes.bold, attributes.italic};
+        auto found = measures.find(key);
+        if (found == measures.end())
+            found = measures.emplace(key, LatinMeasures(attributes)).first;
+        return found->second;
+    }
+
+    const LetterMeasure& letter(char16_t c) {
+        LetterMeasure& m = letters_[c];
+        if (m.advance < 0) {
+            // Followed by another letter, a letter's shape never adds to the line's width.
+            const std::string text = QString(QChar(c)).toStdString();
+            m.advance = ReportTextWidth(attributes_, text + "H") - ReportTextWidth(attributes_, "H");
+            m.overhang = std::max(0.0, ReportTextWidth(attributes_, text) - m.advance);
+        }
+        return m;
+    }
+
+private:
+    explicit LatinMeasures(const ReportTextAttributes& attributes) : attributes_(attributes) {}
+    ReportTextAttributes attributes_;
+    std::array<LetterMeasure, 256> letters_;
+};
+
+// At least as wide as `text` is drawn with these attributes when every letter of it is a
+// printable Latin-1 one, from the letters' own measures: drawn unkerned and unshaped, a line is
+// its letters' advances and the last one's overhang. None for any other text.
+std::optional<double> LatinWidthBound(const ReportTextAttributes& attributes, const std::string& text) {
+    LatinMeasures& measures = LatinMeasures::of(attributes);
+    double advances = 0;
+    double overhang = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        char16_t code = c;
+        if (c >= 0x80) {
+            // Two bytes: U+0080..U+00FF, of which U+00A0 onwards print.
+            const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+            if ((c != 0xC2 && c != 0xC3) || (next & 0xC0) != 0x80)
+                return std::nullopt;
+            code = static_cast<char16_t>(((c & 0x1F) << 6) | (next & 0x3F));
+            ++i;
+            if (code < 0xA0)
+                return std::nullopt;
+        } else if (c < 0x20 || c == 0x7F) {
+            return std::nullopt;
+        }
+        const LetterMeasure& m = measures.letter(code);
+        advances += m.advance;
+        overhang = std::max(overhang, m.overhang);
+    }
+    return advances + overhang;
+}
 
 }  // namespace
 
@@ -135,6 +205,10 @@ double ReportTextWidth(const ReportTextAttributes& attributes, const std::string
 
 double FittingPointSize(const ReportTextAttributes& attributes, const std::string& text, double room) {
     const double size = attributes.pointSize > 0 ? attributes.pointSize : kDefaultPoints;
+    // Most texts are narrower than their boxes: when even the sum of their letters' measures
+    // fits, laying the text out would only say so again.
+    if (const auto bound = LatinWidthBound(attributes, text); bound && *bound <= room + kReportFitAllowance)
+        return size;
     const double width = ReportTextWidth(attributes, text);
     if (width <= room + kReportFitAllowance)
         return size;

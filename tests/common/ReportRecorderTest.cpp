@@ -112,6 +112,28 @@ TEST(ReportRecorderTest, AFittedTextWiderThanItsBoxIsRecordedWholeInASmallerSize
     EXPECT_LT(r.document().pages[0].ops[0].attributes.pointSize, 10);
 }
 
+// The size is kept exactly up to where the text's own width passes its box by the allowance, in
+// every face: for texts of wide letters, of letters whose shapes reach past their advances at
+// the end of a line, of figures and spaces, and for texts with letters beyond Latin-1.
+TEST(ReportRecorderTest, AFittedTextKeepsItsSizeExactlyAsFarAsItsWidthAllows) {
+    const char* faces[] = {"Calibri", "Tahoma", "Arial", "Times New Roman", "Courier New", ""};
+    const char* texts[] = {"WWWWWWWWWW", "MMMMMMMM", "ÆÆÆÆÆÆ", "@@@@@@@@", "ÑÓ WÆ Mm", "fffff", "Wf",
+                           "1.234.567,89  ", " $ 0,00", "W—W—W—", "W\tW"};
+    for (const char* face : faces)
+        for (const bool bold : {false, true})
+            for (const bool italic : {false, true})
+                for (const char* text : texts) {
+                    SCOPED_TRACE(std::string(face) + (bold ? " bold" : "") + (italic ? " italic" : "") + " " + text);
+                    ReportTextAttributes a = ReportTextAttributes::font(face, 11, bold);
+                    a.italic = italic;
+                    const double own = a.pointSize;
+                    const double width = ReportTextWidth(a, text);
+                    const int fits = int(std::ceil(width - kReportFitAllowance));
+                    EXPECT_EQ(FittingPointSize(a, text, fits), own);
+                    EXPECT_LT(FittingPointSize(a, text, fits - 1), own);
+                }
+}
+
 TEST(ReportRecorderTest, DrawingBeforeAnyPageStartsOne) {
     ReportRecorder rec;
     rec.drawText("x", {}, ReportAlign::Left);
