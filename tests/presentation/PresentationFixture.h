@@ -98,6 +98,11 @@ protected:
     // An operation line of a deed.
     void addLine(const db::PercabeRecord& d, int nro, int code, const std::string& description, Money perceived,
                  const std::string& perceives = "S", int annulled = 0, Money exemptPerCent = {}) {
+        AddRow(tdb.db(), db::PerdetaMap(), lineOf(d, nro, code, description, perceived, perceives, annulled, exemptPerCent));
+    }
+    static db::PerdetaRecord lineOf(const db::PercabeRecord& d, int nro, int code, const std::string& description,
+                                    Money perceived, const std::string& perceives = "S", int annulled = 0,
+                                    Money exemptPerCent = {}) {
         db::PerdetaRecord l;
         l.pDetNro = nro;
         l.maeAgente = d.maeAgente;
@@ -114,7 +119,7 @@ protected:
         l.pDetPercibe = perceives;
         l.pDetAnula = annulled;
         l.pDetPorExe = exemptPerCent;
-        AddRow(tdb.db(), db::PerdetaMap(), l);
+        return l;
     }
 
     // A nomenclator code with its fixed amounts: OperaImpFijo and the years 2016-2024.

@@ -56,20 +56,11 @@ protected:
             d.pCabBolALiq = 2024;
             d.pCabAnula = i == 1 ? "S" : "";
             addDeed(d);
-            db::PerdetaRecord l;
-            l.pDetNro = 1;
-            l.maeAgente = d.maeAgente;
-            l.pCabEsPro = d.pCabEsPro;
-            l.pCabEsNro = d.pCabEsNro;
-            l.pCabEsAno = d.pCabEsAno;
-            l.pCabEsBis = d.pCabEsBis;
-            l.pCabEsSec = d.pCabEsSec;
-            l.pDetOperaNro = 21;
-            l.pDetOperaDesc = "MANDAMIENTO WARRANT MÚLTIPLE SOBRE MAQUINARIA DE MÓNICA WANDA WAGNER MUÑOZ Y OTROS";
-            l.pDetImpSel = kLargest10;
+            db::PerdetaRecord l =
+                lineOf(d, 1, 21, "MANDAMIENTO WARRANT MÚLTIPLE SOBRE MAQUINARIA DE MÓNICA WANDA WAGNER MUÑOZ Y OTROS",
+                       kLargest10);
             l.pDetBImp = kLargest15;
             l.pDetAlic = Money::fromRaw(999990);  // 99.999 per cent
-            l.pDetPercibe = "S";
             AddRow(tdb.db(), db::PerdetaMap(), l);
         }
     }
