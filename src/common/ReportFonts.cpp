@@ -65,49 +65,55 @@ constexpr const char* kFaceFiles[] = {
 constexpr const char* kDefaultName = "Calibri";
 constexpr double kDefaultPoints = 10.0;
 
-// A printable Latin-1 letter's advance in a face and size, and how far its shape reaches past
-// it when it ends a line; in report units.
-struct LetterMeasure {
-    double advance = -1;  // not measured yet
-    double overhang = 0;
-};
+}  // namespace
 
 // The measures of the printable Latin-1 letters (which every stand-in face has) for these
 // attributes' face and size, each measured once when first asked for.
-class LatinMeasures {
+class ReportLetterMeasures {
 public:
-    static LatinMeasures& of(const ReportTextAttributes& attributes) {
+    // A printable Latin-1 letter's advance in the face and size, and how far its shape reaches
+    // past it when it ends a line; in report units.
+    struct LetterMeasure {
+        double advance = -1;  // not measured yet
+        double overhang = 0;
+    };
+
+    static ReportLetterMeasures& of(const ReportTextAttributes& attributes) {
         using Key = std::tuple<std::string, double, bool, bool>;
-        thread_local std::map<Key, LatinMeasures> measures;
+        thread_local std::map<Key, ReportLetterMeasures> measures;
         const Key key{attributes.fontName, attributes.pointSize, attributes.bold, attributes.italic};
         auto found = measures.find(key);
         if (found == measures.end())
-            found = measures.emplace(key, LatinMeasures(attributes)).first;
+            found = measures.emplace(key, ReportLetterMeasures(attributes)).first;
         return found->second;
     }
 
+    // Every text fitted asks for each of its letters: the lookup stays in line, the measuring
+    // (once per letter) does not.
     const LetterMeasure& letter(char16_t c) {
-        LetterMeasure& m = letters_[c];
-        if (m.advance < 0) {
-            // Followed by another letter, a letter's shape never adds to the line's width.
-            const std::string text = QString(QChar(c)).toStdString();
-            m.advance = ReportTextWidth(attributes_, text + "H") - ReportTextWidth(attributes_, "H");
-            m.overhang = std::max(0.0, ReportTextWidth(attributes_, text) - m.advance);
-        }
-        return m;
+        const LetterMeasure& m = letters_[c];
+        return m.advance < 0 ? measure(c) : m;
     }
 
 private:
-    explicit LatinMeasures(const ReportTextAttributes& attributes) : attributes_(attributes) {}
+    [[gnu::noinline]] const LetterMeasure& measure(char16_t c) {
+        LetterMeasure& m = letters_[c];
+        // Followed by another letter, a letter's shape never adds to the line's width.
+        const std::string text = QString(QChar(c)).toStdString();
+        m.advance = ReportTextWidth(attributes_, text + "H") - ReportTextWidth(attributes_, "H");
+        m.overhang = std::max(0.0, ReportTextWidth(attributes_, text) - m.advance);
+        return m;
+    }
+
+    explicit ReportLetterMeasures(const ReportTextAttributes& attributes) : attributes_(attributes) {}
     ReportTextAttributes attributes_;
     std::array<LetterMeasure, 256> letters_;
 };
 
-// At least as wide as `text` is drawn with these attributes when every letter of it is a
-// printable Latin-1 one, from the letters' own measures: drawn unkerned and unshaped, a line is
-// its letters' advances and the last one's overhang. None for any other text.
-std::optional<double> LatinWidthBound(const ReportTextAttributes& attributes, const std::string& text) {
-    LatinMeasures& measures = LatinMeasures::of(attributes);
+// At least as wide as `text` is drawn with these measures' attributes when every letter of it is
+// a printable Latin-1 one, from the letters' own measures: drawn unkerned and unshaped, a line
+// is its letters' advances and the last one's overhang. None for any other text.
+std::optional<double> ReportTextFitter::latinWidthBound(const std::string& text) const {
     double advances = 0;
     double overhang = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -125,14 +131,12 @@ std::optional<double> LatinWidthBound(const ReportTextAttributes& attributes, co
         } else if (c < 0x20 || c == 0x7F) {
             return std::nullopt;
         }
-        const LetterMeasure& m = measures.letter(code);
+        const ReportLetterMeasures::LetterMeasure& m = measures_->letter(code);
         advances += m.advance;
         overhang = std::max(overhang, m.overhang);
     }
     return advances + overhang;
 }
-
-}  // namespace
 
 void LoadReportFaces() {
     static const bool loaded = [] {
@@ -203,20 +207,23 @@ double ReportTextWidth(const ReportTextAttributes& attributes, const std::string
     return ReportTextLine(text, ReportQFont(attributes, 1.0), &device).width();
 }
 
-double FittingPointSize(const ReportTextAttributes& attributes, const std::string& text, double room) {
-    const double size = attributes.pointSize > 0 ? attributes.pointSize : kDefaultPoints;
+ReportTextFitter::ReportTextFitter(const ReportTextAttributes& attributes)
+    : attributes_(attributes), measures_(&ReportLetterMeasures::of(attributes)) {}
+
+double ReportTextFitter::pointSize(const std::string& text, double room) const {
+    const double size = attributes_.pointSize > 0 ? attributes_.pointSize : kDefaultPoints;
     // Most texts are narrower than their boxes: when even the sum of their letters' measures
     // fits, laying the text out would only say so again.
-    if (const auto bound = LatinWidthBound(attributes, text); bound && *bound <= room + kReportFitAllowance)
+    if (const auto bound = latinWidthBound(text); bound && *bound <= room + kReportFitAllowance)
         return size;
-    const double width = ReportTextWidth(attributes, text);
+    const double width = ReportTextWidth(attributes_, text);
     if (width <= room + kReportFitAllowance)
         return size;
     // Unhinted, the width grows nearly in step with the size (each letter's advance is rounded
     // a little): start a quarter point above where it would just fit the box and step down
     // while the measure still finds it wider.
     constexpr double kStep = 0.25;
-    ReportTextAttributes smaller = attributes;
+    ReportTextAttributes smaller = attributes_;
     smaller.pointSize =
         std::min(std::floor(size * std::max(room, 0.0) / width / kStep) * kStep + kStep, size - kStep);
     for (int step = 0; step < 8 && smaller.pointSize > kStep; ++step) {
@@ -225,6 +232,10 @@ double FittingPointSize(const ReportTextAttributes& attributes, const std::strin
         smaller.pointSize -= kStep;
     }
     return std::max(smaller.pointSize, kStep);
+}
+
+double FittingPointSize(const ReportTextAttributes& attributes, const std::string& text, double room) {
+    return ReportTextFitter(attributes).pointSize(text, room);
 }
 
 }  // namespace tarvi

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QTextLayout>
 
+#include <optional>
 #include <string>
 
 class QPainter;
@@ -57,5 +58,20 @@ inline constexpr double kReportFitAllowance = 3.5;
 // the sizes they were laid out in; else the largest smaller one in quarter points at which it
 // fits the room itself, down to a quarter point at the least.
 double FittingPointSize(const ReportTextAttributes& attributes, const std::string& text, double room);
+
+class ReportLetterMeasures;
+
+// FittingPointSize for the many texts of one set of attributes: the face and size's letter
+// measures are looked up once, not for every text.
+class ReportTextFitter {
+public:
+    explicit ReportTextFitter(const ReportTextAttributes& attributes);
+    double pointSize(const std::string& text, double room) const;
+
+private:
+    std::optional<double> latinWidthBound(const std::string& text) const;
+    ReportTextAttributes attributes_;
+    ReportLetterMeasures* measures_;
+};
 
 }  // namespace tarvi

@@ -36,8 +36,9 @@ const QImage* ReportPainter::picture(const std::string& name) {
     return it->second.isNull() ? nullptr : &it->second;
 }
 
-void ReportPainter::paintPage(QPainter& painter, const ReportPage& page, const ReportPageSetup& setup,
+void ReportPainter::paintPage(QPainter& painter, const ReportDocument& doc, std::size_t page,
                               double pixelsPerInch) {
+    const ReportPageSetup& setup = doc.setup;
     const double scale = pixelsPerInch / kReportUnitsPerInch;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
@@ -46,10 +47,10 @@ void ReportPainter::paintPage(QPainter& painter, const ReportPage& page, const R
     painter.scale(scale, scale);
     painter.translate(setup.marginUnits, setup.marginUnits);
 
-    for (const ReportOp& op : page.ops) {
+    for (const ReportOp& op : doc.pages.at(page).ops) {
         switch (op.kind) {
         case ReportOp::Kind::Text: {
-            const ReportTextAttributes& a = op.attributes;
+            const ReportTextAttributes& a = doc.attributesOf(op);
             const ReportTextLine line(op.text, ReportQFont(a, scale), painter.device());
             const double width = line.width();
             double left = op.box.left;
@@ -99,7 +100,7 @@ bool ReportPainter::paintDocument(QPagedPaintDevice& device, const ReportDocumen
     for (std::size_t i = 0; i < doc.pages.size(); ++i) {
         if (i > 0)
             device.newPage();
-        paintPage(painter, doc.pages[i], doc.setup, dpi);
+        paintPage(painter, doc, i, dpi);
     }
     return painter.end();
 }

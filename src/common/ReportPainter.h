@@ -24,7 +24,7 @@ public:
 
     // Paints one page; the painter's origin must be the paper's top-left corner and
     // `pixelsPerInch` the device's resolution.
-    void paintPage(QPainter& painter, const ReportPage& page, const ReportPageSetup& setup, double pixelsPerInch);
+    void paintPage(QPainter& painter, const ReportDocument& doc, std::size_t page, double pixelsPerInch);
 
     // Paints every page onto a paged device (printer, PDF writer) set to the document's paper,
     // full page, no margins. False when the painter could not start on the device.

@@ -2,6 +2,7 @@
 
 #include "common/ReportFonts.h"
 
+
 #include <algorithm>
 #include <cmath>
 
@@ -52,6 +53,16 @@ int ReportPage::count(ReportOp::Kind kind) const {
 
 ReportRecorder::ReportRecorder(ReportPageSetup setup) {
     doc_.setup = std::move(setup);
+    styleIndex_.emplace(doc_.textStyles.front(), 0);
+}
+
+ReportRecorder::~ReportRecorder() = default;
+
+int ReportRecorder::styleOf(const ReportTextAttributes& attributes) {
+    const auto [it, added] = styleIndex_.emplace(attributes, static_cast<int>(doc_.textStyles.size()));
+    if (added)
+        doc_.textStyles.push_back(attributes);
+    return it->second;
 }
 
 ReportPage& ReportRecorder::current() {
@@ -71,7 +82,7 @@ void ReportRecorder::newPage() {
 }
 
 void ReportRecorder::setAttributes(const ReportTextAttributes& attributes) {
-    attributes_ = attributes;
+    style_ = styleOf(attributes);
 }
 
 void ReportRecorder::drawText(const std::string& text, ReportBox box, ReportAlign align) {
@@ -80,15 +91,24 @@ void ReportRecorder::drawText(const std::string& text, ReportBox box, ReportAlig
     op.text = text;
     op.box = box;
     op.align = align;
-    op.attributes = attributes_;
+    op.textStyle = style_;
     current().ops.push_back(std::move(op));
 }
 
 void ReportRecorder::drawFittedText(const std::string& text, ReportBox box, ReportAlign align) {
+    const auto style = static_cast<std::size_t>(style_);
+    if (fitters_.size() <= style)
+        fitters_.resize(style + 1);
+    if (!fitters_[style])
+        fitters_[style] = std::make_unique<ReportTextFitter>(doc_.textStyles[style]);
+    const double size = fitters_[style]->pointSize(text, box.right - box.left);
     drawText(text, box, align);
-    // Only this text: the attributes in force stay as they were set.
-    ReportTextAttributes& drawn = current().ops.back().attributes;
-    drawn.pointSize = FittingPointSize(drawn, text, box.right - box.left);
+    if (size != doc_.textStyles[style].pointSize) {
+        // Only this text: the attributes in force stay as they were set.
+        ReportTextAttributes drawn = doc_.textStyles[style];
+        drawn.pointSize = size;
+        current().ops.back().textStyle = styleOf(drawn);
+    }
 }
 
 void ReportRecorder::drawRect(ReportBox box, int penWidth, ReportColor lineColor, bool filled, ReportColor fillColor) {

@@ -5,23 +5,31 @@
 
 #include "common/ReportCanvas.h"
 
+#include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace tarvi {
 
+class ReportTextFitter;
+
+// One drawing operation. A text names its attributes by their place in the document's table
+// (ReportDocument::attributesOf): a month's detail draws tens of thousands of texts in a handful
+// of fonts, which each operation would otherwise carry a copy of.
 struct ReportOp {
-    enum class Kind { Text, Rect, Line, Picture };
+    enum class Kind : std::uint8_t { Text, Rect, Line, Picture };
     Kind kind = Kind::Text;
-    std::string text;  // the text, or the picture's file name
-    ReportBox box;     // for a line: x1, y1, x2, y2
-    ReportAlign align = ReportAlign::Left;
-    ReportTextAttributes attributes;  // for texts
-    int penWidth = 1;
-    ReportColor lineColor;
     bool filled = false;
+    ReportAlign align = ReportAlign::Left;
+    int textStyle = 0;  // for texts: index into ReportDocument::textStyles
+    int penWidth = 1;
+    ReportBox box;  // for a line: x1, y1, x2, y2
+    ReportColor lineColor;
     ReportColor fillColor;
+    std::string text;  // the text, or the picture's file name
 };
 
 struct ReportPage {
@@ -36,12 +44,20 @@ struct ReportPage {
 struct ReportDocument {
     ReportPageSetup setup;
     std::vector<ReportPage> pages;
+    // Every distinct set of attributes the texts are drawn with; the first is the reset state.
+    std::vector<ReportTextAttributes> textStyles{ReportTextAttributes{}};
     bool ended = false;  // endDocument was reached
+
+    // What a text operation of this document is drawn with.
+    const ReportTextAttributes& attributesOf(const ReportOp& op) const {
+        return textStyles.at(static_cast<std::size_t>(op.textStyle));
+    }
 };
 
 class ReportRecorder : public ReportCanvas {
 public:
     explicit ReportRecorder(ReportPageSetup setup = {});
+    ~ReportRecorder() override;
 
     int pageWidth() const override { return doc_.setup.pageWidth(); }
     int pageHeight() const override { return doc_.setup.pageHeight(); }
@@ -76,8 +92,14 @@ public:
 
 private:
     ReportPage& current();
+    // The index of these attributes in the document's table, added when new.
+    int styleOf(const ReportTextAttributes& attributes);
+
     ReportDocument doc_;
-    ReportTextAttributes attributes_;
+    std::map<ReportTextAttributes, int> styleIndex_;
+    int style_ = 0;  // the attributes in force
+    // Per style, its letters' measures, made the first time a text of it is fitted.
+    std::vector<std::unique_ptr<ReportTextFitter>> fitters_;
     bool pageOpen_ = false;
     bool delivered_ = false;
     std::function<bool(ReportDocument&)> deliver_;

@@ -200,8 +200,12 @@ private:
             [&](auto m) {
                 auto& v = slot(r, m);
                 using T = std::remove_reference_t<decltype(v)>;
-                if constexpr (std::is_same_v<T, std::string>)
-                    v = c >= 0 ? rs.textAt(c) : rs.text(f.name);
+                if constexpr (std::is_same_v<T, std::string>) {
+                    if (c >= 0)
+                        rs.textInto(c, v);
+                    else
+                        v = rs.text(f.name);
+                }
                 else if constexpr (std::is_same_v<T, int>)
                     v = static_cast<int>(c >= 0 ? rs.integerAt(c) : rs.integer(f.name));
                 else if constexpr (std::is_same_v<T, std::int64_t>)

@@ -529,6 +529,14 @@ std::string Recordset::textAt(int c) const {
     }
 }
 
+void Recordset::textInto(int c, std::string& out) const {
+    const Cell v = cell(c);
+    if (v.type == SQLITE_TEXT)
+        out.assign(v.s);
+    else
+        out = textAt(c);
+}
+
 std::int64_t Recordset::integerAt(int c) const {
     const Cell v = cell(c);
     switch (v.type) {
@@ -611,6 +619,12 @@ bool Recordset::keyMatches(const std::vector<Value>& keyValues) const {
                 haveView = haveText;
             }
             if (TrimRightView(haveView) != TrimRightView(wantText))
+                return false;
+            continue;
+        }
+        if (have.type == SQLITE_INTEGER && want.index() == 1 && type != FieldType::Double) {
+            // The usual case of a number key: a whole number is stored as given.
+            if (have.i != std::get<std::int64_t>(want))
                 return false;
             continue;
         }

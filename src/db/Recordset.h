@@ -79,6 +79,9 @@ public:
     // `column` must be a column of the table (0 .. info().columns.size() - 1).
     const std::vector<int>& columnsOf(std::uint64_t owner, const std::vector<std::string_view>& names) const;
     std::string textAt(int column) const;
+    // The same into `out`, which keeps its room: a walk reading a text into one record after
+    // another allocates only when a text is longer than any before it.
+    void textInto(int column, std::string& out) const;
     std::int64_t integerAt(int column) const;
     Money moneyAt(int column) const;
     Date dateAt(int column) const;

@@ -2,13 +2,12 @@
 
 #include "db/DeedKeyFields.h"
 
-#include <deque>
 
 namespace tarvi::db {
 
 std::vector<PercabeRecord> ReadStatementDeeds(Recordset& percabe, const StatementKey& key,
                                               const FieldSubset* fields) {
-    std::deque<PercabeRecord> walked;  // grows without moving the headers already read
+    std::vector<PercabeRecord> walked;
     const std::vector<Value> prefix = {Value{key.agent}, Value{std::int64_t{key.year}},
                                        Value{std::int64_t{key.month}}, Value{std::int64_t{key.sequence}}};
     for (bool more = percabe.seek("=", prefix); more && percabe.keyMatches(prefix); more = percabe.moveNext()) {

@@ -210,7 +210,8 @@ public:
         const DeedTexts texts = TextsOf(deed);
         bool any = false;
         for (bool more = t_.perdeta.seek("=", key); more && t_.perdeta.keyMatches(key); more = t_.perdeta.moveNext()) {
-            db::PerdetaRecord line;
+            // Every field the report uses is read into it anew; its texts keep their room.
+            db::PerdetaRecord& line = line_;
             db::PerdetaMap().readInto(t_.perdeta, line, LineFields());
             std::optional<std::int64_t> grantors;
             if (IsGrantorCode(line.pDetOperaNro))
@@ -230,7 +231,8 @@ public:
 private:
     void pump() {
         using Clock = std::chrono::steady_clock;
-        if (Clock::now() - lastPump_ > std::chrono::milliseconds(10)) {
+        // A line takes microseconds: the clock is looked at every few lines, not at each.
+        if (++sincePump_ % 16 == 0 && Clock::now() - lastPump_ > std::chrono::milliseconds(10)) {
             ctx_.pumpEvents();
             lastPump_ = Clock::now();
         }
@@ -240,7 +242,9 @@ private:
     DetailTables& t_;
     DetailPrinter& f_;
     FixedAmounts fixed_;
+    db::PerdetaRecord line_;
     std::int64_t operations_ = 0;
+    unsigned sincePump_ = 0;
     std::chrono::steady_clock::time_point lastPump_ = std::chrono::steady_clock::now();
 };
 

@@ -97,7 +97,7 @@ TEST(ReportPainterTest, DrawsInReportUnitsInsideTheMargin) {
     QImage image(1600, 2300, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    ReportPainter().paintPage(painter, doc.pages[0], doc.setup, 192.0);
+    ReportPainter().paintPage(painter, doc, 0, 192.0);
     painter.end();
     EXPECT_EQ(image.pixelColor(32 + 48, 32 + 48), QColor(Qt::red));
     EXPECT_EQ(image.pixelColor(20, 20), QColor(Qt::white));        // margin stays blank

@@ -53,11 +53,11 @@ TEST(ReportRecorderTest, RecordsOperationsPerPageWithAttributesInForce) {
     ASSERT_NE(uno, nullptr);
     EXPECT_EQ(uno->box, (ReportBox{1, 2, 30, 15}));
     EXPECT_EQ(uno->align, ReportAlign::Right);
-    EXPECT_EQ(uno->attributes.fontName, "Calibri");
-    EXPECT_TRUE(uno->attributes.bold);
-    EXPECT_EQ(uno->attributes.color, (ReportColor{0, 0, 192}));
+    EXPECT_EQ(doc.attributesOf(*uno).fontName, "Calibri");
+    EXPECT_TRUE(doc.attributesOf(*uno).bold);
+    EXPECT_EQ(doc.attributesOf(*uno).color, (ReportColor{0, 0, 192}));
     // The attributes stay in force on the next page.
-    EXPECT_EQ(doc.pages[1].findText("dos")->attributes.fontName, "Calibri");
+    EXPECT_EQ(doc.attributesOf(*doc.pages[1].findText("dos")).fontName, "Calibri");
     EXPECT_EQ(doc.pages[1].count(ReportOp::Kind::Line), 1);
     EXPECT_EQ(doc.pages[1].count(ReportOp::Kind::Picture), 1);
 }
@@ -91,7 +91,7 @@ TEST(ReportRecorderTest, AFittedTextWiderThanItsBoxIsRecordedWholeInASmallerSize
         const ReportOp& fitted = r.document().pages[0].ops[0];
         EXPECT_EQ(fitted.text, name);
         EXPECT_EQ(fitted.box, (ReportBox{100, 10, right, 28}));
-        const double size = fitted.attributes.pointSize;
+        const double size = r.document().attributesOf(fitted).pointSize;
         if (!c.shrinks) {
             EXPECT_EQ(size, 12);
         } else {
@@ -103,13 +103,13 @@ TEST(ReportRecorderTest, AFittedTextWiderThanItsBoxIsRecordedWholeInASmallerSize
             // Not much smaller than the box asks for: the faces' widths go nearly with the size.
             EXPECT_GT(size, 12.0 * c.room / width - 0.75);
         }
-        EXPECT_EQ(r.document().pages[0].ops[1].attributes, calibri12);
+        EXPECT_EQ(r.document().attributesOf(r.document().pages[0].ops[1]), calibri12);
     }
     // The reset state's size is the usual 10 points.
     ReportRecorder r;
     r.drawFittedText(name, {0, 0, 50, 18}, ReportAlign::Right);
-    EXPECT_GT(r.document().pages[0].ops[0].attributes.pointSize, 0);
-    EXPECT_LT(r.document().pages[0].ops[0].attributes.pointSize, 10);
+    EXPECT_GT(r.document().attributesOf(r.document().pages[0].ops[0]).pointSize, 0);
+    EXPECT_LT(r.document().attributesOf(r.document().pages[0].ops[0]).pointSize, 10);
 }
 
 // The size is kept exactly up to where the text's own width passes its box by the allowance, in

@@ -105,14 +105,14 @@ TEST_F(NomenclatorReportTest, ColumnHeaderOnlyOnTheFirstPageAndFooterOnEvery) {
         const ReportOp* footer = textAt(page, {8, 1009, 367, 1021});
         ASSERT_NE(footer, nullptr) << p;
         EXPECT_EQ(footer->text, "Aplicativo TARVI - Versión 1.12");
-        EXPECT_EQ(footer->attributes.pointSize, 8);
+        EXPECT_EQ(doc.attributesOf(*footer).pointSize, 8);
         const ReportOp* number = textAt(page, {678, 33, 713, 46});
         ASSERT_NE(number, nullptr);
         EXPECT_EQ(number->text, std::to_string(p + 1));
         EXPECT_EQ(number->align, ReportAlign::Right);
         EXPECT_EQ(textAt(page, {650, 6, 707, 19})->text, "14/03/2024");
         EXPECT_NE(page.findText("Nomenclador de Operaciones"), nullptr);
-        EXPECT_EQ(page.findText("ESCRIBANOS PÚBLICOS")->attributes.color, (ReportColor{0, 0, 128}));
+        EXPECT_EQ(doc.attributesOf(*page.findText("ESCRIBANOS PÚBLICOS")).color, (ReportColor{0, 0, 128}));
         EXPECT_EQ(page.count(ReportOp::Kind::Picture), 1);
     }
 }

@@ -113,7 +113,7 @@ TEST_F(CertificateReport, PrintsBothCopiesOfThePerceivedLinesAndTheDeedsStoredCl
     EXPECT_EQ(boxesOf(page, "Para el Contribuyente"), (std::vector<ReportBox>{{238, c + 28, 357, c + 42}}));
     EXPECT_EQ(boxesOf(page, "Para el Agente"), (std::vector<ReportBox>{{648, c + 28, 727, c + 42}}));
     EXPECT_EQ(boxesOf(page, "Original").size(), 2u);
-    EXPECT_EQ(page.findText("Original")->attributes, ReportTextAttributes::font("Tahoma", 10, false, {64, 64, 64}));
+    EXPECT_EQ(doc.attributesOf(*page.findText("Original")), ReportTextAttributes::font("Tahoma", 10, false, {64, 64, 64}));
     EXPECT_TRUE(boxesOf(page, "ANULADA").empty());
     EXPECT_EQ(reports.busyChanges(), (std::vector<bool>{true, false}));
 }

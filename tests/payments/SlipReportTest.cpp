@@ -71,7 +71,7 @@ TEST_F(SlipReport, DrawsTwoCopiesFiguresFirstThenEachFontForTheUpperAndTheLowerC
     EXPECT_EQ(boxesOf(page, "812,30").size(), 4u);  // amount perceived and total to pay
     EXPECT_EQ(boxesOf(page, "ESCRIBANÍA PÉREZ").size(), 2u);
     EXPECT_EQ(boxesOf(page, "20-12345678-6").size(), 2u);
-    EXPECT_EQ(page.findText("PAGO ANTICIPADO")->attributes, ReportTextAttributes::font("Calibri", 16, true));
+    EXPECT_EQ(doc.attributesOf(*page.findText("PAGO ANTICIPADO")), ReportTextAttributes::font("Calibri", 16, true));
 }
 
 TEST_F(SlipReport, ASlipNumberedZeroIsNeverPrinted) {

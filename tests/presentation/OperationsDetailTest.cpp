@@ -34,7 +34,7 @@ protected:
         std::vector<std::string> out;
         for (const ReportPage& page : doc.pages)
             for (const ReportOp& op : page.ops)
-                if (op.kind == ReportOp::Kind::Text && op.attributes.pointSize == 7)
+                if (op.kind == ReportOp::Kind::Text && doc.attributesOf(op).pointSize == 7)
                     out.push_back(op.text);
         return out;
     }
@@ -219,8 +219,8 @@ TEST_F(OperationsDetailTest, LinesFillPagesUnderTheirHeadingWithAFooterOnEach) {
         EXPECT_EQ(TextIn(page, {650, 6, 725, 24}), "14/03/2024");
         const int f = footerTops[p];
         EXPECT_EQ(TextIn(page, {8, f + 3, 367, f + 15}), "Aplicativo TARVI - Versión 1.12");
-        EXPECT_EQ(page.findText("ESCRIBANOS PÚBLICOS")->attributes.color, (ReportColor{0, 0, 128}));
-        EXPECT_EQ(page.findText("Detalle de Operaciones")->attributes.color, (ReportColor{0, 0, 192}));
+        EXPECT_EQ(doc.attributesOf(*page.findText("ESCRIBANOS PÚBLICOS")).color, (ReportColor{0, 0, 128}));
+        EXPECT_EQ(doc.attributesOf(*page.findText("Detalle de Operaciones")).color, (ReportColor{0, 0, 192}));
     }
 }
 

@@ -107,8 +107,8 @@ TEST_F(SwornStatementFormTest, PresentationPeriodAndProtocolCounts) {
     for (const auto& c : cases)
         EXPECT_EQ(TextIn(page, c.box), c.text) << c.text;
     EXPECT_EQ(page.findText("20-12345678-6")->align, ReportAlign::Right);
-    EXPECT_EQ(page.findText("Constancias de Percepción")->attributes.fontName, "Tahoma");
-    EXPECT_EQ(page.findText("Escrituras")->attributes.fontName, "taho");
+    EXPECT_EQ(doc.attributesOf(*page.findText("Constancias de Percepción")).fontName, "Tahoma");
+    EXPECT_EQ(doc.attributesOf(*page.findText("Escrituras")).fontName, "taho");
 }
 
 TEST_F(SwornStatementFormTest, PaymentsClosingAndPlaceAndDate) {

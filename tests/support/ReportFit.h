@@ -23,8 +23,8 @@ struct TextSpan {
     double right = 0;
 };
 
-inline TextSpan DrawnSpan(const ReportOp& text) {
-    const double width = ReportTextWidth(text.attributes, text.text);
+inline TextSpan DrawnSpan(const ReportDocument& doc, const ReportOp& text) {
+    const double width = ReportTextWidth(doc.attributesOf(text), text.text);
     const ReportBox& b = text.box;
     switch (text.align) {
     case ReportAlign::Right:
@@ -37,10 +37,12 @@ inline TextSpan DrawnSpan(const ReportOp& text) {
     return {double(b.left), b.left + width};
 }
 
-inline std::string Describe(std::size_t page, const ReportOp& text, const std::string& why) {
+inline std::string Describe(const ReportDocument& doc, std::size_t page, const ReportOp& text,
+                            const std::string& why) {
+    const ReportTextAttributes& a = doc.attributesOf(text);
     std::ostringstream out;
-    out << "page " << page + 1 << " \"" << text.text << "\" (" << text.attributes.fontName << ' '
-        << text.attributes.pointSize << (text.attributes.bold ? " bold" : "") << ") in " << text.box.left << ','
+    out << "page " << page + 1 << " \"" << text.text << "\" (" << a.fontName << ' ' << a.pointSize
+        << (a.bold ? " bold" : "") << ") in " << text.box.left << ','
         << text.box.top << ',' << text.box.right << ',' << text.box.bottom << ": " << why;
     return out.str();
 }
@@ -52,10 +54,10 @@ inline std::vector<std::string> TextsWiderThanTheirBoxes(const ReportDocument& d
         for (const ReportOp& op : doc.pages[p].ops) {
             if (op.kind != ReportOp::Kind::Text || op.text.empty())
                 continue;
-            const double width = ReportTextWidth(op.attributes, op.text);
+            const double width = ReportTextWidth(doc.attributesOf(op), op.text);
             const double room = op.box.right - op.box.left;
             if (width > room + FitAllowance())
-                wide.push_back(Describe(p, op, "width " + std::to_string(width) + " in " + std::to_string(room)));
+                wide.push_back(Describe(doc, p, op, "width " + std::to_string(width) + " in " + std::to_string(room)));
         }
     return wide;
 }
@@ -90,11 +92,11 @@ inline std::vector<std::string> TextsRunningIntoOthers(const ReportDocument& doc
             const ReportOp& op = ops[i];
             if (op.kind != ReportOp::Kind::Text || op.text.empty())
                 continue;
-            const TextSpan span = DrawnSpan(op);
+            const TextSpan span = DrawnSpan(doc, op);
             for (const Rule& r : rules)
                 if (r.x > span.left - kClearance && r.x < span.right + kClearance && r.top < op.box.bottom &&
                     r.bottom > op.box.top) {
-                    found.push_back(Describe(p, op, "runs into the rule at x " + std::to_string(r.x)));
+                    found.push_back(Describe(doc, p, op, "runs into the rule at x " + std::to_string(r.x)));
                     break;
                 }
             for (std::size_t j = 0; j < ops.size(); ++j) {
@@ -103,13 +105,13 @@ inline std::vector<std::string> TextsRunningIntoOthers(const ReportDocument& doc
                     continue;
                 if (other.kind == ReportOp::Kind::Picture && span.left < other.box.right &&
                     other.box.left < span.right)
-                    found.push_back(Describe(p, op, "runs into the picture " + other.text));
+                    found.push_back(Describe(doc, p, op, "runs into the picture " + other.text));
                 if (other.kind == ReportOp::Kind::Text && j > i && !other.text.empty()) {
                     // A letter's advance holds a little room on each side: advances that share
                     // less than a unit leave the letters apart.
-                    const TextSpan o = DrawnSpan(other);
+                    const TextSpan o = DrawnSpan(doc, other);
                     if (span.left < o.right - 1 && o.left < span.right - 1)
-                        found.push_back(Describe(p, op, "runs into \"" + other.text + "\""));
+                        found.push_back(Describe(doc, p, op, "runs into \"" + other.text + "\""));
                 }
             }
         }
