@@ -59,7 +59,7 @@ ReportRecorder::ReportRecorder(ReportPageSetup setup) {
 ReportRecorder::~ReportRecorder() = default;
 
 int ReportRecorder::styleOf(const ReportTextAttributes& attributes) {
-    const auto [it, added] = styleIndex_.emplace(attributes, static_cast<int>(doc_.textStyles.size()));
+    const auto [it, added] = styleIndex_.try_emplace(attributes, static_cast<int>(doc_.textStyles.size()));
     if (added)
         doc_.textStyles.push_back(attributes);
     return it->second;

@@ -479,7 +479,7 @@ long long Recordset::recordCount() {
 
 // A walk reads the row the statement stands on: that read is made here, in line; the rest
 // (the edit buffer, the kept copy, a field not read) in storedCell.
-inline Recordset::Cell Recordset::cell(int c) const {
+[[gnu::always_inline]] inline Recordset::Cell Recordset::cell(int c) const {
     if (live_ && hasRow_ && editMode_ == EditMode::None && c >= 0) {
         const int place = shape_->resultOf[static_cast<std::size_t>(c)];
         if (place > 0)
