@@ -104,6 +104,52 @@ TEST(ReportPainterTest, DrawsInReportUnitsInsideTheMargin) {
     EXPECT_EQ(image.pixelColor(32 + 100, 32 + 48), QColor(Qt::white));  // past the box's right edge
 }
 
+
+// Each text is painted in the colour and size it was recorded with: the red text, the blue one
+// after it, and a red one fitted smaller into a narrow box, which keeps the red of the text
+// before it and ends inside its box.
+TEST(ReportPainterTest, PaintsEachTextWithItsOwnAttributes) {
+    const ReportTextAttributes red = ReportTextAttributes::font("Calibri", 20, true, {255, 0, 0});
+    ReportRecorder rec;
+    rec.setAttributes(red);
+    rec.drawText("MMMM", {0, 0, 200, 30}, ReportAlign::Left);
+    rec.setAttributes(ReportTextAttributes::font("Calibri", 20, true, {0, 0, 255}));
+    rec.drawText("MMMM", {0, 40, 200, 70}, ReportAlign::Left);
+    rec.setAttributes(red);
+    rec.drawFittedText("MMMM", {0, 80, 30, 110}, ReportAlign::Left);
+    rec.endDocument();
+    const ReportDocument& doc = rec.document();
+
+    QImage image(900, 400, QImage::Format_RGB32);  // 96 dpi: a pixel per report unit
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    ReportPainter().paintPage(painter, doc, 0, 96.0);
+    painter.end();
+    // The colours painted between two rows, and the rightmost column painted there.
+    struct Painted {
+        bool red = false, blue = false;
+        int right = -1;
+    };
+    const auto paintedIn = [&](int top, int bottom) {
+        Painted p;
+        for (int y = 16 + top; y < 16 + bottom; ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c == QColor(Qt::white))
+                    continue;
+                p.red |= c.red() > 200 && c.blue() < 100;
+                p.blue |= c.blue() > 200 && c.red() < 100;
+                p.right = std::max(p.right, x - 16);
+            }
+        return p;
+    };
+    const Painted first = paintedIn(0, 30), second = paintedIn(40, 70), fitted = paintedIn(80, 110);
+    EXPECT_TRUE(first.red && !first.blue);
+    EXPECT_TRUE(second.blue && !second.red);
+    EXPECT_TRUE(fitted.red && !fitted.blue);
+    EXPECT_GT(first.right, 60);
+    EXPECT_LE(fitted.right, 30);
+}
 TEST(ReportPdfTest, WritesOnePdfPagePerReportPage) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("nomenclador.pdf"));
