@@ -120,6 +120,20 @@ sqlite3_stmt* prepare(sqlite3* h, const char* sql) {
     return stmt;
 }
 
+// The measured statement's deeds in deed order, with these columns, through the index the
+// reports read them by; bound and ready to step.
+sqlite3_stmt* statementDeeds(sqlite3* h, const std::string& columns) {
+    sqlite3_stmt* deeds = prepare(h, ("SELECT " + columns +
+                                      " FROM PERCABE INDEXED BY IPERCABE1 WHERE MaeAgente = ?1 AND DecAno = ?2 AND "
+                                      "DecMes = ?3 AND DecSec = ?4 "
+                                      "ORDER BY PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCabEsSec").c_str());
+    sqlite3_bind_text(deeds, 1, kKey.agent.data(), static_cast<int>(kKey.agent.size()), SQLITE_STATIC);
+    sqlite3_bind_int(deeds, 2, kKey.year);
+    sqlite3_bind_int(deeds, 3, kKey.month);
+    sqlite3_bind_int(deeds, 4, kKey.sequence);
+    return deeds;
+}
+
 std::string columnText(sqlite3_stmt* s, int c) {
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
     return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(s, c))) : std::string();
@@ -156,18 +170,12 @@ Sum detailSelects(db::Database& database) {
     Sum sum;
     singleRows(database, sum, false);
     sqlite3* h = database.handle();
-    sqlite3_stmt* deeds = prepare(
-        h, "SELECT MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCabEsSec, PCabFecha, PCabAnula, PCabAno "
-           "FROM PERCABE INDEXED BY IPERCABE1 WHERE MaeAgente = ?1 AND DecAno = ?2 AND DecMes = ?3 AND DecSec = ?4 "
-           "ORDER BY PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCabEsSec");
+    sqlite3_stmt* deeds = statementDeeds(
+        h, "MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCabEsSec, PCabFecha, PCabAnula, PCabAno");
     sqlite3_stmt* detail = prepare(
         h, "SELECT PDetOperaNro, PDetOperaDesc, PDetImpSel, PDetBImp, PDetAlic, PDetPercibe FROM PERDETA INDEXED BY "
            "IPERDETA1 WHERE MaeAgente = ?1 AND PCabEsPro = ?2 AND PCabEsNro = ?3 AND PCabEsAno = ?4 AND "
            "PCabEsBis = ?5 AND PCabEsSec = ?6");
-    sqlite3_bind_text(deeds, 1, "AG1", 3, SQLITE_STATIC);
-    sqlite3_bind_int(deeds, 2, kKey.year);
-    sqlite3_bind_int(deeds, 3, kKey.month);
-    sqlite3_bind_int(deeds, 4, kKey.sequence);
     while (sqlite3_step(deeds) == SQLITE_ROW) {
         const std::string agent = columnText(deeds, 0);
         const std::string protocol = columnText(deeds, 1);
@@ -202,15 +210,8 @@ Sum formSelects(db::Database& database) {
     Sum sum;
     singleRows(database, sum, true);
     sqlite3* h = database.handle();
-    sqlite3_stmt* deeds = prepare(
-        h, "SELECT MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCabEsSec, PCabAnula, PCabBoleta, "
-           "PCabTotalSel, PCabBolFPago, PCabBolNLiq, PCabBolALiq FROM PERCABE INDEXED BY IPERCABE1 WHERE "
-           "MaeAgente = ?1 AND DecAno = ?2 AND DecMes = ?3 AND DecSec = ?4 "
-           "ORDER BY PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCabEsSec");
-    sqlite3_bind_text(deeds, 1, "AG1", 3, SQLITE_STATIC);
-    sqlite3_bind_int(deeds, 2, kKey.year);
-    sqlite3_bind_int(deeds, 3, kKey.month);
-    sqlite3_bind_int(deeds, 4, kKey.sequence);
+    sqlite3_stmt* deeds = statementDeeds(h, "MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCabEsSec, "
+                                            "PCabAnula, PCabBoleta, PCabTotalSel, PCabBolFPago, PCabBolNLiq, PCabBolALiq");
     std::map<std::string, long long> protocols;
     while (sqlite3_step(deeds) == SQLITE_ROW) {
         ++sum.rows;
