@@ -4,6 +4,7 @@
 
 #include "common/FileText.h"
 #include "common/Format.h"
+#include "shell/AfterPress.h"
 #include "shell/AppEnv.h"
 #include "shell/FormBase.h"
 #include "shell/FormParts.h"
@@ -17,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <cctype>
+#include <functional>
 
 namespace tarvi::shell {
 
@@ -35,6 +37,27 @@ const FormBase* FormOf(const QWidget* w) {
 QString FormShortName(const QWidget* w) {
     const FormBase* form = FormOf(w);
     return form ? form->shortName() : QString::fromUtf8(kAppTitle);
+}
+
+// Runs `say` for a box left with a text it refuses, once the leave is over (AfterPress): a click
+// that closed the form (its cancel button, its close box) leaves nothing to say, nor does a box
+// that has the focus back already (a save refused the same text). A question under way (the form
+// asking before it closes) is answered first.
+void JudgeLeave(QWidget* box, std::function<void()> say) {
+    QPointer<QWidget> self(box);
+    AfterPress(box, [self, say = std::move(say)]() mutable {
+        const FormBase* form = FormOf(self);
+        if (!self || (form && form->isUnloaded()) || !self->isVisible() || self->hasFocus())
+            return;
+        if ((form && form->eventRunning()) || QApplication::activeModalWidget()) {
+            QTimer::singleShot(100, self, [self, say = std::move(say)]() mutable {
+                if (self)
+                    JudgeLeave(self, std::move(say));
+            });
+            return;
+        }
+        say();
+    });
 }
 
 // An amount typed with more decimals than its box holds, most often thousands written with a
@@ -165,8 +188,8 @@ void TextBox::focusOutEvent(QFocusEvent* event) {
         return;
     // Judged once the leaving is over: a click on a button that closes the form, or a save that
     // refuses the text itself, must not be followed by this box's refusal.
-    QTimer::singleShot(0, this, [this] {
-        if (refusing_ || hasFocus() || !isVisible() || !isEnabled() || isReadOnly() || !AppEnv::exists())
+    JudgeLeave(this, [this] {
+        if (refusing_ || !isEnabled() || isReadOnly() || !AppEnv::exists())
             return;
         if (const std::string refusal = fileTextRefusal(); !refusal.empty()) {
             refusing_ = true;
@@ -195,9 +218,9 @@ void TextBox::refuseAndKeepFocus(const std::string& text, BoxIcon icon, const st
     });
 }
 
-bool AmountsPass(QWidget* form) {
-    for (NumberBox* box : form->findChildren<NumberBox*>())
-        if (box->isVisibleTo(form) && box->refusesLeaving())
+bool BoxesPass(QWidget* form, bool dates) {
+    for (TextBox* box : form->findChildren<TextBox*>())
+        if ((dates || !qobject_cast<DateBox*>(box)) && box->isVisibleTo(form) && box->refusesLeaving())
             return false;
     return true;
 }
@@ -338,7 +361,7 @@ void NumberBox::refuse(bool later) {
         self->refuseAndKeepFocus(text, BoxIcon::None, FormShortName(self).toStdString());
     };
     if (later)
-        QTimer::singleShot(0, this, say);
+        JudgeLeave(this, say);
     else
         say();
 }
@@ -480,14 +503,38 @@ void DateBox::setValue(Date d) { showText(QString::fromStdString(FormatDateText(
 
 void DateBox::focusOutEvent(QFocusEvent* event) {
     TextBox::focusOutEvent(event);
-    if (refusing() || popup_ || !isEnabled())
+    // Not a leave of the person's (another window, a message, the form closing): nothing to say.
+    if (refusing() || popup_ || !isEnabled() || !IsUserLeave(event))
+        return;
+    if (const FormBase* form = FormOf(this); form && form->isUnloaded())
         return;
     const ParsedDate p = ParseDateText(text().toStdString(), "dd/mm/yyyy");
     if (p.ok) {
         setValue(p.date);
         return;
     }
-    refuseAndKeepFocus("Fecha inválida", BoxIcon::None, FormShortName(this).toStdString());
+    // Left by a press: said once the click is over, unless it closed the form.
+    if (MouseHeld()) {
+        JudgeLeave(this, [this] {
+            if (!refusing() && TakesValues(this) && !isValidText())
+                sayInvalid();
+        });
+        return;
+    }
+    refuseAndKeepFocus(kInvalidDate, BoxIcon::None, FormShortName(this).toStdString());
+}
+
+void DateBox::sayInvalid() {
+    setFocus(Qt::OtherFocusReason);
+    refuseAndKeepFocus(kInvalidDate, BoxIcon::None, FormShortName(this).toStdString());
+}
+
+bool DateBox::refusesLeaving() {
+    if (!TakesValues(this) || isValidText())
+        return false;
+    if (!refusing())  // said once: the refusal under way keeps the focus already
+        sayInvalid();
+    return true;
 }
 
 void DateBox::mousePressEvent(QMouseEvent* event) {

@@ -12,6 +12,8 @@
 //   DateBox   "dd/mm/yyyy"; a text that is not a date says "Fecha inválida" (plain box captioned
 //             with the form's short name) and keeps the focus; right button: calendar (none on
 //             a locked box)
+// A refusal on a leave made by a mouse press is said once the click is over (AfterPress), and
+// not at all when the click closed the form.
 // objectName is the control's name ("edtGXVVs").
 #pragma once
 
@@ -165,12 +167,17 @@ public:
     // The calendar pop-up (right button); nullptr when closed.
     QCalendarWidget* calendar() const { return calendar_; }
     void openCalendar();
+    // A text that is no date: "Fecha inválida", the focus kept.
+    bool refusesLeaving() override;
+    static constexpr const char* kInvalidDate = "Fecha inválida";
 
 protected:
     void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    void sayInvalid();
+
     QPointer<QWidget> popup_;
     QPointer<QCalendarWidget> calendar_;
 };
@@ -188,12 +195,13 @@ void PasteInto(QLineEdit* box, const QString& text);
 // of `form` that the person can edit and whose text the file cannot carry gets the focus and
 // its refusal is said. true when every one passes.
 bool FileTextsPass(QWidget* form, Dialogs& dialogs);
-// The save's side of the number boxes: the first number box of `form` that the person can edit
-// and that holds a text it refuses (an amount that is no amount of the box, a fraction in a
-// whole-number box) gets the focus and says its refusal, so a save never takes the value held
-// before in place of what the box shows. true when every one passes. A form's button clicks
-// (but those that close or cancel), own menu commands and transaction confirms ask it first.
-bool AmountsPass(QWidget* form);
+// The save's side of the boxes that refuse to be left: the first box of `form` that the person
+// can edit and that holds a text it refuses (an amount that is no amount of the box, a fraction
+// in a whole-number box, a text that is no date) gets the focus and says its refusal, so a save
+// never takes the value held before in place of what the box shows. true when every one passes.
+// A form's button clicks (but those that close or cancel), own menu commands and transaction
+// confirms ask it first. `dates`: false for a form that checks its dates itself, in its order.
+bool BoxesPass(QWidget* form, bool dates = true);
 // Puts the focus in `box` and says `refusal`, so the correction is typed where it belongs.
 void SayFileTextRefusal(TextBox* box, Dialogs& dialogs, const std::string& refusal);
 

@@ -1,5 +1,6 @@
 #include "shell/FormBase.h"
 
+#include "shell/AfterPress.h"
 #include "shell/AppEnv.h"
 #include "shell/Boxes.h"
 #include "shell/FormParts.h"
@@ -21,7 +22,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QRadioButton>
+#include <QTimer>
 #include <QToolBar>
 
 #include <algorithm>
@@ -48,6 +51,7 @@ FormBase::FormBase(const QString& name, const QString& shortName)
     : name_(name), shortName_(shortName.isEmpty() ? name : shortName) {
     setObjectName(name);
     setFocusPolicy(Qt::StrongFocus);
+    WatchPresses();
 }
 
 FormBase::~FormBase() {
@@ -259,7 +263,7 @@ bool FormBase::GXDspMnu(const QString& id) {
     // as a click does.
     const auto own = ownMenuItems();
     const bool isOwn = std::any_of(own.begin(), own.end(), [&id](const auto& item) { return item.second == id; });
-    if (isOwn && !AmountsPass(this))
+    if (isOwn && !BoxesPass(this, !checksItsDates()))
         return true;
     if (!ownCommand(id))
         GXStdAction(frame(), id);
@@ -347,7 +351,7 @@ void FormBase::onClick(QAbstractButton* button, std::function<void()> body) {
         // A click takes what the boxes hold: while a number box holds a text it refuses, a save
         // would take the value held before in its place, so the box says so and keeps the focus.
         // A button that closes or cancels throws the text away and goes on.
-        if (!isDiscarding(button) && !AmountsPass(this))
+        if (!isDiscarding(button) && !BoxesPass(this, !checksItsDates()))
             return;
         runEvent(body);
     });
@@ -463,6 +467,13 @@ bool FormBase::isDiscarding(const QWidget* w) const {
     if (w == escapeButton_)
         return true;
     return std::any_of(discarding_.begin(), discarding_.end(), [w](const auto& b) { return b == w; });
+}
+
+bool FormBase::leavesToDiscard(const QEvent* event) const {
+    // The focus has already gone where the press was made.
+    return event->type() == QEvent::FocusOut &&
+           static_cast<const QFocusEvent*>(event)->reason() == Qt::MouseFocusReason &&
+           isDiscarding(QApplication::focusWidget());
 }
 
 std::vector<QWidget*> FormBase::tabStops(const QWidget* also) const {
@@ -581,7 +592,24 @@ bool FormBase::eventFilter(QObject* watched, QEvent* event) {
             if (f.box == watched)
                 takeOverFilter(f);
     }
+    if (type == QEvent::MouseButtonPress && !unloaded_ && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        if (button && IsPushButton(button) && isAncestorOf(button) && PressLostItsRelease(button))
+            carryOnClick(button);
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+void FormBase::carryOnClick(QAbstractButton* button) {
+    // After the press, which the button takes once this filter is done: one click acts.
+    QPointer<QAbstractButton> b(button);
+    QTimer::singleShot(0, this, [this, b] {
+        if (!b || unloaded_ || !b->isDown())
+            return;  // its own release came meanwhile and clicked it, or the form is gone
+        b->setDown(false);
+        if (b->isEnabled())
+            b->click();
+    });
 }
 
 // ---- closing ---------------------------------------------------------------------------

@@ -107,8 +107,8 @@ public:
 
     // Runs body as an event of the form; false (and nothing runs) while another event runs.
     bool runEvent(const std::function<void()>& body);
-    // A button's click runs body as an event. While a number box of the form holds a text it
-    // refuses (AmountsPass), only a button that closes or cancels runs.
+    // A button's click runs body as an event. While a box of the form holds a text it
+    // refuses (BoxesPass), only a button that closes or cancels runs.
     void onClick(QAbstractButton* button, std::function<void()> body);
     // Calls another form or a procedure that shows forms: the waiting mark is set around the
     // call (close refused meanwhile); then the grids reload (keepPosition: same row shown).
@@ -160,6 +160,9 @@ protected:
     virtual void takeOverMenu(bool activation);
     // Transactions do not confirm on Enter.
     virtual bool enterConfirms() const { return true; }
+    // A form whose confirm checks its date boxes itself, field by field (a transaction): a click
+    // leaves an unreadable date to that check.
+    virtual bool checksItsDates() const { return false; }
     // Icon file looked up in GraphPath; empty for none.
     virtual QString iconName() const { return QStringLiteral("Tesalda.ico"); }
     // Whether the form counts as an open object (every form but the standard About box).
@@ -171,6 +174,9 @@ protected:
     virtual bool confirmUserClose() { return true; }
     // Keys seen before the controls. Return true to consume.
     virtual bool formKey(QKeyEvent* event);
+    // Whether `event` is a box being left by a press on a button that closes or cancels the form:
+    // a leave rule that only reminds or warns has nothing to say to a person leaving the form.
+    bool leavesToDiscard(const QEvent* event) const;
 
     // Designed inner size in twips (15 twips a pixel).
     void setDesignedSize(int widthTwips, int heightTwips);
@@ -222,6 +228,9 @@ private:
     // end button, else back to the first box.
     void enterNextField(QWidget* from);
     bool isDiscarding(const QWidget* w) const;
+    // A press on `button` took the focus from a box whose leaving said something, and the
+    // message box took the press's release: the button, left pressed, acts once as a click would.
+    void carryOnClick(QAbstractButton* button);
     void watchTyping();
     void takeOverFilters();
     struct Filter;

@@ -4,12 +4,15 @@
 #include "shell/FormBase.h"
 #include "shell/StdMenu.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QVariant>
+#include <QWindow>
 #include <QToolBar>
 
 #include <algorithm>
@@ -37,11 +40,23 @@ Frame::Frame(QWidget* parent) : QMainWindow(parent) {
     menus_ = std::make_unique<MenuBarManager>(*menuBar(), route);
     tools_ = std::make_unique<ToolbarManager>(*toolbar_, route);
 
+    // A press reaches the frame's window before any widget under it takes the focus.
+    qApp->installEventFilter(this);
+
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
         QPointer<FormBase>& previous = lastActive_;
         FormBase* form = sub ? qobject_cast<FormBase*>(sub->widget()) : nullptr;
         if (!form || form == previous)
             return;
+        // A form waiting for the form it called is never brought over it (the window list, the
+        // keys that step through the windows).
+        if (FormBase* child = awaited(form)) {
+            QMetaObject::invokeMethod(this, [this, child = QPointer<FormBase>(child)] {
+                if (child)
+                    bringForward(child);
+            }, Qt::QueuedConnection);
+            return;
+        }
         if (previous && !previous->isUnloaded())
             previous->deactivated();
         previous = form;
@@ -51,6 +66,47 @@ Frame::Frame(QWidget* parent) : QMainWindow(parent) {
 }
 
 Frame::~Frame() = default;
+
+FormBase* Frame::awaited(const FormBase* form) const {
+    FormBase* waitedFor = nullptr;
+    for (const FormBase* at = form; at;) {
+        const FormBase* next = nullptr;
+        for (FormBase* f : FormBase::allLoaded())
+            if (f->caller_ == at && f->subWindow() && !f->loading_) {
+                waitedFor = f;
+                next = f;
+                break;
+            }
+        at = next;
+    }
+    return waitedFor;
+}
+
+void Frame::bringForward(FormBase* form) {
+    QMdiSubWindow* sub = form->subWindow();
+    if (!sub)
+        return;
+    if (mdi_->activeSubWindow() != sub)
+        mdi_->setActiveSubWindow(sub);
+    sub->raise();
+}
+
+bool Frame::pressOnWaitingForm(QMouseEvent* press) {
+    QWidget* at = childAt(press->position().toPoint());
+    for (QWidget* w = at; w && w != this; w = w->parentWidget())
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) {
+            auto* form = qobject_cast<FormBase*>(sub->widget());
+            FormBase* child = form ? awaited(form) : nullptr;
+            if (!child)
+                return false;
+            // As a window that waits for its dialog does: the dialog comes forward, and nothing
+            // under the press takes the focus or acts.
+            bringForward(child);
+            QApplication::beep();
+            return true;
+        }
+    return false;
+}
 
 FormBase* Frame::activeForm() const {
     QMdiSubWindow* sub = mdi_->currentSubWindow();
@@ -124,7 +180,16 @@ void Frame::cascade() {
 }
 
 bool Frame::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == mdi_->viewport() && event->type() == QEvent::Resize) {
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) && watched->isWindowType() &&
+        watched == static_cast<QObject*>(windowHandle()) && pressOnWaitingForm(static_cast<QMouseEvent*>(event)))
+        return true;
+    if (watched == mdi_->viewport() && type == QEvent::Resize) {
+        // The menu bar and the toolbar come and go with the active form: the room they leave is
+        // no reason to move the windows. Only a new size of the frame places them again.
+        if (size() == placedFor_)
+            return QMainWindow::eventFilter(watched, event);
+        placedFor_ = size();
         for (QMdiSubWindow* sub : mdi_->subWindowList()) {
             const QVariant placed = sub->property(kPlacedAt);
             if (!placed.isValid())

@@ -14,6 +14,7 @@
 
 class QMdiArea;
 class QMdiSubWindow;
+class QMouseEvent;
 class QToolBar;
 
 namespace tarvi::shell {
@@ -61,11 +62,18 @@ public:
     bool closing() const { return closing_; }
     void setOnUnload(std::function<void()> handler) { onUnload_ = std::move(handler); }
 
+    // The form `form` waits for (the innermost, when that one waits in turn), or nullptr.
+    FormBase* awaited(const FormBase* form) const;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void bringForward(FormBase* form);
+    // A press on a form that waits for another: that one comes forward instead. true when so.
+    bool pressOnWaitingForm(QMouseEvent* press);
+
     QMdiArea* mdi_ = nullptr;
     StatusPanels* status_ = nullptr;
     QToolBar* toolbar_ = nullptr;
@@ -74,6 +82,7 @@ private:
     bool closing_ = false;
     std::function<void()> onUnload_;
     QPointer<FormBase> lastActive_;  // the form last told it was activated
+    QSize placedFor_;                 // the frame's size the windows were last placed for
 };
 
 }  // namespace tarvi::shell

@@ -444,7 +444,7 @@ bool TransactionForm::confirmIn(EditMode forcedMode) {
     // a half-typed value must not stand in the way of removing the row.
     const int last = forcedMode == EditMode::Delete ? keyCount() : fieldCount();
     const bool deleting = forcedMode == EditMode::Delete || (forcedMode == EditMode::None && mode_ == EditMode::Delete);
-    if (!deleting && (!AmountsPass(this) || !FileTextsPass(this, dialogs())))
+    if (!deleting && (!BoxesPass(this, false) || !FileTextsPass(this, dialogs())))
         return false;
     if (!chain(nextCheck_, last))
         return false;

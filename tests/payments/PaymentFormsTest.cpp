@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QLabel>
+#include <QTest>
 
 #include <functional>
 
@@ -260,6 +261,31 @@ TEST(PaymentDialog, TheEmptyDateIsAskedForOnlyWhenTheUserLeavesTheBox) {
         }
         Click(f, "Btn_cancel");
     });
+}
+
+// The empty date left by a held "Cancelar": nothing is asked and the one click closes the dialog.
+TEST(PaymentDialog, AHeldCancelFromTheEmptyDateClosesWithoutAWord) {
+    PaymentsHarness h;
+    Insert(h.tdb, Deed(55));
+    bool closed = false;
+    RunPaymentDialog([&](shell::FormBase* f) {
+        auto* date = Child<QLineEdit>(f, "edtGXVPcabbolfpago");
+        date->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        h.dialogs().clear();
+        auto* cancel = Child<QWidget>(f, "Btn_cancel");
+        const QPoint at = cancel->mapTo(&h.frame, cancel->rect().center());
+        QTest::mousePress(h.frame.windowHandle(), Qt::LeftButton, {}, at);
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        QTest::mouseRelease(h.frame.windowHandle(), Qt::LeftButton, {}, at);
+        QApplication::processEvents();
+        closed = f->isUnloaded();
+        if (!closed)
+            Click(f, "Btn_cancel");
+    });
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(h.dialogs().texts(), Texts{});
 }
 
 TEST(PaymentDialog, APaymentTheFileDidNotTakeKeepsTheDialogOpen) {

@@ -185,6 +185,44 @@ TEST_F(TaxpayerForms, LeavingTheNumberBoxTestsCuitAndCuilButNotCdi) {
     }
 }
 
+// A wrong CUIT left by a click: on "Grabar" the CUIT's message comes and the one click still
+// acts (the save asks for the number the message cleared), whether the button comes up while the
+// message is on screen or after it; on "Cancelar" nothing is said and the editor closes.
+TEST_F(TaxpayerForms, OneClickActsAfterTheCuitMessageAndCancelSaysNothing) {
+    for (const char* button : {"Grabo", "Btn_cancel"})
+        for (const bool releasedWhileShown : {true, false}) {
+            const bool saves = std::string(button) == "Grabo";
+            if (!saves && releasedWhileShown)
+                continue;
+            SCOPED_TRACE(std::string(button) + (releasedWhileShown ? ", released while shown" : ""));
+            tdb.exec("DELETE FROM PADRON");
+            tdb.dialogs().clear();
+            Soon<WDATOSCONTRIB>([&](WDATOSCONTRIB& e) {
+                Find<QLineEdit>(e, "edtGXVPadronnomcont")->setText("GOMEZ ANA");
+                Find<QComboBox>(e, "cmbGXVPadrontipo")->setCurrentIndex(0);
+                auto* number = Find<QLineEdit>(e, "edtGXVPadroncuitcont");
+                number->setFocus(Qt::TabFocusReason);
+                QApplication::processEvents();
+                number->setText("20123456781");
+                holdClick(Find<QPushButton>(e, button), saves && releasedWhileShown);
+                EXPECT_EQ(e.isUnloaded(), !saves);
+                if (!e.isUnloaded())
+                    e.closeForFrame();
+            });
+            int padron = 3;
+            int mode = 1;
+            WDATOSCONTRIB::GXObjDsp(padron, mode);
+            const std::vector<std::string> said = tdb.dialogs().texts();
+            if (saves) {
+                ASSERT_EQ(said.size(), 2u);
+                EXPECT_EQ(said[1], "Ingrese Nro de Identificación!");
+            } else {
+                EXPECT_EQ(said, std::vector<std::string>{});
+            }
+            EXPECT_EQ(Stored(3).padronNomCont, "<none>");
+        }
+}
+
 TEST_F(TaxpayerForms, DeleteModeShowsTheTaxpayerAndDeletesWithoutQuestion) {
     AddThree();
     test::AddAgentRow(tdb.db(), "S-2", "AGENTE DOS");

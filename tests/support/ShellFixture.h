@@ -12,9 +12,12 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <utility>
 
 namespace tarvi::test {
 
@@ -71,6 +74,30 @@ protected:
     void typeKeys(const char* text) {
         for (const char* c = text; *c; ++c)
             QTest::keyClick(frame.windowHandle(), *c);
+    }
+
+    // A click as a hand makes it at `at` (frame coordinates): the press, the program running a
+    // while, the release. With `releaseWhileShown`, the button comes up while the first box said
+    // meanwhile is on screen, as a person lets go while a message is up (it takes the release).
+    void holdClickAt(QPoint at, bool releaseWhileShown = false) {
+        auto pending = std::make_shared<bool>(releaseWhileShown);
+        QWindow* window = frame.windowHandle();
+        tdb.dialogs().onShow([pending, window, at](const ScriptedDialogs::Shown&) {
+            if (std::exchange(*pending, false))
+                QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+        });
+        QTest::mousePress(window, Qt::LeftButton, {}, at);
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        if (!releaseWhileShown)
+            QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+        EXPECT_FALSE(*pending) << "no box was said while the button was down";
+        *pending = false;
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+    }
+    void holdClick(QWidget* target, bool releaseWhileShown = false) {
+        holdClickAt(target->mapTo(&frame, target->rect().center()), releaseWhileShown);
     }
 
     template <class W>

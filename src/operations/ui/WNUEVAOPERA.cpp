@@ -504,7 +504,7 @@ void WNUEVAOPERA::picker() {
 }
 
 void WNUEVAOPERA::save() {
-    if (!shell::AmountsPass(this) || !shell::FileTextsPass(this, dialogs()))
+    if (!shell::BoxesPass(this) || !shell::FileTextsPass(this, dialogs()))
         return;
     readEditing();
     SaveCheck check = calc_->save(codeInBox_, notary());

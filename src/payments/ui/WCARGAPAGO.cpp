@@ -125,8 +125,10 @@ void WCARGAPAGO::display() { edtGXVPcabboleta_->setIntValue(slip_); }
 
 bool WCARGAPAGO::eventFilter(QObject* watched, QEvent* event) {
     // Leaving the date box readable but empty asks for the date (an unreadable one the box
-    // itself refuses). Only a real leave: not the calendar pop-up, another window or the menu.
-    if (watched == edtGXVPcabbolfpago_ && shell::IsUserLeave(event) && !isLoading() && !isUnloaded() &&
+    // itself refuses). Only a real leave: not the calendar pop-up, another window or the menu,
+    // nor "Cancelar" pressed.
+    if (watched == edtGXVPcabbolfpago_ && shell::IsUserLeave(event) && !leavesToDiscard(event) && !isLoading() &&
+        !isUnloaded() &&
         !edtGXVPcabbolfpago_->calendar() && edtGXVPcabbolfpago_->isValidText() &&
         edtGXVPcabbolfpago_->value().isEmpty())
         dialogs().message("Ingrese Fecha de Pago", BoxIcon::Information);

@@ -262,8 +262,6 @@ void WDATOS::buildScreen() {
         previous = w;
     }
 
-    for (QPushButton* b : {Grabo_, Btn_refresh_, Btn_cancel_, gxBtn41_})
-        connect(b, &QAbstractButton::clicked, this, [this] { interruptedClick_ = nullptr; });
     onClick(Grabo_, [this] { save(); });
     onClick(Btn_refresh_, [this] { Gx_Enter_exec(); });
     onClick(Btn_cancel_, [this] { askClose(); });
@@ -342,7 +340,6 @@ void WDATOS::display() { fields_.show(rec_); }
 void WDATOS::readBoxes() { fields_.readBack(rec_); }
 
 void WDATOS::say(const std::string& text) {
-    ++said_;
     dialogs().message(text, BoxIcon::Information);
 }
 
@@ -350,34 +347,14 @@ bool WDATOS::eventFilter(QObject* watched, QEvent* event) {
     if (shell::IsUserLeave(event)) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         const bool byKeys = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
-        // The focus has already gone where the click was made.
-        auto* clicked = reason == Qt::MouseFocusReason ? qobject_cast<QPushButton*>(QApplication::focusWidget())
-                                                       : nullptr;
         for (std::size_t i = 0; i < boxes_.size(); ++i)
             if (boxes_[i] == watched) {
                 const int box = static_cast<int>(i) + 1;
-                const int saidBefore = said_;
-                QPointer<WDATOS> self(this);
                 runEvent([this, box, byKeys] { leaveBox(box, byKeys); });
-                if (self && said_ != saidBefore && clicked && isAncestorOf(clicked))
-                    carryOnInterruptedClick(clicked);
                 break;
             }
     }
     return FormBase::eventFilter(watched, event);
-}
-
-void WDATOS::carryOnInterruptedClick(QPushButton* button) {
-    interruptedClick_ = button;
-    // After the press, which reaches the button once the leaving is over.
-    QTimer::singleShot(0, this, [this] {
-        QPointer<QPushButton> b = std::exchange(interruptedClick_, nullptr);
-        if (!b || isUnloaded())
-            return;
-        b->setDown(false);
-        if (b->isEnabled())
-            b->click();
-    });
 }
 
 void WDATOS::leaveBox(int box, bool byKeys) {

@@ -66,10 +66,6 @@ private:
     void openLocalityPrompt();
     bool runSaveChecks();
     void say(const std::string& text);
-    // A click on one of the form's buttons took the focus from a box whose leaving said
-    // something: the message box on screen took the click's release, and the button would stay
-    // pressed without acting. It acts once the leaving is over, unless its own click came.
-    void carryOnInterruptedClick(QPushButton* button);
 
     // Parameters and form values.
     std::string frAV40Maeage_;
@@ -80,9 +76,6 @@ private:
     int locProv_ = 0;
     int postalFound_ = 0;
     std::string title_;
-    // How many messages the form has said: tells whether a box's leaving said something.
-    int said_ = 0;
-    QPointer<QPushButton> interruptedClick_;
     // Every box bound to its member of the agent or to a form value above.
     shell::Binding<AgentRecord> fields_;
 
