@@ -41,7 +41,7 @@ protected:
 
     // A statement with every block of both reports: banner (nothing to deposit), advance
     // payments, deeds in force and an annulled one, numbers at the full width of their fields.
-    void addLongestStatement(const StatementKey& key) {
+    void addLongestStatement(const StatementKey& key, const std::string& description = kWideDescription) {
         tdb.exec("INSERT OR IGNORE INTO MAESTRO (MaeAgente, MaeNombre, MaeCuit, MaeNroReg, MaeTit_ads, LocCod) VALUES "
                  "('" + key.agent + "', '" + kWideName + "', 999999999990000, 999, 'WM', 7)");
         db::DeclaraRecord s = statement(key);
@@ -67,7 +67,7 @@ protected:
             d.pCabBolALiq = 2024;
             d.pCabAnula = i == 1 ? "S" : "";
             addDeed(d);
-            db::PerdetaRecord l = lineOf(d, 1, 21, kWideDescription, kLargest10, "W");
+            db::PerdetaRecord l = lineOf(d, 1, 21, description, kLargest10, "W");
             l.pDetBImp = kLargest15;
             l.pDetAlic = kLargestRate;
             AddRow(tdb.db(), db::PerdetaMap(), l);
@@ -131,6 +131,18 @@ TEST_F(PrintedFormsTest, EveryTextOfTheDetailOfOperationsLiesInsideItsBox) {
                 EXPECT_TRUE(op.text.ends_with("\u2026(10 otorgantes)")) << op.text;
             }
     EXPECT_EQ(operations, 3);
+}
+
+// The longest description of ordinary words fits the line, smaller: whole, count and all.
+TEST_F(PrintedFormsTest, TheDetailPrintsAnOrdinaryDescriptionOfSixtyCharactersWhole) {
+    const StatementKey key{kWideAgent, 2024, 12, 0};
+    addLongestStatement(key, "MANDAMIENTO WARRANT MÚLTIPLE SOBRE MAQUINARIA DE MÓNICA WANDA WAGNER MUÑOZ Y OTROS");
+    const ReportDocument& doc = print(RDETALLE, key);
+    ExpectEveryTextInsideItsBox(doc);
+    const ReportOp* line =
+        doc.pages.at(0).findText("MANDAMIENTO WARRANT MÚLTIPLE SOBRE MAQUINARIA DE MÓNICA WAND(10 otorgantes)");
+    ASSERT_NE(line, nullptr);
+    EXPECT_LT(doc.attributesOf(*line).pointSize, 7);
 }
 
 // The text a PDF gives back through pdftotext, with every blank and line end taken out: a
