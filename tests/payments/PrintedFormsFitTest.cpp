@@ -118,7 +118,7 @@ TEST_F(PrintedFormsFitTest, EveryTextOfTheCertificateLiesInsideItsBox) {
     ASSERT_TRUE(label && name);
     ASSERT_LT(doc.attributesOf(*name).pointSize, doc.attributesOf(*label).pointSize);
     const auto middle = [&](const ReportOp& text) {
-        return text.box.top + text.lineDrop + ReportLineHeight(doc.attributesOf(text)) / 2;
+        return text.box.top + double(text.lineDrop) + ReportLineHeight(doc.attributesOf(text)) / 2;
     };
     EXPECT_NEAR(middle(*name), middle(*label), 0.01);
 }
