@@ -1,10 +1,11 @@
 // The operation forms offscreen, against their data work alone:
 // (a) WNUEVAOPERA's code-check event (leaving the code box) 1 000 times against a 2 000-code
 //     nomenclator, beside the calculator's code check alone on the same codes (target < 3);
-// (b) WVISUALIZAOPERA opened on a line and closed, 200 times on a file of 120 000 lines, against
-//     its two reads by hand (the line's shown fields by its key, the code's nomenclator row);
-//     the view's reads alone (PTRAEPERCEDETA and PTRAENOMENCLA) are reported beside them. Target
-//     < 250: building the form's some sixty widgets is most of it, some 9 ms a view.
+// (b) WVISUALIZAOPERA's reads (PTRAEPERCEDETA and PTRAENOMENCLA) for 200 lines of a file of
+//     120 000 against the same two reads by hand (the line's shown fields by its key, the code's
+//     nomenclator row by its own): target < 2. Beside it, the time a view takes opened on a line
+//     and closed, in milliseconds per view: building the form's some sixty widgets is most of
+//     it, which no read by hand measures against.
 #include "db/NomenclatorRecords.h"
 #include "db/Recordset.h"
 #include "nomenclator/NomenclatorLookup.h"
@@ -177,12 +178,12 @@ void BM_OperationView(benchmark::State& state) {
                                 " FROM PERDETA INDEXED BY IPERDETA WHERE PDetNro = ?1 AND MaeAgente = ?2 AND "
                                 "PCabEsPro = ?3 AND PCabEsNro = ?4 AND PCabEsAno = ?5 AND PCabEsBis = ?6");
     bench::Prepared code(h, "SELECT " + NomenclatorFields() + " FROM OPERA INDEXED BY IOPERA WHERE OperaNro = ?1");
-    bench::Ratio ratio("open_close", "raw");
-    double readsTotal = 0;
+    bench::Ratio ratio("reads", "raw");
+    double openCloseTotal = 0;
     std::int64_t sum = 0;
     for (auto _ : state) {
         // What a person meets: the view opened on a line (its reads included), shown, closed.
-        ratio.program(state, [&] {
+        openCloseTotal += bench::Ratio::time([&] {
             for (int i = 0; i < kViews; ++i) {
                 DeedKey d = ViewedDeed(i * 271 % kDeeds + 1);
                 long number = 2;
@@ -195,8 +196,8 @@ void BM_OperationView(benchmark::State& state) {
                                                       number, date);
             }
         });
-        // The view's own reads alone, in its order (reported beside the rest).
-        readsTotal += bench::Ratio::time([&] {
+        // The view's own reads, in its order.
+        ratio.program(state, [&] {
             for (int i = 0; i < kViews; ++i) {
                 operations::StoredOperationLine stored;
                 (void)operations::PTRAEPERCEDETA(*file.ctx, OperationLineKey{2, ViewedDeed(i * 271 % kDeeds + 1)},
@@ -226,8 +227,11 @@ void BM_OperationView(benchmark::State& state) {
         });
     }
     benchmark::DoNotOptimize(sum);
-    state.counters["reads_ms"] = readsTotal / static_cast<double>(state.iterations()) * 1e3;
-    ratio.report(state, "WVISUALIZAOPERA opened on a line and closed / its two reads by hand (target < 250)");
+    // A time per view, not a ratio: what opening the form costs has nothing by hand to go against.
+    state.counters["open_close_ms_per_view"] =
+        openCloseTotal / static_cast<double>(state.iterations()) / kViews * 1e3;
+    ratio.report(state, "WVISUALIZAOPERA's reads / its two reads by hand (target < 2); "
+                        "open_close_ms_per_view: the view opened on a line and closed");
 }
 BENCHMARK(BM_OperationView)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -173,8 +173,8 @@ Sum detailSelects(db::Database& database) {
     sqlite3_stmt* deeds = statementDeeds(
         h, "MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCabEsSec, PCabFecha, PCabAnula, PCabAno");
     sqlite3_stmt* detail = prepare(
-        h, "SELECT PDetOperaNro, PDetOperaDesc, PDetImpSel, PDetBImp, PDetAlic, PDetPercibe FROM PERDETA INDEXED BY "
-           "IPERDETA1 WHERE MaeAgente = ?1 AND PCabEsPro = ?2 AND PCabEsNro = ?3 AND PCabEsAno = ?4 AND "
+        h, "SELECT PDetOperaNro, PDetOperaDesc, PDetImpSel, PDetBImp, PDetAlic, PDetPercibe, PDetPorExe FROM PERDETA "
+           "INDEXED BY IPERDETA1 WHERE MaeAgente = ?1 AND PCabEsPro = ?2 AND PCabEsNro = ?3 AND PCabEsAno = ?4 AND "
            "PCabEsBis = ?5 AND PCabEsSec = ?6");
     while (sqlite3_step(deeds) == SQLITE_ROW) {
         const std::string agent = columnText(deeds, 0);
@@ -196,6 +196,7 @@ Sum detailSelects(db::Database& database) {
             sum.text += FormatPicture(Money::fromRaw(sqlite3_column_int64(detail, 3)), "###########0.00;-##########0.00", ',').size();
             sum.text += FormatPicture(Money::fromRaw(sqlite3_column_int64(detail, 4)), "0.000;-.000", ',').size();
             sum.text += columnText(detail, 5).size();
+            sum.text += static_cast<std::size_t>(sqlite3_column_int64(detail, 6) > 0);  // the exemption per cent
         }
         sqlite3_reset(detail);
     }

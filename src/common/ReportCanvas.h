@@ -4,6 +4,7 @@
 
 #include "common/ReportTypes.h"
 
+#include <cstddef>
 #include <string>
 
 namespace tarvi {
@@ -24,9 +25,18 @@ public:
     virtual void drawText(const std::string& text, ReportBox box, ReportAlign align) = 0;
     // The same for a text that must show whole inside its box (a name, an amount, a printed
     // label): one wider than the box by more than the faces' allowance (kReportFitAllowance) is
-    // drawn in the largest smaller size of its face that fits the box, never cut or shortened.
+    // drawn in the largest smaller size of its face that fits the box, its line centred on the
+    // line it makes at its own size, so it stands level with the labels beside it.
+    // Never below kReportFitFloor, under which print is no longer read for sure. A text wider
+    // than its box even at the floor is drawn there whole, running past its box's end: no figure,
+    // date, key or name ever loses a character, and an overrun shows where a cut would not.
+    // Only the first `elidable` bytes, which a report gives for a description, may give way:
+    // their end is left out, "…" in its place, until the text ends inside its box, and whatever
+    // follows them (a count) stays whole.
     // A canvas that measures nothing draws it as drawText does.
-    virtual void drawFittedText(const std::string& text, ReportBox box, ReportAlign align) {
+    virtual void drawFittedText(const std::string& text, ReportBox box, ReportAlign align,
+                                std::size_t elidable = 0) {
+        (void)elidable;
         drawText(text, box, align);
     }
     // A rectangle: outline of the given pen width and colour, filled when `filled`.

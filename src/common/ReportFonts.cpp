@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <tuple>
+#include <vector>
 
 namespace tarvi {
 
@@ -65,6 +66,22 @@ constexpr const char* kFaceFiles[] = {
 constexpr const char* kDefaultName = "Calibri";
 constexpr double kDefaultPoints = 10.0;
 
+// A device of 96 dots per inch: a dot is a report unit.
+QPaintDevice* UnitDevice() {
+    static QImage device = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        const int dotsPerMeter = static_cast<int>(std::lround(kReportUnitsPerInch / 0.0254));
+        image.setDotsPerMeterX(dotsPerMeter);
+        image.setDotsPerMeterY(dotsPerMeter);
+        return image;
+    }();
+    return &device;
+}
+
+double LineHeightOf(const ReportTextAttributes& attributes) {
+    return ReportTextLine(" ", ReportQFont(attributes, 1.0), UnitDevice()).height();
+}
+
 }  // namespace
 
 // The measures of the printable Latin-1 letters (which every stand-in face has) for these
@@ -95,6 +112,12 @@ public:
         return m.advance < 0 ? measure(c) : m;
     }
 
+    double lineHeight() {
+        if (lineHeight_ < 0)
+            lineHeight_ = LineHeightOf(attributes_);
+        return lineHeight_;
+    }
+
 private:
     [[gnu::noinline]] const LetterMeasure& measure(char16_t c) {
         LetterMeasure& m = letters_[c];
@@ -108,6 +131,7 @@ private:
     explicit ReportLetterMeasures(const ReportTextAttributes& attributes) : attributes_(attributes) {}
     ReportTextAttributes attributes_;
     std::array<LetterMeasure, 256> letters_;
+    double lineHeight_ = -1;  // not measured yet
 };
 
 // At least as wide as `text` is drawn with these measures' attributes when every letter of it is
@@ -191,47 +215,87 @@ double ReportTextLine::width() const {
     return layout_.lineCount() > 0 ? layout_.lineAt(0).naturalTextWidth() : 0.0;
 }
 
+double ReportTextLine::height() const {
+    return layout_.lineCount() > 0 ? layout_.lineAt(0).height() : 0.0;
+}
+
 void ReportTextLine::draw(QPainter& painter, QPointF topLeft) const {
     layout_.draw(&painter, topLeft);
 }
 
 double ReportTextWidth(const ReportTextAttributes& attributes, const std::string& text) {
-    // A device of 96 dots per inch: a dot is a report unit.
-    static QImage device = [] {
-        QImage image(1, 1, QImage::Format_RGB32);
-        const int dotsPerMeter = static_cast<int>(std::lround(kReportUnitsPerInch / 0.0254));
-        image.setDotsPerMeterX(dotsPerMeter);
-        image.setDotsPerMeterY(dotsPerMeter);
-        return image;
-    }();
-    return ReportTextLine(text, ReportQFont(attributes, 1.0), &device).width();
+    return ReportTextLine(text, ReportQFont(attributes, 1.0), UnitDevice()).width();
+}
+
+double ReportLineHeight(const ReportTextAttributes& attributes) {
+    return ReportLetterMeasures::of(attributes).lineHeight();
+}
+
+std::string ReportElidedText(const ReportTextAttributes& attributes, const std::string& text, std::size_t elidable,
+                             double room) {
+    elidable = std::min(elidable, text.size());
+    const std::string tail = text.substr(elidable);
+    // Where each character of the part that may give way starts.
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < elidable; ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
+            starts.push_back(i);
+    const auto kept = [&](std::size_t characters) {
+        std::string head = text.substr(0, characters < starts.size() ? starts[characters] : elidable);
+        while (!head.empty() && head.back() == ' ')
+            head.pop_back();
+        return head + "\u2026" + tail;
+    };
+    // The most characters kept with which it fits; at least one is left out.
+    std::size_t fits = 0;
+    std::size_t over = starts.size();
+    while (over - fits > 1) {
+        const std::size_t middle = fits + (over - fits) / 2;
+        if (ReportTextWidth(attributes, kept(middle)) <= room)
+            fits = middle;
+        else
+            over = middle;
+    }
+    return kept(fits);
 }
 
 ReportTextFitter::ReportTextFitter(const ReportTextAttributes& attributes)
     : attributes_(attributes), measures_(&ReportLetterMeasures::of(attributes)) {}
 
-double ReportTextFitter::pointSize(const std::string& text, double room) const {
-    const double size = attributes_.pointSize > 0 ? attributes_.pointSize : kDefaultPoints;
+double ReportTextFitter::ownSize() const {
+    return attributes_.pointSize > 0 ? attributes_.pointSize : kDefaultPoints;
+}
+
+double ReportTextFitter::lineHeight() const {
+    return measures_->lineHeight();
+}
+
+ReportFit ReportTextFitter::fit(const std::string& text, double room) const {
+    const double size = ownSize();
     // Most texts are narrower than their boxes: when even the sum of their letters' measures
     // fits, laying the text out would only say so again.
     if (const auto bound = latinWidthBound(text); bound && *bound <= room + kReportFitAllowance)
-        return size;
+        return {size, true};
     const double width = ReportTextWidth(attributes_, text);
     if (width <= room + kReportFitAllowance)
-        return size;
+        return {size, true};
+    // A face set smaller than the floor is not drawn larger for it.
+    const double floor = std::min(size, kReportFitFloor);
+    if (size <= floor)
+        return {size, false};
     // Unhinted, the width grows nearly in step with the size (each letter's advance is rounded
     // a little): start a quarter point above where it would just fit the box and step down
     // while the measure still finds it wider.
     constexpr double kStep = 0.25;
     ReportTextAttributes smaller = attributes_;
     smaller.pointSize =
-        std::min(std::floor(size * std::max(room, 0.0) / width / kStep) * kStep + kStep, size - kStep);
-    for (int step = 0; step < 8 && smaller.pointSize > kStep; ++step) {
-        if (ReportTextWidth(smaller, text) <= room)
-            return smaller.pointSize;
-        smaller.pointSize -= kStep;
+        std::max(std::min(std::floor(size * std::max(room, 0.0) / width / kStep) * kStep + kStep, size - kStep), floor);
+    while (ReportTextWidth(smaller, text) > room) {
+        if (smaller.pointSize <= floor)
+            return {floor, false};
+        smaller.pointSize = std::max(smaller.pointSize - kStep, floor);
     }
-    return std::max(smaller.pointSize, kStep);
+    return {smaller.pointSize, true};
 }
 
 double FittingPointSize(const ReportTextAttributes& attributes, const std::string& text, double room) {

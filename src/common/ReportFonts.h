@@ -9,6 +9,7 @@
 #include <QString>
 #include <QTextLayout>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -37,6 +38,8 @@ class ReportTextLine {
 public:
     ReportTextLine(const std::string& text, const QFont& font, QPaintDevice* device);
     double width() const;
+    // From the line's top to its bottom: the face's ascent and descent.
+    double height() const;
     // Draws the line with its top left corner at `topLeft`, in the painter's pen.
     void draw(QPainter& painter, QPointF topLeft) const;
 
@@ -53,11 +56,32 @@ double ReportTextWidth(const ReportTextAttributes& attributes, const std::string
 // millimetre) wider, which the forms' margins take.
 inline constexpr double kReportFitAllowance = 3.5;
 
+// The smallest size a fitted text is drawn in: below it, figures on paper are no longer read
+// for sure.
+inline constexpr double kReportFitFloor = 5.0;
+
+// The size a text is drawn in to show whole in its room, and whether it fits there: a text
+// wider than its room even at the floor is drawn at the floor without fitting.
+struct ReportFit {
+    double pointSize = 0;
+    bool fits = true;
+};
+
 // The point size at which `text` shows whole within `room` report units: the attributes' own
 // (the usual size for 0) when it is at most kReportFitAllowance wider, so a form's texts keep
 // the sizes they were laid out in; else the largest smaller one in quarter points at which it
-// fits the room itself, down to a quarter point at the least.
+// fits the room itself, down to kReportFitFloor at the least (or the own size when that is
+// smaller still).
 double FittingPointSize(const ReportTextAttributes& attributes, const std::string& text, double room);
+
+// The height of a line drawn with these attributes, in report units.
+double ReportLineHeight(const ReportTextAttributes& attributes);
+
+// `text` with the end of its first `elidable` bytes left out and "…" in their place, the rest
+// of it whole, as much of them kept as lets it fit `room` with these attributes; at the least
+// "…" and the rest. Characters are left out whole, and blanks before the "…" with them.
+std::string ReportElidedText(const ReportTextAttributes& attributes, const std::string& text, std::size_t elidable,
+                             double room);
 
 class ReportLetterMeasures;
 
@@ -66,7 +90,11 @@ class ReportLetterMeasures;
 class ReportTextFitter {
 public:
     explicit ReportTextFitter(const ReportTextAttributes& attributes);
-    double pointSize(const std::string& text, double room) const;
+    ReportFit fit(const std::string& text, double room) const;
+    double pointSize(const std::string& text, double room) const { return fit(text, room).pointSize; }
+    // The attributes' own size (the usual one for 0) and the height of its line.
+    double ownSize() const;
+    double lineHeight() const;
 
 private:
     std::optional<double> latinWidthBound(const std::string& text) const;

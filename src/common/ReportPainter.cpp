@@ -58,12 +58,13 @@ void ReportPainter::paintPage(QPainter& painter, const ReportDocument& doc, std:
                 left = op.box.right - width;
             else if (op.align == ReportAlign::Center)
                 left = (op.box.left + op.box.right - width) / 2;
-            // One line from the box's top, never clipped to the box.
+            // One line from the box's top (a smaller fitted one lower by its drop), never
+            // clipped to the box.
             if (a.opaqueBackground)
                 painter.fillRect(QRectF(left, op.box.top, width, op.box.bottom - op.box.top),
                                  toQColor(a.background));
             painter.setPen(toQColor(a.color));
-            line.draw(painter, QPointF(left, op.box.top));
+            line.draw(painter, QPointF(left, op.box.top + double(op.lineDrop)));
             break;
         }
         case ReportOp::Kind::Rect: {

@@ -56,6 +56,17 @@ ReportRecorder::ReportRecorder(ReportPageSetup setup) {
     styleIndex_.emplace(doc_.textStyles.front(), 0);
 }
 
+void ReportRecorder::startAfresh() {
+    ReportDocument fresh;
+    fresh.setup = doc_.setup;
+    fresh.ended = true;
+    doc_ = std::move(fresh);
+    styleIndex_.clear();
+    styleIndex_.emplace(doc_.textStyles.front(), 0);
+    style_ = 0;
+    fitters_.clear();
+}
+
 ReportRecorder::~ReportRecorder() = default;
 
 int ReportRecorder::styleOf(const ReportTextAttributes& attributes) {
@@ -72,7 +83,12 @@ ReportPage& ReportRecorder::current() {
     return doc_.pages.back();
 }
 
+// Once the document is ended it has gone to its destination: anything drawn after that would
+// reach no one (or a document already delivered), so it is not recorded.
+
 void ReportRecorder::newPage() {
+    if (doc_.ended)
+        return;
     // Room for as many operations as the page before held, so a long report does not move
     // every page's operations again and again while it grows.
     const std::size_t expected = doc_.pages.empty() ? 0 : doc_.pages.back().ops.size();
@@ -82,10 +98,14 @@ void ReportRecorder::newPage() {
 }
 
 void ReportRecorder::setAttributes(const ReportTextAttributes& attributes) {
+    if (doc_.ended)
+        return;
     style_ = styleOf(attributes);
 }
 
 void ReportRecorder::drawText(const std::string& text, ReportBox box, ReportAlign align) {
+    if (doc_.ended)
+        return;
     ReportOp op;
     op.kind = ReportOp::Kind::Text;
     op.text = text;
@@ -95,23 +115,33 @@ void ReportRecorder::drawText(const std::string& text, ReportBox box, ReportAlig
     current().ops.push_back(std::move(op));
 }
 
-void ReportRecorder::drawFittedText(const std::string& text, ReportBox box, ReportAlign align) {
+void ReportRecorder::drawFittedText(const std::string& text, ReportBox box, ReportAlign align, std::size_t elidable) {
+    if (doc_.ended)
+        return;
     const auto style = static_cast<std::size_t>(style_);
     if (fitters_.size() <= style)
         fitters_.resize(style + 1);
     if (!fitters_[style])
         fitters_[style] = std::make_unique<ReportTextFitter>(doc_.textStyles[style]);
-    const double size = fitters_[style]->pointSize(text, box.right - box.left);
-    drawText(text, box, align);
-    if (size != doc_.textStyles[style].pointSize) {
-        // Only this text: the attributes in force stay as they were set.
-        ReportTextAttributes drawn = doc_.textStyles[style];
-        drawn.pointSize = size;
-        current().ops.back().textStyle = styleOf(drawn);
+    const ReportTextFitter& fitter = *fitters_[style];
+    const double room = box.right - box.left;
+    const ReportFit fit = fitter.fit(text, room);
+    if (fit.pointSize == fitter.ownSize()) {
+        drawText(text, box, align);
+        return;
     }
+    // Only this text: the attributes in force stay as they were set.
+    ReportTextAttributes drawn = doc_.textStyles[style];
+    drawn.pointSize = fit.pointSize;
+    drawText(!fit.fits && elidable > 0 ? ReportElidedText(drawn, text, elidable, room) : text, box, align);
+    ReportOp& op = current().ops.back();
+    op.textStyle = styleOf(drawn);
+    op.lineDrop = static_cast<float>((fitter.lineHeight() - ReportLineHeight(drawn)) / 2);
 }
 
 void ReportRecorder::drawRect(ReportBox box, int penWidth, ReportColor lineColor, bool filled, ReportColor fillColor) {
+    if (doc_.ended)
+        return;
     ReportOp op;
     op.kind = ReportOp::Kind::Rect;
     op.box = box;
@@ -123,6 +153,8 @@ void ReportRecorder::drawRect(ReportBox box, int penWidth, ReportColor lineColor
 }
 
 void ReportRecorder::drawLine(int x1, int y1, int x2, int y2, int penWidth, ReportColor color) {
+    if (doc_.ended)
+        return;
     ReportOp op;
     op.kind = ReportOp::Kind::Line;
     op.box = {x1, y1, x2, y2};
@@ -132,6 +164,8 @@ void ReportRecorder::drawLine(int x1, int y1, int x2, int y2, int penWidth, Repo
 }
 
 void ReportRecorder::drawPicture(const std::string& fileName, ReportBox box) {
+    if (doc_.ended)
+        return;
     ReportOp op;
     op.kind = ReportOp::Kind::Picture;
     op.text = fileName;

@@ -24,6 +24,10 @@ struct ReportOp {
     Kind kind = Kind::Text;
     bool filled = false;
     ReportAlign align = ReportAlign::Left;
+    // For a text: how far below its box's top its line is drawn. A fitted text drawn smaller than
+    // its own size comes down by half the height it gave up, so that its line's middle is where
+    // the middle of its line at its own size would be, level with the labels beside it.
+    float lineDrop = 0;
     int textStyle = 0;  // for texts: index into ReportDocument::textStyles
     int penWidth = 1;
     ReportBox box;  // for a line: x1, y1, x2, y2
@@ -64,7 +68,8 @@ public:
     void newPage() override;
     void setAttributes(const ReportTextAttributes& attributes) override;
     void drawText(const std::string& text, ReportBox box, ReportAlign align) override;
-    void drawFittedText(const std::string& text, ReportBox box, ReportAlign align) override;
+    void drawFittedText(const std::string& text, ReportBox box, ReportAlign align,
+                        std::size_t elidable = 0) override;
     void drawRect(ReportBox box, int penWidth = 1, ReportColor lineColor = {}, bool filled = false,
                   ReportColor fillColor = {}) override;
     void drawLine(int x1, int y1, int x2, int y2, int penWidth = 1, ReportColor color = {}) override;
@@ -72,6 +77,7 @@ public:
     void endPage() override;
     bool endDocument() override;
 
+    // What was drawn; once a destination has kept it (onHandOver), an empty document.
     const ReportDocument& document() const { return doc_; }
     // Called once by endDocument with the finished document (the destination's delivery).
     void onEnd(std::function<void(const ReportDocument&)> deliver) {
@@ -87,13 +93,20 @@ public:
     // The same for a destination that keeps the document (the preview): it is moved to it, and
     // the recorder's own is empty afterwards.
     void onHandOver(std::function<bool(ReportDocument&&)> deliver) {
-        deliver_ = [deliver = std::move(deliver)](ReportDocument& doc) { return deliver(std::move(doc)); };
+        deliver_ = [this, deliver = std::move(deliver)](ReportDocument& doc) {
+            const bool delivered = deliver(std::move(doc));
+            startAfresh();
+            return delivered;
+        };
     }
 
 private:
     ReportPage& current();
     // The index of these attributes in the document's table, added when new.
     int styleOf(const ReportTextAttributes& attributes);
+    // An empty ended document with a table of the reset state alone, and nothing that named a
+    // place in the table that went with the document handed over.
+    void startAfresh();
 
     ReportDocument doc_;
     std::map<ReportTextAttributes, int> styleIndex_;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <compare>
+#include <cstdint>
 #include <string>
 
 namespace tarvi {
@@ -26,7 +27,7 @@ struct ReportBox {
 };
 
 // The alignment codes the reports hand over: 256 left, 257 centred, 258 right.
-enum class ReportAlign { Left = 256, Center = 257, Right = 258 };
+enum class ReportAlign : std::uint16_t { Left = 256, Center = 257, Right = 258 };
 
 // What a text is drawn with until the next change. An empty name with everything else at
 // zero is the reset state (the default font, black, transparent).

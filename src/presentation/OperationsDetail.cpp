@@ -167,18 +167,27 @@ DeedTexts TextsOf(const db::PercabeRecord& deed) {
     return {DeedText(deed), FormatDateText(deed.pCabFecha, "dd/mm/yyyy")};
 }
 
+// The text of an operation: its description, which alone may be shortened to fit, and the
+// grantor count after it.
+struct OperationLineText {
+    std::string text;
+    std::size_t descriptionBytes = 0;
+};
+
 void OperationLine(DetailPrinter& f, ReportPen& p, const DeedTexts& deed, const db::PerdetaRecord& line,
-                   const std::string& operationText) {
+                   const OperationLineText& operation) {
     static const ReportTextAttributes small = Calibri(7);
     static const ReportTextAttributes normal = Calibri(8);
     p.rect(0, 0, kRight, 26);
     p.font(small);
-    p.text(operationText, 165, 7, 464, 17);
+    p.description(operation.text, operation.descriptionBytes, 165, 7, 464, 17);
     p.font(normal);
     p.text(deed.date, 104, 7, 159, 19);
     p.right(f.money(line.pDetImpSel, kAmount), 666, 7, 725, 19);
     p.right(f.money(line.pDetBImp, "###########0.00;-##########0.00"), 531, 7, 620, 19);
-    p.right(f.money(line.pDetAlic, "0.000;-.000"), 631, 7, 660, 19);
+    // The rate's box reaches left to just past the base's end (from 631): a rate of seven whole
+    // digits still fits at the smallest size, right-aligned where any other ends.
+    p.right(f.money(line.pDetAlic, "0.000;-.000"), 621, 7, 660, 19);
     p.text(deed.deed, 8, 7, 97, 19);
     p.text(line.pDetPercibe, 496, 7, 505, 19);
 }
@@ -217,9 +226,11 @@ public:
             if (IsGrantorCode(line.pDetOperaNro))
                 if (const std::optional<Money> fixed = fixed_.of(line.pDetOperaNro, deed.pCabAno))
                     grantors = GrantorCount(line.pDetImpSel, *fixed, line.pDetPorExe);
-            const std::string text = OperationText(line.pDetOperaDesc, grantors);
+            OperationLineText operation{OperationDescription(line.pDetOperaDesc), {}};
+            operation.descriptionBytes = operation.text.size();
+            operation.text += GrantorText(grantors);
             ++operations_;
-            f_.block(kDetailLineHeight, [&](ReportPen& p) { OperationLine(f_, p, texts, line, text); });
+            f_.block(kDetailLineHeight, [&](ReportPen& p) { OperationLine(f_, p, texts, line, operation); });
             any = true;
             pump();
         }

@@ -4,6 +4,7 @@
 
 #include "common/ReportCanvas.h"
 
+#include <cstddef>
 #include <string>
 
 namespace tarvi::presentation {
@@ -36,6 +37,11 @@ public:
     }
     void right(const std::string& t, int left, int top, int right, int bottom) {
         text(t, left, top, right, bottom, ReportAlign::Right);
+    }
+    // A text that starts with a description, its first `elidable` bytes: only they may be
+    // shortened, when the text does not fit its box even at the smallest size.
+    void description(const std::string& t, std::size_t elidable, int left, int top, int right, int bottom) {
+        c_.drawFittedText(t, {left, y_ + top, right, y_ + bottom}, ReportAlign::Left, elidable);
     }
     void rect(int left, int top, int right, int bottom) { c_.drawRect({left, y_ + top, right, y_ + bottom}); }
     void filled(int left, int top, int right, int bottom, ReportColor fill) {

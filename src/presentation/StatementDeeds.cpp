@@ -54,11 +54,18 @@ std::optional<std::int64_t> GrantorCount(Money perceived, Money fixedAmount, Mon
     return static_cast<std::int64_t>(q);
 }
 
+std::string OperationDescription(const std::string& description) {
+    return Trim(LeftChars(description, 60));
+}
+
+std::string GrantorText(std::optional<std::int64_t> grantors) {
+    if (!grantors)
+        return {};
+    return "(" + Trim(FormatFixed(*grantors, 2, 0)) + (*grantors == 1 ? " otorgante)" : " otorgantes)");
+}
+
 std::string OperationText(const std::string& description, std::optional<std::int64_t> grantors) {
-    std::string text = Trim(LeftChars(description, 60));
-    if (grantors)
-        text += "(" + Trim(FormatFixed(*grantors, 2, 0)) + (*grantors == 1 ? " otorgante)" : " otorgantes)");
-    return text;
+    return OperationDescription(description) + GrantorText(grantors);
 }
 
 }  // namespace tarvi::presentation

@@ -31,5 +31,8 @@ std::optional<std::int64_t> GrantorCount(Money perceived, Money fixedAmount, Mon
 // The first 60 characters of the description, trimmed; for a grantor count, "(n otorgante)"
 // or "(n otorgantes)" right after it.
 std::string OperationText(const std::string& description, std::optional<std::int64_t> grantors);
+// Its two parts: the description, and the count's text (empty without a count).
+std::string OperationDescription(const std::string& description);
+std::string GrantorText(std::optional<std::int64_t> grantors);
 
 }  // namespace tarvi::presentation

@@ -150,6 +150,45 @@ TEST(ReportPainterTest, PaintsEachTextWithItsOwnAttributes) {
     EXPECT_GT(first.right, 60);
     EXPECT_LE(fitted.right, 30);
 }
+// A text fitted smaller is painted level with the label beside it: the middle of its capitals
+// at the height of the label's, not up at the top of its box.
+TEST(ReportPainterTest, PaintsATextDrawnSmallerLevelWithTheLabelBesideIt) {
+    ReportRecorder rec;
+    rec.setAttributes(ReportTextAttributes::font("Calibri", 16));
+    rec.drawFittedText("MMMM", {0, 10, 80, 34}, ReportAlign::Left);
+    rec.drawFittedText(std::string(16, 'M'), {100, 10, 200, 34}, ReportAlign::Left);
+    rec.endDocument();
+    const ReportDocument& doc = rec.document();
+    ASSERT_LT(doc.attributesOf(doc.pages[0].ops[1]).pointSize, 8);
+
+    // 384 dpi: four pixels a report unit, the page's margin 64 pixels.
+    constexpr int kScale = 4;
+    QImage image(1000, 300, QImage::Format_RGB32);
+    image.setDotsPerMeterX(static_cast<int>(std::lround(96.0 * kScale / 0.0254)));
+    image.setDotsPerMeterY(image.dotsPerMeterX());
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    ReportPainter().paintPage(painter, doc, 0, 96.0 * kScale);
+    painter.end();
+    // The middle of what is painted between two columns, in report units from the page's top.
+    const auto inkMiddle = [&](int left, int right) {
+        int top = -1, bottom = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = (16 + left) * kScale; x < (16 + right) * kScale; ++x)
+                if (qGray(image.pixel(x, y)) < 128) {
+                    if (top < 0)
+                        top = y;
+                    bottom = y;
+                    break;
+                }
+        EXPECT_GE(top, 0);
+        return (top + bottom + 1) / 2.0 / kScale - 16;
+    };
+    const double label = inkMiddle(0, 80);
+    EXPECT_GT(label, 10 + 4);
+    EXPECT_NEAR(inkMiddle(100, 200), label, 1.0);
+}
+
 TEST(ReportPdfTest, WritesOnePdfPagePerReportPage) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("nomenclador.pdf"));

@@ -1,6 +1,7 @@
 #include "common/ReportFonts.h"
 #include "common/ReportRecorder.h"
 #include "common/ReportService.h"
+#include "common/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -79,7 +80,7 @@ TEST(ReportRecorderTest, AFittedTextWiderThanItsBoxIsRecordedWholeInASmallerSize
         {int(std::floor(width - kReportFitAllowance)) - 1, true},
         {int(width * 0.8), true},
         {int(width * 0.5), true},
-        {int(width * 0.3), true},
+        {int(width * 0.45), true},  // 5.25 points: just above the floor
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.room);
@@ -132,6 +133,153 @@ TEST(ReportRecorderTest, AFittedTextKeepsItsSizeExactlyAsFarAsItsWidthAllows) {
                     EXPECT_EQ(FittingPointSize(a, text, fits), own);
                     EXPECT_LT(FittingPointSize(a, text, fits - 1), own);
                 }
+}
+
+// No text is drawn smaller than the floor. One that does not fit its box even there is drawn
+// there whole, past its box, when it is a figure or a name; a description may give way at its
+// end ("…"), so that it ends inside its box, with what follows it (a count) whole.
+TEST(ReportRecorderTest, ATextThatDoesNotFitAtTheFloorIsDrawnWholeOrItsDescriptionShortened) {
+    const ReportTextAttributes calibri12 = ReportTextAttributes::font("Calibri", 12);
+    ReportTextAttributes floor = calibri12;
+    floor.pointSize = kReportFitFloor;
+    const std::string ellipsis = "\u2026";
+    const std::string amount = "9999999999999,99";
+    const std::string description = "MANDAMIENTO WARRANT MÚLTIPLE SOBRE MAQUINARIA DE MÓNICA WANDA";
+    const std::string count = "(10 otorgantes)";
+    enum class Drawn { Whole, Shortened, CountAlone };
+    struct Case {
+        std::string text;
+        std::size_t elidable;
+        int room;
+        Drawn drawn;
+    } cases[] = {
+        {amount, 0, 30, Drawn::Whole},
+        {description, 0, 120, Drawn::Whole},  // a name is never shortened either
+        {description, description.size(), 120, Drawn::Shortened},
+        {description + count, description.size(), 160, Drawn::Shortened},
+        {description + count, description.size(), 30, Drawn::CountAlone},  // the count alone is wider
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text + " in " + std::to_string(c.room));
+        ReportRecorder r;
+        r.setAttributes(calibri12);
+        r.drawFittedText(c.text, {100, 10, 100 + c.room, 28}, ReportAlign::Left, c.elidable);
+        const ReportOp& op = r.document().pages[0].ops[0];
+        EXPECT_EQ(r.document().attributesOf(op).pointSize, kReportFitFloor);
+        EXPECT_EQ(op.box, (ReportBox{100, 10, 100 + c.room, 28}));
+        const std::string tail = c.text.substr(c.elidable);
+        switch (c.drawn) {
+        case Drawn::Whole:
+            EXPECT_EQ(op.text, c.text);
+            EXPECT_GT(ReportTextWidth(floor, op.text), c.room);
+            break;
+        case Drawn::CountAlone:
+            EXPECT_EQ(op.text, ellipsis + tail);
+            break;
+        case Drawn::Shortened: {
+            ASSERT_TRUE(op.text.ends_with(ellipsis + tail)) << op.text;
+            const std::string kept = op.text.substr(0, op.text.size() - ellipsis.size() - tail.size());
+            EXPECT_GT(kept.size(), 10u);
+            EXPECT_TRUE(c.text.starts_with(kept)) << op.text;
+            EXPECT_NE(kept.back(), ' ');
+            EXPECT_LE(ReportTextWidth(floor, op.text), c.room);
+            // Kept up to the next letter, it would not fit.
+            const std::u32string chars = DecodeUtf8(c.text);
+            std::size_t next = DecodeUtf8(kept).size();
+            while (chars[next] == U' ')
+                ++next;
+            const std::string more = LeftChars(c.text, next + 1);
+            EXPECT_GT(ReportTextWidth(floor, more + ellipsis + tail), c.room);
+            break;
+        }
+        }
+    }
+    // A description that fits above the floor is drawn whole, only smaller.
+    ReportRecorder r;
+    r.setAttributes(calibri12);
+    r.drawFittedText(description, {0, 0, 300, 18}, ReportAlign::Left, description.size());
+    EXPECT_EQ(r.document().pages[0].ops[0].text, description);
+    EXPECT_GT(r.document().attributesOf(r.document().pages[0].ops[0]).pointSize, kReportFitFloor);
+}
+
+// The fit never goes below the floor however narrow the room; a face set smaller than the floor
+// keeps its own size.
+TEST(ReportRecorderTest, TheFitStopsAtTheFloor) {
+    const std::string wide = "WAGNER MUÑOZ DE MONTEMAYOR, MÓNICA WANDA";
+    for (const double own : {7.0, 10.0, 20.0})
+        for (const int room : {0, 1, 20, 60, 120}) {
+            SCOPED_TRACE(std::to_string(own) + " in " + std::to_string(room));
+            const ReportTextAttributes a = ReportTextAttributes::font("Calibri", own);
+            EXPECT_EQ(FittingPointSize(a, wide, room), kReportFitFloor);
+            EXPECT_FALSE(ReportTextFitter(a).fit(wide, room).fits);
+        }
+    const ReportTextAttributes tiny = ReportTextAttributes::font("Calibri", 4);
+    EXPECT_EQ(FittingPointSize(tiny, wide, 10), 4);
+}
+
+// A text drawn smaller is centred where its line at its own size would be: it comes down by half
+// the height it gave up, so it stands level with the labels beside it; a text of its own size
+// stays at its box's top.
+TEST(ReportRecorderTest, ATextDrawnSmallerIsCentredOnTheLineOfItsOwnSize) {
+    const ReportTextAttributes calibri12 = ReportTextAttributes::font("Calibri", 12);
+    ReportRecorder r;
+    r.setAttributes(calibri12);
+    r.drawFittedText("Nombre", {0, 10, 60, 28}, ReportAlign::Left);
+    r.drawFittedText("WAGNER MUÑOZ DE MONTEMAYOR, MÓNICA WANDA", {70, 10, 200, 28}, ReportAlign::Left);
+    const ReportDocument& doc = r.document();
+    const ReportOp& label = doc.pages[0].ops[0];
+    const ReportOp& shrunk = doc.pages[0].ops[1];
+    EXPECT_EQ(label.lineDrop, 0);
+    const ReportTextAttributes& drawn = doc.attributesOf(shrunk);
+    ASSERT_LT(drawn.pointSize, 12);
+    EXPECT_GT(shrunk.lineDrop, 0);
+    EXPECT_NEAR(shrunk.lineDrop + ReportLineHeight(drawn) / 2, ReportLineHeight(calibri12) / 2, 0.01);
+    // The line's height goes with the size, to the whole unit the face's measures are rounded to.
+    EXPECT_NEAR(ReportLineHeight(drawn), ReportLineHeight(calibri12) * drawn.pointSize / 12, 1.0);
+}
+
+// Once the document has gone to its destination, nothing more is drawn into it, and a recorder
+// that handed its document over keeps no place in the table that went with it: the draws after
+// the end are left out, whatever attributes they were set with.
+TEST(ReportRecorderTest, NothingIsDrawnAfterTheEnd) {
+    for (const bool handOver : {true, false}) {
+        SCOPED_TRACE(handOver ? "handed over" : "kept");
+        ReportRecorder rec;
+        ReportDocument taken;
+        if (handOver)
+            rec.onHandOver([&](ReportDocument&& doc) {
+                taken = std::move(doc);
+                return true;
+            });
+        rec.setAttributes(ReportTextAttributes::font("Calibri", 12));
+        rec.drawFittedText("WAGNER MUÑOZ DE MONTEMAYOR", {0, 0, 40, 18}, ReportAlign::Left);
+        rec.setAttributes(ReportTextAttributes::font("Tahoma", 9, true));
+        rec.drawText("uno", {0, 20, 40, 38}, ReportAlign::Left);
+        ASSERT_TRUE(rec.endDocument());
+        const ReportDocument& delivered = handOver ? taken : rec.document();
+        ASSERT_EQ(delivered.pages.size(), 1u);
+        const std::size_t styles = delivered.textStyles.size();
+        EXPECT_EQ(styles, 4u);  // the reset state, 12, its smaller size, Tahoma
+
+        rec.drawText("dos", {0, 40, 40, 58}, ReportAlign::Left);
+        rec.drawFittedText("WAGNER MUÑOZ DE MONTEMAYOR", {0, 60, 40, 78}, ReportAlign::Left);
+        rec.setAttributes(ReportTextAttributes::font("Arial", 20));
+        rec.drawFittedText("WAGNER MUÑOZ DE MONTEMAYOR", {0, 80, 40, 98}, ReportAlign::Left);
+        rec.newPage();
+        rec.drawRect({0, 0, 10, 10});
+        rec.drawLine(0, 0, 10, 10);
+        rec.drawPicture(".\\Logo11.jpg", {0, 0, 10, 10});
+        rec.endPage();
+        EXPECT_TRUE(rec.endDocument());
+
+        EXPECT_EQ(delivered.pages.size(), 1u);
+        EXPECT_EQ(delivered.pages[0].texts(), (std::vector<std::string>{"WAGNER MUÑOZ DE MONTEMAYOR", "uno"}));
+        EXPECT_EQ(delivered.textStyles.size(), styles);
+        if (handOver) {
+            EXPECT_TRUE(rec.document().pages.empty());
+            EXPECT_EQ(rec.document().textStyles, std::vector<ReportTextAttributes>{ReportTextAttributes{}});
+        }
+    }
 }
 
 TEST(ReportRecorderTest, DrawingBeforeAnyPageStartsOne) {

@@ -1,4 +1,5 @@
-// The certificate and the advance-payment slip filled with the longest values an office meets:
+// The certificate and the advance-payment slip with every text field filled to its full length
+// with the widest letters and every amount to its last digit: no text below the smallest size,
 // every text inside its box, nothing running into a rule, a picture or a text.
 #include "PaymentsTestData.h"
 #include "support/ReportFit.h"
@@ -10,10 +11,16 @@
 namespace tarvi::test {
 namespace {
 
-// Names of the 40 characters their fields hold, of wide letters, and the largest amount each
-// money field holds: 10.2 amounts to 99999999.99, 15.2 ones to 9999999999999.99.
-const std::string kWideName = "WAGNER MUÑOZ DE MONTEMAYOR, MÓNICA WANDA";
-const std::string kWideTaxpayer = "MONTEMAYOR WAGNER MÓNICA WANDA Y OTROS MW";
+// The texts at their fields' lengths, of the widest letters: the agent's number (10) and name
+// (40), the taxpayer's name (40, of which the certificate shows 38), street (30), floor, flat
+// and office (3 each), the locality (30) and the operation's description (100); the largest
+// amount each money field holds: 10.2 amounts to 99999999.99, 15.2 ones to 9999999999999.99.
+const std::string kWideAgent = WideLetters(10);
+const std::string kWideName = WideLetters(40);
+const std::string kWideTaxpayer = WideLetters(40);
+const std::string kWideStreet = WideLetters(30);
+const std::string kWideLocality = WideLetters(30);
+const std::string kWideDescription = WideLetters(100);
 const Money kLargest10 = Money::fromRaw(999999999900);
 const Money kLargest15 = Money::fromRaw(99999999999999900);
 
@@ -31,13 +38,13 @@ protected:
     // A reprinted, annulled deed with a perceived line, numbers at the full width of their
     // fields and names and addresses as long as their fields hold.
     void SetUp() override {
-        AddAgent(t, "A-1", 0, 0, 0, kWideName, 20123456786);
-        t.exec("INSERT INTO LOCALIDAD (LocCod, LocDes) VALUES (7, 'MONTE WAGNER DE SAN WENCESLAO')");
+        AddAgent(t, kWideAgent, 0, 0, 0, kWideName, 99999999999);
+        t.exec("INSERT INTO LOCALIDAD (LocCod, LocDes) VALUES (7, '" + kWideLocality + "')");
         t.exec("INSERT INTO PADRON (PadronNro, PadronNomCont, PadronCuitCont, PadronCalleCont, PadronPuertaCont, "
                "PadronPisoCont, PadronDptoCont, PadronOficCont, PadronLocCod) VALUES (3, '" + kWideTaxpayer +
-               "', 27111222333 * 10000, 'AVENIDA GENERAL SAN MARTÍN OESTE', 12345, '12', 'B', '3', 7)");
-        deed = Deed(999999);
-        deed.pCabEsBis = 99;
+               "', 99999999999 * 10000, '" + kWideStreet + "', 99999, 'WMW', 'MWM', 'WÑW', 7)");
+        deed = Deed(999999, 2024, 0, kWideAgent);
+        deed.pCabEsBis = 999;
         deed.pCabFecha = Date(2024, 12, 28);
         deed.decMes = 12;
         deed.pCabNroCons = 999999;
@@ -64,8 +71,7 @@ protected:
         l.pCabEsBis = deed.pCabEsBis;
         l.pCabEsSec = deed.pCabEsSec;
         l.pDetOperaNro = 9999;
-        l.pDetOperaDesc = "COMPRAVENTA DE INMUEBLE URBANO CON CESIÓN DE DERECHOS Y ACCIONES HEREDITARIAS SOBRE "
-                          "EL ÁREA DE LA ZONA NORTE";
+        l.pDetOperaDesc = kWideDescription;
         l.pDetFecInst = Date(2024, 12, 28);
         l.pDetFecVen = Date(2024, 12, 28);
         l.pDetBImp = kLargest15;
@@ -79,19 +85,42 @@ protected:
     db::PercabeRecord deed;
 };
 
+void ExpectEveryTextInsideItsBox(const ReportDocument& doc) {
+    EXPECT_EQ(TextsBelowTheFloor(doc), std::vector<std::string>{});
+    EXPECT_EQ(TextsWiderThanTheirBoxes(doc), std::vector<std::string>{});
+    EXPECT_EQ(TextsRunningIntoOthers(doc), std::vector<std::string>{});
+}
+
 TEST_F(PrintedFormsFitTest, EveryTextOfTheCertificateLiesInsideItsBox) {
     reports.nextDestination(ReportDestination::Screen);
     int sequence = 0;
-    ASSERT_TRUE(payments::RCONSTANCIA(t.ctx(), reports, "A-1", 999999, 2024, sequence));
+    ASSERT_TRUE(payments::RCONSTANCIA(t.ctx(), reports, kWideAgent, 999999, 2024, sequence));
     const ReportDocument& doc = reports.finished().back().document;
     ASSERT_NE(doc.pages.at(0).findText("ReImpresión"), nullptr);
-    EXPECT_EQ(TextsWiderThanTheirBoxes(doc), std::vector<std::string>{});
-    EXPECT_EQ(TextsRunningIntoOthers(doc), std::vector<std::string>{});
-    // Whole, in both copies: the taxpayer's name is the 38 characters the certificate shows.
-    for (const std::string& text : {kWideName, LeftChars(kWideTaxpayer, 38), std::string("MONTE WAGNER DE SAN WENCESLAO"),
-                                    std::string("99999999,99")})
+    ExpectEveryTextInsideItsBox(doc);
+    // Whole, in both copies: the taxpayer's name is the 38 characters the certificate shows, the
+    // description the two lines of 50 it is printed in.
+    const std::u32string description = DecodeUtf8(kWideDescription);
+    for (const std::string& text :
+         {kWideAgent, kWideName, LeftChars(kWideTaxpayer, 38), kWideStreet + " 99999 WMW MWM WÑW", kWideLocality,
+          EncodeUtf8(description.substr(0, 50)), EncodeUtf8(description.substr(50, 50)),
+          std::string("99-99999999-9"), std::string("99999999999"), std::string("999999/2024"),
+          std::string("999999"), std::string("999"), std::string("99999999,99")})
         EXPECT_EQ(TextCount(doc, text), 2) << text;
+    EXPECT_EQ(TextCount(doc, "9999"), 4);              // the operation's code and the count
     EXPECT_EQ(TextCount(doc, "9999999999999,99"), 4);  // the line's base and the total
+
+    // The agent's name, drawn smaller, stands level with its label: the middles of their lines
+    // at the same height.
+    const ReportPage& page = doc.pages.at(0);
+    const ReportOp* label = page.findText("Nombre");
+    const ReportOp* name = page.findText(kWideName);
+    ASSERT_TRUE(label && name);
+    ASSERT_LT(doc.attributesOf(*name).pointSize, doc.attributesOf(*label).pointSize);
+    const auto middle = [&](const ReportOp& text) {
+        return text.box.top + double(text.lineDrop) + ReportLineHeight(doc.attributesOf(text)) / 2;
+    };
+    EXPECT_NEAR(middle(*name), middle(*label), 0.01);
 }
 
 // The amount to pay used to end 16 units past the frame of its line.
@@ -99,10 +128,11 @@ TEST_F(PrintedFormsFitTest, EveryTextOfTheAdvancePaymentSlipLiesInsideItsBox) {
     reports.nextDestination(ReportDestination::Screen);
     ASSERT_TRUE(payments::RPAGOADELANTADO(t.ctx(), reports, KeyOf(deed)));
     const ReportDocument& doc = reports.finished().back().document;
-    EXPECT_EQ(TextsWiderThanTheirBoxes(doc), std::vector<std::string>{});
-    EXPECT_EQ(TextsRunningIntoOthers(doc), std::vector<std::string>{});
+    ExpectEveryTextInsideItsBox(doc);
     // Whole, in both copies; the amount perceived and the total to pay.
-    EXPECT_EQ(TextCount(doc, kWideName), 2);
+    for (const std::string& text : {kWideAgent, kWideName, std::string("99-99999999-9"), std::string("999")})
+        EXPECT_EQ(TextCount(doc, text), 2) << text;
+    EXPECT_EQ(TextCount(doc, "999999"), 4);  // the slip's number and the deed's
     EXPECT_EQ(TextCount(doc, "9999999999999,99"), 4);
 }
 

@@ -29,12 +29,13 @@ protected:
         return all;
     }
 
-    // The operation texts (Calibri 7), in order.
+    // The operation texts, in order: what stands in an operation line's description column,
+    // whatever size it was drawn in.
     static std::vector<std::string> operationTexts(const ReportDocument& doc) {
         std::vector<std::string> out;
         for (const ReportPage& page : doc.pages)
             for (const ReportOp& op : page.ops)
-                if (op.kind == ReportOp::Kind::Text && doc.attributesOf(op).pointSize == 7)
+                if (op.kind == ReportOp::Kind::Text && op.box.left == 165 && op.box.right == 464)
                     out.push_back(op.text);
         return out;
     }
@@ -90,7 +91,7 @@ TEST_F(OperationsDetailTest, DeedsInForceThenAnnulledDeedsAndTheCount) {
     EXPECT_EQ(TextIn(page, {104, l + 7, 159, l + 19}), "05/03/2024");
     EXPECT_EQ(TextIn(page, {666, l + 7, 725, l + 19}), "100,00");
     EXPECT_EQ(TextIn(page, {531, l + 7, 620, l + 19}), "10000,00");
-    EXPECT_EQ(TextIn(page, {631, l + 7, 660, l + 19}), "1,000");
+    EXPECT_EQ(TextIn(page, {621, l + 7, 660, l + 19}), "1,000");
     EXPECT_EQ(TextIn(page, {8, l + 7, 97, l + 19}), "A-1-2024-0");
     EXPECT_EQ(TextIn(page, {496, l + 7, 505, l + 19}), "S");
     // The annulled deed without lines: its deed line after the heading block and DONACION.
@@ -129,6 +130,8 @@ TEST_F(OperationsDetailTest, GrantorTexts) {
         {22, 2020, Money::fromUnits(10), "Poder", "Poder"},                 // code absent
         {5, 2020, Money::fromUnits(10), "  Otro  ", "Otro"},
         {20, 2014, Money::fromUnits(20), accented, LeftChars(accented, 60) + "(2 otorgantes)"},
+        // Wider than its column at the line's size: drawn smaller, and still one of the lines.
+        {20, 2014, Money::fromUnits(20), std::string(36, 'M'), std::string(36, 'M') + "(2 otorgantes)"},
     };
     int number = 0;
     for (const Case& c : cases) {
@@ -137,10 +140,14 @@ TEST_F(OperationsDetailTest, GrantorTexts) {
         addDeed(d);
         addLine(d, 1, c.code, c.description, c.perceived);
     }
-    const std::vector<std::string> texts = operationTexts(print());
+    const ReportDocument& doc = print();
+    const std::vector<std::string> texts = operationTexts(doc);
     ASSERT_EQ(texts.size(), std::size(cases));
     for (std::size_t i = 0; i < texts.size(); ++i)
         EXPECT_EQ(texts[i], cases[i].text) << i;
+    const ReportOp* wide = doc.pages.at(0).findText(cases[std::size(cases) - 1].text);
+    ASSERT_NE(wide, nullptr);
+    EXPECT_LT(doc.attributesOf(*wide).pointSize, 7);
 }
 
 // The tax of a grantor operation is the grantors times the fixed amount less the line's

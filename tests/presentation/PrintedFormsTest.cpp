@@ -1,5 +1,6 @@
-// The sworn-statement form and the detail of operations filled with the longest values an
-// office meets: every text inside its box, nothing running into a rule, a picture or a text;
+// The sworn-statement form and the detail of operations with every text field filled to its
+// full length with the widest letters and every amount to its last digit: no text below the
+// smallest size, every text inside its box, nothing running into a rule, a picture or a text;
 // and the form's PDF gives back every text drawn.
 #include "PresentationFixture.h"
 #include "support/ReportFit.h"
@@ -17,23 +18,32 @@ using namespace tarvi::presentation;
 
 namespace {
 
-// A name of the 40 characters MaeNombre holds, of wide letters, and the largest amount each
-// money field holds: 10.2 amounts to 99999999.99, 15.2 ones to 9999999999999.99.
-const std::string kWideName = "WAGNER MUÑOZ DE MONTEMAYOR, MÓNICA WANDA";
+// The agent's number (10), its name (40), the locality (30), the version of the footers (50) and
+// the description of an operation (100) at their fields' lengths, of the widest letters; the
+// largest amount each money field holds (10.2 to 99999999.99, 15.2 to 9999999999999.99), and a
+// rate of seven whole digits.
+const std::string kWideAgent = WideLetters(10);
+const std::string kWideName = WideLetters(40);
+const std::string kWideLocality = WideLetters(30);
+const std::string kWideVersion = WideLetters(50);
+const std::string kWideDescription = WideLetters(100);
 const Money kLargest10 = Money::fromRaw(999999999900);
 const Money kLargest15 = Money::fromRaw(99999999999999900);
+const Money kLargestRate = Money::fromRaw(99999999990);  // 9999999.999 per cent
 
 class PrintedFormsTest : public PresentationFixture {
 protected:
     void SetUp() override {
-        addLocality(7, "MONTE WAGNER DE SAN WENCESLAO");
+        addLocality(7, kWideLocality);
         addCode(21, Money::fromUnits(1), {{2024, Money::fromUnits(1)}});
+        tdb.exec("UPDATE SISTEMA SET SistemaDescrip = '" + kWideVersion + "' WHERE SistemaNro > 0");
     }
 
     // A statement with every block of both reports: banner (nothing to deposit), advance
     // payments, deeds in force and an annulled one, numbers at the full width of their fields.
-    void addLongestStatement(const StatementKey& key) {
-        addAgent(key.agent, kWideName, 7);
+    void addLongestStatement(const StatementKey& key, const std::string& description = kWideDescription) {
+        tdb.exec("INSERT OR IGNORE INTO MAESTRO (MaeAgente, MaeNombre, MaeCuit, MaeNroReg, MaeTit_ads, LocCod) VALUES "
+                 "('" + key.agent + "', '" + kWideName + "', 999999999990000, 999, 'WM', 7)");
         db::DeclaraRecord s = statement(key);
         s.decFecVenc = Date(2024, 12, 28);
         s.decNroConsP = 999999;
@@ -48,6 +58,7 @@ protected:
         for (int i = 0; i < 3; ++i) {
             db::PercabeRecord d = deed(i == 2 ? "E" : "A", 999997 + i, key);
             d.pCabEsBis = 999;
+            d.pCabEsSec = key.sequence;
             d.pCabFecha = Date(2024, 12, 28);
             d.pCabBoleta = 999999;
             d.pCabTotalSel = kLargest15;
@@ -56,11 +67,9 @@ protected:
             d.pCabBolALiq = 2024;
             d.pCabAnula = i == 1 ? "S" : "";
             addDeed(d);
-            db::PerdetaRecord l =
-                lineOf(d, 1, 21, "MANDAMIENTO WARRANT MÚLTIPLE SOBRE MAQUINARIA DE MÓNICA WANDA WAGNER MUÑOZ Y OTROS",
-                       kLargest10);
+            db::PerdetaRecord l = lineOf(d, 1, 21, description, kLargest10, "W");
             l.pDetBImp = kLargest15;
-            l.pDetAlic = Money::fromRaw(999990);  // 99.999 per cent
+            l.pDetAlic = kLargestRate;
             AddRow(tdb.db(), db::PerdetaMap(), l);
         }
     }
@@ -82,27 +91,58 @@ void ExpectWholeTexts(const ReportDocument& doc, const std::vector<std::string>&
             << text;
 }
 
+void ExpectEveryTextInsideItsBox(const ReportDocument& doc) {
+    EXPECT_EQ(TextsBelowTheFloor(doc), std::vector<std::string>{});
+    EXPECT_EQ(TextsWiderThanTheirBoxes(doc), std::vector<std::string>{});
+    EXPECT_EQ(TextsRunningIntoOthers(doc), std::vector<std::string>{});
+}
+
 TEST_F(PrintedFormsTest, EveryTextOfTheSwornStatementFormLiesInsideItsBox) {
-    for (const StatementKey& key : {kStatement, StatementKey{"AG2", 2024, 12, 9}}) {
+    for (const StatementKey& key : {StatementKey{kWideAgent, 2024, 12, 0}, StatementKey{kWideAgent, 2024, 12, 9}}) {
+        SCOPED_TRACE(key.sequence);
         addLongestStatement(key);
         const ReportDocument& doc = print(RDDJJ, key);
-        EXPECT_EQ(TextsWiderThanTheirBoxes(doc), std::vector<std::string>{}) << key.sequence;
-        EXPECT_EQ(TextsRunningIntoOthers(doc), std::vector<std::string>{}) << key.sequence;
-        ExpectWholeTexts(doc, {kWideName, "99999999,99", "-99999999,99", "9999999999999,99",
-                               "A-999997-2024-999", "MONTE WAGNER DE SAN WENCESLAO, 14/03/24"});
+        ExpectEveryTextInsideItsBox(doc);
+        ExpectWholeTexts(doc, {kWideAgent, kWideName, "99-99999999-9", "999", "WM", "99999999,99", "-99999999,99",
+                               "9999999999999,99", "999999", "9999", "A-999997-2024-999", "E-999999-2024-999",
+                               kWideLocality + ", 14/03/24", kWideVersion});
     }
 }
 
 TEST_F(PrintedFormsTest, EveryTextOfTheDetailOfOperationsLiesInsideItsBox) {
-    addLongestStatement(kStatement);
-    const ReportDocument& doc = print(RDETALLE, kStatement);
+    const StatementKey key{kWideAgent, 2024, 12, 0};
+    addLongestStatement(key);
+    const ReportDocument& doc = print(RDETALLE, key);
     ASSERT_NE(doc.pages.at(0).findText("Escrituras Desistidas"), nullptr);
-    EXPECT_EQ(TextsWiderThanTheirBoxes(doc), std::vector<std::string>{});
-    EXPECT_EQ(TextsRunningIntoOthers(doc), std::vector<std::string>{});
-    ExpectWholeTexts(doc, {kWideName, "-99999999,99", "99999999,99", "9999999999999,99", "99,999",
-                           "A-999997-2024-999",
-                           // 60 characters of the description; the count 100000000 keeps two digits.
-                           "MANDAMIENTO WARRANT MÚLTIPLE SOBRE MAQUINARIA DE MÓNICA WAND(10 otorgantes)"});
+    ExpectEveryTextInsideItsBox(doc);
+    ExpectWholeTexts(doc, {kWideAgent, kWideName, "999999", "-99999999,99", "99999999,99", "9999999999999,99",
+                           "9999999,999", "A-999997-2024-999", "W", kWideVersion});
+    // 60 characters of the description do not fit the line even at the smallest size: the
+    // description's end gives way, the grantor count (100000000 keeps two digits) stays whole.
+    int operations = 0;
+    for (const ReportPage& page : doc.pages)
+        for (const ReportOp& op : page.ops)
+            if (op.kind == ReportOp::Kind::Text && op.box.left == 165 && op.box.right == 464) {
+                ++operations;
+                const std::string kept = op.text.substr(0, op.text.find("\u2026"));
+                const std::size_t chars = DecodeUtf8(kept).size();
+                EXPECT_EQ(kept, LeftChars(kWideDescription, chars)) << op.text;
+                EXPECT_GT(chars, 30u) << op.text;
+                EXPECT_TRUE(op.text.ends_with("\u2026(10 otorgantes)")) << op.text;
+            }
+    EXPECT_EQ(operations, 3);
+}
+
+// The longest description of ordinary words fits the line, smaller: whole, count and all.
+TEST_F(PrintedFormsTest, TheDetailPrintsAnOrdinaryDescriptionOfSixtyCharactersWhole) {
+    const StatementKey key{kWideAgent, 2024, 12, 0};
+    addLongestStatement(key, "MANDAMIENTO WARRANT MÚLTIPLE SOBRE MAQUINARIA DE MÓNICA WANDA WAGNER MUÑOZ Y OTROS");
+    const ReportDocument& doc = print(RDETALLE, key);
+    ExpectEveryTextInsideItsBox(doc);
+    const ReportOp* line =
+        doc.pages.at(0).findText("MANDAMIENTO WARRANT MÚLTIPLE SOBRE MAQUINARIA DE MÓNICA WAND(10 otorgantes)");
+    ASSERT_NE(line, nullptr);
+    EXPECT_LT(doc.attributesOf(*line).pointSize, 7);
 }
 
 // The text a PDF gives back through pdftotext, with every blank and line end taken out: a

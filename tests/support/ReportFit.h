@@ -6,6 +6,7 @@
 #include "common/ReportRecorder.h"
 
 #include <algorithm>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -45,6 +46,28 @@ inline std::string Describe(const ReportDocument& doc, std::size_t page, const R
         << (a.bold ? " bold" : "") << ") in " << text.box.left << ','
         << text.box.top << ',' << text.box.right << ',' << text.box.bottom << ": " << why;
     return out.str();
+}
+
+// `count` capitals of the widest letters of the reports' faces, accented ones among them: a
+// text field filled to its full length with the letters that need the most room.
+inline std::string WideLetters(std::size_t count) {
+    static const char* const letters[] = {"W", "M", "W", "Ñ", "W", "Ó", "M", "W", "Ã", "W", "M", "Ö"};
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i)
+        text += letters[i % std::size(letters)];
+    return text;
+}
+
+// Every text drawn smaller than the reports' smallest size, described; empty when none.
+inline std::vector<std::string> TextsBelowTheFloor(const ReportDocument& doc) {
+    std::vector<std::string> small;
+    for (std::size_t p = 0; p < doc.pages.size(); ++p)
+        for (const ReportOp& op : doc.pages[p].ops) {
+            const double size = doc.attributesOf(op).pointSize;
+            if (op.kind == ReportOp::Kind::Text && !op.text.empty() && size > 0 && size < kReportFitFloor)
+                small.push_back(Describe(doc, p, op, "below the floor"));
+        }
+    return small;
 }
 
 // Every text wider than its box, described; empty when all fit.
