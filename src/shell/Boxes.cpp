@@ -616,20 +616,29 @@ void NumberBox::openCalculator() {
         }
         const ParsedNumber result = EvaluateExpression(line->text().toStdString(), self->digits_, self->decimals_);
         if (!result.readable) {
-            // Said with the calculator still open, its line kept for the person to mend.
+            // Said with the calculator set aside, since a message window closes any pop-up, and
+            // shown again after it with the line as typed, for the person to mend.
+            const std::string refusal = NumberRefusal(result, self->digits_, self->decimals_);
+            QPointer<QWidget> kept(popup);
+            popup->hide();
             if (AppEnv::exists())
-                AppEnv::current().dialogs().message(NumberRefusal(result, self->digits_, self->decimals_),
-                                                    BoxIcon::None, FormShortName(self).toStdString());
-            if (popup->isVisible())
+                AppEnv::current().dialogs().message(refusal, BoxIcon::None, FormShortName(self).toStdString());
+            if (kept && self && TakesValues(self)) {
                 line->setFocus();
+                kept->show();
+            } else if (kept) {
+                kept->close();
+            }
             return;
         }
         self->setValue(result.value);
         emit self->valuePicked();
         popup->close();
     });
-    popup->show();
+    // The line is the pop-up's focus before it shows, so the pop-up takes the keyboard as a
+    // pop-up does: the box is not left (no form rule runs and its text stays as typed).
     line->setFocus();
+    popup->show();
 }
 
 // ---- DateBox -----------------------------------------------------------------------------

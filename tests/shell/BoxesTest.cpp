@@ -470,9 +470,11 @@ TEST_F(Boxes, TheCalculatorComputesFromTheBoxsOwnTextAndSaysWhatItCannotCompute)
     QApplication::processEvents();
     f->amount->selectAll();
     QTest::keyClicks(f->amount, "185.000");
+    const std::size_t leavesBefore = f->leaves.size();
     line = OpenCalculator(f->amount);
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->text(), "185.000");
+    EXPECT_EQ(f->leaves.size(), leavesBefore) << "opening the calculator is no leave of the box: no rule runs";
     tdb.dialogs().clear();
     QTest::keyClick(line, Qt::Key_Return);
     QApplication::processEvents();
@@ -481,6 +483,7 @@ TEST_F(Boxes, TheCalculatorComputesFromTheBoxsOwnTextAndSaysWhatItCannotCompute)
                   "Importe inválido: admite hasta 2 decimales. Para miles escriba 150000 o 150.000,00."});
     ASSERT_NE(f->amount->calculator(), nullptr);
     EscapeCalculator(line);
+    EXPECT_EQ(f->leaves.size(), leavesBefore);
     EXPECT_EQ(f->amount->text(), "185.000");
     EXPECT_EQ(QApplication::focusWidget(), f->amount);
     tdb.dialogs().clear();
