@@ -16,8 +16,10 @@
 #include <QMimeData>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <cctype>
+#include <memory>
 
 namespace tarvi::shell {
 
@@ -571,22 +573,57 @@ bool PasteInto(QLineEdit* box, const QString& text) {
 }
 
 void NumberBox::dropEvent(QDropEvent* event) {
-    // A dropped text is a paste where the pointer is: whole or not at all, never cut to the
-    // box's length as a line edit's own drop does. The box is entered first, so the text is
-    // judged when the box is left, as a typed one.
+    // A dropped text is a paste: whole or not at all, never cut to the box's length as a line
+    // edit's own drop does. In the box being edited it goes where it is dropped; any other box
+    // is entered first, as by a click, so the box left runs its rules and the dropped text is
+    // judged when this one is left, and it replaces the box's text ("0" never becomes "12340").
     if (!TakesValues(this) || !event->mimeData()->hasText()) {
         event->ignore();
         return;
     }
-    setFocus(Qt::OtherFocusReason);
-    deselect();
-    setCursorPosition(cursorPositionAt(event->position().toPoint()));
-    if (!hasFocus() || !PasteInto(this, event->mimeData()->text())) {
+    const QString dropped = event->mimeData()->text();
+    const bool editing = hasFocus();
+    if ((editing ? text().size() - selectedText().size() : 0) + dropped.size() > maxLength()) {
+        QApplication::beep();
         event->ignore();
         return;
     }
     event->setDropAction(Qt::CopyAction);
     event->accept();
+    if (editing) {
+        deselect();
+        setCursorPosition(cursorPositionAt(event->position().toPoint()));
+        PasteInto(this, dropped);
+    } else if (window()->isActiveWindow()) {
+        enterAndTake(dropped);
+    } else {
+        // Dropped from another program: taken once the window is active again, so the box that
+        // had the focus there is left first.
+        window()->activateWindow();
+        auto waiting = std::make_shared<QMetaObject::Connection>();
+        *waiting = connect(qApp, &QGuiApplication::focusWindowChanged, this, [this, waiting, dropped](QWindow* w) {
+            if (!w || w != window()->windowHandle())
+                return;
+            disconnect(*waiting);
+            QTimer::singleShot(0, this, [this, dropped] { enterAndTake(dropped); });
+        });
+        QTimer::singleShot(2000, this, [waiting] { disconnect(*waiting); });
+    }
+}
+
+void NumberBox::enterAndTake(const QString& dropped) {
+    if (!TakesValues(this))
+        return;
+    setFocus(Qt::MouseFocusReason);
+    // Once the leave of the box that had the focus has run: one that refuses to be left keeps
+    // the focus, and the drop is not taken.
+    QPointer<NumberBox> self(this);
+    QTimer::singleShot(0, this, [self, dropped] {
+        if (!self || !self->hasFocus() || !TakesValues(self))
+            return;
+        self->selectAll();
+        PasteInto(self, dropped);
+    });
 }
 
 // A locked box takes no value by any way: its right button does nothing.

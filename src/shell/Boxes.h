@@ -141,6 +141,9 @@ private:
     // can be left.
     std::string refusal() const;
     void holdReadable();
+    // A text dropped on the box while another control has the focus: the box is entered as by
+    // a click, then takes the text as a paste over its own.
+    void enterAndTake(const QString& dropped);
     // ParseNumberText of the text, kept for the text it was read from (a form shows its values
     // again at every event, most of them unchanged).
     const ParsedNumber& parsed() const;

@@ -11,6 +11,7 @@
 #include <QWindow>
 
 #include <functional>
+#include <optional>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -562,24 +563,28 @@ TEST_F(Boxes, ATextDroppedOnANumberBoxIsTakenWholeOrNotAtAll) {
     auto* f = shell::OpenForm<AmountForm>();
     QApplication::setActiveWindow(&frame);
     f->valuation->setValue(Money::fromUnits(5));
-    auto drop = [f](const QString& text) {
+    auto drop = [f](const QString& text, std::optional<QPoint> where = std::nullopt) {
         QMimeData mime;
         mime.setText(text);
-        const QPoint at = f->valuation->rect().center();
+        const QPoint at = where.value_or(f->valuation->rect().center());
         QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(f->valuation, &enter);
         QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(f->valuation, &move);
         QDropEvent dropped(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(f->valuation, &dropped);
-        QApplication::processEvents();
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
         return dropped.isAccepted();
     };
 
-    f->valuation->clear();
+    ASSERT_NE(QApplication::focusWidget(), f->valuation);
     EXPECT_FALSE(drop(QStringLiteral("1.234.567.890,125"))) << "longer than the box: not taken";
-    EXPECT_EQ(f->valuation->text(), "");
+    EXPECT_EQ(f->valuation->text(), "5.00");
 
+    // Dropped on a box not being edited, the text replaces the box's, as a paste on entering it.
+    f->amount->setFocus();
+    QApplication::processEvents();
     EXPECT_TRUE(drop(QStringLiteral("1.234,50")));
     EXPECT_EQ(f->valuation->text(), "1.234,50");
     EXPECT_EQ(QApplication::focusWidget(), f->valuation);
@@ -588,13 +593,37 @@ TEST_F(Boxes, ATextDroppedOnANumberBoxIsTakenWholeOrNotAtAll) {
     EXPECT_TRUE(tdb.dialogs().shown().empty());
     EXPECT_EQ(f->valuation->value(), Money::fromRaw(12345000));
 
-    f->valuation->clear();
-    EXPECT_TRUE(drop(QStringLiteral("1234567890")));
+    // In the box being edited it goes where it is dropped.
+    f->valuation->setFocus();
+    f->valuation->setText(QStringLiteral("1"));
+    EXPECT_TRUE(drop(QStringLiteral("234567890"), QPoint(f->valuation->width() - 4, f->valuation->height() / 2)));
     EXPECT_EQ(f->valuation->text(), "1234567890") << "whole, to be refused when left";
     QTest::keyClick(f->valuation, Qt::Key_Tab);
     QApplication::processEvents();
     EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{"Importe inválido: admite hasta 9 cifras enteras."});
     EXPECT_EQ(QApplication::focusWidget(), f->valuation);
+
+    f->valuation->selectAll();
+    QTest::keyClicks(f->valuation, "5");
+    QTest::keyClick(f->valuation, Qt::Key_Tab);
+
+    // Entering the box leaves the one being edited first: one holding a text it refuses keeps
+    // the focus and says so, and the drop is not taken.
+    f->amount->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    f->amount->selectAll();
+    QTest::keyClicks(f->amount, "150.000");
+    f->valuation->setValue(Money::fromUnits(5));
+    tdb.dialogs().clear();
+    drop(QStringLiteral("12"));
+    EXPECT_EQ(tdb.dialogs().texts(),
+              std::vector<std::string>{
+                  "Importe inválido: admite hasta 2 decimales. Para miles escriba 150000 o 150.000,00."});
+    EXPECT_EQ(QApplication::focusWidget(), f->amount);
+    EXPECT_EQ(f->amount->text(), "150.000");
+    EXPECT_EQ(f->valuation->text(), "5.00");
+    f->amount->selectAll();
+    QTest::keyClicks(f->amount, "150000");
 
     f->valuation->setReadOnly(true);
     f->valuation->clear();
