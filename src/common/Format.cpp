@@ -334,6 +334,7 @@ namespace {
 struct NumberShape {
     std::string whole;     // the digits before the decimals, without thousands separators
     std::string fraction;  // the digits after them
+    bool hasDecimalSeparator = false;  // even with no digit after it ("12.")
     bool ok = false;
 };
 
@@ -356,6 +357,7 @@ NumberShape ShapeOf(const std::string& t) {
         thousands = dots > 1 ? '.' : ',';
     }
     NumberShape shape;
+    shape.hasDecimalSeparator = decimalAt != std::string::npos;
     const std::string wholeText = t.substr(0, decimalAt);
     shape.fraction = decimalAt == std::string::npos ? std::string() : t.substr(decimalAt + 1);
     if (!AllDigits(shape.fraction)) return {};
@@ -390,35 +392,31 @@ ParsedNumber ParseNumberText(const std::string& text, int digits, int decimals) 
         t.erase(0, 1);
     }
     const NumberShape shape = ShapeOf(t);
-    if (!shape.ok) return {Money(), false, false};  // not a number
-    if (shape.fraction.size() > static_cast<std::size_t>(decimals))
-        return {Money(), false, false, true};
+    if (!shape.ok) return {.value = {}, .readable = false};  // not a number
+
+    ParsedNumber refused{.value = {}, .readable = false};
+    // A whole-number box has no decimals to separate: "3," is a fraction cut short, not 3.
+    refused.tooManyDecimals = shape.fraction.size() > static_cast<std::size_t>(decimals) ||
+                              (decimals == 0 && shape.hasDecimalSeparator);
+    const auto firstSignificant = shape.whole.find_first_not_of('0');
+    const std::size_t significantWhole =
+        firstSignificant == std::string::npos ? 0 : shape.whole.size() - firstSignificant;
+    // Beyond 15 whole digits no Money holds it, whatever the box says.
+    refused.tooManyWholeDigits = significantWhole > static_cast<std::size_t>(std::min(wholeDigits, 15));
+    if (refused.tooManyDecimals || refused.tooManyWholeDigits) return refused;
 
     Wide whole = 0;
-    int significantWhole = 0;
-    for (char c : shape.whole) {
-        if (whole > 0 || c != '0') ++significantWhole;
-        if (significantWhole <= 30) whole = whole * 10 + (c - '0');
-    }
+    for (char c : shape.whole) whole = whole * 10 + (c - '0');
     Wide frac = 0;
-    int fracDigits = 0;
-    for (char c : shape.fraction) {
-        if (fracDigits == decimals) break;
-        frac = frac * 10 + (c - '0');
-        ++fracDigits;
-    }
-    for (int i = fracDigits; i < kScaleDigits; ++i) frac *= 10;
+    for (char c : shape.fraction) frac = frac * 10 + (c - '0');
+    for (std::size_t i = shape.fraction.size(); i < static_cast<std::size_t>(kScaleDigits); ++i) frac *= 10;
 
-    const Wide maxRaw = std::min<Wide>(pow10(wholeDigits + kScaleDigits) - pow10(kScaleDigits - decimals),
-                                       Wide(INT64_MAX));
-    Wide raw = whole * pow10(kScaleDigits) + frac;
-    bool clamped = false;
-    if (significantWhole > 30 || raw > maxRaw) {
-        raw = maxRaw;
-        clamped = true;
+    const Wide raw = whole * pow10(kScaleDigits) + frac;
+    if (raw > Wide(INT64_MAX)) {  // a box of more whole digits than a Money holds
+        refused.tooManyWholeDigits = true;
+        return refused;
     }
-    if (negative) raw = -raw;
-    return {Money::fromRaw(static_cast<std::int64_t>(raw)), clamped, true};
+    return {.value = Money::fromRaw(static_cast<std::int64_t>(negative ? -raw : raw))};
 }
 
 std::string PeriodText(int year, int month, int sequence) {

@@ -42,17 +42,20 @@ ParsedDate ParseDateText(const std::string& text, const std::string& picture = "
 // Of "." and "," the one written last separates the decimals and the other groups thousands
 // ("1.234.567,89" and "1,234,567.89" are the same amount); a single one, written once, separates
 // the decimals ("1234,5", "1234.5"); written more than once it groups thousands ("1.234.567").
-// Bad text gives 0 and readable == false (a blank text reads as 0); a value beyond the digits
-// gives the largest (or smallest) allowed value and clamped == true (the box beeps).
-// A number written with more decimals than its box holds is no number of the box:
-// readable == false and tooManyDecimals == true, never cut nor rounded, since "150.000" in a box
-// of two decimals is the clerk's one hundred fifty thousand, not 150.00, and "12.5" is no code
-// nor year of a whole-number box (0 decimals), not 12.
+// Bad text gives 0 and readable == false (a blank text reads as 0).
+// A number the box cannot hold is no number of the box: readable == false, value 0, never cut,
+// rounded nor clamped to the box's largest value:
+//   - tooManyDecimals: written with more decimals than its box holds, since "150.000" in a box
+//     of two decimals is the clerk's one hundred fifty thousand, not 150.00; a whole-number box
+//     (0 decimals) takes no decimal separator at all, so "12.5", "12." and "3," are no code,
+//     year or count, not 12 or 3 ("1.234.567", thousands, is);
+//   - tooManyWholeDigits: more whole digits than the box holds ("1234567890" in a box of nine),
+//     so a figure nobody wrote is never taken in its place.
 struct ParsedNumber {
     Money value;
-    bool clamped = false;
     bool readable = true;
     bool tooManyDecimals = false;
+    bool tooManyWholeDigits = false;
 };
 ParsedNumber ParseNumberText(const std::string& text, int digits, int decimals);
 

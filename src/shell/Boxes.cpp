@@ -14,11 +14,14 @@
 #include <QCalendarWidget>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <cctype>
 #include <functional>
+#include <memory>
 
 namespace tarvi::shell {
 
@@ -60,14 +63,50 @@ void JudgeLeave(QWidget* box, std::function<void()> say) {
     });
 }
 
-// An amount typed with more decimals than its box holds, most often thousands written with a
-// single separator ("150.000"): refused with a word on how to write it.
-std::string TooManyDecimalsRefusal(int decimals) {
-    if (decimals == 0)
-        return "Importe inválido: admite sólo números enteros. Para miles escriba 150000.";
-    const std::string count = std::to_string(decimals) + (decimals == 1 ? " decimal" : " decimales");
-    return "Importe inválido: admite hasta " + count + ". Para miles escriba 150000 o 150.000," +
-           std::string(static_cast<std::size_t>(decimals), '0') + ".";
+std::string Count(int n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// The thousands as a box of `whole` whole digits can take them, in its own width ("150000",
+// "15000", "1500"); empty where it holds no thousands.
+std::string ThousandsExample(int whole) {
+    if (whole < 4)
+        return {};
+    return "15" + std::string(static_cast<std::size_t>(std::min(whole, 6) - 2), '0');
+}
+
+// What a number box (and its calculator) says of a number it cannot hold, with a word on how to
+// write it: thousands written with a single separator ("150.000") are the most frequent case.
+// An amount says "Importe inválido", a whole number (a year, a code, a count) "Número inválido".
+std::string NumberRefusal(const ParsedNumber& p, int digits, int decimals) {
+    const int whole = std::max(digits - decimals, 0);
+    if (decimals == 0) {
+        if (p.tooManyDecimals && p.tooManyWholeDigits)
+            return "Número inválido: admite sólo números enteros de hasta " + Count(whole, "cifra", "cifras") + ".";
+        if (p.tooManyWholeDigits)
+            return "Número inválido: admite hasta " + Count(whole, "cifra", "cifras") + ".";
+        if (p.tooManyDecimals) {
+            const std::string example = ThousandsExample(whole);
+            return "Número inválido: admite sólo números enteros." +
+                   (example.empty() ? std::string() : " Para miles escriba " + example + ".");
+        }
+        return "Número inválido";
+    }
+    const std::string wholeCount = Count(whole, "cifra entera", "cifras enteras");
+    const std::string decimalCount = Count(decimals, "decimal", "decimales");
+    if (p.tooManyDecimals && p.tooManyWholeDigits)
+        return "Importe inválido: admite hasta " + wholeCount + " y " + decimalCount + ".";
+    if (p.tooManyWholeDigits)
+        return "Importe inválido: admite hasta " + wholeCount + ".";
+    if (p.tooManyDecimals) {
+        const std::string example = ThousandsExample(whole);
+        if (example.empty())
+            return "Importe inválido: admite hasta " + decimalCount + ".";
+        return "Importe inválido: admite hasta " + decimalCount + ". Para miles escriba " + example + " o " +
+               example.substr(0, example.size() - 3) + "." + example.substr(example.size() - 3) + "," +
+               std::string(static_cast<std::size_t>(decimals), '0') + ".";
+    }
+    return "Importe inválido";
 }
 
 QDate ToQDate(Date d) { return d.isEmpty() ? QDate::currentDate() : QDate(d.year(), d.month(), d.day()); }
@@ -86,54 +125,121 @@ QWidget* MakePopup(QWidget* box) {
     return popup;
 }
 
+__extension__ typedef __int128 Wide;
+
+Wide Gcd(Wide a, Wide b) {
+    if (a < 0) a = -a;
+    if (b < 0) b = -b;
+    while (b != 0) {
+        const Wide r = a % b;
+        a = b;
+        b = r;
+    }
+    return a;
+}
+
+// An exact fraction: the calculator's figures are the person's, so 1/3*3 is 1 and a sum of
+// cents is never a cent off. den > 0. A figure too large for 128 bits is far beyond any box.
+struct Fraction {
+    Wide num = 0;
+    Wide den = 1;
+};
+
+Fraction Reduced(Wide num, Wide den) {  // den != 0
+    if (den < 0) {
+        num = -num;
+        den = -den;
+    }
+    const Wide g = Gcd(num, den);
+    return {num / g, den / g};
+}
+
 // Recursive descent over + - * / and parentheses; each number is read as the box reads its
-// text, with the box's decimals.
+// text, with the box's digits and decimals.
 struct Parser {
     const std::string& s;
+    int digits;
     int decimals;
     size_t i = 0;
     bool ok = true;
+    bool tooManyDecimals = false;
+    bool tooManyWholeDigits = false;
+
     void skip() { while (i < s.size() && s[i] == ' ') ++i; }
-    double primary() {
+    Fraction tooLarge() {
+        ok = false;
+        tooManyWholeDigits = true;
+        return {};
+    }
+    Fraction add(const Fraction& a, const Fraction& b, bool subtract) {
+        Wide x = 0, y = 0, n = 0, d = 0;
+        if (__builtin_mul_overflow(a.num, b.den, &x) || __builtin_mul_overflow(b.num, a.den, &y) ||
+            (subtract ? __builtin_sub_overflow(x, y, &n) : __builtin_add_overflow(x, y, &n)) ||
+            __builtin_mul_overflow(a.den, b.den, &d))
+            return tooLarge();
+        return Reduced(n, d);
+    }
+    Fraction multiply(const Fraction& a, const Fraction& b, bool divide) {
+        const Wide bn = divide ? b.den : b.num;
+        const Wide bd = divide ? b.num : b.den;
+        if (bd == 0) {
+            ok = false;  // a division by zero
+            return {};
+        }
+        // Reduced crosswise first, so the products stay as small as the figures allow.
+        const Wide g1 = std::max<Wide>(Gcd(a.num, bd), 1), g2 = std::max<Wide>(Gcd(bn, a.den), 1);
+        Wide n = 0, d = 0;
+        if (__builtin_mul_overflow(a.num / g1, bn / g2, &n) || __builtin_mul_overflow(a.den / g2, bd / g1, &d))
+            return tooLarge();
+        return Reduced(n, d);
+    }
+    Fraction primary() {
         skip();
         if (i < s.size() && s[i] == '(') {
             ++i;
-            double v = sum();
+            const Fraction v = sum();
             skip();
             if (i < s.size() && s[i] == ')') ++i; else ok = false;
             return v;
         }
         if (i < s.size() && (s[i] == '-' || s[i] == '+')) {
             const bool neg = s[i++] == '-';
-            const double v = primary();
-            return neg ? -v : v;
+            const Fraction v = primary();
+            return neg ? Fraction{-v.num, v.den} : v;
         }
         const size_t from = i;
         while (i < s.size() && (std::isdigit(static_cast<unsigned char>(s[i])) || s[i] == '.' || s[i] == ','))
             ++i;
-        const ParsedNumber number = ParseNumberText(s.substr(from, i - from), kOperandDigits, decimals);
-        if (i == from || !number.readable) { ok = false; return 0; }
-        return number.value.toDouble();
+        if (i == from) {
+            ok = false;
+            return {};
+        }
+        const ParsedNumber number = ParseNumberText(s.substr(from, i - from), digits, decimals);
+        if (!number.readable) {
+            ok = false;
+            tooManyDecimals = tooManyDecimals || number.tooManyDecimals;
+            tooManyWholeDigits = tooManyWholeDigits || number.tooManyWholeDigits;
+            return {};
+        }
+        return Reduced(number.value.raw(), 10000);
     }
-    // As many digits as an amount can have.
-    static constexpr int kOperandDigits = 18;
-    double product() {
-        double v = primary();
+    Fraction product() {
+        Fraction v = primary();
         for (skip(); ok && i < s.size() && (s[i] == '*' || s[i] == '/'); skip()) {
             const char op = s[i++];
-            const double r = primary();
-            if (op == '*') v *= r;
-            else if (r == 0) ok = false;
-            else v /= r;
+            const Fraction r = primary();
+            if (ok)
+                v = multiply(v, r, op == '/');
         }
         return v;
     }
-    double sum() {
-        double v = product();
+    Fraction sum() {
+        Fraction v = product();
         for (skip(); ok && i < s.size() && (s[i] == '+' || s[i] == '-'); skip()) {
             const char op = s[i++];
-            const double r = product();
-            v = op == '+' ? v + r : v - r;
+            const Fraction r = product();
+            if (ok)
+                v = add(v, r, op == '-');
         }
         return v;
     }
@@ -141,27 +247,61 @@ struct Parser {
 
 }  // namespace
 
-bool EvaluateExpression(const std::string& text, int decimals, double& result) {
-    Parser p{text, decimals};
-    const double v = p.sum();
+ParsedNumber EvaluateExpression(const std::string& text, int digits, int decimals) {
+    decimals = std::clamp(decimals, 0, 4);
+    Parser p{text, digits, decimals};
+    const Fraction v = p.sum();
     p.skip();
-    if (!p.ok || p.i != text.size())
-        return false;
-    result = v;
-    return true;
+    if (p.ok && p.i != text.size())
+        p.ok = false;
+    if (!p.ok)
+        return {.value = {},
+                .readable = false,
+                .tooManyDecimals = p.tooManyDecimals,
+                .tooManyWholeDigits = p.tooManyWholeDigits};
+    // Rounded once, half away from zero, to the box's decimals; then in ten-thousandths.
+    Wide scale = 1;
+    for (int k = 0; k < decimals; ++k) scale *= 10;
+    const Wide magnitude = v.num < 0 ? -v.num : v.num;
+    Wide scaled = 0;
+    if (__builtin_mul_overflow(magnitude, scale, &scaled))
+        return {.value = {}, .readable = false, .tooManyWholeDigits = true};
+    Wide q = scaled / v.den;
+    if (2 * (scaled % v.den) >= v.den)
+        ++q;
+    const Wide raw = q * (10000 / scale);
+    // The first value beyond the box's whole digits, in ten-thousandths.
+    Wide limit = 10000;
+    for (int k = 0; k < std::max(digits - decimals, 0) && limit <= Wide(INT64_MAX); ++k) limit *= 10;
+    if (raw >= limit || raw > Wide(INT64_MAX))
+        return {.value = {}, .readable = false, .tooManyWholeDigits = true};
+    return {.value = Money::fromRaw(static_cast<std::int64_t>(v.num < 0 ? -raw : raw))};
 }
 
 // ---- TextBox -----------------------------------------------------------------------------
 
-TextBox::TextBox(const QString& objectName, QWidget* parent) : QLineEdit(parent) { setObjectName(objectName); }
+TextBox::TextBox(const QString& objectName, QWidget* parent) : QLineEdit(parent) {
+    setObjectName(objectName);
+    // A box that only shows its text shows where it starts, however the program put it there: a
+    // long description scrolled to its end would hide its first words.
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (isReadOnly() && !hasFocus() && cursorPosition() != 0)
+            setCursorPosition(0);
+    });
+}
 
 void TextBox::showText(const QString& shown) {
+    // A value shown in a box not being edited is read from its start; in the box being edited the
+    // cursor is left at the end, where typing goes on.
+    const bool fromStart = !hasFocus() || isReadOnly();
     if (!hasFocus() && shown.size() <= maxLength() && shown == text() && !isUndoAvailable() &&
-        !isRedoAvailable() && !hasSelectedText() && cursorPosition() == shown.size()) {
+        !isRedoAvailable() && !hasSelectedText() && cursorPosition() == (fromStart ? 0 : shown.size())) {
         setModified(false);
         return;
     }
     setText(shown);
+    if (fromStart)
+        setCursorPosition(0);
 }
 
 void TextBox::keyPressEvent(QKeyEvent* event) {
@@ -310,11 +450,7 @@ int NumberBox::shownCharacters() const {
 
 Money NumberBox::value() const {
     const ParsedNumber& p = parsed();
-    if (!p.readable)
-        return held_;
-    if (p.clamped)
-        QApplication::beep();
-    return p.value;
+    return p.readable ? p.value : held_;
 }
 
 void NumberBox::setMaxLength(int characters) {
@@ -328,9 +464,9 @@ bool NumberBox::holdsRefusedText() const {
     if (isReadOnly() || !isEnabled())
         return false;
     const ParsedNumber& p = parsed();
-    // A whole-number box refuses only a fraction: other texts it does not read are its own
-    // (the CUIT box's dashes).
-    return !p.readable && (decimals_ > 0 || p.tooManyDecimals);
+    // A whole-number box refuses only a number it cannot hold: other texts it does not read are
+    // its own (the CUIT box's dashes).
+    return !p.readable && (decimals_ > 0 || p.tooManyDecimals || p.tooManyWholeDigits);
 }
 
 bool NumberBox::refusesLeaving() {
@@ -344,7 +480,7 @@ bool NumberBox::refusesLeaving() {
 std::string NumberBox::refusal() const {
     if (!holdsRefusedText())
         return {};
-    return parsed().tooManyDecimals ? TooManyDecimalsRefusal(decimals_) : "Importe inválido";
+    return NumberRefusal(parsed(), digits_, decimals_);
 }
 
 void NumberBox::refuse(bool later) {
@@ -449,13 +585,68 @@ void NumberBox::mouseReleaseEvent(QMouseEvent* event) {
     TextBox::mouseReleaseEvent(event);
 }
 
-void PasteInto(QLineEdit* box, const QString& text) {
+bool PasteInto(QLineEdit* box, const QString& text) {
     const qsizetype length = box->text().size() - box->selectedText().size() + text.size();
     if (qobject_cast<NumberBox*>(box) && length > box->maxLength()) {
         QApplication::beep();
-        return;
+        return false;
     }
     box->insert(text);
+    return true;
+}
+
+void NumberBox::dropEvent(QDropEvent* event) {
+    // A dropped text is a paste: whole or not at all, never cut to the box's length as a line
+    // edit's own drop does. In the box being edited it goes where it is dropped; any other box
+    // is entered first, as by a click, so the box left runs its rules and the dropped text is
+    // judged when this one is left, and it replaces the box's text ("0" never becomes "12340").
+    if (!TakesValues(this) || !event->mimeData()->hasText()) {
+        event->ignore();
+        return;
+    }
+    const QString dropped = event->mimeData()->text();
+    const bool editing = hasFocus();
+    if ((editing ? text().size() - selectedText().size() : 0) + dropped.size() > maxLength()) {
+        QApplication::beep();
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    if (editing) {
+        deselect();
+        setCursorPosition(cursorPositionAt(event->position().toPoint()));
+        PasteInto(this, dropped);
+    } else if (window()->isActiveWindow()) {
+        enterAndTake(dropped);
+    } else {
+        // Dropped from another program: taken once the window is active again, so the box that
+        // had the focus there is left first.
+        window()->activateWindow();
+        auto waiting = std::make_shared<QMetaObject::Connection>();
+        *waiting = connect(qApp, &QGuiApplication::focusWindowChanged, this, [this, waiting, dropped](QWindow* w) {
+            if (!w || w != window()->windowHandle())
+                return;
+            disconnect(*waiting);
+            QTimer::singleShot(0, this, [this, dropped] { enterAndTake(dropped); });
+        });
+        QTimer::singleShot(2000, this, [waiting] { disconnect(*waiting); });
+    }
+}
+
+void NumberBox::enterAndTake(const QString& dropped) {
+    if (!TakesValues(this))
+        return;
+    setFocus(Qt::MouseFocusReason);
+    // Once the leave of the box that had the focus has run: one that refuses to be left keeps
+    // the focus, and the drop is not taken.
+    QPointer<NumberBox> self(this);
+    QTimer::singleShot(0, this, [self, dropped] {
+        if (!self || !self->hasFocus() || !TakesValues(self))
+            return;
+        self->selectAll();
+        PasteInto(self, dropped);
+    });
 }
 
 // A locked box takes no value by any way: its right button does nothing.
@@ -469,23 +660,45 @@ void NumberBox::openCalculator() {
     auto* layout = new QVBoxLayout(popup);
     auto* line = new QLineEdit(popup);
     line->setObjectName(QStringLiteral("calculatorLine"));
-    line->setText(QStringLiteral("0") + text().trimmed());
+    // From the box's own text, so an operation typed next works on the figure the box shows
+    // (a text the box refuses included: it is there to be mended, here or in the box).
+    line->setText(text().trimmed());
     layout->addWidget(line);
     // The box stays enabled: a pop-up window is a child of its box and a disabled box would
     // disable it too. While it is open the pop-up holds the keyboard and the mouse.
     popup_ = popup;
     QPointer<NumberBox> self(this);
     connect(line, &QLineEdit::returnPressed, popup, [self, popup, line] {
-        double r = 0;
-        if (self && TakesValues(self) && EvaluateExpression(line->text().toStdString(), self->decimals_, r)) {
-            self->setText(QString::number(r, 'f', self->decimals_));
-            self->setValue(self->value());
-            emit self->valuePicked();
+        // An empty line computes nothing: the box keeps its text.
+        if (!self || !TakesValues(self) || line->text().trimmed().isEmpty()) {
+            popup->close();
+            return;
         }
+        const ParsedNumber result = EvaluateExpression(line->text().toStdString(), self->digits_, self->decimals_);
+        if (!result.readable) {
+            // Said with the calculator set aside, since a message window closes any pop-up, and
+            // shown again after it with the line as typed, for the person to mend.
+            const std::string refusal = NumberRefusal(result, self->digits_, self->decimals_);
+            QPointer<QWidget> kept(popup);
+            popup->hide();
+            if (AppEnv::exists())
+                AppEnv::current().dialogs().message(refusal, BoxIcon::None, FormShortName(self).toStdString());
+            if (kept && self && TakesValues(self)) {
+                line->setFocus();
+                kept->show();
+            } else if (kept) {
+                kept->close();
+            }
+            return;
+        }
+        self->setValue(result.value);
+        emit self->valuePicked();
         popup->close();
     });
-    popup->show();
+    // The line is the pop-up's focus before it shows, so the pop-up takes the keyboard as a
+    // pop-up does: the box is not left (no form rule runs and its text stays as typed).
     line->setFocus();
+    popup->show();
 }
 
 // ---- DateBox -----------------------------------------------------------------------------

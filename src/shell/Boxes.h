@@ -4,11 +4,12 @@
 //   UpperBox  each typed character upper-cased
 //   NumberBox digits, ".", ",", "-" and control keys only; read by ParseNumberText with its
 //             digits and decimals; shown with its display picture; right button: calculator
-//             (none on a locked box). An amount (a box with decimals) whose text is no number,
-//             or any number written with more decimals than the box holds (a fraction in a
-//             whole-number box), says "Importe inválido" (plain box captioned with the form's
-//             short name; with a hint on the decimals) when left, keeps the focus and keeps its
-//             value
+//             (none on a locked box); a paste or a drop is taken whole or not at all. An amount
+//             (a box with decimals) whose text is no number, or any number the box cannot hold
+//             (more decimals or whole digits than it has, a decimal separator in a whole-number
+//             box), says so when left ("Importe inválido", "Número inválido" in a whole-number
+//             box, with a hint on what the box holds; plain box captioned with the form's short
+//             name), keeps the focus, its text and its value: never cut, rounded nor clamped
 //   DateBox   "dd/mm/yyyy"; a text that is not a date says "Fecha inválida" (plain box captioned
 //             with the form's short name) and keeps the focus; right button: calendar (none on
 //             a locked box)
@@ -50,9 +51,10 @@ public:
     explicit TextBox(const QString& objectName, QWidget* parent = nullptr);
     std::string value() const { return text().toStdString(); }
     void setValue(const std::string& v) { showText(QString::fromStdString(v)); }
-    // setText for the program's showing of a value: a box not being edited that shows the
-    // text already (nothing to undo, no selection, the cursor at the end) is only marked
-    // unmodified; laying its text out again would change nothing a person sees.
+    // setText for the program's showing of a value, shown from its start in a box not being
+    // edited (or locked): a box not being edited that shows the text already (nothing to undo,
+    // no selection, the cursor at the start) is only marked unmodified; laying its text out
+    // again would change nothing a person sees.
     void showText(const QString& text);
     // The box's text goes into the submission file: leaving the box with a text the file cannot
     // carry ("|", a control character, a character outside windows-1252) says which character
@@ -102,8 +104,8 @@ public:
     // digits in all and decimals among them; picture used by setValue ("###0;-##0").
     NumberBox(const QString& objectName, int digits, int decimals, std::string picture,
               QWidget* parent = nullptr);
-    // ParseNumberText of the text (a value beyond the digits is clamped and beeps); while the
-    // text is no number, the value it held before.
+    // ParseNumberText of the text; while the text is no number of the box, the value it held
+    // before.
     Money value() const;
     bool isReadable() const;
     std::int64_t intValue() const { return value().units(); }
@@ -114,7 +116,9 @@ public:
     // The longest text typed: `characters` as the form's picture counts them and, in an amount,
     // room for the thousands separators a clerk writes ("1.234.567,89").
     void setMaxLength(int characters);
-    // The calculator pop-up (right button); nullptr when closed.
+    // The calculator pop-up (right button): its line starts with the box's text; Enter puts the
+    // result in the box, or says why the line cannot stand and keeps the calculator open for the
+    // person to mend it; closed without a result, the box keeps its text. nullptr when closed.
     QWidget* calculator() const { return popup_; }
     void openCalculator();
     bool refusesLeaving() override;
@@ -126,16 +130,22 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     int shownCharacters() const override;
 
 private:
     // A box the user can type in whose text cannot stand: an amount that is no amount of the
-    // box, or a whole number written with a fraction.
+    // box, or a number it cannot hold (a fraction or a separator in a whole-number box, more
+    // whole digits than it has).
     bool holdsRefusedText() const;
-    // What the box says of its text when it is left: "Importe inválido" (with a hint on the
-    // decimals) while it holds a refused text; empty when the text can be left.
+    // What the box says of its text when it is left while it holds a refused text ("Importe
+    // inválido" or "Número inválido", with a hint on what the box holds); empty when the text
+    // can be left.
     std::string refusal() const;
     void holdReadable();
+    // A text dropped on the box while another control has the focus: the box is entered as by
+    // a click, then takes the text as a paste over its own.
+    void enterAndTake(const QString& dropped);
     // ParseNumberText of the text, kept for the text it was read from (a form shows its values
     // again at every event, most of them unchanged).
     const ParsedNumber& parsed() const;
@@ -188,8 +198,8 @@ bool TakesValues(const QLineEdit* box);
 
 // Pastes `text` into `box` over its selection. A number box takes a paste whole or not at all:
 // one that does not fit its length beeps and leaves the box as it was, so a pasted amount is
-// never cut short ("12.345.678,905" taken as "12.345.678,90").
-void PasteInto(QLineEdit* box, const QString& text);
+// never cut short ("12.345.678,905" taken as "12.345.678,90"). false when not taken.
+bool PasteInto(QLineEdit* box, const QString& text);
 
 // The save's side of the boxes whose text goes into the submission file: the first such box
 // of `form` that the person can edit and whose text the file cannot carry gets the focus and
@@ -205,8 +215,12 @@ bool BoxesPass(QWidget* form, bool dates = true);
 // Puts the focus in `box` and says `refusal`, so the correction is typed where it belongs.
 void SayFileTextRefusal(TextBox* box, Dialogs& dialogs, const std::string& refusal);
 
-// Evaluates the calculator's text: numbers written as in a box of `decimals` decimals
-// (ParseNumberText), + - * / and parentheses. false on a text that is not an expression.
-bool EvaluateExpression(const std::string& text, int decimals, double& result);
+// Evaluates the calculator's line for a box of `digits` digits and `decimals` decimals: numbers
+// written as in the box (ParseNumberText), + - * / and parentheses, computed exactly and rounded
+// once, half away from zero, to the box's decimals. Read as the box reads its text:
+// readable == false for a line that is no expression or divides by zero, with tooManyDecimals
+// for an operand written with more decimals than the box holds and tooManyWholeDigits for an
+// operand or a result beyond its whole digits.
+ParsedNumber EvaluateExpression(const std::string& text, int digits, int decimals);
 
 }  // namespace tarvi::shell

@@ -185,20 +185,28 @@ bool Frame::eventFilter(QObject* watched, QEvent* event) {
         watched == static_cast<QObject*>(windowHandle()) && pressOnWaitingForm(static_cast<QMouseEvent*>(event)))
         return true;
     if (watched == mdi_->viewport() && type == QEvent::Resize) {
-        // The menu bar and the toolbar come and go with the active form: the room they leave is
-        // no reason to move the windows. Only a new size of the frame places them again.
-        if (size() == placedFor_)
-            return QMainWindow::eventFilter(watched, event);
+        // The menu bar and the toolbar come and go with the active form: the windows stay where
+        // they are on the screen. Only a new size of the frame places them in the middle again.
+        const QPoint origin = mdi_->viewport()->mapTo(this, QPoint(0, 0));
+        const QPoint shift = viewportOrigin_ - origin;
+        viewportOrigin_ = origin;
+        const bool frameResized = size() != placedFor_;
         placedFor_ = size();
         for (QMdiSubWindow* sub : mdi_->subWindowList()) {
             const QVariant placed = sub->property(kPlacedAt);
-            if (!placed.isValid())
-                continue;
-            if (placed.toPoint() != sub->pos()) {
-                sub->setProperty(kPlacedAt, QVariant());  // moved by the user or by a cascade
+            const bool inMiddle = placed.isValid() && placed.toPoint() == sub->pos();
+            if (frameResized && inMiddle) {
+                placeInMiddle(sub);
                 continue;
             }
-            placeInMiddle(sub);
+            if (!frameResized && !shift.isNull()) {
+                const QPoint kept(sub->x() + shift.x(), std::max(0, sub->y() + shift.y()));
+                sub->move(kept);
+                if (inMiddle)
+                    sub->setProperty(kPlacedAt, kept);
+            }
+            if (placed.isValid() && !inMiddle)
+                sub->setProperty(kPlacedAt, QVariant());  // moved by the user or by a cascade
         }
     }
     return QMainWindow::eventFilter(watched, event);

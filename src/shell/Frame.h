@@ -83,6 +83,7 @@ private:
     std::function<void()> onUnload_;
     QPointer<FormBase> lastActive_;  // the form last told it was activated
     QSize placedFor_;                 // the frame's size the windows were last placed for
+    QPoint viewportOrigin_;           // where the windows' area began then, in the frame
 };
 
 }  // namespace tarvi::shell

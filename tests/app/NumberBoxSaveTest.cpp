@@ -22,7 +22,7 @@ namespace tarvi::test {
 namespace {
 
 const char* const kAmountRefusal = "Importe inválido: admite hasta 2 decimales. Para miles escriba 150000 o 150.000,00.";
-const char* const kWholeRefusal = "Importe inválido: admite sólo números enteros. Para miles escriba 150000.";
+const char* const kWholeRefusal = "Número inválido: admite sólo números enteros. Para miles escriba 150000.";
 
 long long Rows(db::Database& db, const char* table) {
     return db::Recordset(db, table, "I" + std::string(table)).recordCount();

@@ -111,17 +111,27 @@ TEST(DateText, ParsesByPictureWithPivotYear) {
     }
 }
 
-TEST(NumberText, ParsesClampsAndCuts) {
-    struct Case { const char* text; int digits, decimals; std::int64_t raw; bool clamped; bool readable = true; };
+TEST(NumberText, Parses) {
+    struct Case {
+        const char* text;
+        int digits, decimals;
+        std::int64_t raw;
+        bool tooManyWholeDigits;
+        bool readable = true;
+    };
     const Case cases[] = {
-        {"123", 4, 0, 1230000, false},     {"12345", 4, 0, 99990000, true},  {"-12345", 4, 0, -99990000, true},
-        {"1.23", 6, 2, 12300, false},      {"-1.23", 6, 2, -12300, false},   {"1,5", 6, 2, 15000, false},
-        {"1,234.5", 8, 2, 12345000, false}, {"1,234,567", 8, 0, 12345670000, false},
+        {"123", 4, 0, 1230000, false},     {"1.23", 6, 2, 12300, false},      {"-1.23", 6, 2, -12300, false},
+        {"1,5", 6, 2, 15000, false},       {"1,234.5", 8, 2, 12345000, false}, {"1,234,567", 8, 0, 12345670000, false},
         {"abc", 4, 0, 0, false, false},    {"", 4, 0, 0, false},             {"1.2.3", 6, 2, 0, false, false},
         {"-", 4, 0, 0, false, false},      {" 42 ", 4, 0, 420000, false},    {"0.015", 10, 4, 150, false},
-        {"99999.99", 6, 2, 99999900, true}, {"9999.99", 6, 2, 99999900, false},
-        {"123456789012345678901234567890123", 4, 0, 99990000, true},
+        {"9999.99", 6, 2, 99999900, false}, {"0009999", 4, 0, 99990000, false},
         {"0.5", 2, 0, 0, false, false},  // a whole number's fraction is refused, never cut
+        // More whole digits than the box holds: refused, never the box's largest value.
+        {"12345", 4, 0, 0, true, false},   {"-12345", 4, 0, 0, true, false},  {"99999.99", 6, 2, 0, true, false},
+        {"1234567890", 11, 2, 0, true, false}, {"1.234.567.890,12", 11, 2, 0, true, false},
+        {"1000", 5, 2, 0, true, false},    {"123456789012345678901234567890123", 4, 0, 0, true, false},
+        {"1234567890123456", 18, 0, 0, true, false},  // beyond what a Money holds
+        {"922337203685477", 18, 0, 9223372036854770000, false}, {"922337203685478", 18, 0, 0, true, false},
         // As a clerk writes an amount: the separator written last keeps the decimals.
         {"1.234.567,89", 12, 2, 12345678900, false}, {"1,234,567.89", 12, 2, 12345678900, false},
         {"-1.234,5", 12, 2, -12345000, false},       {"1.234.567", 12, 2, 12345670000, false},
@@ -136,14 +146,15 @@ TEST(NumberText, ParsesClampsAndCuts) {
     for (const auto& c : cases) {
         const auto parsed = tarvi::ParseNumberText(c.text, c.digits, c.decimals);
         EXPECT_EQ(parsed.value.raw(), c.raw) << c.text;
-        EXPECT_EQ(parsed.clamped, c.clamped) << c.text;
+        EXPECT_EQ(parsed.tooManyWholeDigits, c.tooManyWholeDigits) << c.text;
         EXPECT_EQ(parsed.readable, c.readable) << c.text;
     }
 }
 
 // A number never loses decimals it was typed with: more than its box holds is no number of the
 // box, so "150.000" (one hundred fifty thousand, as offices write it) is never 150.00, and a
-// whole-number box (a code, a year) takes no fraction at all: "12,5" is not 12. A box of three or
+// whole-number box (a code, a year) takes no fraction at all, nor a decimal separator with nothing
+// after it (a length limit cuts "3,5" to "3,"): "12,5" is not 12 nor "3," 3. A box of three or
 // four decimals (a rate) takes them; thousands written with a separator used more than once are
 // thousands in every box.
 TEST(NumberText, ANumberWithMoreDecimalsThanItsBoxHoldsIsRefused) {
@@ -167,7 +178,9 @@ TEST(NumberText, ANumberWithMoreDecimalsThanItsBoxHoldsIsRefused) {
         {"150.000,00", {kNo, kNo, 1500000000, 1500000000, 1500000000}},
         {"150000", {1500000000, 1500000000, 1500000000, 1500000000, 1500000000}},
         {"-2024", {-20240000, -20240000, -20240000, -20240000, -20240000}},
-        {"12.", {120000, 120000, 120000, 120000, 120000}},
+        {"12.", {kNo, 120000, 120000, 120000, 120000}},
+        {"3,", {kNo, 30000, 30000, 30000, 30000}},
+        {",5", {kNo, 5000, 5000, 5000, 5000}},
     };
     for (const auto& c : cases) {
         for (int decimals = 0; decimals <= 4; ++decimals) {
@@ -176,7 +189,7 @@ TEST(NumberText, ANumberWithMoreDecimalsThanItsBoxHoldsIsRefused) {
             const bool refused = c.raw[decimals] == kNo;
             EXPECT_EQ(parsed.readable, !refused);
             EXPECT_EQ(parsed.tooManyDecimals, refused);
-            EXPECT_FALSE(parsed.clamped);
+            EXPECT_FALSE(parsed.tooManyWholeDigits);
             EXPECT_EQ(parsed.value.raw(), refused ? 0 : c.raw[decimals]);
         }
     }

@@ -155,6 +155,8 @@ TEST_F(NomenclatorFormsTest, FiltersNarrowTheList) {
             QTest::mouseClick(Find<QPushButton>(f, "Btn_bactividad"), Qt::LeftButton);
             EXPECT_EQ(listedCodes(f), c.expected) << c.code.toStdString() << " / " << c.conceptText.toStdString();
             EXPECT_EQ(f.foundCount(), static_cast<int>(c.expected.size()));
+            EXPECT_EQ(boxText(f, "edtGXVOperanro"), c.code.isEmpty() ? QStringLiteral("0") : c.code)
+                << "a code is shown as typed, one the box refuses included";
         }
         // Enter rebuilds when only the leading blanks changed.
         setFilter(f, "edtGXVOperanro", QString());
@@ -174,6 +176,43 @@ TEST_F(NomenclatorFormsTest, FiltersNarrowTheList) {
         EXPECT_EQ(boxText(f, "edtGXVOperaalic2016"), "0.000");
     });
     EXPECT_EQ(tdb.dialogs().shown().size(), 0u);
+}
+
+// A code the box cannot hold (more than its four digits, a fraction) is refused where it was typed
+// and stays there to be mended while the message is on screen and after it: never shown as 0 nor
+// taken as 9999.
+TEST_F(NomenclatorFormsTest, ACodeTheBoxRefusesStaysAsTyped) {
+    int opcion = 1, code = 0;
+    withForm(opcion, code, [&](WCONSULTANOMENCLADOR& f) {
+        auto* box = Find<QLineEdit>(f, "edtGXVOperanro");
+        // The message window takes the focus from the form while it is on screen.
+        tdb.dialogs().onShow([box](const ScriptedDialogs::Shown&) {
+            QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+            QApplication::sendEvent(box, &out);
+        });
+        const std::pair<const char*, const char*> cases[] = {{"12345", "Número inválido: admite hasta 4 cifras."},
+                                                             {"8.5", "Número inválido: admite sólo números enteros. "
+                                                                     "Para miles escriba 1500."}};
+        for (const auto& [typed, said] : cases) {
+            SCOPED_TRACE(typed);
+            box->setFocus(Qt::MouseFocusReason);
+            QApplication::processEvents();
+            box->selectAll();
+            QTest::keyClicks(box, typed);
+            tdb.dialogs().clear();
+            QTest::keyClick(box, Qt::Key_Tab);
+            for (int i = 0; i < 3; ++i)
+                QApplication::processEvents();
+            EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{said});
+            EXPECT_EQ(QApplication::focusWidget(), box);
+            EXPECT_EQ(box->text(), QString::fromLatin1(typed));
+            EXPECT_EQ(listedCodes(f), (std::vector<int>{19, 44, 7, 9999, 30}));
+        }
+        box->selectAll();
+        QTest::keyClicks(box, "44");
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(listedCodes(f), (std::vector<int>{44}));
+    });
 }
 
 TEST_F(NomenclatorFormsTest, PickReturnsTheHighlightedRowNotAnUnappliedCode) {

@@ -194,7 +194,7 @@ TEST_F(ParcelForms, EditorByKeysEnterNeverLandsOnCerrarAndReadsClerksAmounts) {
 TEST_F(ParcelForms, EditorSaveRunsEveryCheckThenSaysNoGraba) {
     Soon<WCARGAPADRONMODIF>([](WCARGAPADRONMODIF& e) {
         Find<QComboBox>(e, "cmbGXVPpadtinmue")->setCurrentIndex(-1);
-        Set(e, "edtGXVPpadparteind", "1000");  // clamped to 100 with a beep
+        Set(e, "edtGXVPpadparteind", "150");  // beyond the whole share: 100 with a beep
         Click(e, "gxBtn28");
         EXPECT_EQ(e.values().parteInd, M("100"));
         Set(e, "edtGXVPpadparteind", "0");

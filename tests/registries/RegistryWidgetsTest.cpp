@@ -42,7 +42,7 @@ TEST(CuitBoxTest, TheCalculatorGetsTheNumberNotTheDashedText) {
     ASSERT_NE(box.calculator(), nullptr);
     auto* line = box.calculator()->findChild<QLineEdit*>(QStringLiteral("calculatorLine"));
     ASSERT_NE(line, nullptr);
-    EXPECT_EQ(line->text(), "020123456786");
+    EXPECT_EQ(line->text(), "20123456786");
     emit line->returnPressed();
     QApplication::processEvents();
     EXPECT_EQ(box.cuit(), Money::fromUnits(20123456786));

@@ -6,6 +6,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
@@ -206,6 +207,22 @@ TEST_F(WaysOut, AClickOnAFormWaitingForItsChildBringsTheChildForward) {
     });
     parent->callForm([] { Child::GXObjDsp(); });
     EXPECT_TRUE(ran);
+}
+
+// A form that opens another whose menu differs (the menu bar hidden, then shown again) stays where
+// it is on the screen.
+TEST_F(WaysOut, AWindowKeepsItsPlaceWhenTheMenuBarComesAndGoes) {
+    frame.menuBar()->setVisible(true);
+    QApplication::processEvents();
+    Entry* form = shell::OpenForm<Entry>();
+    ASSERT_NE(form, nullptr);
+    QApplication::processEvents();
+    const QPoint before = form->subWindow()->mapTo(&frame, QPoint(0, 0));
+    for (const bool shown : {false, true, false}) {
+        frame.menuBar()->setVisible(shown);
+        QApplication::processEvents();
+        EXPECT_EQ(form->subWindow()->mapTo(&frame, QPoint(0, 0)), before) << shown;
+    }
 }
 
 }  // namespace

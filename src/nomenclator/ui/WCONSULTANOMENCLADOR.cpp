@@ -168,7 +168,11 @@ void WCONSULTANOMENCLADOR::buildWidgets() {
     setEscapeButton(btnCancel_);
     addFilterBox(edtCode_, &codeFilter_);
     // The code filter is shown again by its picture when the box is left.
-    connect(edtCode_, &QLineEdit::editingFinished, this, [this] { edtCode_->setIntValue(edtCode_->intValue()); });
+    // A code is shown as the box shows numbers once typed; one the box refuses stays as typed.
+    connect(edtCode_, &QLineEdit::editingFinished, this, [this] {
+        if (edtCode_->isReadable())
+            edtCode_->setIntValue(edtCode_->intValue());
+    });
     grid_->installEventFilter(this);
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
         readFocusedRow();
@@ -243,7 +247,9 @@ void WCONSULTANOMENCLADOR::readFocusedRow() {
 }
 
 void WCONSULTANOMENCLADOR::display() {
-    edtCode_->setIntValue(ParseNumberText(codeFilter_, 4, 0).value.units());
+    // A code the box refuses stays as typed, to be mended there: never shown as 0.
+    if (const ParsedNumber code = ParseNumberText(codeFilter_, 4, 0); code.readable)
+        edtCode_->setIntValue(code.value.units());
     edtConcept_->setText(QString::fromStdString(ToUpper(conceptFilter_)));
     edtDescrip_->setText(QString::fromStdString(ToUpper(descripFilter_)));
     edtFound_->setIntValue(found_);

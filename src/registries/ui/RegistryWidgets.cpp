@@ -57,7 +57,9 @@ Money CuitFromText(const std::string& text) {
             continue;  // a separator, not a sign
         digits += c;
     }
-    return ParseNumberText(digits, 11, 0).value;
+    const ParsedNumber number = ParseNumberText(digits, 11, 0);
+    // More digits than a CUIT has: a number no CUIT check passes, never "no CUIT".
+    return number.tooManyWholeDigits ? Money::fromUnits(99999999999) : number.value;
 }
 
 CuitBox::CuitBox(const QString& objectName, QWidget* parent)
