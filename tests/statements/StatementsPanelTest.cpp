@@ -121,6 +121,27 @@ TEST_F(StatementsPanel, YearFilterTakesEffectAtTheRefreshPointsOnly) {
     });
 }
 
+// A year the box refuses stays as typed at a refresh, the list as it was; "Cancelar" held down as a
+// hand holds it closes the panel without a word.
+TEST_F(StatementsPanel, ARefusedYearStaysAsTypedAndTheHeldCancelClosesThePanel) {
+    bool closed = false;
+    WithPanel(0, "A-1", [&](W& f) {
+        auto* year = Find<QLineEdit>(f, "edtGXVXano");
+        year->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        year->selectAll();
+        QTest::keyClicks(year, "8.5");
+        test::PressKey(year, Qt::Key_F5);
+        EXPECT_EQ(year->text(), "8.5");
+        EXPECT_EQ(Periods(f).size(), 4u);
+        tdb.dialogs().clear();
+        holdClick(Find<QWidget>(f, "Btn_cancel"));
+        closed = f.isUnloaded();
+        EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{});
+    });
+    EXPECT_TRUE(closed);
+}
+
 TEST_F(StatementsPanel, ModeOneChoosesTheAgentInThePanel) {
     WithPanel(1, "", [this](W& f) {
         auto* agents = Find<QComboBox>(f, "dynGXVMaeagente");

@@ -308,14 +308,18 @@ void WDECLARACIONMENSUAL::display() {
 // ---- refresh points ----------------------------------------------------------------------
 
 void WDECLARACIONMENSUAL::takeOverYearAndFilter() {
-    const int year = static_cast<int>(edtGXVXano_->intValue());
+    // A year the box refuses ("8.5") stays as typed for the person to mend, and the list keeps
+    // the year it had.
+    const bool readable = edtGXVXano_->isReadable();
+    const int year = readable ? static_cast<int>(edtGXVXano_->intValue()) : xano_;
     const int filter = chkGXVXfiltro_->isChecked() ? 1 : 0;
     if (year != xano_ || filter != xfiltro_) {
         xano_ = year;
         xfiltro_ = filter;
         askRefresh(true);
     }
-    edtGXVXano_->setIntValue(xano_);
+    if (readable)
+        edtGXVXano_->setIntValue(xano_);
 }
 
 void WDECLARACIONMENSUAL::reload(bool keepPosition) {
