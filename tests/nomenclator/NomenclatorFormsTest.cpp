@@ -195,10 +195,7 @@ TEST_F(NomenclatorFormsTest, ACodeTheBoxRefusesStaysAsTyped) {
                                                                      "Para miles escriba 1500."}};
         for (const auto& [typed, said] : cases) {
             SCOPED_TRACE(typed);
-            box->setFocus(Qt::MouseFocusReason);
-            QApplication::processEvents();
-            box->selectAll();
-            QTest::keyClicks(box, typed);
+            test::TypeOver(box, typed);
             tdb.dialogs().clear();
             QTest::keyClick(box, Qt::Key_Tab);
             for (int i = 0; i < 3; ++i)

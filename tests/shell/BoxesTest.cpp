@@ -693,10 +693,7 @@ TEST_F(Boxes, EachNumberBoxSaysWhatItHoldsInItsOwnWidth) {
             {"1234567890123,23456", said[i].both}};
         for (const auto& [typed, text] : typedAndSaid) {
             SCOPED_TRACE(box->objectName().toStdString() + ": " + typed);
-            box->setFocus(Qt::MouseFocusReason);
-            QApplication::processEvents();
-            box->selectAll();
-            QTest::keyClicks(box, typed);
+            test::TypeOver(box, typed);
             tdb.dialogs().clear();
             QTest::keyClick(box, Qt::Key_Tab);
             QApplication::processEvents();

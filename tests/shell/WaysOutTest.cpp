@@ -65,6 +65,16 @@ using Child = EntryForm<kChildName>;
 
 class WaysOut : public ShellTest {
 protected:
+    // Runs `body` on the test form `name` once the event loop of its entry spins.
+    template <class Form>
+    static void SoonOn(const char* name, std::function<void(Form&)> body) {
+        Soon([name, body = std::move(body)] {
+            auto* form = static_cast<Form*>(FormBase::loaded(QString::fromLatin1(name)));
+            ASSERT_NE(form, nullptr) << name;
+            body(*form);
+        });
+    }
+
     // Where the window's close box is drawn on a form's sub-window, in frame coordinates.
     QPoint closeBoxOf(QMdiSubWindow* sub) {
         QStyleOptionTitleBar opt;
@@ -85,10 +95,7 @@ protected:
     // closed for the frame afterwards if it is still open.
     void withTyped(shell::TextBox* (*box)(Entry&), const QString& text, const std::function<void(Entry&)>& act) {
         bool ran = false;
-        Soon([&] {
-            auto* form = static_cast<Entry*>(FormBase::loaded(kEntryName));
-            ASSERT_NE(form, nullptr);
-            Entry& f = *form;
+        SoonOn<Entry>(kEntryName, [&](Entry& f) {
             ran = true;
             QLineEdit* b = box(f);
             b->setFocus(Qt::TabFocusReason);
@@ -180,10 +187,7 @@ TEST_F(WaysOut, AClickOnAFormWaitingForItsChildBringsTheChildForward) {
     ASSERT_NE(parent, nullptr);
     parent->subWindow()->move(0, 0);
     bool ran = false;
-    Soon([&] {
-        auto* form = static_cast<Child*>(FormBase::loaded(kChildName));
-        ASSERT_NE(form, nullptr);
-        Child& child = *form;
+    SoonOn<Child>(kChildName, [&](Child& child) {
         ran = true;
         child.subWindow()->move(frame.mdiArea().viewport()->width() - child.subWindow()->width(),
                                 frame.mdiArea().viewport()->height() - child.subWindow()->height());

@@ -8,6 +8,7 @@
 #include "shell/Frame.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QSize>
 #include <QTest>
 #include <QTimer>
@@ -27,6 +28,14 @@ inline void MoveFocus(QWidget* from, QWidget* to) {
     QApplication::processEvents();
     to->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
+}
+
+// The person enters `box` and types `text` over what it shows (keys, not setText).
+inline void TypeOver(QLineEdit* box, const char* text) {
+    box->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    box->selectAll();
+    QTest::keyClicks(box, text);
 }
 
 class ShellTest : public ::testing::Test {
