@@ -169,15 +169,43 @@ void PerceptionCalculator::fixedAmountSequence(ScreenEffects&) {
 
 ScreenEffects PerceptionCalculator::start() {
     ScreenEffects fx;
-    Show(fx, {kQuantityLabel, kYearsLabel, kYears, kMasDeLabel, kMasDe, kGrantorsLabel, kGrantors, kSujetoLabel,
-              kSujeto, kDateLabel, kDate, kValLabel, kVal, kBaseLabel, kBase, kRateLabel, kRate, kTaxLabel, kTax,
-              kDescrip2, kRate2, kTypeLabel, kType2, kFixedLabel, kFixed2},
-         false);
+    startLine(fx);
+    Show(fx, {kSujetoLabel, kSujeto}, false);
     Show(fx, kExemptGroup, false);
     v_.pDetSujeto = 0;
     v_.pDetProvin = "S";
     Lock(fx, {kCalculo}, true);
     return fx;
+}
+
+// A line before any code: no figure, no text of a code, the boxes a code shows hidden and open
+// to typing, the tax under its plain caption. The panel opens this way, and 9999 entered after
+// another code starts here too, so that the free operation shows and stores only what is typed
+// for it. What the person chose beside the code (provincial, instrument date, condition and
+// exemption) is not the code's and stays.
+void PerceptionCalculator::startLine(ScreenEffects& fx) {
+    Show(fx, {kQuantityLabel, kYearsLabel, kYears, kMasDeLabel, kMasDe, kGrantorsLabel, kGrantors, kDateLabel, kDate,
+              kValLabel, kVal, kBaseLabel, kBase, kRateLabel, kRate, kTaxLabel, kTax, kDescrip2, kRate2, kTypeLabel,
+              kType2, kFixedLabel, kFixed2},
+         false);
+    Lock(fx, {kVal, kBase, kRate2, kFixed2}, false);
+    fx.captions[kTaxLabel] = "Imp Calculado";
+    fx.statusText = "";
+    v_.operaDescrip.clear();
+    v_.operaCalculo.clear();
+    v_.operaTipo = 0;
+    v_.pDetValFis = Money{};
+    v_.pDetBImp = Money{};
+    v_.pDetCantAno = 0;
+    v_.pDetMasDe = 0;
+    v_.xotorga = 0;
+    v_.pDetAlic = Money{};
+    v_.pDetImpCalc = Money{};
+    v_.pDetImpSel = Money{};
+    v_.operaDescrip2.clear();
+    v_.operaTipo2 = 0;
+    v_.pDetAlic2 = Money{};
+    v_.operaImpFijo2 = Money{};
 }
 
 // ---- code check ----
@@ -298,9 +326,11 @@ bool PerceptionCalculator::layoutLocksBase() const {
 void PerceptionCalculator::leaveCodeBehind(int code, ScreenEffects& fx) {
     if (code != checkedCode_) {
         v_.xotorga = 0;  // a count of grantors is of codes 20 and 22 only
-        // 9999 has no nomenclator text of its own: its "Base de Cálculo" is the person's to
-        // type, never the one of the code in the box before.
-        if (code == kFreeOperation)
+        // 9999 has no nomenclator values of its own: it starts as a new line, never with the
+        // texts and figures of the code in the box before.
+        if (code == kFreeOperation && variant_ == PanelVariant::Own)
+            startLine(fx);
+        else if (code == kFreeOperation)
             v_.operaCalculo.clear();
     }
     checkedCode_ = code;

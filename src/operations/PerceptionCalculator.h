@@ -213,6 +213,8 @@ private:
     void applyYearlyValues();
     void applyStartingValues(ScreenEffects& fx);
     void applyLayout(ScreenEffects& fx);
+    // The values and boxes of a line before any code.
+    void startLine(ScreenEffects& fx);
     // Leaving the code box with `code`: what belonged to another code goes.
     void leaveCodeBehind(int code, ScreenEffects& fx);
     bool layoutLocksBase() const;

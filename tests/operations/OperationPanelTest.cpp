@@ -9,7 +9,12 @@
 #include "statements/Rows.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
+
+#include <map>
+#include <set>
 
 using namespace tarvi;
 using namespace tarvi::test;
@@ -46,6 +51,43 @@ void EnterTaxedOperation(shell::FormBase* f) {
     TypeKeys(f, "edtGXVPdetfecinst", "01/05/2016");
     Choose(f, "cmbGXVPdetsujeto", 1);
     TypeKeys(f, "edtGXVPdetvalfis", "100000");
+}
+
+// Types a code into the code box as a person does, and leaves it with Tab.
+void TypeCodeAndTab(shell::FormBase* f, const char* code) {
+    auto* box = Child<QLineEdit>(f, "edtGXVOperanro");
+    box->setFocus(Qt::MouseFocusReason);
+    LetEventsEnd();
+    box->selectAll();
+    QTest::keyClicks(box, QString::fromLatin1(code));
+    QTest::keyClick(box, Qt::Key_Tab);
+    LetEventsEnd();
+}
+
+// What the person sees of the operation: each control shown with its text and whether it takes
+// typing, the focus and the status bar. The condition and its exemption group are left out: they
+// are the person's, not the code's, and a new code keeps them.
+std::map<std::string, std::string> Screen(shell::FormBase* f, const std::string& status) {
+    static const std::set<std::string> kPersons = {"Tit_sujeto", "cmbGXVPdetsujeto", "Cuadro1", "Tit_exento",
+                                                   "cmbGXVPdettipexe", "Tit_resol", "edtGXVPdetresnro", "Tit_barra",
+                                                   "edtGXVPdetresano", "Tit_porc", "edtGXVPdetporexe"};
+    std::map<std::string, std::string> shown;
+    for (QWidget* w : f->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const std::string name = w->objectName().toStdString();
+        if (name.empty() || w->isHidden() || kPersons.count(name))
+            continue;
+        if (auto* l = qobject_cast<QLabel*>(w))
+            shown[name] = l->text().toStdString();
+        else if (auto* e = qobject_cast<QLineEdit*>(w))
+            shown[name] = e->text().toStdString() + (e->isReadOnly() ? " (locked)" : "");
+        else if (auto* c = qobject_cast<QComboBox*>(w))
+            shown[name] = c->currentText().toStdString() + (c->isEnabled() ? "" : " (locked)");
+        else if (auto* k = qobject_cast<QCheckBox*>(w))
+            shown[name] = k->isChecked() ? "ticked" : "not ticked";
+    }
+    shown["(focus)"] = f->focusWidget() ? f->focusWidget()->objectName().toStdString() : "";
+    shown["(status)"] = status;
+    return shown;
 }
 
 }  // namespace
@@ -239,6 +281,111 @@ TEST_F(PanelTest, SaveRefusalsKeepThePanelOpenWithNothingStored) {
             Click(f, "Btn_cancel");
         });
         EXPECT_TRUE(lines().empty());
+    }
+}
+
+// A code typed over another starts its line as a new one does: 9999 after a code with figures
+// shows and stores none of them (nor that code's caption of the tax), and a code after 9999 none
+// of the free operation's.
+TEST_F(PanelTest, ACodeTypedOverAnotherStartsAsOnANewLine) {
+    QApplication::setActiveWindow(&h.frame);
+    const struct {
+        const char* name;
+        std::function<void(shell::FormBase*)> before;
+        const char* code;
+        Money alic, impSel;  // what the line stores of the new code
+    } cases[] = {
+        {"12 taxed at its minimum, then 9999",
+         [](shell::FormBase* f) {
+             TypeCodeAndTab(f, "12");
+             Choose(f, "cmbGXVPdetsujeto", 1);
+             TypeKeys(f, "edtGXVPdetvalfis", "1000");
+             EXPECT_EQ(Text(f, "edtGXVPdetimpsel"), "500.00");
+             EXPECT_EQ(Child<QLabel>(f, "Tit_impcalculado")->text(), "Importe Mínimo");
+         },
+         "9999", Money{}, Money{}},
+        {"20 with three grantors, then 9999",
+         [](shell::FormBase* f) {
+             TypeCodeAndTab(f, "20");
+             TypeKeys(f, "edtGXVXotorga", "3");
+             EXPECT_EQ(Text(f, "edtGXVPdetimpsel"), "300.00");
+             EXPECT_EQ(Child<QLabel>(f, "Tit_impcalculado")->text(), "Importe Fijo");
+         },
+         "9999", Money{}, Money{}},
+        {"9 with years and 'Más de', then 9999",
+         [](shell::FormBase* f) {
+             TypeCodeAndTab(f, "9");
+             TypeKeys(f, "edtGXVPdetvalfis", "1000");
+             TypeKeys(f, "edtGXVPdetcantano", "4");
+             Child<QCheckBox>(f, "chkGXVPdetmasde")->click();
+             EXPECT_EQ(Text(f, "edtGXVPdetbimp"), "4000.00");
+         },
+         "9999", Money{}, Money{}},
+        {"9999 with a base and a rate, then 12",
+         [](shell::FormBase* f) {
+             TypeCodeAndTab(f, "9999");
+             TypeKeys(f, "edtGXVOperadescrip2", "permuta");
+             Choose(f, "cmbGXVOperatipo2", 1);
+             TypeKeys(f, "edtGXVPdetbimp", "1000");
+             TypeKeys(f, "edtGXVPdetalic2", "2");
+             EXPECT_EQ(Text(f, "edtGXVPdetimpsel"), "20.00");
+         },
+         "12", M("1"), Money{}},
+        {"9999 with a fixed amount, then 20",
+         [](shell::FormBase* f) {
+             TypeCodeAndTab(f, "9999");
+             TypeKeys(f, "edtGXVOperadescrip2", "permuta");
+             Choose(f, "cmbGXVOperatipo2", 1);
+             TypeKeys(f, "edtGXVOperaimpfijo2", "50");
+             EXPECT_TRUE(Child<QLineEdit>(f, "edtGXVPdetalic2")->isReadOnly());
+         },
+         "20", Money{}, M("100")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::map<std::string, std::string> fresh;
+        std::vector<std::string> freshMessages;
+        bool asked = false;
+        open([&](shell::FormBase* f) {
+            h.dialogs().clear();
+            TypeCodeAndTab(f, c.code);
+            fresh = Screen(f, h.panel(3).toStdString());
+            freshMessages = h.dialogs().texts();
+            Click(f, "Btn_cancel");
+        });
+        open([&](shell::FormBase* f) {
+            c.before(f);
+            h.dialogs().clear();
+            TypeCodeAndTab(f, c.code);
+            EXPECT_EQ(Screen(f, h.panel(3).toStdString()), fresh);
+            EXPECT_EQ(h.dialogs().texts(), freshMessages);
+            if (std::string(c.code) == "9999") {
+                TypeKeys(f, "edtGXVOperadescrip2", "venta");
+                TypeKeys(f, "edtGXVOperacalculo", "valor pactado");
+            }
+            // The perceived-or-not question comes only with a tax to perceive.
+            QTimer::singleShot(0, [&asked] {
+                if (auto* d = shell::FormBase::loaded(QString::fromLatin1(WPERCIBE::kName))) {
+                    asked = true;
+                    Click(d, "Grabo");
+                }
+            });
+            Click(f, "Grabo");
+            LetEventsEnd();
+        });
+        EXPECT_EQ(asked, c.impSel > Money{});
+        const auto stored = lines();
+        ASSERT_EQ(stored.size(), 1u);
+        const db::PerdetaRecord& l = stored[0];
+        EXPECT_EQ(l.pDetOperaNro, std::stoi(c.code));
+        EXPECT_EQ(l.pDetValFis, Money{});
+        EXPECT_EQ(l.pDetBImp, Money{});
+        EXPECT_EQ(l.pDetCantAno, 0);
+        EXPECT_EQ(l.pDetMasDe, 0);
+        EXPECT_EQ(l.pDetAlic, c.alic);
+        EXPECT_EQ(l.pDetImpCalc, c.impSel);
+        EXPECT_EQ(l.pDetImpSel, c.impSel);
+        h.tdb.exec("DELETE FROM PERDETA");
     }
 }
 

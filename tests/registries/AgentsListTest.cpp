@@ -9,6 +9,7 @@
 #include "registries/ui/WELIMINAAGENTE.h"
 #include "shell/Grid.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -117,6 +118,43 @@ TEST_F(AgentsList, OnAnEmptyListDeleteRefusesTheEmptyAgent) {
 TEST_F(AgentsList, TabGoesFromTheListToTheButtonsPastTheCount) {
     EXPECT_EQ(test::TabChain(Find<QLineEdit>(*list, "edtGXVMaenombre"), 3),
               (std::vector<std::string>{"ctrS15gs", "Btn_nuevo", "Btn_modificar"}));
+}
+
+// A name of forty wide letters widens its column, never the grid past its area: the columns
+// scroll sideways and the buttons beside the grid stay where they were, uncovered, whether the
+// agent was there when the list opened or came with a reload.
+TEST_F(AgentsList, ALongNameScrollsInTheGridNeverUnderTheButtons) {
+    const std::string name(40, 'W');
+    const auto expectGridInItsArea = [&](WAGENTES& f) {
+        QApplication::processEvents();
+        shell::Grid* grid = f.grid();
+        EXPECT_LE(grid->geometry().right(), f.rect().right());
+        for (QPushButton* b : f.findChildren<QPushButton*>()) {
+            if (!b->isHidden()) {
+                EXPECT_FALSE(grid->geometry().intersects(b->geometry())) << b->objectName().toStdString();
+            }
+        }
+        // The name is whole once scrolled to.
+        EXPECT_GE(grid->columnWidth(1), grid->fontMetrics().horizontalAdvance(QString::fromStdString(name)));
+    };
+    ASSERT_NE(list, nullptr);
+    const int buttonsAt = Button("Btn_nuevo")->x();
+
+    test::AddAgentRow(tdb.db(), "S-4", name);
+    Button("Btn_actualizar")->click();
+    ASSERT_EQ(list->count(), 4);
+    list->grid()->setActiveRow(3);
+    SCOPED_TRACE("added while the list is open");
+    expectGridInItsArea(*list);
+    EXPECT_EQ(Button("Btn_nuevo")->x(), buttonsAt);
+
+    Button("Btn_cancelar")->click();
+    QApplication::processEvents();
+    WAGENTES::GXObjDsp();
+    list = qobject_cast<WAGENTES*>(shell::FormBase::loaded(WAGENTES::kName));
+    ASSERT_NE(list, nullptr);
+    SCOPED_TRACE("there when the list opens");
+    expectGridInItsArea(*list);
 }
 
 }  // namespace

@@ -12,7 +12,10 @@
 
 #include <QGridLayout>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tarvi::registries {
 
@@ -48,11 +51,11 @@ WAGENTES::WAGENTES() : FormBase(QString::fromLatin1(kName), QStringLiteral("Agen
     layout->addWidget(ctrS15gs_, 1, 0, 1, 2);
     layout->addWidget(MakeLabel(QStringLiteral("Agentes"), this), 2, 0);
     layout->addWidget(edtGXVCantidad_, 2, 1);
-    auto* buttons = new QVBoxLayout;
+    buttonColumn_ = new QVBoxLayout;
     for (QPushButton* b : {Btn_nuevo_, Btn_modificar_, Btn_eliminar_, Btn_trabajar_, Btn_actualizar_, Btn_cancelar_})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    layout->addLayout(buttons, 0, 2, 3, 1);
+        buttonColumn_->addWidget(b);
+    buttonColumn_->addStretch();
+    layout->addLayout(buttonColumn_, 0, 2, 3, 1);
 
     addGrid(ctrS15gs_);
     addFilterBox(edtGXVMaenombre_, &filter_);
@@ -126,6 +129,22 @@ void WAGENTES::resetRowVariables() {
 void WAGENTES::display() {
     edtGXVMaenombre_->setValue(ToUpper(filter_));
     edtGXVCantidad_->setIntValue(count_);
+}
+
+void WAGENTES::resizeEvent(QResizeEvent* event) {
+    FormBase::resizeEvent(event);
+    keepGridInItsArea();
+}
+
+// A long name widens its column as the grid measures it; the grid itself keeps to the width the
+// form gives it, its columns scrolling sideways, so it never runs under the buttons. The form's
+// width is set as it opens, before the rows are loaded and measured in the form's font.
+void WAGENTES::keepGridInItsArea() {
+    auto* grid = static_cast<QGridLayout*>(layout());
+    const QMargins margins = grid->contentsMargins();
+    const int beside = margins.left() + margins.right() + std::max(grid->horizontalSpacing(), 0) +
+                       buttonColumn_->minimumSize().width();
+    ctrS15gs_->setWidthCap(std::max(width() - beside, 100));
 }
 
 bool WAGENTES::readRow() {

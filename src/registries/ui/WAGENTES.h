@@ -10,6 +10,7 @@
 #include <string>
 
 class QPushButton;
+class QVBoxLayout;
 
 namespace tarvi::shell {
 class BackgroundPicture;
@@ -45,9 +46,12 @@ protected:
     void reloadGrids() override;
     void resetRowVariables() override;
     void display() override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     bool readRow();
+    // The grid asks for no more width than the form leaves it beside the buttons.
+    void keepGridInItsArea();
 
     std::string filter_;
     int count_ = 0;
@@ -67,6 +71,7 @@ private:
     QPushButton* Btn_trabajar_ = nullptr;
     QPushButton* Btn_actualizar_ = nullptr;
     QPushButton* Btn_cancelar_ = nullptr;
+    QVBoxLayout* buttonColumn_ = nullptr;
     shell::BackgroundPicture* background_ = nullptr;
 };
 
