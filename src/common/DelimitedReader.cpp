@@ -1,4 +1,5 @@
 #include "common/DelimitedReader.h"
+#include "common/WideInt.h"
 
 #include "common/Utf8.h"
 #include "common/Windows1252.h"
@@ -12,7 +13,6 @@ namespace tarvi {
 namespace {
 
 constexpr std::size_t kChunk = 64 * 1024;
-__extension__ typedef unsigned __int128 WideUnsigned;
 
 std::string_view trimBlanks(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);

@@ -1,6 +1,7 @@
 // Number and date texts. Numbers are handled as exact integers of ten-thousandths
 // (128-bit, so an int64 of units times 10^4 still fits); nothing goes through a double.
 #include "common/Format.h"
+#include "common/WideInt.h"
 
 #include <QString>
 
@@ -14,7 +15,6 @@
 namespace tarvi {
 namespace {
 
-__extension__ typedef __int128 Wide;  // GCC and Clang both have it
 constexpr int kScaleDigits = 4;
 
 Wide pow10(int n) {

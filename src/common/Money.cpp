@@ -1,5 +1,6 @@
 // Money arithmetic: every rounding is explicit and happens once, on exact integers.
 #include "common/Money.h"
+#include "common/WideInt.h"
 
 #include <cmath>
 #include <limits>
@@ -7,7 +8,6 @@
 namespace tarvi {
 namespace {
 
-__extension__ typedef __int128 Wide;  // GCC and Clang both have it
 
 constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();

@@ -1,4 +1,5 @@
 #include "operations/ParcelValuation.h"
+#include "common/WideInt.h"
 
 #include "common/Format.h"
 
@@ -9,7 +10,6 @@
 namespace tarvi::operations {
 
 namespace {
-__extension__ typedef __int128 Wide;  // GCC and Clang both have it
 }  // namespace
 
 bool IsPropertyType(const std::string& type) {

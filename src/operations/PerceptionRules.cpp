@@ -1,4 +1,5 @@
 #include "operations/PerceptionRules.h"
+#include "common/WideInt.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -7,7 +8,6 @@
 namespace tarvi::operations::rules {
 namespace {
 
-__extension__ typedef __int128 Wide;
 
 bool In(int code, std::initializer_list<int> codes) {
     return std::find(codes.begin(), codes.end(), code) != codes.end();

@@ -1,4 +1,5 @@
 #include "presentation/StatementDeeds.h"
+#include "common/WideInt.h"
 
 #include "common/Format.h"
 #include "common/Utf8.h"
@@ -31,7 +32,6 @@ std::string FixedAmountField(int deedYear) {
 }
 
 std::optional<std::int64_t> GrantorCount(Money perceived, Money fixedAmount, Money exemptPerCent) {
-    __extension__ typedef __int128 Wide;
     // perceived / (fixed x (1 - p / 100)), with p in ten-thousandths of a per cent: both sides
     // times 100 x 10000, so every term is a whole count.
     constexpr Wide kHundredPerCent = 100 * Money::kScale;

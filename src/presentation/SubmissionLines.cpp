@@ -1,4 +1,5 @@
 #include "presentation/SubmissionLines.h"
+#include "common/WideInt.h"
 
 #include "common/Format.h"
 #include "common/FileText.h"
@@ -13,7 +14,6 @@ namespace {
 
 constexpr int kMoneyWidth = 10;
 
-__extension__ typedef __int128 Wide;  // the product of a damaged value must not wrap
 
 // Fields in their order, "|" between them; every refused field is noted and the text is dropped.
 class LineWriter {

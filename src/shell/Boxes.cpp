@@ -1,4 +1,5 @@
 #include "shell/Boxes.h"
+#include "common/WideInt.h"
 
 #include <algorithm>
 
@@ -125,7 +126,6 @@ QWidget* MakePopup(QWidget* box) {
     return popup;
 }
 
-__extension__ typedef __int128 Wide;
 
 Wide Gcd(Wide a, Wide b) {
     if (a < 0) a = -a;
