@@ -2,6 +2,8 @@
 
 #include "deed_entry/ui/DeedEntryEntries.h"
 #include "deeds/ui/DeedsEntries.h"
+#include "operations/ui/ParcelHooks.h"
+#include "shell/Entries.h"
 #include "operations/ui/OperationsEntries.h"
 #include "operations/ui/ParcelEntries.h"
 #include "payments/ui/PaymentsEntries.h"
@@ -20,6 +22,11 @@ void FillEntries() {
     operations::FillParcelEntries();
     presentation::FillPresentationEntries();
     payments::FillPaymentsEntries();
+}
+
+void ClearEntries() {
+    entries::ClearAll();
+    operations::SetParcelHooks(nullptr);
 }
 
 }  // namespace tarvi::shell

@@ -5,5 +5,7 @@
 namespace tarvi::shell {
 
 void FillEntries();
+// Empties them again, the parcel hooks included (a test that filled them, at its end).
+void ClearEntries();
 
 }  // namespace tarvi::shell

@@ -320,35 +320,29 @@ void TextBox::focusInEvent(QFocusEvent* event) {
     selectAll();
     if (event->reason() == Qt::MouseFocusReason)
         QTimer::singleShot(0, this, [this] { if (hasFocus()) selectAll(); });
+    // The refusal looks at a leave before the form's own rules do: the filter installed last
+    // runs first.
+    installEventFilter(this);
 }
 
-void TextBox::focusOutEvent(QFocusEvent* event) {
-    QLineEdit::focusOutEvent(event);
-    if (fileLabel_.isEmpty() || refusing_ || !IsUserLeave(event))
-        return;
-    // Judged once the leaving is over: a click on a button that closes the form, or a save that
-    // refuses the text itself, must not be followed by this box's refusal.
-    JudgeLeave(this, [this] {
-        if (refusing_ || !isEnabled() || isReadOnly() || !AppEnv::exists())
-            return;
-        if (const std::string refusal = fileTextRefusal(); !refusal.empty()) {
-            refusing_ = true;
-            SayFileTextRefusal(this, AppEnv::current().dialogs(), refusal);
-            refusing_ = false;
-        }
-    });
+std::string TextBox::refusal() const { return TakesValues(this) ? textRefusal() : std::string(); }
+
+bool TextBox::refusesLeaving() {
+    const std::string text = refusal();
+    if (text.empty())
+        return false;
+    if (!refusing_)  // said once: the refusal under way brings the focus back already
+        sayRefusal(text);
+    return true;
 }
 
-std::string TextBox::fileTextRefusal() const {
-    if (fileLabel_.isEmpty())
-        return {};
-    return FileTextRefusal(text().toStdString(), fileLabel_.toStdString());
-}
-
-void TextBox::refuseAndKeepFocus(const std::string& text, BoxIcon icon, const std::string& caption) {
+void TextBox::sayRefusal(const std::string& text) {
+    // Focused first: the message gives the focus back to where it was when it opened.
+    setFocus(Qt::OtherFocusReason);
     refusing_ = true;
     if (AppEnv::exists())
-        AppEnv::current().dialogs().message(text, icon, caption);
+        AppEnv::current().dialogs().message(text, speaksForItsForm() ? BoxIcon::None : BoxIcon::Information,
+                                            speaksForItsForm() ? FormShortName(this).toStdString() : std::string());
     QPointer<TextBox> self(this);
     QTimer::singleShot(0, this, [self] {
         if (!self)
@@ -358,29 +352,53 @@ void TextBox::refuseAndKeepFocus(const std::string& text, BoxIcon icon, const st
     });
 }
 
-bool BoxesPass(QWidget* form, bool dates) {
-    for (TextBox* box : form->findChildren<TextBox*>())
-        if ((dates || !qobject_cast<DateBox*>(box)) && box->isVisibleTo(form) && box->refusesLeaving())
-            return false;
-    return true;
-}
-
-void SayFileTextRefusal(TextBox* box, Dialogs& dialogs, const std::string& refusal) {
-    // Focused first: the message gives the focus back to where it was when it opened.
-    box->setFocus(Qt::OtherFocusReason);
-    dialogs.message(refusal, BoxIcon::Information);
-}
-
-bool FileTextsPass(QWidget* form, Dialogs& dialogs) {
-    for (TextBox* box : form->findChildren<TextBox*>()) {
-        if (!box->isEnabled() || box->isReadOnly() || !box->isVisibleTo(form))
-            continue;
-        if (const std::string refusal = box->fileTextRefusal(); !refusal.empty()) {
-            SayFileTextRefusal(box, dialogs, refusal);
-            return false;
+bool TextBox::eventFilter(QObject* watched, QEvent* event) {
+    // A person leaving the box while it holds a text it refuses: no leave at all, so the form
+    // reads nothing and runs no rule (none of them empties or re-shows the text). The refusal is
+    // judged once the leave is over: a click that closed the form leaves nothing to say.
+    if (watched == this && event->type() == QEvent::FocusOut && IsUserLeave(event) && !helperOpen() &&
+        !refusing_ && !refusal().empty()) {
+        const FormBase* form = FormOf(this);
+        if (!form || !form->isUnloaded()) {
+            QPointer<TextBox> self(this);
+            JudgeLeave(this, [self] {
+                // Said once: a save that refused the text meanwhile said it already.
+                if (self && !self->refusing_)
+                    self->refusesLeaving();
+            });
+            return true;
         }
     }
-    return true;
+    return QLineEdit::eventFilter(watched, event);
+}
+
+bool TextBox::event(QEvent* event) {
+    // Tab and Shift+Tab leave the box: a text it refuses stays, said at once.
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && refusesLeaving())
+            return true;
+    }
+    return QLineEdit::event(event);
+}
+
+std::string TextBox::fileTextRefusal() const {
+    if (fileLabel_.isEmpty())
+        return {};
+    return FileTextRefusal(text().toStdString(), fileLabel_.toStdString());
+}
+
+TextBox* FirstRefusedBox(QWidget* form) {
+    for (TextBox* box : form->findChildren<TextBox*>())
+        if (box->isVisibleTo(form) && !box->refusal().empty())
+            return box;
+    return nullptr;
+}
+
+bool BoxesPass(QWidget* form) {
+    TextBox* box = FirstRefusedBox(form);
+    return !box || !box->refusesLeaving();
 }
 
 // ---- UpperBox ----------------------------------------------------------------------------
@@ -469,68 +487,15 @@ bool NumberBox::holdsRefusedText() const {
     return !p.readable && (decimals_ > 0 || p.tooManyDecimals || p.tooManyWholeDigits);
 }
 
-bool NumberBox::refusesLeaving() {
-    if (!holdsRefusedText())
-        return false;
-    if (!refusing())  // said once: the refusal under way keeps the focus already
-        refuse(false);
-    return true;
-}
-
-std::string NumberBox::refusal() const {
+std::string NumberBox::textRefusal() const {
     if (!holdsRefusedText())
         return {};
     return NumberRefusal(parsed(), digits_, decimals_);
 }
 
-void NumberBox::refuse(bool later) {
-    QPointer<NumberBox> self(this);
-    const std::string text = refusal();
-    auto say = [self, text] {
-        // Said once: a save that refused the text meanwhile said it already. A click that closed
-        // the form leaves nothing to mend.
-        if (!self || self->refusing())
-            return;
-        if (const FormBase* form = FormOf(self); form && form->isUnloaded())
-            return;
-        self->setFocus(Qt::OtherFocusReason);
-        self->refuseAndKeepFocus(text, BoxIcon::None, FormShortName(self).toStdString());
-    };
-    if (later)
-        JudgeLeave(this, say);
-    else
-        say();
-}
-
 void NumberBox::focusInEvent(QFocusEvent* event) {
     TextBox::focusInEvent(event);
     holdReadable();
-    // The refusal looks at a leave before the form's own rules do: the filter installed last
-    // runs first.
-    installEventFilter(this);
-}
-
-bool NumberBox::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == this && event->type() == QEvent::FocusOut && IsUserLeave(event) && !popup_ && !refusing() &&
-        holdsRefusedText()) {
-        const FormBase* form = FormOf(this);
-        if (!form || !form->isUnloaded()) {
-            refuse(true);
-            return true;  // no leave: the form reads nothing and runs no rule
-        }
-    }
-    return TextBox::eventFilter(watched, event);
-}
-
-bool NumberBox::event(QEvent* event) {
-    // Tab and Shift+Tab leave the box: an amount that is no number stays.
-    if (event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
-            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && refusesLeaving())
-            return true;
-    }
-    return TextBox::event(event);
 }
 
 void NumberBox::setValue(Money v) {
@@ -708,46 +673,38 @@ DateBox::DateBox(const QString& objectName, QWidget* parent) : TextBox(objectNam
     setContextMenuPolicy(Qt::NoContextMenu);  // the right button opens the calendar
 }
 
-Date DateBox::value() const { return ParseDateText(text().toStdString(), "dd/mm/yyyy").date; }
+Date DateBox::value() const {
+    const ParsedDate p = ParseDateText(text().toStdString(), "dd/mm/yyyy");
+    return p.ok ? p.date : held_;
+}
 
 bool DateBox::isValidText() const { return ParseDateText(text().toStdString(), "dd/mm/yyyy").ok; }
 
-void DateBox::setValue(Date d) { showText(QString::fromStdString(FormatDateText(d, "dd/mm/yyyy"))); }
+void DateBox::holdValid() {
+    if (const ParsedDate p = ParseDateText(text().toStdString(), "dd/mm/yyyy"); p.ok)
+        held_ = p.date;
+}
+
+void DateBox::setValue(Date d) {
+    if (d == held_ && !refusal().empty())
+        return;  // the form showing again what it read: the refused text stays to be mended
+    showText(QString::fromStdString(FormatDateText(d, "dd/mm/yyyy")));
+    held_ = d;
+}
+
+std::string DateBox::textRefusal() const { return isValidText() ? std::string() : std::string(kInvalidDate); }
+
+void DateBox::focusInEvent(QFocusEvent* event) {
+    TextBox::focusInEvent(event);
+    holdValid();
+}
 
 void DateBox::focusOutEvent(QFocusEvent* event) {
     TextBox::focusOutEvent(event);
-    // Not a leave of the person's (another window, a message, the form closing): nothing to say.
-    if (refusing() || popup_ || !isEnabled() || !IsUserLeave(event))
-        return;
-    if (const FormBase* form = FormOf(this); form && form->isUnloaded())
-        return;
-    const ParsedDate p = ParseDateText(text().toStdString(), "dd/mm/yyyy");
-    if (p.ok) {
+    // A date left as typed shows in full ("1/2/24" as "01/02/2024"). A text that is no date
+    // never gets here on a leave of the person's: the box refused that leave.
+    if (const ParsedDate p = ParseDateText(text().toStdString(), "dd/mm/yyyy"); p.ok && IsUserLeave(event) && !popup_)
         setValue(p.date);
-        return;
-    }
-    // Left by a press: said once the click is over, unless it closed the form.
-    if (MouseHeld()) {
-        JudgeLeave(this, [this] {
-            if (!refusing() && TakesValues(this) && !isValidText())
-                sayInvalid();
-        });
-        return;
-    }
-    refuseAndKeepFocus(kInvalidDate, BoxIcon::None, FormShortName(this).toStdString());
-}
-
-void DateBox::sayInvalid() {
-    setFocus(Qt::OtherFocusReason);
-    refuseAndKeepFocus(kInvalidDate, BoxIcon::None, FormShortName(this).toStdString());
-}
-
-bool DateBox::refusesLeaving() {
-    if (!TakesValues(this) || isValidText())
-        return false;
-    if (!refusing())  // said once: the refusal under way keeps the focus already
-        sayInvalid();
-    return true;
 }
 
 void DateBox::mousePressEvent(QMouseEvent* event) {

@@ -7,14 +7,17 @@
 //             (none on a locked box); a paste or a drop is taken whole or not at all. An amount
 //             (a box with decimals) whose text is no number, or any number the box cannot hold
 //             (more decimals or whole digits than it has, a decimal separator in a whole-number
-//             box), says so when left ("Importe inválido", "Número inválido" in a whole-number
-//             box, with a hint on what the box holds; plain box captioned with the form's short
-//             name), keeps the focus, its text and its value: never cut, rounded nor clamped
-//   DateBox   "dd/mm/yyyy"; a text that is not a date says "Fecha inválida" (plain box captioned
-//             with the form's short name) and keeps the focus; right button: calendar (none on
-//             a locked box)
-// A refusal on a leave made by a mouse press is said once the click is over (AfterPress), and
-// not at all when the click closed the form.
+//             box), is refused ("Importe inválido", "Número inválido" in a whole-number box, with
+//             a hint on what the box holds; plain box captioned with the form's short name):
+//             never cut, rounded nor clamped
+//   DateBox   "dd/mm/yyyy"; a text that is no date is refused ("Fecha inválida", plain box
+//             captioned with the form's short name); right button: calendar (none on a locked box)
+// A box holding a text it refuses (those above, and a text the submission file cannot carry in a
+// box marked with setFileText) cannot be left: the form sees no leave (none of its rules runs),
+// the refusal is said, the focus and the typed text stay, and the value the box held before is
+// what the form reads meanwhile. Tab and Enter refuse at once; a leave made by a mouse press is
+// judged once the click is over (AfterPress), and not at all when the click closed the form.
+// BoxesPass refuses every save, confirm and refresh of a form the same way.
 // objectName is the control's name ("edtGXVVs").
 #pragma once
 
@@ -56,38 +59,49 @@ public:
     // no selection, the cursor at the start) is only marked unmodified; laying its text out
     // again would change nothing a person sees.
     void showText(const QString& text);
-    // The box's text goes into the submission file: leaving the box with a text the file cannot
-    // carry ("|", a control character, a character outside windows-1252) says which character
-    // and which box (by `label`, the label the person reads beside it) and keeps the focus, once
-    // the events of the leaving have run (not when the form closed meanwhile); FileTextsPass
-    // refuses the same at a save.
+    // The box's text goes into the submission file: a text the file cannot carry ("|", a control
+    // character, a character outside windows-1252) is refused, saying which character and which
+    // box (by `label`, the label the person reads beside it).
     void setFileText(const QString& label) { fileLabel_ = label; }
     // What is said of the box's text when the file cannot carry it; empty when it can, or when
     // the box's text does not go into the file.
     std::string fileTextRefusal() const;
+    // What the box says of the text it holds when it is left or its form asked to save: empty
+    // while the text can stand, and always in a box that takes no values (locked, disabled).
+    std::string refusal() const;
+    // A box whose text cannot stand refuses to be left: it says why (once: not again while the
+    // refusal under way brings the focus back), keeps the focus and its text, and answers true.
+    bool refusesLeaving();
     // Wide enough for the characters the box accepts (at most 40), so layouts never squeeze
     // a number or a CUIT out of sight.
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
-    // A box whose text cannot stand refuses to be left: it says why, keeps the focus and
-    // answers true. Enter asks before it moves on.
-    virtual bool refusesLeaving() { return false; }
 
 signals:
     // A value was put in by the box's calculator or calendar (as typing would).
     void valuePicked();
 
 protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
     // Characters the box is sized for; the maximum length unless a subclass knows better.
     virtual int shownCharacters() const;
-    // Says `text` and gives the focus back to the box once the leaving is over.
-    void refuseAndKeepFocus(const std::string& text, BoxIcon icon, const std::string& caption = {});
+    // The box's own refusal of its text, whether or not it takes values: the plain box refuses
+    // only what the submission file cannot carry.
+    virtual std::string textRefusal() const { return fileTextRefusal(); }
+    // A box of figures or dates says its refusal as its form (the form's short name the caption,
+    // no icon); a text the file cannot carry is said as information.
+    virtual bool speaksForItsForm() const { return false; }
+    // The box's calculator or calendar is open: the focus it takes is no leave.
+    virtual bool helperOpen() const { return false; }
     bool refusing() const { return refusing_; }
 
 private:
+    // Puts the focus in the box, says `text` and keeps the focus there once the message is gone.
+    void sayRefusal(const std::string& text);
+
     QString fileLabel_;
     bool refusing_ = false;
 };
@@ -121,27 +135,24 @@ public:
     // person to mend it; closed without a result, the box keeps its text. nullptr when closed.
     QWidget* calculator() const { return popup_; }
     void openCalculator();
-    bool refusesLeaving() override;
 
 protected:
-    bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     int shownCharacters() const override;
+    // "Importe inválido" or "Número inválido", with a hint on what the box holds, for an amount
+    // that is no amount of the box or a number it cannot hold (a fraction or a separator in a
+    // whole-number box, more whole digits than it has); empty when the text can stand.
+    std::string textRefusal() const override;
+    bool speaksForItsForm() const override { return true; }
+    bool helperOpen() const override { return popup_ != nullptr; }
 
 private:
-    // A box the user can type in whose text cannot stand: an amount that is no amount of the
-    // box, or a number it cannot hold (a fraction or a separator in a whole-number box, more
-    // whole digits than it has).
+    // A box the user can type in whose text cannot stand.
     bool holdsRefusedText() const;
-    // What the box says of its text when it is left while it holds a refused text ("Importe
-    // inválido" or "Número inválido", with a hint on what the box holds); empty when the text
-    // can be left.
-    std::string refusal() const;
     void holdReadable();
     // A text dropped on the box while another control has the focus: the box is entered as by
     // a click, then takes the text as a paste over its own.
@@ -149,8 +160,6 @@ private:
     // ParseNumberText of the text, kept for the text it was read from (a form shows its values
     // again at every event, most of them unchanged).
     const ParsedNumber& parsed() const;
-    // Says "Importe inválido" and brings the focus back (`later`: once the leave is over).
-    void refuse(bool later);
 
     int digits_;
     int decimals_;
@@ -170,26 +179,33 @@ class DateBox : public TextBox {
     Q_OBJECT
 public:
     explicit DateBox(const QString& objectName, QWidget* parent = nullptr);
-    // ParseDateText with "dd/mm/yyyy": EmptyDate for a blank box or an unreadable text.
+    // ParseDateText with "dd/mm/yyyy": EmptyDate for a blank box; while the text is no date,
+    // the date the box held before (shown by the program, or the last one it read).
     Date value() const;
     bool isValidText() const;
+    // Shows `d`. A re-show of the date the box holds leaves a text it refuses in place, for the
+    // person to mend; any other date is the form's own doing and shows.
     void setValue(Date d);
     // The calendar pop-up (right button); nullptr when closed.
     QCalendarWidget* calendar() const { return calendar_; }
     void openCalendar();
-    // A text that is no date: "Fecha inválida", the focus kept.
-    bool refusesLeaving() override;
     static constexpr const char* kInvalidDate = "Fecha inválida";
 
 protected:
+    void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    // "Fecha inválida" for a text that is no date.
+    std::string textRefusal() const override;
+    bool speaksForItsForm() const override { return true; }
+    bool helperOpen() const override { return popup_ != nullptr; }
 
 private:
-    void sayInvalid();
+    void holdValid();
 
     QPointer<QWidget> popup_;
     QPointer<QCalendarWidget> calendar_;
+    Date held_;  // EmptyDate until a date is shown or read
 };
 
 // Whether the box takes a value from the user: not locked (read-only) nor disabled. A locked box
@@ -201,19 +217,14 @@ bool TakesValues(const QLineEdit* box);
 // never cut short ("12.345.678,905" taken as "12.345.678,90"). false when not taken.
 bool PasteInto(QLineEdit* box, const QString& text);
 
-// The save's side of the boxes whose text goes into the submission file: the first such box
-// of `form` that the person can edit and whose text the file cannot carry gets the focus and
-// its refusal is said. true when every one passes.
-bool FileTextsPass(QWidget* form, Dialogs& dialogs);
-// The save's side of the boxes that refuse to be left: the first box of `form` that the person
-// can edit and that holds a text it refuses (an amount that is no amount of the box, a fraction
-// in a whole-number box, a text that is no date) gets the focus and says its refusal, so a save
-// never takes the value held before in place of what the box shows. true when every one passes.
-// A form's button clicks (but those that close or cancel), own menu commands and transaction
-// confirms ask it first. `dates`: false for a form that checks its dates itself, in its order.
-bool BoxesPass(QWidget* form, bool dates = true);
-// Puts the focus in `box` and says `refusal`, so the correction is typed where it belongs.
-void SayFileTextRefusal(TextBox* box, Dialogs& dialogs, const std::string& refusal);
+// What every save, confirm, refresh and "Agregar" of `form` asks first: the first box of the form
+// that the person can edit and that holds a text it refuses (a number or a date it cannot hold,
+// a text the submission file cannot carry) gets the focus and says its refusal, once, with its
+// text kept; so nothing is read or stored while a box shows what the form would not take in its
+// place. true when every box passes.
+bool BoxesPass(QWidget* form);
+// The box of `form` BoxesPass would stop at, without a word; nullptr when none.
+TextBox* FirstRefusedBox(QWidget* form);
 
 // Evaluates the calculator's line for a box of `digits` digits and `decimals` decimals: numbers
 // written as in the box (ParseNumberText), + - * / and parentheses, computed exactly and rounded

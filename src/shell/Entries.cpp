@@ -20,4 +20,24 @@ Entry<DeedKey> PACTUALCONSTANCIA("PACTUALCONSTANCIA");
 Entry<DeedKey, long, int> PGENERACONSTANCIA("PGENERACONSTANCIA");
 Entry<DeedKey, Date, long, Money, Date> WPAGOSADELANTADOS("WPAGOSADELANTADOS");
 
+void ClearAll() {
+    WDECLARACIONMENSUAL.clear();
+    WOPERACIONES.clear();
+    WNUEVAPERCEPCION.clear();
+    WNUEVAPERCEPCIONEXTRA.clear();
+    WMODFICAPERCEPCION.clear();
+    WNUEVAOPERA.clear();
+    WNUEVAOPERAEXTRA.clear();
+    WVISUALIZAOPERA.clear();
+    WPARTIDAINMOBILIARIA.clear();
+    WPARTIDAINMOBI2.clear();
+    WGENERAR.clear();
+    RDDJJ.clear();
+    RDETALLE.clear();
+    RCONSTANCIA.clear();
+    PACTUALCONSTANCIA.clear();
+    PGENERACONSTANCIA.clear();
+    WPAGOSADELANTADOS.clear();
+}
+
 }  // namespace tarvi::shell::entries

@@ -51,4 +51,7 @@ extern Entry<DeedKey, long, int> PGENERACONSTANCIA;
 // the deed's total and the payment date.
 extern Entry<DeedKey, Date, long, Money, Date> WPAGOSADELANTADOS;
 
+// Every entry above back to empty ("Opcion no disponible").
+void ClearAll();
+
 }  // namespace tarvi::shell::entries

@@ -93,7 +93,13 @@ void FormBase::setDesignedSize(int widthTwips, int heightTwips) {
 
 void FormBase::addGrid(Grid* grid) {
     grids_.push_back(grid);
-    connect(grid, &Grid::rowActivated, this, [this](int) { runEvent([this] { Gx_Enter_exec(); }); });
+    connect(grid, &Grid::rowActivated, this, [this](int) { confirmEvent(); });
+}
+
+bool FormBase::confirmEvent() {
+    if (!BoxesPass(this))
+        return false;
+    return runEvent([this] { Gx_Enter_exec(); });
 }
 
 void FormBase::addFilterBox(QLineEdit* box, std::string* held) {
@@ -248,6 +254,8 @@ void FormBase::deactivated() { frame().statusPanels().clearPanels(); }
 // ---- routines --------------------------------------------------------------------------
 
 void FormBase::GXMoveMnu(int code) {
+    if ((code == kMoveRefresh || code == kMoveConfirm) && !BoxesPass(this))
+        return;
     if (code == kMoveRefresh) {
         refreshAsked_ = true;
         refresh();
@@ -263,7 +271,7 @@ bool FormBase::GXDspMnu(const QString& id) {
     // as a click does.
     const auto own = ownMenuItems();
     const bool isOwn = std::any_of(own.begin(), own.end(), [&id](const auto& item) { return item.second == id; });
-    if (isOwn && !BoxesPass(this, !checksItsDates()))
+    if (isOwn && !BoxesPass(this))
         return true;
     if (!ownCommand(id))
         GXStdAction(frame(), id);
@@ -348,10 +356,10 @@ bool FormBase::runEvent(const std::function<void()>& body) {
 
 void FormBase::onClick(QAbstractButton* button, std::function<void()> body) {
     connect(button, &QAbstractButton::clicked, this, [this, button, body = std::move(body)] {
-        // A click takes what the boxes hold: while a number box holds a text it refuses, a save
-        // would take the value held before in its place, so the box says so and keeps the focus.
-        // A button that closes or cancels throws the text away and goes on.
-        if (!isDiscarding(button) && !BoxesPass(this, !checksItsDates()))
+        // A click takes what the boxes hold: while a box holds a text it refuses, a save would
+        // take the value held before in its place, so the box says so and keeps the focus. A
+        // button that closes or cancels throws the text away and goes on.
+        if (!isDiscarding(button) && !BoxesPass(this))
             return;
         runEvent(body);
     });
@@ -441,7 +449,7 @@ bool FormBase::formKey(QKeyEvent* event) {
     if (!focus || focus == this || qobject_cast<QAbstractItemView*>(focus)) {
         // On the form itself, or in a grid (which then moves on to its next cell).
         if (enterConfirms())
-            runEvent([this] { Gx_Enter_exec(); });
+            confirmEvent();
         return false;
     }
     // In a box: first the box is left, as Tab leaves it (the form reads what was typed and runs
@@ -452,7 +460,7 @@ bool FormBase::formKey(QKeyEvent* event) {
     enterNextField(focus);
     if (!self || unloaded_ || !enterConfirms())
         return true;
-    runEvent([this] { Gx_Enter_exec(); });
+    confirmEvent();
     // The confirm shows the values again, which drops the selection of the box just entered:
     // what is typed next replaces its value, as in every box entered.
     auto* entered = qobject_cast<QLineEdit*>(QApplication::focusWidget());
@@ -584,6 +592,10 @@ bool FormBase::eventFilter(QObject* watched, QEvent* event) {
                 b->animateClick();
                 return true;
             }
+            // A refresh reads the boxes: none runs, the form's own included, while a box holds
+            // a text it refuses.
+            if (key->key() == Qt::Key_F5 && !BoxesPass(this))
+                return true;
             return formKey(key);
         }
     }

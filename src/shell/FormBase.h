@@ -107,6 +107,9 @@ public:
 
     // Runs body as an event of the form; false (and nothing runs) while another event runs.
     bool runEvent(const std::function<void()>& body);
+    // The form's confirm (Enter, a grid's row chosen) as an event, once every box passes
+    // (BoxesPass); false when it did not run.
+    bool confirmEvent();
     // A button's click runs body as an event. While a box of the form holds a text it
     // refuses (BoxesPass), only a button that closes or cancels runs.
     void onClick(QAbstractButton* button, std::function<void()> body);
@@ -160,9 +163,6 @@ protected:
     virtual void takeOverMenu(bool activation);
     // Transactions do not confirm on Enter.
     virtual bool enterConfirms() const { return true; }
-    // A form whose confirm checks its date boxes itself, field by field (a transaction): a click
-    // leaves an unreadable date to that check.
-    virtual bool checksItsDates() const { return false; }
     // Icon file looked up in GraphPath; empty for none.
     virtual QString iconName() const { return QStringLiteral("Tesalda.ico"); }
     // Whether the form counts as an open object (every form but the standard About box).

@@ -390,7 +390,11 @@ void TransactionForm::fieldEntry(int field) {
 bool TransactionForm::eventFilter(QObject* watched, QEvent* event) {
     if (!isUnloaded() && !isLoading()) {
         const int field = fieldOfBox(watched);
-        if (event->type() == QEvent::FocusIn && field > 0 && !inChain_) {
+        const TextBox* refused = field > 0 && event->type() == QEvent::FocusIn ? FirstRefusedBox(this) : nullptr;
+        if (event->type() == QEvent::FocusIn && field > 0 && !inChain_ && (!refused || refused == watched)) {
+            // Entering a field runs the checks of the fields before it; a press that takes the
+            // focus from a box holding a text it refuses runs none: that box says so once the
+            // click is over and takes the focus back.
             QPointer<TransactionForm> self(this);
             runEvent([this, field] { fieldEntry(field); });
             if (!self)
@@ -399,7 +403,10 @@ bool TransactionForm::eventFilter(QObject* watched, QEvent* event) {
             readBox(field);
             if (nextCheck_ > field)
                 nextCheck_ = field;
-        } else if (event->type() == QEvent::FocusIn && watched == confirmButton_ && changed_ && !inChain_) {
+        } else if (event->type() == QEvent::FocusIn && watched == confirmButton_ && changed_ && !inChain_ &&
+                   !FirstRefusedBox(this)) {
+            // The checks run as the confirm is reached; a box holding a text it refuses is said
+            // by the confirm's own click (or by the box, when the press goes elsewhere).
             chain(nextCheck_, fieldCount());
         }
     }
@@ -444,7 +451,8 @@ bool TransactionForm::confirmIn(EditMode forcedMode) {
     // a half-typed value must not stand in the way of removing the row.
     const int last = forcedMode == EditMode::Delete ? keyCount() : fieldCount();
     const bool deleting = forcedMode == EditMode::Delete || (forcedMode == EditMode::None && mode_ == EditMode::Delete);
-    if (!deleting && (!BoxesPass(this, false) || !FileTextsPass(this, dialogs())))
+    // Nothing is read while a box holds a text it refuses; the fields' own checks come after.
+    if (!deleting && !BoxesPass(this))
         return false;
     if (!chain(nextCheck_, last))
         return false;

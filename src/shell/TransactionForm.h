@@ -90,7 +90,6 @@ public:
 protected:
     MenuKind menuKind() const override { return MenuKind::Standard; }
     bool enterConfirms() const override { return false; }
-    bool checksItsDates() const override { return true; }
 
     // Field declaration, in order; key fields first.
     void addField(const std::string& column, QWidget* box, bool key = false);

@@ -40,27 +40,7 @@ protected:
         InsertFixtureNomenclator(tdb.db());
         shell::FillEntries();
     }
-    ~DeedEntryThroughOperations() override {
-        namespace e = shell::entries;
-        e::WDECLARACIONMENSUAL.clear();
-        e::WOPERACIONES.clear();
-        e::WNUEVAPERCEPCION.clear();
-        e::WNUEVAPERCEPCIONEXTRA.clear();
-        e::WMODFICAPERCEPCION.clear();
-        e::WNUEVAOPERA.clear();
-        e::WNUEVAOPERAEXTRA.clear();
-        e::WVISUALIZAOPERA.clear();
-        e::WPARTIDAINMOBILIARIA.clear();
-        e::WPARTIDAINMOBI2.clear();
-        e::WGENERAR.clear();
-        e::RDDJJ.clear();
-        e::RDETALLE.clear();
-        e::RCONSTANCIA.clear();
-        e::PACTUALCONSTANCIA.clear();
-        e::PGENERACONSTANCIA.clear();
-        e::WPAGOSADELANTADOS.clear();
-        operations::SetParcelHooks(nullptr);
-    }
+    ~DeedEntryThroughOperations() override { shell::ClearEntries(); }
 
     // Code 1 at 1 per cent of a valuation of 100000, perceived: 1000.00 of tax.
     void EnterOperation(shell::FormBase* panel, bool closeFrame) {

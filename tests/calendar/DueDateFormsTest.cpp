@@ -246,6 +246,7 @@ TEST_F(DueDateTransaction, ImpossibleDateIsRefusedAndEmptyDateAccepted) {
         EXPECT_EQ(Stored(h.tdb, 2024, 3, 8).due, "2024-04-11");
         // The confirm button refuses it too, with one message.
         h.dialogs().clear();
+        QApplication::processEvents();
         dateBox(f)->setText(QStringLiteral("10/13/2024"));
         Click(f, "Grabo");
         EXPECT_EQ(h.dialogs().texts(), Texts{"Fecha inválida"});
@@ -449,21 +450,36 @@ TEST(Prompt, ConfirmAppliesAChangedFilterFirst) {
     EXPECT_EQ(d, 9);
 }
 
-TEST(Prompt, UnreadableDateFilterComplainsAndCountsAsEmpty) {
+// A date filter that is no date is refused; neither the list nor the choice goes on until it is
+// mended.
+TEST(Prompt, AnUnreadableDateFilterIsRefusedUntilMended) {
     FormHarness h;
     SeedDueDates(h.tdb);
     int y = 0, m = 0, d = 0;
     int rows = -1;
     WhileWaiting(WGX00J0::kName, [&](shell::FormBase* p) {
-        TypeAndLeave(Child<QLineEdit>(p, "edtGXVC165"), QStringLiteral("31/13/2024"));
+        auto* box = Child<QLineEdit>(p, "edtGXVC165");
+        TypeAndLeave(box, QStringLiteral("31/13/2024"));
+        LetEventsEnd();
+        ASSERT_EQ(h.dialogs().shown().size(), 1u);
+        EXPECT_EQ(h.dialogs().shown()[0].text, "Fecha inválida");
+        EXPECT_EQ(h.dialogs().shown()[0].caption, "Gx00J0");
+        for (const auto& ask : std::vector<std::function<void()>>{
+                 [p] { Click(p, "BtnRenovar"); },
+                 [p] { p->runEvent([p] { p->GXMoveMnu(shell::kMoveConfirm); }); }}) {
+            h.dialogs().clear();
+            ask();
+            LetEventsEnd();
+            EXPECT_EQ(h.dialogs().texts(), std::vector<std::string>{"Fecha inválida"});
+            EXPECT_FALSE(p->isUnloaded());
+            EXPECT_EQ(box->text(), QStringLiteral("31/13/2024"));
+        }
+        box->setText(QString());
         Click(p, "BtnRenovar");
         rows = Child<shell::Grid>(p, "ctrS16gs")->model().rowCount();
         // The menu's confirm, delivered as the frame does: the focused row as listed, the first.
         p->runEvent([p] { p->GXMoveMnu(shell::kMoveConfirm); });
     }, [&] { WGX00J0::GXObjDsp(y, m, d); });
-    ASSERT_FALSE(h.dialogs().shown().empty());
-    EXPECT_EQ(h.dialogs().shown()[0].text, "Fecha inválida");
-    EXPECT_EQ(h.dialogs().shown()[0].caption, "Gx00J0");
     EXPECT_EQ(rows, 8);
     EXPECT_EQ(y, 2023);
     EXPECT_EQ(m, 12);

@@ -136,6 +136,10 @@ TEST_F(ViewTest, FreeOperationShowsWhatWasTyped) {
         EXPECT_EQ(Text(f, "edtGXVPdetalic"), "1.500");
         EXPECT_TRUE(Shown(f, "cmbGXVOperatipo2"));
         EXPECT_TRUE(Shown(f, "edtGXVOperaimpfijo2"));
+        // The texts are read from their start, however often the form shows them again.
+        for (int shown = 0; shown < 2; ++shown, f->display())
+            for (const char* box : {"edtGXVOperadescrip", "edtGXVOperacalculo", "edtGXVPdetprovin"})
+                EXPECT_EQ(Child<QLineEdit>(f, box)->cursorPosition(), 0) << box;
     });
 }
 

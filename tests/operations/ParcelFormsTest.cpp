@@ -153,6 +153,53 @@ TEST_F(ParcelForms, EditorStoresTheBaseComputedAtSaveFromTheValuesOnScreen) {
     }
 }
 
+// The VIR and the base shown follow the boxes whatever order they are filled in, and are what the
+// save stores: the valuation typed before the share, the price after both, each box reached by a
+// click as a hand makes it.
+TEST_F(ParcelForms, EditorShowsTheVirAndBaseItStoresInAnyOrderOfTheBoxes) {
+    Soon<WCARGAPADRONMODIF>([this](WCARGAPADRONMODIF& e) {
+        const auto typeInto = [this, &e](const char* box, const char* text) {
+            holdClick(Find<QLineEdit>(e, box));
+            typeKeys(text);
+        };
+        Set(e, "edtGXVPpadpadreg", "1");
+        Set(e, "edtGXVPpadpadpad", "4321");
+        Set(e, "edtGXVPpadcert", "77");
+        Set(e, "edtGXVPpadfecreg", "01/03/2018");
+        typeInto("edtGXVPpadvalfis", "1000000");
+        typeInto("edtGXVPpadparteind", "100");
+        holdClick(Find<QLineEdit>(e, "edtGXVPpadpreccon"));
+        EXPECT_EQ(Find<QLineEdit>(e, "edtGXVPpadvir")->text(), "3000000.00") << "the share left recomputes it";
+        EXPECT_EQ(Find<QLineEdit>(e, "edtGXVPpadimporte")->text(), "3000000.00");
+        typeKeys("1500000");
+        pressKey(Qt::Key_Tab);
+        EXPECT_EQ(Find<QLineEdit>(e, "edtGXVPpadvir")->text(), "3000000.00");
+        EXPECT_EQ(Find<QLineEdit>(e, "edtGXVPpadimporte")->text(), "3000000.00") << "the larger of VIR and price";
+        typeInto("edtGXVPpadpreccon", "4000000");
+        pressKey(Qt::Key_Tab);
+        EXPECT_EQ(Find<QLineEdit>(e, "edtGXVPpadimporte")->text(), "4000000.00");
+        // The type changed last: urban, two times the valuation.
+        auto* type = Find<QComboBox>(e, "cmbGXVPpadtinmue");
+        type->setFocus(Qt::MouseFocusReason);
+        type->setCurrentIndex(type->findText(QStringLiteral("U")));
+        typeInto("edtGXVPpadpreccon", "0");
+        pressKey(Qt::Key_Tab);
+        EXPECT_EQ(Find<QLineEdit>(e, "edtGXVPpadvir")->text(), "2000000.00");
+        EXPECT_EQ(Find<QLineEdit>(e, "edtGXVPpadimporte")->text(), "2000000.00");
+        Click(e, "gxBtn28");
+        EXPECT_TRUE(tdb.dialogs().texts().empty());
+        if (!e.isUnloaded())
+            e.closeForFrame();
+    });
+    EditorCall call;
+    call.code = 1;
+    RunEditor(call);
+    ParcelValues stored;
+    ASSERT_EQ(ReadParcel(tdb.ctx(), kDeed, call.group, call.line, stored), db::RecordOutcome::Done);
+    EXPECT_EQ(stored.vir, M("2000000"));
+    EXPECT_EQ(stored.importe, M("2000000"));
+}
+
 // By keys only: Enter through every box, the amounts as a clerk writes them. From the last box
 // Enter goes back to the first one, never to "Cerrar", and it never saves.
 TEST_F(ParcelForms, EditorByKeysEnterNeverLandsOnCerrarAndReadsClerksAmounts) {

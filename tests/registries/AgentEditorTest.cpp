@@ -254,6 +254,7 @@ TEST_F(AgentEditor, AnImpossibleStartDateIsRefusedAndKeptForMending) {
     for (const char* typed : {"32/01/2020", "31/02/2020"}) {
         bool ran = false;
         Soon<WDATOS>([&](WDATOS& f) {
+            Set(f, "edtGXVMaeagente", "S-100");  // the number the editor asks for first
             tdb.dialogs().clear();
             Set(f, "edtGXVMaefecini", typed);
             MoveFocus(Box(f, "edtGXVMaefecini"), Box(f, "edtGXVMaecalle"));

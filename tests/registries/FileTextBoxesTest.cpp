@@ -50,6 +50,9 @@ struct FormCase {
     std::function<void()> open;
     std::vector<std::pair<const char*, const char*>> boxes;  // box, label
     const char* save;
+    // A box the form wants filled right first (the agent number, which the agent editor asks
+    // for whenever it is left), with an accepted text.
+    std::pair<const char*, const char*> filledFirst{};
 };
 
 class FileTextBoxes : public test::ShellTest {
@@ -62,6 +65,9 @@ protected:
         Soon([&] {
             shell::FormBase* f = shell::FormBase::loaded(QString::fromLatin1(c.form));
             ASSERT_NE(f, nullptr) << c.form;
+            if (c.filledFirst.first)
+                f->findChild<QLineEdit*>(QString::fromLatin1(c.filledFirst.first))
+                    ->setText(QString::fromLatin1(c.filledFirst.second));
             for (const auto& [name, label] : c.boxes) {
                 auto* box = f->findChild<QLineEdit*>(QString::fromLatin1(name));
                 ASSERT_NE(box, nullptr) << name;
@@ -127,7 +133,8 @@ TEST_F(FileTextBoxes, AgentEditor) {
             {"edtGXVMaetnom", "Apellido y Nombre (titular o adscripto)"},
             {"edtGXVMaetagente", "Nro Agente (titular o adscripto)"},
             {"edtGXVMaeagente", "Nro. Agente"}},
-           "Grabo"});
+           "Grabo",
+           {"edtGXVMaeagente", "S-100"}});
     EXPECT_EQ(Rows("MAESTRO"), 0);
 }
 

@@ -116,7 +116,7 @@ TEST(Binding, ShowsEveryBoxWithItsPictureAndReadsBackAllButTheShownOnes) {
     EXPECT_EQ(r.big, 20123456786);
     EXPECT_EQ(r.amount, Money::fromRaw(102500));
     EXPECT_EQ(r.cuit, TaxId(20123456786));
-    EXPECT_EQ(r.when, EmptyDate);        // an unreadable text gives no date
+    EXPECT_EQ(r.when, Date(2024, 3, 5)); // a text that is no date reads as the date shown before
     EXPECT_EQ(r.letter, "");             // nothing chosen
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.computed, Money::fromUnits(7));  // shown only

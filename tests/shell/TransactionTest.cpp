@@ -344,14 +344,14 @@ TEST_F(FollowsKey, StartShowsTheFirstRowUnderTheCallersKeyUntilTheKeyCheck) {
     EXPECT_TRUE(ran);
 }
 
-TEST_F(FollowsKey, AnUnreadableDateReachesTheCheckAndStaysInTheBox) {
+// A text that is no date is refused before the fields' own checks run, and stays in the box.
+TEST_F(FollowsKey, AnUnreadableDateIsRefusedBeforeTheChecksAndStaysInTheBox) {
     TVen::Run(2024, 3, 8, [&](TVen& f) {
         f.enterDate();
         f.date->setText("31/02/2024");
         tdb.dialogs().clear();
         f.GXMoveMnu(shell::kMoveConfirm);
-        ASSERT_FALSE(f.dateChecks.empty());
-        EXPECT_EQ(f.dateChecks.back(), std::make_pair(true, QString("31/02/2024")));
+        EXPECT_TRUE(f.dateChecks.empty()) << "no field was read or checked";
         EXPECT_EQ(f.date->text(), "31/02/2024") << "kept for the person to mend";
         EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{"Fecha inválida"});
         EXPECT_FALSE(f.isUnloaded());

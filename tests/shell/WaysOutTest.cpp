@@ -155,7 +155,7 @@ TEST_F(WaysOut, AHeldSaveFromARefusedTextSaysItOnceAndKeepsTheFocus) {
         withTyped(c.box, QString::fromUtf8(c.text), [&](Entry& f) {
             holdClick(f.save);
             EXPECT_FALSE(f.isUnloaded());
-            EXPECT_EQ(f.saves, c.box(f) == f.name ? 1 : 0) << "the file text is the save's own check";
+            EXPECT_EQ(f.saves, 0);
             EXPECT_EQ(tdb.dialogs().texts().size(), 1u);
             EXPECT_EQ(QApplication::focusWidget(), c.box(f));
             EXPECT_EQ(c.box(f)->text(), QString::fromUtf8(c.text)) << "the text stays for mending";

@@ -123,6 +123,7 @@ TEST_F(StatementsPanel, YearFilterTakesEffectAtTheRefreshPointsOnly) {
 
 // A year the box refuses stays as typed at a refresh, the list as it was; "Cancelar" held down as a
 // hand holds it closes the panel without a word.
+// F5 with a year the box refuses says so, keeps the year as typed and the list as it was.
 TEST_F(StatementsPanel, ARefusedYearStaysAsTypedAndTheHeldCancelClosesThePanel) {
     bool closed = false;
     WithPanel(0, "A-1", [&](W& f) {
@@ -131,7 +132,12 @@ TEST_F(StatementsPanel, ARefusedYearStaysAsTypedAndTheHeldCancelClosesThePanel) 
         QApplication::processEvents();
         year->selectAll();
         QTest::keyClicks(year, "8.5");
+        tdb.dialogs().clear();
         test::PressKey(year, Qt::Key_F5);
+        test::LetEventsEnd();
+        ASSERT_EQ(tdb.dialogs().texts().size(), 1u);
+        EXPECT_EQ(tdb.dialogs().texts()[0].rfind("Número inválido", 0), 0u) << tdb.dialogs().texts()[0];
+        EXPECT_EQ(QApplication::focusWidget(), year);
         EXPECT_EQ(year->text(), "8.5");
         EXPECT_EQ(Periods(f).size(), 4u);
         tdb.dialogs().clear();

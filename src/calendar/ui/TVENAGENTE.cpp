@@ -90,8 +90,6 @@ void TVENAGENTE::GXObjDsp(int& year, int& month, int& dayGroup) {
     // The key goes back as it came: the form edits one row and moves only on its own.
 }
 
-void TVENAGENTE::gx_Init_all() { reportedDate_.reset(); }
-
 void TVENAGENTE::loadPictures() {
     background_->load();
     shell::SetButtonPicture(grabo_, QStringLiteral(".\\Grabar.jpg"));
@@ -99,25 +97,12 @@ void TVENAGENTE::loadPictures() {
 }
 
 bool TVENAGENTE::checkRule(int field) {
+    // The date box refuses a text that is no date before any check runs; the field's own check
+    // stands for a date read some other way.
     if (field != kFieldDate || !dateError())
         return true;
-    // The box complains itself when the focus leaves it; a confirm from the menu while the
-    // focus stays in it is reported here.
-    if (reportedDate_ != edtGXA165_->text())
-        dialogs().message("Fecha inválida", BoxIcon::None, shortName().toStdString());
+    dialogs().message("Fecha inválida", BoxIcon::None, shortName().toStdString());
     return false;
-}
-
-bool TVENAGENTE::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == edtGXA165_) {
-        if (event->type() == QEvent::FocusOut) {
-            if (!edtGXA165_->isValidText() && edtGXA165_->isEnabled() && !edtGXA165_->calendar())
-                reportedDate_ = edtGXA165_->text();
-        } else if (event->type() == QEvent::FocusIn) {
-            reportedDate_.reset();
-        }
-    }
-    return TransactionForm::eventFilter(watched, event);
 }
 
 void TVENAGENTE::GXMoveMnu(int code) {

@@ -5,7 +5,6 @@
 
 #include "shell/TransactionForm.h"
 
-#include <optional>
 
 class QPushButton;
 
@@ -30,10 +29,8 @@ public:
     void GXMoveMnu(int code) override;
 
 protected:
-    void gx_Init_all() override;
     void loadPictures() override;
     bool checkRule(int field) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void selectThroughPrompt();
@@ -46,8 +43,6 @@ private:
     shell::BackgroundPicture* background_;
     QPushButton* grabo_;
     QPushButton* cancel_;
-    // The unreadable date text already complained about, so one mistake gives one message.
-    std::optional<QString> reportedDate_;
 };
 
 }  // namespace tarvi::calendar

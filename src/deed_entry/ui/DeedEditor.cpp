@@ -505,16 +505,7 @@ bool DeedEditor::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void DeedEditor::leaveDate() {
-    if (!edtGXVPcabfecha_->isValidText()) {
-        // The box says "Fecha inválida" itself and keeps the focus; the date is gone.
-        pcabFecha_ = EmptyDate;
-        QPointer<shell::DateBox> box(edtGXVPcabfecha_);
-        QTimer::singleShot(0, this, [box] {
-            if (box)
-                box->clear();
-        });
-        return;
-    }
+    // A text that is no date is never left: the box refuses the leave and keeps it to be mended.
     pcabFecha_ = edtGXVPcabfecha_->value();
     const bool outside = pcabFecha_.isEmpty() ? mode_ == Mode::Modify
                                               : pcabFecha_.year() != statement_.year ||

@@ -232,6 +232,7 @@ void WCARGAPADRONMODIF::leaveCertificate() {
 
 void WCARGAPADRONMODIF::leaveShare() {
     readBoxes();
+    revalue();
     display();
     if (v_.parteInd <= Money{})
         dialogs().message("No tiene Parte Indivisa", BoxIcon::Information);
@@ -239,6 +240,7 @@ void WCARGAPADRONMODIF::leaveShare() {
 
 void WCARGAPADRONMODIF::leaveType() {
     readBoxes();
+    revalue();
     display();
     if (!IsPropertyType(v_.tInmue))
         dialogs().message("Debe ingresar R ó U", BoxIcon::Information);
@@ -252,29 +254,32 @@ void WCARGAPADRONMODIF::leaveFiscalValuation() {
     } else if (v_.valFis <= Money{}) {
         display();
         dialogs().message("Debe Ingresar Valuación Fiscal!", BoxIcon::Information);
-    } else {
-        v_.vir = ReferenceValuation(v_.tInmue, v_.valFis, v_.parteInd);
     }
+    revalue();
     display();
 }
 
 void WCARGAPADRONMODIF::leavePrice() {
     readBoxes();
-    if (v_.precCon <= Money{} && PriceRequired(operaNro_)) {
-        display();
-        dialogs().message("No tiene Precio de Operación", BoxIcon::Information);
-    } else {
-        v_.importe = FinalBase(v_.vir, v_.precCon, operaNro_);
-    }
+    revalue();
     display();
+    if (v_.precCon <= Money{} && PriceRequired(operaNro_))
+        dialogs().message("No tiene Precio de Operación", BoxIcon::Information);
+}
+
+void WCARGAPADRONMODIF::revalue() {
+    // The VIR follows type, valuation and share as soon as they give one, and the base follows
+    // the VIR and the price, whatever order the boxes were filled in: the screen shows what a save
+    // stores.
+    if (IsPropertyType(v_.tInmue) && v_.valFis > Money{})
+        v_.vir = ReferenceValuation(v_.tInmue, v_.valFis, v_.parteInd);
+    v_.importe = FinalBase(v_.vir, v_.precCon, operaNro_);
 }
 
 bool WCARGAPADRONMODIF::save() {
     readBoxes();
     // VIR and base from the values on screen now, whatever box was left last.
-    if (IsPropertyType(v_.tInmue) && v_.valFis > Money{})
-        v_.vir = ReferenceValuation(v_.tInmue, v_.valFis, v_.parteInd);
-    v_.importe = FinalBase(v_.vir, v_.precCon, operaNro_);
+    revalue();
     display();
 
     const std::vector<std::string> refusals = CheckParcelForSave(v_);

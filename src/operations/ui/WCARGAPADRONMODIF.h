@@ -60,6 +60,8 @@ private:
     void leaveType();
     void leaveFiscalValuation();
     void leavePrice();
+    // The VIR from type, valuation and share once they give one, and the base from VIR and price.
+    void revalue();
     DeedKey deed() const;
 
     std::string agent_;

@@ -504,7 +504,7 @@ void WNUEVAOPERA::picker() {
 }
 
 void WNUEVAOPERA::save() {
-    if (!shell::BoxesPass(this) || !shell::FileTextsPass(this, dialogs()))
+    if (!shell::BoxesPass(this))
         return;
     readEditing();
     SaveCheck check = calc_->save(codeInBox_, notary());

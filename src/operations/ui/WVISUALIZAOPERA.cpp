@@ -376,12 +376,12 @@ void WVISUALIZAOPERA::display() {
     edtGXVPcabesano_->setIntValue(deed_.year);
     edtGXVPcabesbis_->setIntValue(deed_.bis);
     setList(cmbGXVPcabespro_, Q(deed_.protocol));
-    edtGXVPdetprovin_->setText(Q(ToUpper(line_.provin)));
+    edtGXVPdetprovin_->setValue(ToUpper(line_.provin));
     edtGXVOperaimpfijo2_->setValue(fixed2_);
     setList(cmbGXVOperatipo2_, type2_);
     edtGXVOperanro_->setIntValue(line_.operaNro);
-    edtGXVOperadescrip_->setText(Q(ToUpper(descrip_)));
-    edtGXVOperacalculo_->setText(Q(ToUpper(calculo_)));
+    edtGXVOperadescrip_->setValue(ToUpper(descrip_));
+    edtGXVOperacalculo_->setValue(ToUpper(calculo_));
     edtGXVPdetfecinst_->setValue(line_.fecInst);
     setList(cmbGXVPdetsujeto_, line_.sujeto);
     setList(cmbGXVPdettipexe_, line_.tipExe);

@@ -78,14 +78,7 @@ void WDATOS::buildScreen() {
     edtGXVMaelet_ = fields_.bind(Sized(new UpperBox(QStringLiteral("edtGXVMaelet")), 2), &R::maeLet);
     edtGXVMaerec_ = fields_.bind(new NumberBox(QStringLiteral("edtGXVMaerec"), 1, 0, "0"), &R::maeRec);
     edtGXVMaereg_ = fields_.bind(new NumberBox(QStringLiteral("edtGXVMaereg"), 6, 0, "#####0;-####0"), &R::maeReg);
-    // A typed text that is no date stays for the person to mend (the box says "Fecha inválida").
-    edtGXVMaefecini_ = fields_.bindWith(
-        new DateBox(QStringLiteral("edtGXVMaefecini")), &R::maeFecIni,
-        [](DateBox* box, Date d) {
-            if (box->isValidText() || box->value() != d)
-                box->setValue(d);
-        },
-        [](DateBox* box, Date& d) { shell::ReadFromBox(box, d); });
+    edtGXVMaefecini_ = fields_.bind(new DateBox(QStringLiteral("edtGXVMaefecini")), &R::maeFecIni);
     edtGXVMaecalle_ = fields_.bind(Sized(new UpperBox(QStringLiteral("edtGXVMaecalle")), 30), &R::maeCalle);
     edtGXVMaepuerta_ = fields_.bind(new NumberBox(QStringLiteral("edtGXVMaepuerta"), 5, 0, "####0;-###0"), &R::maePuerta);
     edtGXVMaepiso_ = fields_.bind(Sized(new TextBox(QStringLiteral("edtGXVMaepiso")), 3), &R::maePiso);
@@ -465,11 +458,9 @@ bool WDATOS::runSaveChecks() {
 }
 
 bool WDATOS::save() {
-    readBoxes();
-    if (!shell::FileTextsPass(this, dialogs())) {
-        display();
+    if (!shell::BoxesPass(this))
         return false;
-    }
+    readBoxes();
     if (!runSaveChecks()) {
         display();
         return false;

@@ -185,9 +185,9 @@ void WDATOSCONTRIB::leaveNumber() {
 }
 
 bool WDATOSCONTRIB::save() {
-    readBoxes();
-    if (!shell::FileTextsPass(this, dialogs()))
+    if (!shell::BoxesPass(this))
         return false;
+    readBoxes();
     const TaxpayerSaveCheck check = CheckTaxpayerForSave(rec_, static_cast<TaxpayerMode>(frAV27Xtipo_));
     // Back to the first box in error, so the user can type the correction at once. Focused
     // before the messages: closing a message gives the focus back to where it was when it opened.
