@@ -215,12 +215,4 @@ bool BoxesPass(QWidget* form, bool dates = true);
 // Puts the focus in `box` and says `refusal`, so the correction is typed where it belongs.
 void SayFileTextRefusal(TextBox* box, Dialogs& dialogs, const std::string& refusal);
 
-// Evaluates the calculator's line for a box of `digits` digits and `decimals` decimals: numbers
-// written as in the box (ParseNumberText), + - * / and parentheses, computed exactly and rounded
-// once, half away from zero, to the box's decimals. Read as the box reads its text:
-// readable == false for a line that is no expression or divides by zero, with tooManyDecimals
-// for an operand written with more decimals than the box holds and tooManyWholeDigits for an
-// operand or a result beyond its whole digits.
-ParsedNumber EvaluateExpression(const std::string& text, int digits, int decimals);
-
 }  // namespace tarvi::shell
