@@ -6,7 +6,7 @@ build="${TARVI_BUILD_DIR:-$here/build}"
 
 packages=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev qt6-translations-l10n libsqlcipher-dev
+  qt6-base-dev qt6-translations-l10n libsqlcipher-dev libgmp-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-crosextra-carlito fonts-wine fonts-liberation2 fonts-dejavu-core
   xvfb xauth poppler-utils

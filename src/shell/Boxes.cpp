@@ -1,8 +1,8 @@
 #include "shell/Boxes.h"
-#include "common/WideInt.h"
 
 #include <algorithm>
 
+#include "common/Expression.h"
 #include "common/FileText.h"
 #include "common/Format.h"
 #include "shell/AfterPress.h"
@@ -20,7 +20,6 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-#include <cctype>
 #include <functional>
 #include <memory>
 
@@ -126,157 +125,7 @@ QWidget* MakePopup(QWidget* box) {
     return popup;
 }
 
-
-Wide Gcd(Wide a, Wide b) {
-    if (a < 0) a = -a;
-    if (b < 0) b = -b;
-    while (b != 0) {
-        const Wide r = a % b;
-        a = b;
-        b = r;
-    }
-    return a;
-}
-
-// An exact fraction: the calculator's figures are the person's, so 1/3*3 is 1 and a sum of
-// cents is never a cent off. den > 0. A figure too large for 128 bits is far beyond any box.
-struct Fraction {
-    Wide num = 0;
-    Wide den = 1;
-};
-
-Fraction Reduced(Wide num, Wide den) {  // den != 0
-    if (den < 0) {
-        num = -num;
-        den = -den;
-    }
-    const Wide g = Gcd(num, den);
-    return {num / g, den / g};
-}
-
-// Recursive descent over + - * / and parentheses; each number is read as the box reads its
-// text, with the box's digits and decimals.
-struct Parser {
-    const std::string& s;
-    int digits;
-    int decimals;
-    size_t i = 0;
-    bool ok = true;
-    bool tooManyDecimals = false;
-    bool tooManyWholeDigits = false;
-
-    void skip() { while (i < s.size() && s[i] == ' ') ++i; }
-    Fraction tooLarge() {
-        ok = false;
-        tooManyWholeDigits = true;
-        return {};
-    }
-    Fraction add(const Fraction& a, const Fraction& b, bool subtract) {
-        Wide x = 0, y = 0, n = 0, d = 0;
-        if (__builtin_mul_overflow(a.num, b.den, &x) || __builtin_mul_overflow(b.num, a.den, &y) ||
-            (subtract ? __builtin_sub_overflow(x, y, &n) : __builtin_add_overflow(x, y, &n)) ||
-            __builtin_mul_overflow(a.den, b.den, &d))
-            return tooLarge();
-        return Reduced(n, d);
-    }
-    Fraction multiply(const Fraction& a, const Fraction& b, bool divide) {
-        const Wide bn = divide ? b.den : b.num;
-        const Wide bd = divide ? b.num : b.den;
-        if (bd == 0) {
-            ok = false;  // a division by zero
-            return {};
-        }
-        // Reduced crosswise first, so the products stay as small as the figures allow.
-        const Wide g1 = std::max<Wide>(Gcd(a.num, bd), 1), g2 = std::max<Wide>(Gcd(bn, a.den), 1);
-        Wide n = 0, d = 0;
-        if (__builtin_mul_overflow(a.num / g1, bn / g2, &n) || __builtin_mul_overflow(a.den / g2, bd / g1, &d))
-            return tooLarge();
-        return Reduced(n, d);
-    }
-    Fraction primary() {
-        skip();
-        if (i < s.size() && s[i] == '(') {
-            ++i;
-            const Fraction v = sum();
-            skip();
-            if (i < s.size() && s[i] == ')') ++i; else ok = false;
-            return v;
-        }
-        if (i < s.size() && (s[i] == '-' || s[i] == '+')) {
-            const bool neg = s[i++] == '-';
-            const Fraction v = primary();
-            return neg ? Fraction{-v.num, v.den} : v;
-        }
-        const size_t from = i;
-        while (i < s.size() && (std::isdigit(static_cast<unsigned char>(s[i])) || s[i] == '.' || s[i] == ','))
-            ++i;
-        if (i == from) {
-            ok = false;
-            return {};
-        }
-        const ParsedNumber number = ParseNumberText(s.substr(from, i - from), digits, decimals);
-        if (!number.readable) {
-            ok = false;
-            tooManyDecimals = tooManyDecimals || number.tooManyDecimals;
-            tooManyWholeDigits = tooManyWholeDigits || number.tooManyWholeDigits;
-            return {};
-        }
-        return Reduced(number.value.raw(), 10000);
-    }
-    Fraction product() {
-        Fraction v = primary();
-        for (skip(); ok && i < s.size() && (s[i] == '*' || s[i] == '/'); skip()) {
-            const char op = s[i++];
-            const Fraction r = primary();
-            if (ok)
-                v = multiply(v, r, op == '/');
-        }
-        return v;
-    }
-    Fraction sum() {
-        Fraction v = product();
-        for (skip(); ok && i < s.size() && (s[i] == '+' || s[i] == '-'); skip()) {
-            const char op = s[i++];
-            const Fraction r = product();
-            if (ok)
-                v = add(v, r, op == '-');
-        }
-        return v;
-    }
-};
-
 }  // namespace
-
-ParsedNumber EvaluateExpression(const std::string& text, int digits, int decimals) {
-    decimals = std::clamp(decimals, 0, 4);
-    Parser p{text, digits, decimals};
-    const Fraction v = p.sum();
-    p.skip();
-    if (p.ok && p.i != text.size())
-        p.ok = false;
-    if (!p.ok)
-        return {.value = {},
-                .readable = false,
-                .tooManyDecimals = p.tooManyDecimals,
-                .tooManyWholeDigits = p.tooManyWholeDigits};
-    // Rounded once, half away from zero, to the box's decimals; then in ten-thousandths.
-    Wide scale = 1;
-    for (int k = 0; k < decimals; ++k) scale *= 10;
-    const Wide magnitude = v.num < 0 ? -v.num : v.num;
-    Wide scaled = 0;
-    if (__builtin_mul_overflow(magnitude, scale, &scaled))
-        return {.value = {}, .readable = false, .tooManyWholeDigits = true};
-    Wide q = scaled / v.den;
-    if (2 * (scaled % v.den) >= v.den)
-        ++q;
-    const Wide raw = q * (10000 / scale);
-    // The first value beyond the box's whole digits, in ten-thousandths.
-    Wide limit = 10000;
-    for (int k = 0; k < std::max(digits - decimals, 0) && limit <= Wide(INT64_MAX); ++k) limit *= 10;
-    if (raw >= limit || raw > Wide(INT64_MAX))
-        return {.value = {}, .readable = false, .tooManyWholeDigits = true};
-    return {.value = Money::fromRaw(static_cast<std::int64_t>(v.num < 0 ? -raw : raw))};
-}
 
 // ---- TextBox -----------------------------------------------------------------------------
 
@@ -639,11 +488,13 @@ void NumberBox::openCalculator() {
             popup->close();
             return;
         }
-        const ParsedNumber result = EvaluateExpression(line->text().toStdString(), self->digits_, self->decimals_);
+        const Evaluation result = EvaluateExpression(line->text().toStdString(), self->digits_, self->decimals_);
         if (!result.readable) {
             // Said with the calculator set aside, since a message window closes any pop-up, and
             // shown again after it with the line as typed, for the person to mend.
-            const std::string refusal = NumberRefusal(result, self->digits_, self->decimals_);
+            std::string refusal = ExpressionLimitRefusal(result);
+            if (refusal.empty())
+                refusal = NumberRefusal(result, self->digits_, self->decimals_);
             QPointer<QWidget> kept(popup);
             popup->hide();
             if (AppEnv::exists())

@@ -226,12 +226,4 @@ bool BoxesPass(QWidget* form);
 // The box of `form` BoxesPass would stop at, without a word; nullptr when none.
 TextBox* FirstRefusedBox(QWidget* form);
 
-// Evaluates the calculator's line for a box of `digits` digits and `decimals` decimals: numbers
-// written as in the box (ParseNumberText), + - * / and parentheses, computed exactly and rounded
-// once, half away from zero, to the box's decimals. Read as the box reads its text:
-// readable == false for a line that is no expression or divides by zero, with tooManyDecimals
-// for an operand written with more decimals than the box holds and tooManyWholeDigits for an
-// operand or a result beyond its whole digits.
-ParsedNumber EvaluateExpression(const std::string& text, int digits, int decimals);
-
 }  // namespace tarvi::shell

@@ -391,9 +391,10 @@ TEST_F(Boxes, AWholeNumberBoxRefusesAFractionNeverCutsIt) {
 
 // The calculator starts from the box's own text ("150.000,00", as the refusal's hint asks for
 // thousands): Enter on the line as it opens puts that amount back, an operation typed after it
-// is computed exactly and rounded once to the box's decimals. A line it cannot read, or a figure
-// beyond the box's digits, is said and the calculator stays open; given up, the box keeps its
-// text, a refused one included, until the person changes it.
+// is computed exactly and rounded once to the box's decimals. A line it cannot read, a figure
+// beyond the box's digits, or a line longer or deeper than a person writes, is said and the
+// calculator stays open; given up, the box keeps its text, a refused one included, until the
+// person changes it.
 TEST_F(Boxes, TheCalculatorComputesFromTheBoxsOwnTextAndSaysWhatItCannotCompute) {
     auto* f = shell::OpenForm<AmountForm>();
     QApplication::setActiveWindow(&frame);
@@ -419,6 +420,9 @@ TEST_F(Boxes, TheCalculatorComputesFromTheBoxsOwnTextAndSaysWhatItCannotCompute)
         {"/3*3", 1500000000},        // exact: never 149999.99
         {"+0,1+0,2-0,3", 1500000000},
         {"/400000", 3800},           // 0.375 rounded half up: 0.38
+        // Exact through figures beyond any 128-bit integer.
+        {"*99999999*99999999*99999999*99999999*99999999/99999999/99999999/99999999/99999999/99999999",
+         1500000000},
     };
     for (const auto& c : computed) {
         SCOPED_TRACE(c.typed);
@@ -433,10 +437,11 @@ TEST_F(Boxes, TheCalculatorComputesFromTheBoxsOwnTextAndSaysWhatItCannotCompute)
         EXPECT_EQ(f->amount->value(), Money::fromRaw(c.raw));
     }
 
-    // Said, with the calculator open and its line as typed.
+    // Said, with the calculator open and its line as typed or pasted.
     const struct {
-        const char* line;
+        std::string line;
         const char* said;
+        bool pasted = false;
     } refused[] = {
         {"150000*", "Importe inválido"},
         {"1/0", "Importe inválido"},
@@ -444,21 +449,30 @@ TEST_F(Boxes, TheCalculatorComputesFromTheBoxsOwnTextAndSaysWhatItCannotCompute)
         {"12345678901", "Importe inválido: admite hasta 10 cifras enteras."},
         {"9999999999+1", "Importe inválido: admite hasta 10 cifras enteras."},
         {"123456789012345678901234567890", "Importe inválido: admite hasta 10 cifras enteras."},
+        {"2147483648*2147483648*2147483648*2147483648+1", "Importe inválido: admite hasta 10 cifras enteras."},
+        {std::string(200, '1') + "1", "Cuenta inválida: admite hasta 200 caracteres."},
+        {std::string(51, '(') + "1" + std::string(51, ')'), "Cuenta inválida: admite hasta 50 paréntesis anidados."},
+        {std::string(14000, '('), "Cuenta inválida: admite hasta 200 caracteres.", true},
     };
     f->amount->setValue(Money::fromUnits(7));
     for (const auto& c : refused) {
-        SCOPED_TRACE(c.line);
+        SCOPED_TRACE(c.line.substr(0, 120));
         line = OpenCalculator(f->amount);
         ASSERT_NE(line, nullptr);
         line->selectAll();
-        QTest::keyClicks(line, c.line);
+        if (c.pasted) {
+            QApplication::clipboard()->setText(QString::fromStdString(c.line));
+            QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClicks(line, QString::fromStdString(c.line));
+        }
         tdb.dialogs().clear();
         QTest::keyClick(line, Qt::Key_Return);
         QApplication::processEvents();
         EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{c.said});
         ASSERT_NE(f->amount->calculator(), nullptr) << "kept open to mend the line";
         EXPECT_TRUE(f->amount->calculator()->isVisible());
-        EXPECT_EQ(line->text(), QString::fromLatin1(c.line));
+        EXPECT_EQ(line->text(), QString::fromStdString(c.line));
         EscapeCalculator(line);
         EXPECT_EQ(f->amount->calculator(), nullptr);
         EXPECT_EQ(f->amount->text(), "7.00");
@@ -736,41 +750,6 @@ TEST_F(Boxes, ABoxThatOnlyShowsALongTextShowsItsStart) {
     QApplication::processEvents();
     f->upper->showText(description);
     EXPECT_EQ(f->upper->cursorPosition(), description.size()) << "the box being edited";
-}
-
-TEST(Expression, EvaluatesExactlyAndRoundsOnceToTheBoxsDecimals) {
-    constexpr std::int64_t kNo = INT64_MIN;  // not read
-    struct Case {
-        const char* text;
-        int digits, decimals;
-        std::int64_t raw;
-        bool tooManyDecimals = false, tooManyWholeDigits = false;
-    };
-    const Case cases[] = {
-        {"1+2*3", 12, 2, 70000},         {"(1+2)*3", 12, 2, 90000},        {"10/4", 12, 2, 25000},
-        {"-3+1", 12, 2, -20000},         {"2,5*2", 12, 2, 50000},          {"1/0", 12, 2, kNo},
-        {"1+", 12, 2, kNo},              {"abc", 12, 2, kNo},              {"(1", 12, 2, kNo},
-        {"1.234,5*2", 12, 2, 24690000},  {"1,234.5+0,5", 12, 2, 12350000}, {"1.2.3", 12, 2, kNo},
-        {"150.000*2", 12, 2, kNo, true}, {"0,005+1", 12, 2, kNo, true},
-        {"150.000,00*2", 12, 2, 3000000000},
-        {"1/3*3", 12, 2, 10000},         {"2/3", 12, 2, 6700},             {"-2/3", 12, 2, -6700},
-        {"0,125*1", 12, 3, 1250},        {"0,01/2", 12, 2, 100},           {"-0,01/2", 12, 2, -100},
-        {"0,1+0,2", 12, 2, 3000},        {"10/4", 4, 0, 30000},            {"2,5*2", 4, 0, kNo, true},
-        {"9999+1", 4, 0, kNo, false, true}, {"99999", 4, 0, kNo, false, true}, {"9999,994", 6, 3, kNo, false, true},
-        {"9999,995-0,001", 6, 2, kNo, true}, {"999,99+0,005*1", 5, 2, kNo, true},
-        {"999,99+0,01/2", 5, 2, kNo, false, true},  // 999.995 rounds to 1000.00: beyond three whole digits
-        {"99999999*99999999*99999999*99999999*99999999", 8, 0, kNo, false, true},
-        {"99999999*99999999*99999999*99999999*99999999/99999999/99999999/99999999/99999999", 8, 0, kNo, false, true},
-        {"922337203685477", 15, 0, 9223372036854770000},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        const ParsedNumber r = shell::EvaluateExpression(c.text, c.digits, c.decimals);
-        EXPECT_EQ(r.readable, c.raw != kNo);
-        EXPECT_EQ(r.tooManyDecimals, c.tooManyDecimals);
-        EXPECT_EQ(r.tooManyWholeDigits, c.tooManyWholeDigits);
-        EXPECT_EQ(r.value.raw(), c.raw == kNo ? 0 : c.raw);
-    }
 }
 
 }  // namespace
