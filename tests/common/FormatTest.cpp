@@ -154,9 +154,8 @@ TEST(NumberText, Parses) {
 // A number never loses decimals it was typed with: more than its box holds is no number of the
 // box, so "150.000" (one hundred fifty thousand, as offices write it) is never 150.00, and a
 // whole-number box (a code, a year) takes no fraction at all, nor a decimal separator with nothing
-// after it (a length limit cuts "3,5" to "3,"): "12,5" is not 12 nor "3," 3. A box of three or
-// four decimals (a rate) takes them; thousands written with a separator used more than once are
-// thousands in every box.
+// after it: "12,5" is not 12 nor "3," 3. A box of three or four decimals (a rate) takes them;
+// thousands written with a separator used more than once are thousands in every box.
 TEST(NumberText, ANumberWithMoreDecimalsThanItsBoxHoldsIsRefused) {
     constexpr std::int64_t kNo = INT64_MIN;  // refused for too many decimals
     const struct {
