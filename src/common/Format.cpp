@@ -419,6 +419,26 @@ ParsedNumber ParseNumberText(const std::string& text, int digits, int decimals) 
     return {.value = Money::fromRaw(static_cast<std::int64_t>(negative ? -raw : raw))};
 }
 
+ParsedNumber ParseIdNumberText(const std::string& text, int digits) {
+    const std::string t = Trim(text);
+    std::string number;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const char c = t[i];
+        if (c >= '0' && c <= '9')
+            number += c;
+        else if (c != '-' || i == 0 || i + 1 == t.size() || t[i + 1] < '0' || t[i + 1] > '9')
+            return {.value = {}, .readable = false};  // a dash separates two digits, nothing else
+    }
+    const auto firstSignificant = number.find_first_not_of('0');
+    const std::size_t significant = firstSignificant == std::string::npos ? 0 : number.size() - firstSignificant;
+    if (significant > static_cast<std::size_t>(std::clamp(digits, 0, 15)))
+        return {.value = {}, .readable = false, .tooManyWholeDigits = true};
+    std::int64_t units = 0;
+    for (std::size_t i = firstSignificant == std::string::npos ? number.size() : firstSignificant; i < number.size(); ++i)
+        units = units * 10 + (number[i] - '0');
+    return {.value = Money::fromUnits(units)};
+}
+
 std::string PeriodText(int year, int month, int sequence) {
     return FormatFixed(std::int64_t{year}, 4, 0) + "/" + (month >= 0 && month < 100 ? twoDigits(month)
                                                             : FormatFixed(std::int64_t{month}, 2, 0)) +

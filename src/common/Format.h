@@ -59,6 +59,13 @@ struct ParsedNumber {
 };
 ParsedNumber ParseNumberText(const std::string& text, int digits, int decimals);
 
+// The text of an identification number (CUIT, CUIL, CDI) of at most `digits` digits: digits
+// that dashes may separate ("20-12345678-6" and "20123456786" are the same number). Blank
+// reads as 0. A sign, a dash with no digit on either side ("-20123456789", "20-", "20--1"),
+// a "." or "," or any other character is no identification number (readable == false, value
+// 0); more digits than `digits` is tooManyWholeDigits, never read as another number.
+ParsedNumber ParseIdNumberText(const std::string& text, int digits);
+
 // Period text "2024/03-0" (9 characters) and period number 2024030 (YYYYMMS).
 std::string PeriodText(int year, int month, int sequence);
 std::int64_t PeriodNumber(int year, int month, int sequence);

@@ -550,12 +550,12 @@ ScreenEffects PerceptionCalculator::leaveResolutionYear(int year) {
 
 ScreenEffects PerceptionCalculator::leaveExemptionPercent(Money perCent) {
     ScreenEffects fx;
-    const Money clamped = std::clamp(perCent, Money{}, Money::fromUnits(100));
-    fx.beep = clamped != perCent;
-    v_.pDetPorExe = clamped;
+    if (perCent < Money{} || perCent > Money::fromUnits(100))
+        return fx;
+    v_.pDetPorExe = perCent;
     const int code = v_.operaNro;
     const int n = v_.pDetCantAno;
-    if (clamped > Money{}) {
+    if (perCent > Money{}) {
         const bool valued = v_.pDetValFis > Money{};
         if (valued)
             valuationSequence(fx);

@@ -20,8 +20,8 @@
 // lineToStore().
 // Each call returns ScreenEffects: the panel applies them in this order: controls shown or
 // hidden, locked or unlocked, captions, then shows every value of values() again, then the
-// status text, the messages in order (information boxes with the application title), the beep,
-// the focus, and closes itself after the event when closeAfterEvent is set.
+// status text, the messages in order (information boxes with the application title), the
+// focus, and closes itself after the event when closeAfterEvent is set.
 // Each event recomputes from the values at hand and overwrites the results; nothing is
 // recomputed at save.
 #pragma once
@@ -65,7 +65,6 @@ struct ScreenEffects {
     std::optional<std::string> statusText;       // the status bar's third panel
     std::vector<std::string> messages;           // information boxes, in order
     std::string focus;                           // control to focus; empty: focus stays
-    bool beep = false;                           // a value was clamped
     bool closeAfterEvent = false;                // the panel closes after this event
 };
 
@@ -153,7 +152,8 @@ public:
     // cmbGXVPdettipexe clicked; edtGXVPdetresano left.
     ScreenEffects clickExemptionKind(int kind);
     ScreenEffects leaveResolutionYear(int year);
-    // edtGXVPdetporexe left; the per cent is clamped to 0..100 with a beep.
+    // edtGXVPdetporexe left. A per cent outside 0..100 (its box refuses it) is not taken and
+    // nothing is computed from it: the values stay as they were.
     ScreenEffects leaveExemptionPercent(Money perCent);
     ScreenEffects leaveValuation(Money valuation);
     ScreenEffects leaveBase(Money base);

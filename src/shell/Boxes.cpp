@@ -76,37 +76,38 @@ std::string ThousandsExample(int whole) {
 }
 
 // What a number box (and its calculator) says of a number it cannot hold, with a word on how to
-// write it: thousands written with a single separator ("150.000") are the most frequent case.
-// An amount says "Importe inválido", a whole number (a year, a code, a count) "Número inválido".
-std::string NumberRefusal(const ParsedNumber& p, int digits, int decimals) {
+// write it: thousands written with a single separator ("150.000") are the most frequent case,
+// where `example` gives a thousand figure the box holds (empty where thousands mean nothing).
+// `noun` is what the box holds: "Importe" for an amount, "Número" for a whole number (a year,
+// a code, a count), or the box's own name.
+std::string NumberRefusal(const ParsedNumber& p, int digits, int decimals, const std::string& noun,
+                          const std::string& example) {
     const int whole = std::max(digits - decimals, 0);
+    const std::string said = noun + " inválido";
     if (decimals == 0) {
         if (p.tooManyDecimals && p.tooManyWholeDigits)
-            return "Número inválido: admite sólo números enteros de hasta " + Count(whole, "cifra", "cifras") + ".";
+            return said + ": admite sólo números enteros de hasta " + Count(whole, "cifra", "cifras") + ".";
         if (p.tooManyWholeDigits)
-            return "Número inválido: admite hasta " + Count(whole, "cifra", "cifras") + ".";
-        if (p.tooManyDecimals) {
-            const std::string example = ThousandsExample(whole);
-            return "Número inválido: admite sólo números enteros." +
+            return said + ": admite hasta " + Count(whole, "cifra", "cifras") + ".";
+        if (p.tooManyDecimals)
+            return said + ": admite sólo números enteros." +
                    (example.empty() ? std::string() : " Para miles escriba " + example + ".");
-        }
-        return "Número inválido";
+        return said;
     }
     const std::string wholeCount = Count(whole, "cifra entera", "cifras enteras");
     const std::string decimalCount = Count(decimals, "decimal", "decimales");
     if (p.tooManyDecimals && p.tooManyWholeDigits)
-        return "Importe inválido: admite hasta " + wholeCount + " y " + decimalCount + ".";
+        return said + ": admite hasta " + wholeCount + " y " + decimalCount + ".";
     if (p.tooManyWholeDigits)
-        return "Importe inválido: admite hasta " + wholeCount + ".";
+        return said + ": admite hasta " + wholeCount + ".";
     if (p.tooManyDecimals) {
-        const std::string example = ThousandsExample(whole);
         if (example.empty())
-            return "Importe inválido: admite hasta " + decimalCount + ".";
-        return "Importe inválido: admite hasta " + decimalCount + ". Para miles escriba " + example + " o " +
+            return said + ": admite hasta " + decimalCount + ".";
+        return said + ": admite hasta " + decimalCount + ". Para miles escriba " + example + " o " +
                example.substr(0, example.size() - 3) + "." + example.substr(example.size() - 3) + "," +
                std::string(static_cast<std::size_t>(decimals), '0') + ".";
     }
-    return "Importe inválido";
+    return said;
 }
 
 QDate ToQDate(Date d) { return d.isEmpty() ? QDate::currentDate() : QDate(d.year(), d.month(), d.day()); }
@@ -286,6 +287,7 @@ NumberBox::NumberBox(const QString& objectName, int digits, int decimals, std::s
     : TextBox(objectName, parent), digits_(digits), decimals_(decimals), picture_(std::move(picture)) {
     setAlignment(Qt::AlignRight);
     setContextMenuPolicy(Qt::NoContextMenu);  // the right button opens the calculator
+    QLineEdit::setMaxLength(kTextLimit);
     // The value held: what the program shows, and what the box holds when the user enters it.
     connect(this, &QLineEdit::textChanged, this, [this] {
         if (!hasFocus())
@@ -296,15 +298,22 @@ NumberBox::NumberBox(const QString& objectName, int digits, int decimals, std::s
 const ParsedNumber& NumberBox::parsed() const {
     const QString shown = text();
     if (!hasParsed_ || shown != parsedText_) {
-        parsed_ = ParseNumberText(shown.toStdString(), digits_, decimals_);
+        parsed_ = read(shown.toStdString());
         parsedText_ = shown;
         hasParsed_ = true;
     }
     return parsed_;
 }
 
+ParsedNumber NumberBox::read(const std::string& text) const { return ParseNumberText(text, digits_, decimals_); }
+
+bool NumberBox::admits(const ParsedNumber& p) const {
+    return p.readable && (!range_ || (p.value >= Money::fromUnits(range_->lowest) &&
+                                      p.value <= Money::fromUnits(range_->highest)));
+}
+
 void NumberBox::holdReadable() {
-    if (const ParsedNumber& p = parsed(); p.readable)
+    if (const ParsedNumber& p = parsed(); admits(p))
         held_ = p.value;
 }
 
@@ -317,29 +326,43 @@ int NumberBox::shownCharacters() const {
 
 Money NumberBox::value() const {
     const ParsedNumber& p = parsed();
-    return p.readable ? p.value : held_;
+    return admits(p) ? p.value : held_;
 }
 
-void NumberBox::setMaxLength(int characters) {
-    const int whole = std::max(digits_ - decimals_, 1);
-    QLineEdit::setMaxLength(decimals_ > 0 ? characters + (whole - 1) / 3 : characters);
+void NumberBox::setMaxLength(int characters) { QLineEdit::setMaxLength(std::max(characters, kTextLimit)); }
+
+void NumberBox::setRange(int lowest, int highest, std::string name) {
+    range_ = Range{lowest, highest, std::move(name)};
+    holdReadable();
 }
 
 bool NumberBox::isReadable() const { return parsed().readable; }
 
-bool NumberBox::holdsRefusedText() const {
-    if (isReadOnly() || !isEnabled())
-        return false;
-    const ParsedNumber& p = parsed();
-    // A whole-number box refuses only a number it cannot hold: other texts it does not read are
-    // its own (the CUIT box's dashes).
-    return !p.readable && (decimals_ > 0 || p.tooManyDecimals || p.tooManyWholeDigits);
-}
+bool NumberBox::holdsRefusedText() const { return TakesValues(this) && !admits(parsed()); }
 
 std::string NumberBox::textRefusal() const {
     if (!holdsRefusedText())
         return {};
-    return NumberRefusal(parsed(), digits_, decimals_);
+    return refusalOf(parsed());
+}
+
+std::string NumberBox::refusalOf(const ParsedNumber& p) const {
+    const std::string noun = range_ ? range_->name : decimals_ > 0 ? "Importe" : "Número";
+    if (!p.readable)
+        return NumberRefusal(p, digits_, decimals_, noun, thousandsExample());
+    if (!admits(p))
+        return noun + " inválido: admite de " + std::to_string(range_->lowest) + " a " +
+               std::to_string(range_->highest) + ".";
+    return {};
+}
+
+std::string NumberBox::thousandsExample() const {
+    // A whole-number box of up to four digits holds a year or a code, a range below a thousand a
+    // per cent: nobody writes them in thousands.
+    const int whole = std::max(digits_ - decimals_, 0);
+    if ((decimals_ == 0 && whole < 5) || (range_ && range_->highest < 1000))
+        return {};
+    return ThousandsExample(whole);
 }
 
 void NumberBox::focusInEvent(QFocusEvent* event) {
@@ -348,15 +371,27 @@ void NumberBox::focusInEvent(QFocusEvent* event) {
 }
 
 void NumberBox::setValue(Money v) {
+    // A form shows its values again after its rules: the value read back from a box that holds a
+    // refused text is the one it held, and the text stays to be mended.
+    if (v == held_ && holdsRefusedText())
+        return;
+    showValue(v);
+}
+
+void NumberBox::showValue(Money v) {
     if (!hasShown_ || v != shownValue_) {
-        shownText_ = QString::fromStdString(picture_.empty() ? FormatPicture(v, decimals_ > 0 ? "0.00" : "0")
-                                                             : FormatPicture(v, picture_))
-                         .trimmed();
+        shownText_ = shownText(v);
         shownValue_ = v;
         hasShown_ = true;
     }
     showText(shownText_);
     holdReadable();
+}
+
+QString NumberBox::shownText(Money v) const {
+    return QString::fromStdString(picture_.empty() ? FormatPicture(v, decimals_ > 0 ? "0.00" : "0")
+                                                   : FormatPicture(v, picture_))
+        .trimmed();
 }
 
 void NumberBox::keyPressEvent(QKeyEvent* event) {
@@ -489,12 +524,12 @@ void NumberBox::openCalculator() {
             return;
         }
         const Evaluation result = EvaluateExpression(line->text().toStdString(), self->digits_, self->decimals_);
-        if (!result.readable) {
+        std::string refusal = ExpressionLimitRefusal(result);
+        if (refusal.empty())
+            refusal = self->refusalOf(result);
+        if (!refusal.empty()) {
             // Said with the calculator set aside, since a message window closes any pop-up, and
             // shown again after it with the line as typed, for the person to mend.
-            std::string refusal = ExpressionLimitRefusal(result);
-            if (refusal.empty())
-                refusal = NumberRefusal(result, self->digits_, self->decimals_);
             QPointer<QWidget> kept(popup);
             popup->hide();
             if (AppEnv::exists())
@@ -507,7 +542,7 @@ void NumberBox::openCalculator() {
             }
             return;
         }
-        self->setValue(result.value);
+        self->showValue(result.value);
         emit self->valuePicked();
         popup->close();
     });

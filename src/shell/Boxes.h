@@ -2,22 +2,24 @@
 // is selected when the box gets the focus.
 //   TextBox   plain text
 //   UpperBox  each typed character upper-cased
-//   NumberBox digits, ".", ",", "-" and control keys only; read by ParseNumberText with its
-//             digits and decimals; shown with its display picture; right button: calculator
-//             (none on a locked box); a paste or a drop is taken whole or not at all. An amount
-//             (a box with decimals) whose text is no number, or any number the box cannot hold
-//             (more decimals or whole digits than it has, a decimal separator in a whole-number
-//             box), is refused ("Importe inválido", "Número inválido" in a whole-number box, with
-//             a hint on what the box holds; plain box captioned with the form's short name):
-//             never cut, rounded nor clamped
+//   NumberBox digits, ".", ",", "-" and control keys only, every one typed taken (no length
+//             cuts a number short); read by ParseNumberText with its digits and decimals; shown
+//             whole with its display picture; right button: calculator (none on a locked box); a
+//             paste or a drop is taken whole or not at all. A text that is no number, or any
+//             number the box cannot hold (more decimals or whole digits than it has, a decimal
+//             separator in a whole-number box, a figure outside its range), is refused ("Importe
+//             inválido", "Número inválido" in a whole-number box, or the box's own name, with a
+//             hint on what the box holds; plain box captioned with the form's short name): never
+//             cut, rounded nor clamped
 //   DateBox   "dd/mm/yyyy"; a text that is no date is refused ("Fecha inválida", plain box
 //             captioned with the form's short name); right button: calendar (none on a locked box)
 // A box holding a text it refuses (those above, and a text the submission file cannot carry in a
 // box marked with setFileText) cannot be left: the form sees no leave (none of its rules runs),
 // the refusal is said, the focus and the typed text stay, and the value the box held before is
-// what the form reads meanwhile. Tab and Enter refuse at once; a leave made by a mouse press is
-// judged once the click is over (AfterPress), and not at all when the click closed the form.
-// BoxesPass refuses every save, confirm and refresh of a form the same way.
+// what the form reads meanwhile, and what a re-show of the form's values leaves in place. Tab
+// and Enter refuse at once; a leave made by a mouse press is judged once the click is over
+// (AfterPress), and not at all when the click closed the form. BoxesPass refuses every save,
+// confirm and refresh of a form the same way.
 // objectName is the control's name ("edtGXVVs").
 #pragma once
 
@@ -33,6 +35,7 @@
 #include <QLineEdit>
 #include <QPointer>
 
+#include <optional>
 #include <string>
 
 #include <QCalendarWidget>
@@ -118,18 +121,27 @@ public:
     // digits in all and decimals among them; picture used by setValue ("###0;-##0").
     NumberBox(const QString& objectName, int digits, int decimals, std::string picture,
               QWidget* parent = nullptr);
-    // ParseNumberText of the text; while the text is no number of the box, the value it held
+    // The number the text reads as; while the text is no number of the box, the value it held
     // before.
     Money value() const;
     bool isReadable() const;
     std::int64_t intValue() const { return value().units(); }
+    // Shows `v` whole, by the picture. While the box holds a text it refuses, showing again the
+    // value it held (what a form read back from it) leaves that text for the person to mend;
+    // any other value is set on purpose and shows.
     void setValue(Money v);
     void setIntValue(std::int64_t v) { setValue(Money::fromUnits(v)); }
     int digits() const { return digits_; }
     int decimals() const { return decimals_; }
-    // The longest text typed: `characters` as the form's picture counts them and, in an amount,
-    // room for the thousands separators a clerk writes ("1.234.567,89").
+    // A form's designed length does not limit a number box: every key typed is taken and the
+    // refusal rule judges the text when the box is left, so "999.999.999,99" is never cut to
+    // "999.999.999,9". The box keeps only a sanity limit far above any number it can hold.
     void setMaxLength(int characters);
+    static constexpr int kTextLimit = 64;
+    // The figures the box admits besides its digits, in whole units: a number outside them is
+    // refused when left, never changed to the nearest that fits; `name` is what the box holds,
+    // as its refusals say it ("Porcentaje inválido: admite de 0 a 100.").
+    void setRange(int lowest, int highest, std::string name);
     // The calculator pop-up (right button): its line starts with the box's text; Enter puts the
     // result in the box, or says why the line cannot stand and keeps the calculator open for the
     // person to mend it; closed without a result, the box keeps its text. nullptr when closed.
@@ -143,16 +155,30 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     int shownCharacters() const override;
-    // "Importe inválido" or "Número inválido", with a hint on what the box holds, for an amount
-    // that is no amount of the box or a number it cannot hold (a fraction or a separator in a
-    // whole-number box, more whole digits than it has); empty when the text can stand.
+    // How the box reads a text: ParseNumberText with its digits and decimals.
+    virtual ParsedNumber read(const std::string& text) const;
+    // What the box says of a number read (its text, or its calculator's result) that it does not
+    // admit ("Importe inválido", "Número inválido" with a hint on what the box holds); empty for
+    // a number it admits.
+    virtual std::string refusalOf(const ParsedNumber& p) const;
+    // The text that shows `v`: by the picture.
+    virtual QString shownText(Money v) const;
+    // refusalOf the box's text while the person can type in it.
     std::string textRefusal() const override;
     bool speaksForItsForm() const override { return true; }
     bool helperOpen() const override { return popup_ != nullptr; }
 
 private:
-    // A box the user can type in whose text cannot stand.
+    bool admits(const ParsedNumber& p) const;
+    // A box the user can type in whose text cannot stand: no number of the box, or a number it
+    // cannot hold (a fraction or a separator in a whole-number box, more whole digits than it
+    // has, a figure outside its range).
     bool holdsRefusedText() const;
+    // setValue without its care for a refused text: the calculator's result is put on purpose.
+    void showValue(Money v);
+    // How a thousand figure is written in the box ("150000"), for the hint of a refusal; empty
+    // where thousands mean nothing (a year, a code, a per cent).
+    std::string thousandsExample() const;
     void holdReadable();
     // A text dropped on the box while another control has the focus: the box is entered as by
     // a click, then takes the text as a paste over its own.
@@ -164,6 +190,12 @@ private:
     int digits_;
     int decimals_;
     std::string picture_;
+    struct Range {
+        int lowest;
+        int highest;
+        std::string name;
+    };
+    std::optional<Range> range_;
     QPointer<QWidget> popup_;
     Money held_;  // the value shown by the program, or held when the user entered the box
     mutable QString parsedText_;
@@ -213,8 +245,8 @@ private:
 bool TakesValues(const QLineEdit* box);
 
 // Pastes `text` into `box` over its selection. A number box takes a paste whole or not at all:
-// one that does not fit its length beeps and leaves the box as it was, so a pasted amount is
-// never cut short ("12.345.678,905" taken as "12.345.678,90"). false when not taken.
+// one beyond its sanity limit beeps and leaves the box as it was, so a pasted amount is never
+// cut short ("12.345.678,905" taken as "12.345.678,90"). false when not taken.
 bool PasteInto(QLineEdit* box, const QString& text);
 
 // What every save, confirm, refresh and "Agregar" of `form` asks first: the first box of the form

@@ -154,9 +154,8 @@ TEST(NumberText, Parses) {
 // A number never loses decimals it was typed with: more than its box holds is no number of the
 // box, so "150.000" (one hundred fifty thousand, as offices write it) is never 150.00, and a
 // whole-number box (a code, a year) takes no fraction at all, nor a decimal separator with nothing
-// after it (a length limit cuts "3,5" to "3,"): "12,5" is not 12 nor "3," 3. A box of three or
-// four decimals (a rate) takes them; thousands written with a separator used more than once are
-// thousands in every box.
+// after it: "12,5" is not 12 nor "3," 3. A box of three or four decimals (a rate) takes them;
+// thousands written with a separator used more than once are thousands in every box.
 TEST(NumberText, ANumberWithMoreDecimalsThanItsBoxHoldsIsRefused) {
     constexpr std::int64_t kNo = INT64_MIN;  // refused for too many decimals
     const struct {
@@ -192,6 +191,33 @@ TEST(NumberText, ANumberWithMoreDecimalsThanItsBoxHoldsIsRefused) {
             EXPECT_FALSE(parsed.tooManyWholeDigits);
             EXPECT_EQ(parsed.value.raw(), refused ? 0 : c.raw[decimals]);
         }
+    }
+}
+
+// An identification number is its digits: dashes may separate them anywhere, nothing else may.
+// A sign is no part of it and a separator that separates nothing is a slip, never read as 0.
+TEST(IdNumberText, DashesOnlySeparateTheDigits) {
+    constexpr std::int64_t kNo = -1;  // not read
+    const struct {
+        const char* text;
+        std::int64_t units;
+        bool tooManyDigits = false;
+    } cases[] = {
+        {"20-12345678-6", 20123456786}, {"20123456786", 20123456786}, {"  20-12345678-6 ", 20123456786},
+        {"2012345678-6", 20123456786},  {"27-28413390-6", 27284133906}, {"", 0},
+        {"00020123456786", 20123456786},  // leading zeros are no digits of the number
+        {"-20123456789", kNo},          {"+20123456789", kNo},        {"-2-12345678-6", kNo},
+        {"20-12345678-9.", kNo},        {"20.123.456.789", kNo},      {"20123456789-", kNo},
+        {"20--12345678-9", kNo},        {"20 12345678 9", kNo},       {"-", kNo},
+        {"2O123456789", kNo},
+        {"123456789012", kNo, true},    {"1-23456789012", kNo, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto parsed = tarvi::ParseIdNumberText(c.text, 11);
+        EXPECT_EQ(parsed.readable, c.units != kNo);
+        EXPECT_EQ(parsed.tooManyWholeDigits, c.tooManyDigits);
+        EXPECT_EQ(parsed.value, Money::fromUnits(c.units == kNo ? 0 : c.units));
     }
 }
 

@@ -144,7 +144,6 @@ TEST_F(NomenclatorFormsTest, FiltersNarrowTheList) {
         {"", "\\", "", {}},
         {"", "'; DROP TABLE OPERA; --", "", {}},
         {"", "%%%", "", {19, 44, 7, 9999, 30}},
-        {"abc", "", "", {19, 44, 7, 9999, 30}},     // not a number: no code filter
     };
     int opcion = 1, code = 0;
     withForm(opcion, code, [&](WCONSULTANOMENCLADOR& f) {
@@ -178,9 +177,9 @@ TEST_F(NomenclatorFormsTest, FiltersNarrowTheList) {
     EXPECT_EQ(tdb.dialogs().shown().size(), 0u);
 }
 
-// A code the box cannot hold (more than its four digits, a fraction) is refused where it was typed
-// and stays there to be mended while the message is on screen and after it: never shown as 0 nor
-// taken as 9999.
+// A code the box cannot hold (more than its four digits, a fraction, a text it cannot read) is
+// refused where it was typed and stays there to be mended while the message is on screen and
+// after it: never shown as 0 nor taken as 9999.
 TEST_F(NomenclatorFormsTest, ACodeTheBoxRefusesStaysAsTyped) {
     int opcion = 1, code = 0;
     withForm(opcion, code, [&](WCONSULTANOMENCLADOR& f) {
@@ -190,9 +189,10 @@ TEST_F(NomenclatorFormsTest, ACodeTheBoxRefusesStaysAsTyped) {
             QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
             QApplication::sendEvent(box, &out);
         });
+        // A code is not written in thousands: no word on them.
         const std::pair<const char*, const char*> cases[] = {{"12345", "Número inválido: admite hasta 4 cifras."},
-                                                             {"8.5", "Número inválido: admite sólo números enteros. "
-                                                                     "Para miles escriba 1500."}};
+                                                             {"8.5", "Número inválido: admite sólo números enteros."},
+                                                             {"1-2", "Número inválido"}};
         for (const auto& [typed, said] : cases) {
             SCOPED_TRACE(typed);
             test::TypeOver(box, typed);

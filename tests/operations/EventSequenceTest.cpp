@@ -5,6 +5,7 @@
 
 using namespace tarvi;
 using namespace tarvi::test;
+using operations::OperationValues;
 using operations::PerceptionCalculator;
 using operations::ScreenEffects;
 
@@ -142,24 +143,29 @@ TEST(EventSequenceTest, MultipliersAtTheirEdges) {
         EXPECT_EQ(operations::QuantityMultiplier(q[0]), q[1]) << q[0];
 }
 
-TEST(EventSequenceTest, ExemptionRoundsOnceAndPerCentIsClamped) {
+// A per cent outside 0..100 is no exemption: it is not taken and nothing is computed from it
+// (never the whole tax exempted for a typed 150).
+TEST(EventSequenceTest, ExemptionRoundsOnceAndAPerCentOutsideItsRangeIsNotTaken) {
     CalcFixture f;
     auto calc = f.make(k2024);
     (void)calc->leaveCode(8);  // rate 0.02
     (void)calc->leaveBase(M("0.0025"));  // tax 0.0001 (0.00005 rounded away from zero)
     EXPECT_EQ(calc->values().pDetImpCalc, Money::fromRaw(1));
     (void)calc->leaveBase(M("1234.56"));  // tax 24.6912
-    auto fx = calc->leaveExemptionPercent(M("33.33"));
-    EXPECT_FALSE(fx.beep);
+    (void)calc->leaveExemptionPercent(M("33.33"));
     // 24.6912 * 33.33 / 100 = 8.22957696 -> 8.2296; 24.6912 - 8.2296
     EXPECT_EQ(calc->values().pDetImpCalc, M("16.4616"));
-    fx = calc->leaveExemptionPercent(M("150"));
-    EXPECT_TRUE(fx.beep);
-    EXPECT_EQ(calc->values().pDetPorExe, Money::fromUnits(100));
-    EXPECT_EQ(calc->values().pDetImpSel, Money{});
-    fx = calc->leaveExemptionPercent(M("-5"));
-    EXPECT_TRUE(fx.beep);
-    EXPECT_EQ(calc->values().pDetPorExe, Money{});
+    const OperationValues before = calc->values();
+    for (const char* outside : {"150", "100.01", "-5"}) {
+        SCOPED_TRACE(outside);
+        const ScreenEffects fx = calc->leaveExemptionPercent(M(outside));
+        EXPECT_TRUE(fx.messages.empty());
+        EXPECT_EQ(calc->values().pDetPorExe, M("33.33"));
+        EXPECT_EQ(calc->values().pDetImpCalc, before.pDetImpCalc);
+        EXPECT_EQ(calc->values().pDetImpSel, before.pDetImpSel);
+    }
+    (void)calc->leaveExemptionPercent(M("100"));
+    EXPECT_EQ(calc->values().pDetImpCalc, Money{});
 }
 
 TEST(EventSequenceTest, TaxpayerConditionLayoutAndResolution) {

@@ -217,6 +217,54 @@ TEST_F(PanelTest, ThousandsWrittenWithOneSeparatorAreRefusedNeverStoredAsASmalle
     EXPECT_EQ(stored[0].pDetImpSel, Money::fromUnits(1500));
 }
 
+// An exemption per cent above 100 (or below 0) is refused where it was typed and by the save,
+// never taken as 100: the tax stays that of the per cent before and nothing is stored until a
+// per cent the box admits is typed.
+TEST_F(PanelTest, AnExemptionPerCentOutsideZeroToAHundredIsRefusedNeverClamped) {
+    open([&](shell::FormBase* f) {
+        TypeKeys(f, "edtGXVOperanro", "12");  // rate 1 per cent, minimum 500.00
+        Choose(f, "cmbGXVPdetprovin", QStringLiteral("S"));
+        TypeKeys(f, "edtGXVPdetfecinst", "01/05/2016");
+        Choose(f, "cmbGXVPdetsujeto", 2);
+        TypeKeys(f, "edtGXVPdetvalfis", "100000");
+        const auto& v = static_cast<WNUEVAOPERA*>(f)->calculator()->values();
+        ASSERT_EQ(v.pDetImpSel, Money::fromUnits(1000));
+        auto* perCent = Child<QLineEdit>(f, "edtGXVPdetporexe");
+        const std::string range = "Porcentaje inválido: admite de 0 a 100.";
+        for (const char* typed : {"150", "-5"}) {
+            SCOPED_TRACE(typed);
+            perCent->setFocus(Qt::MouseFocusReason);
+            LetEventsEnd();
+            perCent->selectAll();
+            QTest::keyClicks(perCent, QString::fromLatin1(typed));
+            h.dialogs().clear();
+            QTest::keyClick(perCent, Qt::Key_Tab);
+            LetEventsEnd();
+            ASSERT_EQ(h.dialogs().texts(), std::vector<std::string>{range});
+            EXPECT_EQ(QApplication::focusWidget(), perCent);
+            EXPECT_EQ(perCent->text(), QString::fromLatin1(typed));
+            EXPECT_EQ(v.pDetPorExe, Money{});
+            EXPECT_EQ(v.pDetImpSel, Money::fromUnits(1000)) << "never the whole tax exempted";
+            h.dialogs().clear();
+            Click(f, "Grabo");
+            LetEventsEnd();
+            EXPECT_EQ(h.dialogs().texts(), std::vector<std::string>{range});
+            EXPECT_EQ(QApplication::focusWidget(), perCent);
+            EXPECT_TRUE(lines().empty());
+        }
+        perCent->selectAll();
+        QTest::keyClicks(perCent, "50");
+        QTest::keyClick(perCent, Qt::Key_Tab);
+        LetEventsEnd();
+        EXPECT_EQ(v.pDetImpSel, Money::fromUnits(500));
+        SaveAnswering(f, "Grabo");
+    });
+    const auto stored = lines();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].pDetPorExe, Money::fromUnits(50));
+    EXPECT_EQ(stored[0].pDetImpSel, Money::fromUnits(500));
+}
+
 // Enter from the last field goes on to the save, never back to the code, whose check would
 // start the operation over; Enter there saves.
 TEST_F(PanelTest, EnterFromTheLastFieldGoesToTheSaveAndKeepsTheOperation) {

@@ -241,9 +241,9 @@ TEST_F(ParcelForms, EditorByKeysEnterNeverLandsOnCerrarAndReadsClerksAmounts) {
 TEST_F(ParcelForms, EditorSaveRunsEveryCheckThenSaysNoGraba) {
     Soon<WCARGAPADRONMODIF>([](WCARGAPADRONMODIF& e) {
         Find<QComboBox>(e, "cmbGXVPpadtinmue")->setCurrentIndex(-1);
-        Set(e, "edtGXVPpadparteind", "150");  // beyond the whole share: 100 with a beep
+        Set(e, "edtGXVPpadparteind", "50");
         Click(e, "gxBtn28");
-        EXPECT_EQ(e.values().parteInd, M("100"));
+        EXPECT_EQ(e.values().parteInd, M("50"));
         Set(e, "edtGXVPpadparteind", "0");
         QApplication::processEvents();
         Click(e, "gxBtn28");
@@ -265,6 +265,48 @@ TEST_F(ParcelForms, EditorSaveRunsEveryCheckThenSaysNoGraba) {
     EXPECT_EQ(call.group, 4);  // "Cerrar" gives the parameters back as they came
     EXPECT_EQ(call.line, 0);
     EXPECT_EQ(Groups(), 0);
+}
+
+// A share above the whole is refused where it was typed, and by the save, never taken as 100; a
+// valuation written with its thousands separators at the box's full width is read whole.
+TEST_F(ParcelForms, EditorRefusesAShareAboveTheWholeAndReadsAFullWidthValuation) {
+    const std::string range = "Porcentaje inválido: admite de 0 a 100.";
+    Soon<WCARGAPADRONMODIF>([&](WCARGAPADRONMODIF& e) {
+        Set(e, "edtGXVPpadpadreg", "1");
+        Set(e, "edtGXVPpadpadpad", "4321");
+        Set(e, "edtGXVPpadcert", "77");
+        Set(e, "edtGXVPpadfecreg", "01/03/2018");
+        auto* share = Find<QLineEdit>(e, "edtGXVPpadparteind");
+        test::TypeOver(share, "150");
+        pressKey(Qt::Key_Tab);
+        EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{range});
+        EXPECT_EQ(QApplication::focusWidget(), share);
+        EXPECT_EQ(share->text(), "150");
+        tdb.dialogs().clear();
+        holdClick(Find<QPushButton>(e, "gxBtn28"));
+        EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{range}) << "no check ran, nothing saved";
+        EXPECT_EQ(QApplication::focusWidget(), share);
+        EXPECT_EQ(share->text(), "150");
+        EXPECT_EQ(e.values().parteInd, Money{}) << "never 100";
+
+        tdb.dialogs().clear();
+        test::TypeOver(share, "100");
+        pressKey(Qt::Key_Tab);
+        auto* valuation = Find<QLineEdit>(e, "edtGXVPpadvalfis");
+        test::TypeOver(valuation, "999.999.999,99");
+        pressKey(Qt::Key_Tab);
+        EXPECT_EQ(e.values().valFis, M("999999999.99"));
+        Set(e, "edtGXVPpadpreccon", "1");
+        holdClick(Find<QPushButton>(e, "gxBtn28"));
+        EXPECT_TRUE(tdb.dialogs().texts().empty());
+    });
+    EditorCall call;
+    call.code = 1;
+    RunEditor(call);
+    ParcelValues stored;
+    ASSERT_EQ(ReadParcel(tdb.ctx(), kDeed, call.group, call.line, stored), db::RecordOutcome::Done);
+    EXPECT_EQ(stored.parteInd, M("100"));
+    EXPECT_EQ(stored.valFis, M("999999999.99"));
 }
 
 TEST_F(ParcelForms, EditorLoadsAStoredParcelByItsFullKeyInUpdateMode) {

@@ -5,6 +5,7 @@
 #include "registries/AgentWriter.h"
 #include "registries/ui/WDATOS.h"
 #include "registries/ui/WLOCALIDAD.h"
+#include "shell/IdNumberBox.h"
 #include "shell/Grid.h"
 
 #include <algorithm>
@@ -391,6 +392,51 @@ TEST_F(AgentEditor, EnterGoesThroughTheInputBoxesAndOneClickOnGrabarSaves) {
         EXPECT_EQ(TrimRight(StoredText("S-77", "MaeMail")), "juan@example.com");
         EXPECT_EQ(StoredInt("S-77", "MaeConsAno"), 2013);
     }
+}
+
+// A CUIT with a sign or a stray separator is no CUIT: its box (the agent's and the other
+// notary's) refuses it when left and at the save, keeps it for mending while the form shows its
+// values again after another box's rule, and nothing reaches the file; the CUIT written with its
+// dashes is stored.
+TEST_F(AgentEditor, ACuitWithASignOrAStraySeparatorIsRefusedNeverStored) {
+    bool ran = false;
+    Soon<WDATOS>([&](WDATOS& f) {
+        FillValidAgent(f, "S-1");
+        for (const char* name : {"edtGXVMaecuit", "edtGXVMaetcuit"})
+            for (const char* typed : {"-20123456789", "20-12345678-6."}) {
+                SCOPED_TRACE(std::string(name) + ": " + typed);
+                QLineEdit* box = Box(f, name);
+                test::TypeOver(box, typed);
+                tdb.dialogs().clear();
+                pressKey(Qt::Key_Tab);
+                EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{shell::IdNumberBox::kRefusal});
+                EXPECT_EQ(QApplication::focusWidget(), box);
+
+                // A click on another box runs that box's rule, which shows every value again.
+                tdb.dialogs().clear();
+                holdClick(Box(f, "edtGXVMaenombre"));
+                EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{shell::IdNumberBox::kRefusal});
+                EXPECT_EQ(QApplication::focusWidget(), box);
+                EXPECT_EQ(box->text(), QString::fromLatin1(typed)) << "kept for mending";
+
+                tdb.dialogs().clear();
+                holdClick(Find<QPushButton>(f, "Grabo"));
+                EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{shell::IdNumberBox::kRefusal});
+                EXPECT_EQ(QApplication::focusWidget(), box);
+                EXPECT_EQ(StoredText("S-1", "MaeAgente"), "<none>");
+
+                test::TypeOver(box, "20-12345678-6");
+                pressKey(Qt::Key_Tab);
+            }
+        tdb.dialogs().clear();
+        holdClick(Find<QPushButton>(f, "Grabo"));
+        EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{"Grabado"});
+        ran = true;
+    });
+    Open("", 1);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(StoredInt("S-1", "MaeCuit"), 20123456786);
+    EXPECT_EQ(StoredInt("S-1", "MaeTCuit"), 20123456786);
 }
 
 TEST_F(AgentEditor, LeavingBoxesRunsTheirChecks) {

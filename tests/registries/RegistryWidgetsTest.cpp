@@ -1,4 +1,4 @@
-// The CUIT box: typed with or without dashes, and its calculator.
+// The CUIT box: its calculator and its blank for no CUIT.
 #include "registries/ui/RegistryWidgets.h"
 
 #include <QApplication>
@@ -6,32 +6,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 namespace tarvi::registries {
 namespace {
-
-struct CuitTextCase {
-    const char* text;
-    std::int64_t number;
-};
-
-void PrintTo(const CuitTextCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
-
-class CuitText : public ::testing::TestWithParam<CuitTextCase> {};
-
-TEST_P(CuitText, DashesOnlySeparateTheDigits) {
-    EXPECT_EQ(CuitFromText(GetParam().text), Money::fromUnits(GetParam().number));
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, CuitText,
-                         ::testing::Values(CuitTextCase{"20-12345678-6", 20123456786},
-                                           CuitTextCase{"20123456786", 20123456786},
-                                           CuitTextCase{"  20-12345678-6 ", 20123456786},
-                                           CuitTextCase{"2012345678-6", 20123456786},
-                                           CuitTextCase{"-2-12345678-6", -2123456786},
-                                           CuitTextCase{"", 0},
-                                           CuitTextCase{"123456789012", 99999999999}));  // beyond 11 digits
 
 TEST(CuitBoxTest, TheCalculatorGetsTheNumberNotTheDashedText) {
     CuitBox box(QStringLiteral("edtGXVMaecuit"));

@@ -7,6 +7,8 @@
 #include "registries/ui/WDATOSCONTRIB.h"
 #include "registries/ui/WPADRON.h"
 #include "shell/Grid.h"
+#include "shell/IdNumberBox.h"
+#include "shell/MenuBar.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -183,6 +185,45 @@ TEST_F(TaxpayerForms, LeavingTheNumberBoxTestsCuitAndCuilButNotCdi) {
         int mode = 1;
         WDATOSCONTRIB::GXObjDsp(padron, mode);
     }
+}
+
+// The number typed with its dashes is the number ("27-28413390-6" is never cut to
+// "27-28413390" nor shown as 0); one with a sign or a stray separator is refused where it was
+// typed with a word on how to write it, stays there while the form shows its values again
+// (Acciones > Confirmar), and is never stored.
+TEST_F(TaxpayerForms, TheNumberIsReadWithItsDashesAndOneWithASignIsRefused) {
+    bool ran = false;
+    Soon<WDATOSCONTRIB>([&](WDATOSCONTRIB& e) {
+        Find<QLineEdit>(e, "edtGXVPadronnomcont")->setText("GOMEZ ANA");
+        Find<QComboBox>(e, "cmbGXVPadrontipo")->setCurrentIndex(0);
+        auto* number = Find<QLineEdit>(e, "edtGXVPadroncuitcont");
+        for (const char* typed : {"-20123456789", "27-28413390-6."}) {
+            SCOPED_TRACE(typed);
+            test::TypeOver(number, typed);
+            tdb.dialogs().clear();
+            pressKey(Qt::Key_Tab);
+            EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{shell::IdNumberBox::kRefusal});
+            EXPECT_EQ(QApplication::focusWidget(), number);
+            EXPECT_EQ(number->text(), QString::fromLatin1(typed));
+            frame.menus().actionById(QStringLiteral("Gx_confirm"))->trigger();
+            QApplication::processEvents();
+            EXPECT_EQ(number->text(), QString::fromLatin1(typed)) << "kept for mending";
+            EXPECT_TRUE(e.taxpayer().padronCuitCont.isZero());
+        }
+        test::TypeOver(number, "27-28413390-6");
+        tdb.dialogs().clear();
+        pressKey(Qt::Key_Tab);
+        EXPECT_TRUE(tdb.dialogs().texts().empty());
+        EXPECT_EQ(number->text(), "27284133906");
+        holdClick(Find<QPushButton>(e, "Grabo"));
+        ran = true;
+    });
+    int padron = 3;
+    int mode = 1;
+    WDATOSCONTRIB::GXObjDsp(padron, mode);
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(tdb.dialogs().texts().empty());
+    EXPECT_EQ(Stored(3).padronCuitCont, TaxId(27284133906));
 }
 
 // A wrong CUIT left by a click: on "Grabar" the CUIT's message comes and the one click still

@@ -3,10 +3,12 @@
 
 #include "shell/Boxes.h"
 #include "shell/FormParts.h"
+#include "shell/IdNumberBox.h"
 
 #include <QCalendarWidget>
 #include <QClipboard>
 #include <QMimeData>
+#include <QPushButton>
 #include <QWheelEvent>
 #include <QWindow>
 
@@ -188,20 +190,23 @@ public:
     AmountForm() : FormBase(kName, "NuevaOpera") {
         auto* l = new QVBoxLayout(this);
         amount = new shell::NumberBox("edtImporte", 12, 2, "#########0.00", this);
-        amount->setMaxLength(12);  // and three thousands separators
+        amount->setMaxLength(12);
         years = new shell::NumberBox("edtAnos", 2, 0, "#0", this);
         next = new shell::TextBox("edtSiguiente", this);
         rate = new shell::NumberBox("edtAlicuota", 5, 3, "0.000", this);
         count = new shell::NumberBox("edtCantOtorgantes", 2, 0, "#0", this);
         count->setMaxLength(2);
         valuation = new shell::NumberBox("edtValFis", 11, 2, "########0.00", this);
-        valuation->setMaxLength(12);  // and two thousands separators
+        valuation->setMaxLength(12);
+        year = new shell::NumberBox("edtAno", 4, 0, "###0;-##0", this);
+        year->setMaxLength(4);
         l->addWidget(amount);
         l->addWidget(years);
         l->addWidget(next);
         l->addWidget(rate);
         l->addWidget(count);
         l->addWidget(valuation);
+        l->addWidget(year);
         amount->installEventFilter(this);
     }
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -216,6 +221,7 @@ public:
     shell::NumberBox* rate;
     shell::NumberBox* count;
     shell::NumberBox* valuation;
+    shell::NumberBox* year;
 };
 
 TEST_F(Boxes, AnAmountReadsAsAClerkWritesItAndOneThatIsNoNumberIsRefusedWhenLeft) {
@@ -250,19 +256,73 @@ TEST_F(Boxes, AnAmountReadsAsAClerkWritesItAndOneThatIsNoNumberIsRefusedWhenLeft
         EXPECT_EQ(f->leaves.size(), 1u) << "no rule ran on the text refused";
         EXPECT_EQ(f->amount->value(), Money::fromRaw(12345678900)) << "never a silent 0";
     }
-
-    // Whole-number boxes keep reading a text that is no number as 0, as the filters do.
-    tdb.dialogs().clear();
-    f->years->setFocus();
-    QTest::keyClicks(f->years, "1-2");
-    QTest::keyClick(f->years, Qt::Key_Tab);
-    EXPECT_TRUE(tdb.dialogs().shown().empty());
 }
 
-// Thousands written with one separator ("150.000") are no amount of two decimals: typed, pasted
-// or through the calculator, the box says so, keeps the focus and its value, and runs no rule.
-// A rate box of three decimals takes the same text as its decimals.
-TEST_F(Boxes, AnAmountWithMoreDecimalsThanItsBoxHoldsIsRefusedNeverCut) {
+// A number its box cannot hold, typed or pasted, is refused when left, never cut, rounded nor
+// clamped: thousands written with one separator ("150.000") are no amount of two decimals, more
+// whole digits than the box has are not its largest value. The box says so, keeps the focus, its
+// text and its value, and runs no rule.
+TEST_F(Boxes, ANumberItsBoxCannotHoldIsRefusedNeverCutNorClamped) {
+    auto* f = shell::OpenForm<AmountForm>();
+    QApplication::setActiveWindow(&frame);
+    ASSERT_EQ(QApplication::focusWidget(), f->amount);
+    QTest::keyClicks(f->amount, "150000");
+    QTest::keyClick(f->amount, Qt::Key_Tab);
+    ASSERT_EQ(f->leaves, std::vector<Money>{Money::fromUnits(150000)});
+    test::TypeOver(f->valuation, "123.456.789,99");
+    QTest::keyClick(f->valuation, Qt::Key_Tab);
+    ASSERT_EQ(f->valuation->value(), Money::fromRaw(1234567899900));
+
+    const std::string decimals =
+        "Importe inválido: admite hasta 2 decimales. Para miles escriba 150000 o 150.000,00.";
+    const std::string wholeDigits = "Importe inválido: admite hasta 9 cifras enteras.";
+    const struct {
+        shell::NumberBox* box;
+        const char* text;
+        bool pasted;
+        const std::string& said;
+    } cases[] = {
+        {f->amount, "150.000", false, decimals},
+        {f->amount, "0,005", false, decimals},
+        {f->amount, "250,000", true, decimals},
+        {f->amount, "123.456.789,125", false, decimals},  // a third decimal is never cut to two
+        {f->valuation, "1234567890", false, wholeDigits},
+        {f->valuation, "1.234.567.890", false, wholeDigits},
+        {f->valuation, "1234567890,5", true, wholeDigits},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + (c.pasted ? " pasted in " : " typed in ") + c.box->objectName().toStdString());
+        const Money held = c.box->value();
+        c.box->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        c.box->selectAll();
+        if (c.pasted) {
+            QApplication::clipboard()->setText(QString::fromLatin1(c.text));
+            QTest::keyClick(c.box, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClicks(c.box, c.text);
+        }
+        ASSERT_EQ(c.box->text(), QString::fromLatin1(c.text)) << "every key taken";
+        tdb.dialogs().clear();
+        QTest::keyClick(c.box, Qt::Key_Tab);
+        QApplication::processEvents();
+        ASSERT_EQ(tdb.dialogs().texts(), std::vector<std::string>{c.said});
+        EXPECT_EQ(tdb.dialogs().shown()[0].caption, "NuevaOpera");
+        EXPECT_EQ(QApplication::focusWidget(), c.box);
+        EXPECT_EQ(c.box->text(), QString::fromLatin1(c.text)) << "the text stays for the person to mend";
+        EXPECT_EQ(c.box->value(), held) << "never 999999999.99, 150.00 nor 123456789.12";
+        EXPECT_EQ(f->leaves.size(), 1u) << "no rule ran on the text refused";
+        c.box->selectAll();
+        QTest::keyClicks(c.box, "1");
+        QTest::keyClick(c.box, Qt::Key_Tab);
+        c.box->setValue(held);
+        f->leaves.assign(1, Money::fromUnits(150000));
+    }
+}
+
+// A paste goes in whole, to be judged when the box is left; the calculator reads its numbers as
+// the box does; a rate box of three decimals takes "1.234" as its decimals.
+TEST_F(Boxes, APasteGoesInWholeAndTheCalculatorReadsAsTheBox) {
     auto* f = shell::OpenForm<AmountForm>();
     QApplication::setActiveWindow(&frame);
     ASSERT_EQ(QApplication::focusWidget(), f->amount);
@@ -271,43 +331,19 @@ TEST_F(Boxes, AnAmountWithMoreDecimalsThanItsBoxHoldsIsRefusedNeverCut) {
     ASSERT_EQ(f->leaves, std::vector<Money>{Money::fromUnits(150000)});
     const std::string refusal =
         "Importe inválido: admite hasta 2 decimales. Para miles escriba 150000 o 150.000,00.";
+    f->amount->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
 
-    const std::function<void()> entries[] = {
-        [f] { QTest::keyClicks(f->amount, "150.000"); },
-        [f] { QTest::keyClicks(f->amount, "0,005"); },
-        [f] {
-            QApplication::clipboard()->setText(QStringLiteral("250,000"));
-            QTest::keyClick(f->amount, Qt::Key_V, Qt::ControlModifier);
-        },
-    };
-    for (const auto& enter : entries) {
-        f->amount->setFocus(Qt::MouseFocusReason);
-        QApplication::processEvents();
-        f->amount->selectAll();
-        enter();
-        const QString typed = f->amount->text();
-        tdb.dialogs().clear();
-        QTest::keyClick(f->amount, Qt::Key_Tab);
-        QApplication::processEvents();
-        SCOPED_TRACE(typed.toStdString());
-        ASSERT_EQ(tdb.dialogs().shown().size(), 1u);
-        EXPECT_EQ(tdb.dialogs().shown()[0].text, refusal);
-        EXPECT_EQ(tdb.dialogs().shown()[0].caption, "NuevaOpera");
-        EXPECT_EQ(QApplication::focusWidget(), f->amount);
-        EXPECT_EQ(f->amount->text(), typed) << "the text stays for the person to mend";
-        EXPECT_EQ(f->amount->value(), Money::fromUnits(150000));
-        EXPECT_EQ(f->leaves.size(), 1u) << "no rule ran on the text refused";
-    }
-
-    // A paste too long for the box is not taken, never cut to what fits.
+    // A paste goes in whole; only a text beyond any number's length is not taken, never cut.
     f->amount->selectAll();
     QTest::keyClicks(f->amount, "1");
     QApplication::clipboard()->setText(QStringLiteral("123.456.789,125"));
     QTest::keyClick(f->amount, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(f->amount->text(), "1");
+    EXPECT_EQ(f->amount->text(), "1123.456.789,125") << "whole, to be refused when left";
     f->amount->selectAll();
+    QApplication::clipboard()->setText(QString(shell::NumberBox::kTextLimit + 1, QLatin1Char('1')));
     QTest::keyClick(f->amount, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(f->amount->text(), "123.456.789,125") << "whole, to be refused when left";
+    EXPECT_EQ(f->amount->text(), "1123.456.789,125");
 
     // The calculator reads its numbers as the box does.
     f->amount->selectAll();
@@ -333,48 +369,49 @@ TEST_F(Boxes, AnAmountWithMoreDecimalsThanItsBoxHoldsIsRefusedNeverCut) {
     EXPECT_EQ(f->rate->value(), Money::fromRaw(12340));
 }
 
-// A whole-number box (years, codes, counts) takes no fraction: "12.5" is not 12 nor "1,0" 1, and
-// "3,5" typed in a box of two characters, cut to "3," by its length, is not 3. The box says so,
-// keeps the focus, its text and its value; whole numbers pass.
-TEST_F(Boxes, AWholeNumberBoxRefusesAFractionNeverCutsIt) {
+// A whole-number box (years, codes, counts) takes no fraction: "12.5" is not 12, "1,0" not 1,
+// "2.026" not 2026 nor, cut, 2.02; nor any text it cannot read ("2-024", "-"), which is never
+// the value held nor 0 in silence. The box says so, keeps the focus, its text and its value;
+// whole numbers pass.
+TEST_F(Boxes, AWholeNumberBoxRefusesAFractionAndEveryTextItCannotRead) {
     auto* f = shell::OpenForm<AmountForm>();
     QApplication::setActiveWindow(&frame);
-    for (shell::NumberBox* box : {f->years, f->count}) {
-        box->setFocus(Qt::MouseFocusReason);
-        QApplication::processEvents();
-        QTest::keyClicks(box, "15");
+    const std::pair<shell::NumberBox*, const char*> held[] = {{f->years, "15"}, {f->count, "15"}, {f->year, "2024"}};
+    for (const auto& [box, typed] : held) {
+        test::TypeOver(box, typed);
         QTest::keyClick(box, Qt::Key_Tab);
         ASSERT_NE(QApplication::focusWidget(), box);
-        ASSERT_EQ(box->intValue(), 15);
+        ASSERT_EQ(box->intValue(), std::stoi(typed));
     }
-    const std::string refusal = "Número inválido: admite sólo números enteros.";
-
+    const std::string fraction = "Número inválido: admite sólo números enteros.";
+    const std::string unread = "Número inválido";
     const struct {
         shell::NumberBox* box;
         const char* typed;
-        const char* shown;  // what the box holds once typed
+        const std::string& said;
     } cases[] = {
-        {f->years, "12.5", "12.5"}, {f->years, "1,0", "1,0"}, {f->years, "9.", "9."},
-        {f->count, "3,5", "3,"},    {f->count, "3.5", "3."},  {f->count, ",5", ",5"},
+        {f->years, "12.5", fraction},   {f->years, "1,0", fraction},      {f->years, "9.", fraction},
+        {f->count, "3,5", fraction},    {f->count, "3.5", fraction},      {f->count, ",5", fraction},
+        {f->year, "2.026", fraction},   {f->year, "2-024", unread},       {f->year, "1-2", unread},
+        {f->year, "-", unread},         {f->year, "--5", unread},         {f->year, "1.2.3", unread},
+        {f->year, "2,0,2,4", unread},   {f->year, "12.34.567", unread},   {f->year, "1.234.56", unread},
+        {f->year, "2024-", unread},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.typed) + " in " + c.box->objectName().toStdString());
-        c.box->setFocus(Qt::MouseFocusReason);
-        QApplication::processEvents();
-        c.box->selectAll();
-        QTest::keyClicks(c.box, c.typed);
-        ASSERT_EQ(c.box->text(), QString::fromLatin1(c.shown));
+        const std::int64_t before = c.box->intValue();
+        test::TypeOver(c.box, c.typed);
+        ASSERT_EQ(c.box->text(), QString::fromLatin1(c.typed)) << "every key taken";
         tdb.dialogs().clear();
         QTest::keyClick(c.box, Qt::Key_Tab);
         QApplication::processEvents();
-        ASSERT_EQ(tdb.dialogs().shown().size(), 1u);
-        EXPECT_EQ(tdb.dialogs().shown()[0].text, refusal);
+        ASSERT_EQ(tdb.dialogs().texts(), std::vector<std::string>{c.said});
         EXPECT_EQ(tdb.dialogs().shown()[0].caption, "NuevaOpera");
         EXPECT_EQ(QApplication::focusWidget(), c.box);
-        EXPECT_EQ(c.box->text(), QString::fromLatin1(c.shown));
-        EXPECT_EQ(c.box->intValue(), 15) << "the value held before, never the cut 12, 9, 3 or 1";
+        EXPECT_EQ(c.box->text(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(c.box->intValue(), before) << "the value held before, never 12, 9, 3, 2 or 0";
         c.box->selectAll();
-        QTest::keyClicks(c.box, "15");
+        QTest::keyClicks(c.box, std::to_string(before).c_str());
         QTest::keyClick(c.box, Qt::Key_Tab);
         ASSERT_NE(QApplication::focusWidget(), c.box);
     }
@@ -521,42 +558,14 @@ TEST_F(Boxes, TheCalculatorComputesFromTheBoxsOwnTextAndSaysWhatItCannotCompute)
     EXPECT_EQ(f->amount->value(), Money::fromUnits(185000));
 }
 
-// More whole digits than the box holds are refused as extra decimals are, never taken as the
-// box's largest value: typed, pasted or through the calculator; the focus and the text stay.
-TEST_F(Boxes, AValueBeyondTheBoxsWholeDigitsIsRefusedNeverClamped) {
+// A result beyond the box's whole digits is refused as a typed one is, never taken as the
+// box's largest value; the calculator stays open and, given up, leaves the box as it was.
+TEST_F(Boxes, ACalculatorResultBeyondTheBoxsWholeDigitsIsRefusedNeverClamped) {
     auto* f = shell::OpenForm<AmountForm>();
     QApplication::setActiveWindow(&frame);
+    const std::string refusal = "Importe inválido: admite hasta 9 cifras enteras.";
     f->valuation->setFocus(Qt::MouseFocusReason);
     QApplication::processEvents();
-    QTest::keyClicks(f->valuation, "123.456.789,99");
-    QTest::keyClick(f->valuation, Qt::Key_Tab);
-    ASSERT_EQ(f->valuation->value(), Money::fromRaw(1234567899900));
-    const std::string refusal = "Importe inválido: admite hasta 9 cifras enteras.";
-
-    const std::function<void()> entries[] = {
-        [f] { QTest::keyClicks(f->valuation, "1234567890"); },
-        [f] { QTest::keyClicks(f->valuation, "1.234.567.890"); },
-        [f] {
-            QApplication::clipboard()->setText(QStringLiteral("1234567890,5"));
-            QTest::keyClick(f->valuation, Qt::Key_V, Qt::ControlModifier);
-        },
-    };
-    for (const auto& enter : entries) {
-        f->valuation->setFocus(Qt::MouseFocusReason);
-        QApplication::processEvents();
-        f->valuation->selectAll();
-        enter();
-        const QString typed = f->valuation->text();
-        SCOPED_TRACE(typed.toStdString());
-        tdb.dialogs().clear();
-        QTest::keyClick(f->valuation, Qt::Key_Tab);
-        QApplication::processEvents();
-        EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{refusal});
-        EXPECT_EQ(QApplication::focusWidget(), f->valuation);
-        EXPECT_EQ(f->valuation->text(), typed);
-        EXPECT_EQ(f->valuation->value(), Money::fromRaw(1234567899900)) << "never 999999999.99";
-    }
-
     f->valuation->selectAll();
     QTest::keyClicks(f->valuation, "999999999");
     QLineEdit* line = OpenCalculator(f->valuation);
@@ -572,7 +581,7 @@ TEST_F(Boxes, AValueBeyondTheBoxsWholeDigitsIsRefusedNeverClamped) {
 }
 
 // A text dropped on a number box goes in as a paste does, where it is dropped: whole, to be
-// judged when the box is left, or not at all when it does not fit the box; never cut.
+// judged when the box is left, or not at all when it is longer than any number; never cut.
 TEST_F(Boxes, ATextDroppedOnANumberBoxIsTakenWholeOrNotAtAll) {
     auto* f = shell::OpenForm<AmountForm>();
     QApplication::setActiveWindow(&frame);
@@ -593,7 +602,7 @@ TEST_F(Boxes, ATextDroppedOnANumberBoxIsTakenWholeOrNotAtAll) {
     };
 
     ASSERT_NE(QApplication::focusWidget(), f->valuation);
-    EXPECT_FALSE(drop(QStringLiteral("1.234.567.890,125"))) << "longer than the box: not taken";
+    EXPECT_FALSE(drop(QString(shell::NumberBox::kTextLimit + 1, QLatin1Char('1')))) << "longer than any number";
     EXPECT_EQ(f->valuation->text(), "5.00");
 
     // Dropped on a box not being edited, the text replaces the box's, as a paste on entering it.
@@ -666,7 +675,8 @@ public:
 };
 
 // An amount says "Importe inválido", a whole number "Número inválido", each with what the box
-// holds; the thousands hint only where the box holds thousands, with a figure that fits it.
+// holds; the thousands hint only where the box holds thousands, with a figure that fits it, and
+// not in a whole-number box of four digits or fewer (a year, a code).
 TEST_F(Boxes, EachNumberBoxSaysWhatItHoldsInItsOwnWidth) {
     auto* f = shell::OpenForm<WidthsForm>();
     QApplication::setActiveWindow(&frame);
@@ -691,7 +701,7 @@ TEST_F(Boxes, EachNumberBoxSaysWhatItHoldsInItsOwnWidth) {
         {"Número inválido: admite sólo números enteros. Para miles escriba 15000.",
          "Número inválido: admite hasta 5 cifras.",
          "Número inválido: admite sólo números enteros de hasta 5 cifras."},
-        {"Número inválido: admite sólo números enteros. Para miles escriba 1500.",
+        {"Número inválido: admite sólo números enteros.",  // a year, a code: no thousands
          "Número inválido: admite hasta 4 cifras.",
          "Número inválido: admite sólo números enteros de hasta 4 cifras."},
         {"Número inválido: admite sólo números enteros.", "Número inválido: admite hasta 2 cifras.",
@@ -719,6 +729,256 @@ TEST_F(Boxes, EachNumberBoxSaysWhatItHoldsInItsOwnWidth) {
         QTest::keyClick(box, Qt::Key_Tab);
         QApplication::processEvents();
     }
+}
+
+// Boxes made as the forms make them, each with the length its form gives it: the parcel's
+// valuation, the free operation's fixed amount and rate, a year, the certificate number, the
+// exemption per cent and the taxpayer's identification number; and a save button.
+class FormBoxes : public shell::FormBase {
+public:
+    static constexpr const char* kName = "WCASILLAS";
+    FormBoxes() : FormBase(kName, "Casillas") {
+        auto* l = new QVBoxLayout(this);
+        auto make = [this, l](const char* name, int digits, int decimals, const char* picture, int length) {
+            auto* box = new shell::NumberBox(QString::fromLatin1(name), digits, decimals, picture, this);
+            box->setMaxLength(length);
+            l->addWidget(box);
+            return box;
+        };
+        valuation = make("edtGXVPpadvalfis", 11, 2, "########0.00;-#######0.00", 12);
+        fixed = make("edtGXVOperaimpfijo2", 7, 2, "###0.00;-##0.00", 7);
+        rate = make("edtGXVPdetalic2", 5, 3, "0.000;-.000", 5);
+        year = make("edtGXVDecano", 4, 0, "###0;-##0", 4);
+        certificate = make("edtGXVPpadcert", 8, 0, "#######0;-######0", 8);
+        perCent = make("edtGXVPdetporexe", 6, 2, "##0.00;-#0.00", 6);
+        perCent->setRange(0, 100, "Porcentaje");
+        id = new shell::IdNumberBox("edtGXVPadroncuitcont", "##########0", this);
+        l->addWidget(id);
+        l->addWidget(new shell::TextBox("edtFin", this));
+        save = shell::MakeButton(this, "Grabo", QStringLiteral("Grabar"));
+        l->addWidget(save);
+        onClick(save, [this] { ++saves; });
+    }
+    shell::NumberBox* valuation;
+    shell::NumberBox* fixed;
+    shell::NumberBox* rate;
+    shell::NumberBox* year;
+    shell::NumberBox* certificate;
+    shell::NumberBox* perCent;
+    shell::IdNumberBox* id;
+    QPushButton* save;
+    int saves = 0;
+};
+
+// What is typed is what is read: a number written with its thousands separators at the box's
+// full width keeps every key, whatever length the form gives the box ("999.999.999,99" is never
+// 999999999.90), and a number the box cannot hold is refused as typed, never cut to one it can.
+TEST_F(Boxes, EveryKeyTypedInANumberBoxIsKeptAndRead) {
+    auto* f = shell::OpenForm<FormBoxes>();
+    QApplication::setActiveWindow(&frame);
+    constexpr std::int64_t kRefused = INT64_MIN;
+    const struct {
+        shell::NumberBox* box;
+        const char* typed;
+        std::int64_t raw;
+        const char* said = "";
+    } cases[] = {
+        {f->valuation, "999.999.999,99", 9999999999900},
+        {f->fixed, "99.999,99", 999999900},
+        {f->certificate, "9.999.999", 99999990000},
+        {f->rate, "99,999", 999990},
+        {f->year, "2.026", kRefused, "Número inválido: admite sólo números enteros."},
+        {f->fixed, "9.999,995", kRefused, "Importe inválido: admite hasta 2 decimales. Para miles escriba 15000 o 15.000,00."},
+        {f->rate, "12,3456", kRefused, "Importe inválido: admite hasta 3 decimales."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " in " + c.box->objectName().toStdString());
+        c.box->setValue(Money::fromUnits(7));
+        test::TypeOver(c.box, c.typed);
+        EXPECT_EQ(c.box->text(), QString::fromLatin1(c.typed));
+        tdb.dialogs().clear();
+        QTest::keyClick(c.box, Qt::Key_Tab);
+        QApplication::processEvents();
+        if (c.raw == kRefused) {
+            EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{c.said});
+            EXPECT_EQ(QApplication::focusWidget(), c.box);
+            EXPECT_EQ(c.box->text(), QString::fromLatin1(c.typed));
+            EXPECT_EQ(c.box->value(), Money::fromUnits(7));
+            c.box->selectAll();
+            QTest::keyClicks(c.box, "7");
+            QTest::keyClick(c.box, Qt::Key_Tab);
+        } else {
+            EXPECT_TRUE(tdb.dialogs().shown().empty());
+            EXPECT_NE(QApplication::focusWidget(), c.box);
+            EXPECT_EQ(c.box->value(), Money::fromRaw(c.raw));
+        }
+    }
+}
+
+// What a box shows is its whole value, whatever length the form gives it: a value the program
+// shows and a calculator's result at the box's full width, negative ones included.
+TEST_F(Boxes, ANumberBoxShowsItsWholeValue) {
+    auto* f = shell::OpenForm<FormBoxes>();
+    QApplication::setActiveWindow(&frame);
+    f->fixed->setValue(Money::fromRaw(-999999900));
+    EXPECT_EQ(f->fixed->text(), "-99999.99");
+    f->valuation->setValue(Money::fromRaw(-9999999999900));
+    EXPECT_EQ(f->valuation->text(), "-999999999.99");
+    const struct {
+        shell::NumberBox* box;
+        const char* line;
+        const char* shown;
+        std::int64_t raw;
+    } computed[] = {
+        {f->rate, "0+99,999", "99.999", 999990},
+        {f->rate, "0-99,999", "-99.999", -999990},
+        {f->fixed, "0-99999,99", "-99999.99", -999999900},
+    };
+    for (const auto& c : computed) {
+        SCOPED_TRACE(c.line);
+        c.box->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        QLineEdit* line = OpenCalculator(c.box);
+        ASSERT_NE(line, nullptr);
+        line->selectAll();
+        QTest::keyClicks(line, c.line);
+        QTest::keyClick(line, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(c.box->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(c.box->value(), Money::fromRaw(c.raw));
+    }
+}
+
+// A per cent admits 0 to 100: a figure outside is refused as one the box cannot hold, typed or
+// computed, never changed to 100 or 0; the text and the focus stay, the value held stays, and a
+// save refuses it the same. What the box says names what it holds, with no word on thousands.
+TEST_F(Boxes, APerCentOutsideZeroToAHundredIsRefusedNeverClamped) {
+    auto* f = shell::OpenForm<FormBoxes>();
+    QApplication::setActiveWindow(&frame);
+    test::TypeOver(f->perCent, "50");
+    QTest::keyClick(f->perCent, Qt::Key_Tab);
+    ASSERT_EQ(f->perCent->value(), Money::fromUnits(50));
+    const std::string range = "Porcentaje inválido: admite de 0 a 100.";
+    const std::pair<const char*, std::string> cases[] = {
+        {"150", range},
+        {"-5", range},
+        {"100,01", range},
+        {"1,234", "Porcentaje inválido: admite hasta 2 decimales."},
+        {"12345", "Porcentaje inválido: admite hasta 4 cifras enteras."},
+    };
+    for (const auto& [typed, said] : cases) {
+        SCOPED_TRACE(typed);
+        test::TypeOver(f->perCent, typed);
+        tdb.dialogs().clear();
+        QTest::keyClick(f->perCent, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{said});
+        EXPECT_EQ(QApplication::focusWidget(), f->perCent);
+        EXPECT_EQ(f->perCent->text(), QString::fromLatin1(typed));
+        EXPECT_EQ(f->perCent->value(), Money::fromUnits(50));
+    }
+
+    // A save refuses it the same, once the click is over.
+    test::TypeOver(f->perCent, "150");
+    tdb.dialogs().clear();
+    holdClick(f->save);
+    EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{range});
+    EXPECT_EQ(QApplication::focusWidget(), f->perCent);
+    EXPECT_EQ(f->saves, 0);
+
+    // The calculator says it and stays open.
+    QLineEdit* line = OpenCalculator(f->perCent);
+    ASSERT_NE(line, nullptr);
+    line->selectAll();
+    QTest::keyClicks(line, "50*3");
+    tdb.dialogs().clear();
+    QTest::keyClick(line, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{range});
+    ASSERT_NE(f->perCent->calculator(), nullptr);
+    EscapeCalculator(line);
+    EXPECT_EQ(f->perCent->text(), "150");
+
+    for (const char* within : {"100", "0"}) {
+        test::TypeOver(f->perCent, within);
+        tdb.dialogs().clear();
+        QTest::keyClick(f->perCent, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_TRUE(tdb.dialogs().shown().empty()) << within;
+        EXPECT_EQ(f->perCent->value(), Money::fromUnits(std::stoi(within)));
+    }
+}
+
+// An identification number is its digits, with or without dashes; a sign, a stray separator or
+// any text it cannot read is refused with a word on how to write it, never read as 0 nor
+// stored; the text and the focus stay. Its calculator gives no negative number either.
+TEST_F(Boxes, AnIdentificationNumberIsItsDigitsWithOrWithoutDashes) {
+    auto* f = shell::OpenForm<FormBoxes>();
+    QApplication::setActiveWindow(&frame);
+    test::TypeOver(f->id, "27-28413390-6");
+    tdb.dialogs().clear();
+    QTest::keyClick(f->id, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_TRUE(tdb.dialogs().shown().empty());
+    ASSERT_EQ(f->id->value(), Money::fromUnits(27284133906));
+
+    const std::pair<const char*, std::string> cases[] = {
+        {"-20123456789", shell::IdNumberBox::kRefusal},   {"20-12345678-9.", shell::IdNumberBox::kRefusal},
+        {"20.123.456.789", shell::IdNumberBox::kRefusal}, {"2012345678-", shell::IdNumberBox::kRefusal},
+        {"-", shell::IdNumberBox::kRefusal},              {"123456789012", "Número inválido: admite hasta 11 cifras."},
+    };
+    for (const auto& [typed, said] : cases) {
+        SCOPED_TRACE(typed);
+        test::TypeOver(f->id, typed);
+        tdb.dialogs().clear();
+        QTest::keyClick(f->id, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{said});
+        EXPECT_EQ(QApplication::focusWidget(), f->id);
+        EXPECT_EQ(f->id->text(), QString::fromLatin1(typed));
+        EXPECT_EQ(f->id->value(), Money::fromUnits(27284133906));
+    }
+
+    test::TypeOver(f->id, "5");
+    QLineEdit* line = OpenCalculator(f->id);
+    ASSERT_NE(line, nullptr);
+    QTest::keyClicks(line, "-10");
+    tdb.dialogs().clear();
+    QTest::keyClick(line, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{shell::IdNumberBox::kRefusal});
+    ASSERT_NE(f->id->calculator(), nullptr);
+    EscapeCalculator(line);
+    EXPECT_EQ(f->id->text(), "5");
+}
+
+// A form shows its values again after its rules, each value as it read it back: a box holding
+// a text it refuses gets the value it held, and keeps the text for the person to mend; a value
+// the form sets on purpose shows.
+TEST_F(Boxes, ShowingAgainTheValueHeldLeavesARefusedTextAnotherValueShows) {
+    auto* f = shell::OpenForm<FormBoxes>();
+    QApplication::setActiveWindow(&frame);
+    const std::pair<shell::NumberBox*, const char*> refused[] = {
+        {f->perCent, "150"}, {f->id, "-20123456789"}, {f->valuation, "1.234.567.890"}};
+    for (const auto& [box, typed] : refused) {
+        SCOPED_TRACE(typed);
+        box->setValue(Money::fromUnits(12));
+        test::TypeOver(box, typed);
+        box->setValue(box->value());
+        EXPECT_EQ(box->text(), QString::fromLatin1(typed));
+        box->setValue(Money::fromUnits(20));
+        EXPECT_NE(box->text(), QString::fromLatin1(typed));
+        EXPECT_EQ(box->value(), Money::fromUnits(20));
+    }
+    // The calculator's result is put on purpose, the value held included.
+    test::TypeOver(f->perCent, "150");
+    QLineEdit* line = OpenCalculator(f->perCent);
+    ASSERT_NE(line, nullptr);
+    line->selectAll();
+    QTest::keyClicks(line, "20");
+    QTest::keyClick(line, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(f->perCent->text(), "20.00");
 }
 
 // A box that only shows a long text (a description) shows its start, not its end, however the

@@ -18,6 +18,7 @@
 #include "shell/Entries.h"
 #include "shell/FormParts.h"
 #include "shell/Frame.h"
+#include "shell/IdNumberBox.h"
 #include "statements/ui/OutcomeMessages.h"
 #include "statements/ui/PanelPieces.h"
 
@@ -221,8 +222,8 @@ DeedEditor::DeedEditor(Mode mode, const char* name)
     edtGXVPcabpadnom2_ = new shell::TextBox(QStringLiteral("edtGXVPcabpadnom2"), payerBand);
     edtGXVPcabpadnom2_->setMaxLength(40);
     Lock(edtGXVPcabpadnom2_, true);
-    edtGXVPcabpadcuit_ = new shell::NumberBox(QStringLiteral("edtGXVPcabpadcuit"), 11, 0, "##########0;-#########0",
-                                              payerBand);
+    edtGXVPcabpadcuit_ = new shell::IdNumberBox(QStringLiteral("edtGXVPcabpadcuit"), "##########0;-#########0",
+                                                payerBand);
     Lock(edtGXVPcabpadcuit_, true);
     payerRow->addWidget(Btn_bactividad_);
     payerRow->addWidget(dynGXVPcabpadnro_, 1);

@@ -8,7 +8,6 @@
 #include "shell/FormParts.h"
 #include "shell/Pictures.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QFrame>
@@ -18,12 +17,6 @@ namespace tarvi::operations {
 
 using shell::MakeButton;
 using shell::MakeLabel;
-
-namespace {
-
-const Money kShareCeiling = Money::fromUnits(100);
-
-}  // namespace
 
 WCARGAPADRONMODIF::WCARGAPADRONMODIF() : FormBase(QString::fromLatin1(kName), QStringLiteral("CargaPadronModif")) {
     setWindowTitle(QStringLiteral("Carga Padron Modif"));
@@ -83,6 +76,7 @@ WCARGAPADRONMODIF::WCARGAPADRONMODIF() : FormBase(QString::fromLatin1(kName), QS
     PlaceTwips(edtGXVPpadfecreg_, 3240, 2430, 1200, 315);
     edtGXVPpadparteind_ =
         fields_.bind(MakeNumber(this, "edtGXVPpadparteind", 5, 2, "##0.00;-#0.00", 3240, 2940, 780), &V::parteInd);
+    edtGXVPpadparteind_->setRange(0, 100, "Porcentaje");
     cmbGXVPpadtinmue_ = fields_.bind(MakeList(this, "cmbGXVPpadtinmue", 3240, 3330, 495), &V::tInmue);
     edtGXVPpadvalfis_ = fields_.bind(MakeNumber(this, "edtGXVPpadvalfis", 11, 2, money12, 3240, 3750, 1410), &V::valFis);
     edtGXVPpadvir_ = fields_.bindShown(MakeNumber(this, "edtGXVPpadvir", 11, 2, money12, 3240, 4200, 1410, true), &V::vir);
@@ -197,13 +191,7 @@ DeedKey WCARGAPADRONMODIF::deed() const { return DeedKey{agent_, pro_, nro_, ano
 
 void WCARGAPADRONMODIF::display() { fields_.show(v_); }
 
-void WCARGAPADRONMODIF::readBoxes() {
-    fields_.readBack(v_);
-    if (v_.parteInd > kShareCeiling) {
-        v_.parteInd = kShareCeiling;
-        QApplication::beep();
-    }
-}
+void WCARGAPADRONMODIF::readBoxes() { fields_.readBack(v_); }
 
 bool WCARGAPADRONMODIF::eventFilter(QObject* watched, QEvent* event) {
     if (shell::IsUserLeave(event) && isOpen() && !isUnloaded()) {

@@ -147,6 +147,7 @@ void WNUEVAOPERA::buildScreen(const QString& caption) {
     place(edtGXVPdetresano_, B::Body, 9420, 3870, 570, 315);
     place(Label(this, "Tit_porc", QStringLiteral("% de Exención")), B::Body, 7305, 4305, 1260, 195);
     edtGXVPdetporexe_ = Number(this, "edtGXVPdetporexe", 6, 2, "##0.00;-#0.00", 6);
+    edtGXVPdetporexe_->setRange(0, 100, "Porcentaje");
     place(edtGXVPdetporexe_, B::Body, 9210, 4245, 780, 315);
     place(Label(this, "Tit_valfiscal", QStringLiteral("Valuación Fiscal")), B::Body, 735, 4155, 1410, 195);
     edtGXVPdetvalfis_ = Number(this, "edtGXVPdetvalfis", 11, 2, "#######0.00;-######0.00", 11);
@@ -572,8 +573,6 @@ void WNUEVAOPERA::apply(const ScreenEffects& fx) {
         frame().statusPanels().setPanel(3, *fx.statusText);
     for (const std::string& m : fx.messages)
         say(m);
-    if (fx.beep)
-        QApplication::beep();
     if (!fx.focus.empty())
         if (QWidget* w = control(fx.focus); w && w->isVisible())
             w->setFocus();

@@ -5,6 +5,7 @@
 #include "operations/ui/OperationLooks.h"
 #include "shell/Boxes.h"
 #include "shell/FormParts.h"
+#include "shell/IdNumberBox.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -27,8 +28,7 @@ WNUEVAOPERAEXTRA::WNUEVAOPERAEXTRA()
     auto* lbl69 = shell::MakeLabel(QStringLiteral("CUIT"), this);
     lbl69->setObjectName(QStringLiteral("lbl69"));
     PlaceTwips(lbl69, 8910, 780, 450, 195);
-    edtGXVPdetexcuil_ = new shell::NumberBox(QStringLiteral("edtGXVPdetexcuil"), 11, 0, "##########0;-#########0", this);
-    edtGXVPdetexcuil_->setMaxLength(11);
+    edtGXVPdetexcuil_ = new shell::IdNumberBox(QStringLiteral("edtGXVPdetexcuil"), "##########0;-#########0", this);
     edtGXVPdetexcuil_->setAlignment(Qt::AlignRight);
     edtGXVPdetexcuil_->setFont(shell::BoxFont());
     PlaceTwips(edtGXVPdetexcuil_, 9405, 720, 1305, 315);

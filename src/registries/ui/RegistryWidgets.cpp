@@ -10,7 +10,6 @@
 #include <QFrame>
 #include <QEvent>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QLabel>
 
 namespace tarvi::registries {
@@ -48,33 +47,12 @@ int LoadNameFilteredList(db::Database& db, shell::GridModel& model, const char* 
     return count;
 }
 
-Money CuitFromText(const std::string& text) {
-    const std::string trimmed = Trim(text);
-    std::string digits;
-    for (std::size_t i = 0; i < trimmed.size(); ++i) {
-        const char c = trimmed[i];
-        if (c == '-' && i > 0)
-            continue;  // a separator, not a sign
-        digits += c;
-    }
-    const ParsedNumber number = ParseNumberText(digits, 11, 0);
-    // More digits than a CUIT has: a number no CUIT check passes, never "no CUIT".
-    return number.tooManyWholeDigits ? Money::fromUnits(99999999999) : number.value;
-}
-
 CuitBox::CuitBox(const QString& objectName, QWidget* parent)
-    : shell::NumberBox(objectName, 11, 0, "##-########-0;-#-########-0", parent) {
-    setMaxLength(13);
+    : shell::IdNumberBox(objectName, "##-########-0;-#-########-0", parent) {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
-void CuitBox::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::RightButton && !calculator()) {
-        const Money number = cuit();
-        setText(number.isZero() ? QString() : QString::number(number.units()));
-    }
-    shell::NumberBox::mousePressEvent(event);
-}
+QString CuitBox::shownText(Money v) const { return v.isZero() ? QString() : shell::IdNumberBox::shownText(v); }
 
 ReadOnlyCombo::ReadOnlyCombo(const QString& objectName, QWidget* parent) : QComboBox(parent) {
     setObjectName(objectName);

@@ -10,8 +10,8 @@
 
 #include "common/Money.h"
 #include "common/TaxId.h"
-#include "shell/Boxes.h"
 #include "shell/FormParts.h"
+#include "shell/IdNumberBox.h"
 #include "shell/GridModel.h"
 
 #include <functional>
@@ -48,29 +48,19 @@ int LoadNameFilteredList(db::Database& db, shell::GridModel& model, const char* 
                          const char* nameField, const std::string& filter,
                          const std::vector<std::string_view>& rowFields, const ListRow& row);
 
-// The CUIT typed as "20-12345678-6" or "20123456786": the dashes only separate the digits.
-Money CuitFromText(const std::string& text);
-
-// An 11-digit CUIT box shown "##-########-0".
-class CuitBox : public shell::NumberBox {
+// An 11-digit CUIT box shown "##-########-0", typed with or without the dashes.
+class CuitBox : public shell::IdNumberBox {
     Q_OBJECT
 public:
     explicit CuitBox(const QString& objectName, QWidget* parent = nullptr);
-    Money cuit() const { return CuitFromText(text().toStdString()); }
-    // No CUIT shows as an empty box, not as the picture's bare dashes and zero.
-    void setCuit(Money v) {
-        if (v.isZero())
-            clear();
-        else
-            setValue(v);
-    }
+    Money cuit() const { return value(); }
+    void setCuit(Money v) { setValue(v); }
     TaxId taxId() const { return TaxId::fromMoney(cuit()); }
     void setCuit(TaxId v) { setCuit(v.asMoney()); }
 
 protected:
-    // The calculator reads the box's text as an expression: it gets the digits without the
-    // dashes, which it would otherwise take for subtractions.
-    void mousePressEvent(QMouseEvent* event) override;
+    // No CUIT shows as an empty box, not as the picture's bare dashes and zero.
+    QString shownText(Money v) const override;
 };
 
 // The CUIT box in a binding (shell/Binding.h): no CUIT shows an empty box; the dashes only

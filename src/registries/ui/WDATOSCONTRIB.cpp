@@ -6,6 +6,7 @@
 #include "registries/ui/RegistryWidgets.h"
 #include "shell/Boxes.h"
 #include "shell/FormParts.h"
+#include "shell/IdNumberBox.h"
 #include "shell/Pictures.h"
 
 #include <QComboBox>
@@ -64,8 +65,7 @@ WDATOSCONTRIB::WDATOSCONTRIB() : FormBase(QString::fromLatin1(kName), QStringLit
     cmbGXVPadrontipo_->setCurrentIndex(-1);
     fields_.bind(cmbGXVPadrontipo_, &R::padronTipo);
     edtGXVPadroncuitcont_ = fields_.bind(
-        new shell::NumberBox(QStringLiteral("edtGXVPadroncuitcont"), 11, 0, "##########0", panel), &R::padronCuitCont);
-    edtGXVPadroncuitcont_->setMaxLength(11);
+        new shell::IdNumberBox(QStringLiteral("edtGXVPadroncuitcont"), "##########0", panel), &R::padronCuitCont);
     edtGXVPadroncuitcont_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     auto* g = new QGridLayout(panel);
