@@ -574,9 +574,10 @@ void WNUEVAOPERA::apply(const ScreenEffects& fx) {
         say(m);
     if (fx.beep)
         QApplication::beep();
+    // A rule run by leaving a box with a press on another control leaves the focus there.
     if (!fx.focus.empty())
         if (QWidget* w = control(fx.focus); w && w->isVisible())
-            w->setFocus();
+            moveFocusFromLeave(w);
     if (fx.closeAfterEvent)
         askClose();
 }
