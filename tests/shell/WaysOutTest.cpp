@@ -244,11 +244,11 @@ TEST_F(WaysOut, AClickOnAFormWaitingForItsChildBringsTheChildForward) {
             QPoint releasedAt;
         } presses[] = {
             {"its title bar", title, title},
-            {"its title bar, dragged", title, title + QPoint(60, 40)},
             {"its minimize button", titleButtonOf(sub, QStyle::SC_TitleBarMinButton),
              titleButtonOf(sub, QStyle::SC_TitleBarMinButton)},
             {"a box", centreOf(parent->number), centreOf(parent->number)},
             {"its cancel button", centreOf(parent->cancel), centreOf(parent->cancel)},
+            {"its title bar, dragged", title, title + QPoint(60, 40)},
         };
         for (const auto& p : presses) {
             SCOPED_TRACE(p.what);
