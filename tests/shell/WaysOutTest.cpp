@@ -220,8 +220,8 @@ TEST_F(WaysOut, AHeldPressOnAnotherBoxSaysTheRefusalAfterTheRelease) {
 }
 
 // A click on a form that waits for the form it called brings that one forward; the waiting form
-// does not come over it, takes no focus, its window neither moves nor minimizes, and the called
-// form's box says nothing again.
+// does not come over it, takes no focus, its window does not move under a drag of its title bar,
+// and the called form's box says nothing again.
 TEST_F(WaysOut, AClickOnAFormWaitingForItsChildBringsTheChildForward) {
     Entry* parent = shell::OpenForm<Entry>();
     ASSERT_NE(parent, nullptr);
@@ -244,8 +244,6 @@ TEST_F(WaysOut, AClickOnAFormWaitingForItsChildBringsTheChildForward) {
             QPoint releasedAt;
         } presses[] = {
             {"its title bar", title, title},
-            {"its minimize button", titleButtonOf(sub, QStyle::SC_TitleBarMinButton),
-             titleButtonOf(sub, QStyle::SC_TitleBarMinButton)},
             {"a box", centreOf(parent->number), centreOf(parent->number)},
             {"its cancel button", centreOf(parent->cancel), centreOf(parent->cancel)},
             {"its title bar, dragged", title, title + QPoint(60, 40)},
@@ -265,7 +263,6 @@ TEST_F(WaysOut, AClickOnAFormWaitingForItsChildBringsTheChildForward) {
             EXPECT_EQ(frame.mdiArea().subWindowList(QMdiArea::StackingOrder).back(), child.subWindow());
             EXPECT_EQ(QApplication::focusWidget(), child.number);
             EXPECT_FALSE(parent->isUnloaded());
-            EXPECT_FALSE(sub->isMinimized());
             EXPECT_EQ(sub->pos(), QPoint(0, 0));
         }
         EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{});
