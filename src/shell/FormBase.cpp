@@ -606,22 +606,47 @@ bool FormBase::eventFilter(QObject* watched, QEvent* event) {
     }
     if (type == QEvent::MouseButtonPress && !unloaded_ && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         auto* button = qobject_cast<QAbstractButton*>(watched);
-        if (button && IsPushButton(button) && isAncestorOf(button) && PressLostItsRelease(button))
-            carryOnClick(button);
+        if (button && IsPushButton(button) && isAncestorOf(button)) {
+            switch (FateOfPress(button)) {
+            case PressFate::AsMade:
+                break;
+            case PressFate::Click:
+                carryOnClick(button);
+                return true;
+            case PressFate::ClickAtRelease: {
+                button->setDown(true);  // held, as the hand holds it
+                QPointer<QAbstractButton> b(button);
+                AtRelease(button, [this, b](bool over) {
+                    b->setDown(false);
+                    if (over && !unloaded_ && b->isEnabled())
+                        b->click();
+                });
+                return true;
+            }
+            case PressFate::Nothing:
+                return true;  // the button never goes down
+            }
+        }
     }
     return QWidget::eventFilter(watched, event);
 }
 
 void FormBase::carryOnClick(QAbstractButton* button) {
-    // After the press, which the button takes once this filter is done: one click acts.
+    // The press is over already: one click acts once the press's events are done (the click may
+    // close the form).
     QPointer<QAbstractButton> b(button);
     QTimer::singleShot(0, this, [this, b] {
-        if (!b || unloaded_ || !b->isDown())
-            return;  // its own release came meanwhile and clicked it, or the form is gone
-        b->setDown(false);
-        if (b->isEnabled())
+        if (b && !unloaded_ && b->isEnabled())
             b->click();
     });
+}
+
+void FormBase::moveFocusFromLeave(QWidget* to) {
+    if (!to)
+        return;
+    if (QWidget* left = BoxLeftByPress(); left && left != to)
+        return;  // the person's press chose where the focus goes
+    to->setFocus(Qt::OtherFocusReason);
 }
 
 // ---- closing ---------------------------------------------------------------------------

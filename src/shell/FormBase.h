@@ -177,6 +177,10 @@ protected:
     // Whether `event` is a box being left by a press on a button that closes or cancels the form:
     // a leave rule that only reminds or warns has nothing to say to a person leaving the form.
     bool leavesToDiscard(const QEvent* event) const;
+    // A leave rule moving the focus on to `to`: a box left by a press on another control keeps
+    // the focus where the press put it (keys and Enter take the rule's move). A move back to the
+    // box being left (its value refused) always wins.
+    void moveFocusFromLeave(QWidget* to);
 
     // Designed inner size in twips (15 twips a pixel).
     void setDesignedSize(int widthTwips, int heightTwips);
@@ -229,7 +233,7 @@ private:
     void enterNextField(QWidget* from);
     bool isDiscarding(const QWidget* w) const;
     // A press on `button` took the focus from a box whose leaving said something, and the
-    // message box took the press's release: the button, left pressed, acts once as a click would.
+    // message box took the press's release: the button acts once as a click would.
     void carryOnClick(QAbstractButton* button);
     void watchTyping();
     void takeOverFilters();

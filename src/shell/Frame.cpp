@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QStyleHints>
 #include <QVariant>
 #include <QWindow>
 #include <QToolBar>
@@ -86,25 +87,57 @@ void Frame::bringForward(FormBase* form) {
     QMdiSubWindow* sub = form->subWindow();
     if (!sub)
         return;
+    // A minimized form would leave the one waiting for it grey and dead, with nothing to click.
+    if (sub->isMinimized())
+        sub->showNormal();
     if (mdi_->activeSubWindow() != sub)
         mdi_->setActiveSubWindow(sub);
     sub->raise();
 }
 
+FormBase* Frame::formAt(QPoint at) const {
+    for (QWidget* w = childAt(at); w && w != this; w = w->parentWidget())
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w))
+            return qobject_cast<FormBase*>(sub->widget());
+    return nullptr;
+}
+
 bool Frame::pressOnWaitingForm(QMouseEvent* press) {
-    QWidget* at = childAt(press->position().toPoint());
-    for (QWidget* w = at; w && w != this; w = w->parentWidget())
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) {
-            auto* form = qobject_cast<FormBase*>(sub->widget());
-            FormBase* child = form ? awaited(form) : nullptr;
-            if (!child)
-                return false;
-            // As a window that waits for its dialog does: the dialog comes forward, and nothing
-            // under the press takes the focus or acts.
-            bringForward(child);
-            QApplication::beep();
-            return true;
-        }
+    FormBase* form = formAt(press->position().toPoint());
+    FormBase* child = form ? awaited(form) : nullptr;
+    if (!child)
+        return false;
+    // As a window that waits for its dialog does: the dialog comes forward, and nothing under the
+    // press takes the focus or acts.
+    bringForward(child);
+    QApplication::beep();
+    return true;
+}
+
+bool Frame::pressMeantForClosedForm(QMouseEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonRelease:
+        if (!droppingPress_)
+            return false;
+        droppingPress_ = event->buttons() != Qt::NoButton;
+        return true;
+    case QEvent::MouseButtonDblClick:
+        return droppingPress_;
+    default:
+        break;
+    }
+    // Both presses carry the window system's time: a save that took a while in between does not
+    // part them.
+    const QPoint at = event->position().toPoint();
+    const QStyleHints* hints = QGuiApplication::styleHints();
+    const bool second = lastPress_.onForm &&
+                        event->timestamp() - lastPress_.time < static_cast<quint64>(hints->mouseDoubleClickInterval()) &&
+                        (at - lastPress_.at).manhattanLength() <= hints->mouseDoubleClickDistance();
+    droppingPress_ = second && (!lastPress_.form || lastPress_.form->isUnloaded());
+    if (droppingPress_)
+        return true;
+    FormBase* form = formAt(at);
+    lastPress_ = {event->timestamp(), at, form, form != nullptr};
     return false;
 }
 
@@ -157,6 +190,9 @@ QMdiSubWindow* Frame::addForm(FormBase* form) {
 
 namespace {
 constexpr const char* kPlacedAt = "tarviPlacedAt";
+// A window kept at the area's top when the bars took room: where it stopped, and where it would be.
+constexpr const char* kStoppedShortAt = "tarviStoppedShortAt";
+constexpr const char* kWantedAt = "tarviWantedAt";
 
 QPoint Middle(const QMdiArea& area, const QMdiSubWindow& sub) {
     const QSize room = area.viewport()->size();
@@ -181,35 +217,51 @@ void Frame::cascade() {
 
 bool Frame::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) && watched->isWindowType() &&
-        watched == static_cast<QObject*>(windowHandle()) && pressOnWaitingForm(static_cast<QMouseEvent*>(event)))
-        return true;
-    if (watched == mdi_->viewport() && type == QEvent::Resize) {
-        // The menu bar and the toolbar come and go with the active form: the windows stay where
-        // they are on the screen. Only a new size of the frame places them in the middle again.
-        const QPoint origin = mdi_->viewport()->mapTo(this, QPoint(0, 0));
-        const QPoint shift = viewportOrigin_ - origin;
-        viewportOrigin_ = origin;
-        const bool frameResized = size() != placedFor_;
-        placedFor_ = size();
-        for (QMdiSubWindow* sub : mdi_->subWindowList()) {
-            const QVariant placed = sub->property(kPlacedAt);
-            const bool inMiddle = placed.isValid() && placed.toPoint() == sub->pos();
-            if (frameResized && inMiddle) {
-                placeInMiddle(sub);
-                continue;
-            }
-            if (!frameResized && !shift.isNull()) {
-                const QPoint kept(sub->x() + shift.x(), std::max(0, sub->y() + shift.y()));
-                sub->move(kept);
-                if (inMiddle)
-                    sub->setProperty(kPlacedAt, kept);
-            }
-            if (placed.isValid() && !inMiddle)
-                sub->setProperty(kPlacedAt, QVariant());  // moved by the user or by a cascade
-        }
+    if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
+         type == QEvent::MouseButtonRelease) &&
+        watched->isWindowType() && watched == static_cast<QObject*>(windowHandle())) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (pressMeantForClosedForm(mouse) || (type != QEvent::MouseButtonRelease && pressOnWaitingForm(mouse)))
+            return true;
     }
+    if (watched == mdi_->viewport() && type == QEvent::Resize)
+        keepWindowsInPlace();
     return QMainWindow::eventFilter(watched, event);
+}
+
+void Frame::keepWindowsInPlace() {
+    // The menu bar and the toolbar come and go with the active form: the windows stay where they
+    // are on the screen. Only a new size of the frame places them in the middle again.
+    const QPoint origin = mdi_->viewport()->mapTo(this, QPoint(0, 0));
+    const QPoint shift = viewportOrigin_ - origin;
+    viewportOrigin_ = origin;
+    const bool frameResized = size() != placedFor_;
+    placedFor_ = size();
+    for (QMdiSubWindow* sub : mdi_->subWindowList()) {
+        const QVariant placed = sub->property(kPlacedAt);
+        const bool inMiddle = placed.isValid() && placed.toPoint() == sub->pos();
+        if (frameResized && inMiddle) {
+            placeInMiddle(sub);
+            continue;
+        }
+        if (!frameResized && !shift.isNull()) {
+            // A title bar pushed above the area's top would be out of reach: the window stops at
+            // the top and remembers how far it stopped short, to go back exactly when the room
+            // comes back (unless it was moved meanwhile).
+            const QVariant stoppedAt = sub->property(kStoppedShortAt);
+            const QVariant wantedAt = sub->property(kWantedAt);
+            const bool stillStopped = stoppedAt.isValid() && stoppedAt.toPoint() == sub->pos();
+            const QPoint wanted = (stillStopped ? wantedAt.toPoint() : sub->pos()) + shift;
+            const QPoint kept(wanted.x(), std::max(0, wanted.y()));
+            sub->move(kept);
+            sub->setProperty(kStoppedShortAt, kept == wanted ? QVariant() : QVariant(kept));
+            sub->setProperty(kWantedAt, kept == wanted ? QVariant() : QVariant(wanted));
+            if (inMiddle)
+                sub->setProperty(kPlacedAt, kept);
+        }
+        if (placed.isValid() && !inMiddle)
+            sub->setProperty(kPlacedAt, QVariant());  // moved by the user or by a cascade
+    }
 }
 
 void Frame::closeEvent(QCloseEvent* event) {

@@ -70,9 +70,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The form's window, restored when minimized, active and on top.
     void bringForward(FormBase* form);
+    // The form whose window lies under `at` (frame coordinates), or nullptr.
+    FormBase* formAt(QPoint at) const;
     // A press on a form that waits for another: that one comes forward instead. true when so.
     bool pressOnWaitingForm(QMouseEvent* press);
+    // A press made as the second of a double click on the spot where the form the first press
+    // landed on has closed since: it was meant for that form and acts on nothing beneath. The
+    // release that ends it is dropped too. true when the event is dropped.
+    bool pressMeantForClosedForm(QMouseEvent* event);
+    // The menu bar or the toolbar came or went: the windows keep their place on the screen.
+    void keepWindowsInPlace();
 
     QMdiArea* mdi_ = nullptr;
     StatusPanels* status_ = nullptr;
@@ -84,6 +93,14 @@ private:
     QPointer<FormBase> lastActive_;  // the form last told it was activated
     QSize placedFor_;                 // the frame's size the windows were last placed for
     QPoint viewportOrigin_;           // where the windows' area began then, in the frame
+    struct LastPress {
+        quint64 time = 0;
+        QPoint at;
+        QPointer<FormBase> form;  // the form it landed on
+        bool onForm = false;
+    };
+    LastPress lastPress_;
+    bool droppingPress_ = false;  // a press meant for a closed form is held down
 };
 
 }  // namespace tarvi::shell

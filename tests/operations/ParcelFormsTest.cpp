@@ -46,6 +46,11 @@ protected:
     // A complete parcel typed into the editor, then "&Grabar".
     static void TypeParcel(WCARGAPADRONMODIF& e, const char* valFis, const char* price = "0",
                            const char* type = "R", const char* share = "50") {
+        FillParcel(e, valFis, price, type, share);
+        Click(e, "gxBtn28");
+    }
+    static void FillParcel(WCARGAPADRONMODIF& e, const char* valFis, const char* price, const char* type,
+                           const char* share) {
         Set(e, "edtGXVPpadpadreg", "1");
         Set(e, "edtGXVPpadpadpad", "4321");
         Set(e, "edtGXVPpadcert", "77");
@@ -55,7 +60,6 @@ protected:
         t->setCurrentIndex(t->findText(QString::fromLatin1(type)));
         Set(e, "edtGXVPpadvalfis", valFis);
         Set(e, "edtGXVPpadpreccon", price);
-        Click(e, "gxBtn28");
     }
 
     struct EditorCall {
@@ -401,6 +405,38 @@ TEST_F(ParcelForms, ListButtonsAddModifyDeleteAndDoNothingWithoutARow) {
     EXPECT_EQ(result.createdGroups, std::vector<int>{1});
     EXPECT_EQ(Groups(), 1);
     EXPECT_EQ(tdb.dialogs().texts().size(), 0u);
+}
+
+// A double click on the editor's "&Grabar" saves the parcel and closes the editor; its second
+// press, which comes once the list has taken over again, was the editor's, not the "&Grabar" of
+// the list it uncovered: the list stays open.
+TEST_F(ParcelForms, ADoubleClickOnTheEditorsGrabarLeavesTheListOpen) {
+    bool ran = false;
+    Soon<WPARTIDAINMOBILIARIA>([&](WPARTIDAINMOBILIARIA& l) {
+        QPoint at;
+        Soon<WCARGAPADRONMODIF>([&](WCARGAPADRONMODIF& e) {
+            ran = true;
+            FillParcel(e, "100", "0", "U", "100");
+            const auto area = [this](const QWidget* b) { return QRect(b->mapTo(&frame, QPoint(0, 0)), b->size()); };
+            const QRect both = area(Find<QPushButton>(e, "gxBtn28")) & area(Find<QPushButton>(l, "gxBtn44"));
+            ASSERT_FALSE(both.isEmpty()) << "the editor's Grabar lies over the list's";
+            at = both.center();
+            firstOfDoubleClickAt(at);
+            if (!e.isUnloaded())
+                e.closeForFrame();
+        });
+        Click(l, "gxBtn39");
+        holdClickAt(at);
+        EXPECT_FALSE(l.isUnloaded());
+        EXPECT_EQ(l.count(), 1);
+        if (!l.isUnloaded())
+            QTest::keyClick(&l, Qt::Key_Escape);
+    });
+    ParcelListResult result;
+    RunList(1, {}, &result);
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(result.saved);
+    EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{});
 }
 
 TEST_F(ParcelForms, CancelAsksAndOnYesDeletesOnlyTheListedGroups) {

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QWindow>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 namespace tarvi::registries {
@@ -249,6 +250,78 @@ TEST_F(AgentEditor, APostalCodeNotFoundOpensTheLocalitiesPromptAndTakesItsRow) {
     Open("", 1);
     EXPECT_TRUE(ran);
     EXPECT_TRUE(tdb.dialogs().texts().empty());
+}
+
+// Leaving an unknown postal code with a press on "Grabar" opens the localities prompt: the click
+// ends there (the hand let go while the prompt was up), and only a click of its own saves.
+TEST_F(AgentEditor, APressThatOpensTheLocalitiesPromptSavesNothing) {
+    bool ran = false;
+    Soon<WDATOS>([&](WDATOS& f) {
+        ran = true;
+        FillValidAgent(f, "S-500");
+        Set(f, "edtGXVLocpos", "9999");
+        Box(f, "edtGXVLocpos")->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        tdb.dialogs().clear();
+        auto* grabar = Find<QPushButton>(f, "Grabo");
+        const QPoint at = grabar->mapTo(&frame, grabar->rect().center());
+        bool prompted = false;
+        Soon<WLOCALIDAD>([&](WLOCALIDAD& prompt) {
+            prompted = true;
+            QTest::mouseRelease(frame.windowHandle(), Qt::LeftButton, {}, at);
+            prompt.grid()->setActiveRow(0);  // CIUDAD, 4600
+            Find<QPushButton>(prompt, "Seleci")->click();
+        });
+        QTest::mousePress(frame.windowHandle(), Qt::LeftButton, {}, at);
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        EXPECT_TRUE(prompted);
+        EXPECT_EQ(f.agent().locCod, 5);
+        EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{});
+        EXPECT_EQ(StoredText("S-500", "MaeNombre"), "<none>");
+        ASSERT_FALSE(f.isUnloaded());
+        holdClick(grabar);
+        EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{"Grabado"});
+        if (!f.isUnloaded())
+            f.closeForFrame();
+    });
+    Open("", 1);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(TrimRight(StoredText("S-500", "MaeNombre")), "PEREZ JUAN");
+}
+
+// "Cancelar" pressed from a box whose leaving speaks or opens a form closes the agent form: no
+// reminder, no localities prompt.
+TEST_F(AgentEditor, APressOnCancelarLeavesWithoutTheBoxesRules) {
+    for (const auto& [box, text] : {std::pair<const char*, const char*>{"edtGXVLocpos", "9999"},
+                                    {"edtGXVMaeagente", "X-1"}}) {
+        SCOPED_TRACE(box);
+        tdb.dialogs().clear();
+        bool ran = false;
+        bool prompted = false;
+        Soon<WDATOS>([&, box = box, text = text](WDATOS& f) {
+            ran = true;
+            Set(f, box, text);
+            Box(f, box)->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+            tdb.dialogs().clear();
+            Soon([&prompted] {
+                if (shell::FormBase* prompt = shell::FormBase::loaded(QString::fromLatin1(WLOCALIDAD::kName))) {
+                    prompted = true;
+                    prompt->closeForFrame();
+                }
+            });
+            QPointer<WDATOS> form(&f);
+            holdClick(Find<QPushButton>(f, "Btn_cancel"));
+            EXPECT_TRUE(!form || form->isUnloaded());
+            if (form && !form->isUnloaded())
+                form->closeForFrame();
+        });
+        Open("", 1);
+        EXPECT_TRUE(ran);
+        EXPECT_FALSE(prompted);
+        EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{});
+    }
 }
 
 TEST_F(AgentEditor, AnImpossibleStartDateIsRefusedAndKeptForMending) {

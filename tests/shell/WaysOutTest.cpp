@@ -1,8 +1,11 @@
 // The ways out of a form and its helpers at a person's speed: a button held down while the program
-// runs, the window's close box, a click on a form that waits for the form it called.
+// runs, the window's close box, a click on a form that waits for the form it called, a double
+// click that closed its form, the menu bar coming and going.
 #include "support/ShellFixture.h"
 
 #include "shell/Boxes.h"
+#include "shell/FormParts.h"
+#include "shell/QtDialogs.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -12,7 +15,9 @@
 #include <QStyleOptionTitleBar>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tarvi::test {
@@ -20,11 +25,14 @@ namespace {
 
 using shell::FormBase;
 
-// An entry form with a box of each kind that refuses a text, a save and a cancel button.
-template <const char* Name>
+// An entry form with a box of each kind that refuses a text, a save and a cancel button. Leaving
+// its last box may say a reminder at once, or move the focus on to the name (back to itself while
+// it holds "NO"), as the forms' leave rules do.
+template <const char* Name, shell::MenuKind Menu = shell::MenuKind::None>
 class EntryForm : public FormBase {
 public:
     static constexpr const char* kName = Name;
+    static constexpr const char* kReminder = "Recuerde";
     EntryForm() : FormBase(kName, QStringLiteral("Entrada")) {
         auto* layout = new QVBoxLayout(this);
         number = new shell::NumberBox(QStringLiteral("edtNumero"), 6, 0, "");
@@ -40,7 +48,11 @@ public:
         for (QWidget* w : std::vector<QWidget*>{number, amount, date, name, other, save, cancel})
             layout->addWidget(w);
         setEscapeButton(cancel);
-        onClick(save, [this] { ++saves; });
+        onClick(save, [this] {
+            ++saves;
+            if (closesOnSave)
+                askClose();
+        });
         onClick(cancel, [this] { askClose(); });
     }
     static void GXObjDsp() {
@@ -56,12 +68,29 @@ public:
     QPushButton* save;
     QPushButton* cancel;
     int saves = 0;
+    bool closesOnSave = false;
+    bool remindsOnLeave = false;
+    bool movesOnFromLeave = false;
+
+protected:
+    shell::MenuKind menuKind() const override { return Menu; }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == other && shell::IsUserLeave(event)) {
+            if (remindsOnLeave)
+                dialogs().message(kReminder, BoxIcon::Information);
+            if (movesOnFromLeave)
+                moveFocusFromLeave(other->text() == QStringLiteral("NO") ? static_cast<QWidget*>(other) : name);
+        }
+        return FormBase::eventFilter(watched, event);
+    }
 };
 
 constexpr char kEntryName[] = "WENTRADA";
 constexpr char kChildName[] = "WHIJA";
+constexpr char kMenuName[] = "WCONMENU";
 using Entry = EntryForm<kEntryName>;
 using Child = EntryForm<kChildName>;
+using MenuEntry = EntryForm<kMenuName, shell::MenuKind::Standard>;
 
 class WaysOut : public ShellTest {
 protected:
@@ -75,8 +104,18 @@ protected:
         });
     }
 
+    static void Settle() {
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+    }
+
+    QPoint centreOf(const QWidget* w) { return w->mapTo(&frame, w->rect().center()); }
+
     // Where the window's close box is drawn on a form's sub-window, in frame coordinates.
-    QPoint closeBoxOf(QMdiSubWindow* sub) {
+    QPoint closeBoxOf(QMdiSubWindow* sub) { return titleButtonOf(sub, QStyle::SC_TitleBarCloseButton); }
+
+    // Where a button of a sub-window's title bar is drawn, in frame coordinates.
+    QPoint titleButtonOf(QMdiSubWindow* sub, QStyle::SubControl button) {
         QStyleOptionTitleBar opt;
         opt.initFrom(sub);
         opt.subControls = QStyle::SC_All;
@@ -87,7 +126,7 @@ protected:
         const int border = sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
         const int height = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, sub);
         opt.rect = QRect(border, border, sub->width() - 2 * border, height);
-        const QRect box = sub->style()->subControlRect(QStyle::CC_TitleBar, &opt, QStyle::SC_TitleBarCloseButton, sub);
+        const QRect box = sub->style()->subControlRect(QStyle::CC_TitleBar, &opt, button, sub);
         return sub->mapTo(&frame, box.center());
     }
 
@@ -181,7 +220,8 @@ TEST_F(WaysOut, AHeldPressOnAnotherBoxSaysTheRefusalAfterTheRelease) {
 }
 
 // A click on a form that waits for the form it called brings that one forward; the waiting form
-// does not come over it, takes no focus, and the called form's box says nothing again.
+// does not come over it, takes no focus, its window does not move under a drag of its title bar,
+// and the called form's box says nothing again.
 TEST_F(WaysOut, AClickOnAFormWaitingForItsChildBringsTheChildForward) {
     Entry* parent = shell::OpenForm<Entry>();
     ASSERT_NE(parent, nullptr);
@@ -196,15 +236,34 @@ TEST_F(WaysOut, AClickOnAFormWaitingForItsChildBringsTheChildForward) {
         child.number->selectAll();
         child.number->insert(QStringLiteral("8.5"));
         tdb.dialogs().clear();
-        const QMdiSubWindow* sub = parent->subWindow();
-        for (const QPoint at : {QPoint(sub->width() / 4, 10), parent->number->mapTo(sub, QPoint(4, 4)),
-                                parent->cancel->mapTo(sub, QPoint(4, 4))}) {
-            ASSERT_FALSE(child.subWindow()->geometry().contains(sub->mapTo(frame.mdiArea().viewport(), at)));
-            holdClickAt(sub->mapTo(&frame, at));
+        QMdiSubWindow* sub = parent->subWindow();
+        const QPoint title = sub->mapTo(&frame, QPoint(sub->width() / 4, 10));
+        const struct {
+            const char* what;
+            QPoint at;
+            QPoint releasedAt;
+        } presses[] = {
+            {"its title bar", title, title},
+            {"a box", centreOf(parent->number), centreOf(parent->number)},
+            {"its cancel button", centreOf(parent->cancel), centreOf(parent->cancel)},
+            {"its title bar, dragged", title, title + QPoint(60, 40)},
+        };
+        for (const auto& p : presses) {
+            SCOPED_TRACE(p.what);
+            ASSERT_FALSE(child.subWindow()->geometry().contains(frame.mdiArea().viewport()->mapFrom(&frame, p.at)));
+            QTest::mousePress(frame.windowHandle(), Qt::LeftButton, {}, p.at);
+            Settle();
+            if (p.releasedAt != p.at) {
+                QTest::mouseMove(frame.windowHandle(), p.releasedAt);
+                Settle();
+            }
+            QTest::mouseRelease(frame.windowHandle(), Qt::LeftButton, {}, p.releasedAt);
+            Settle();
             EXPECT_EQ(frame.mdiArea().activeSubWindow(), child.subWindow());
             EXPECT_EQ(frame.mdiArea().subWindowList(QMdiArea::StackingOrder).back(), child.subWindow());
             EXPECT_EQ(QApplication::focusWidget(), child.number);
             EXPECT_FALSE(parent->isUnloaded());
+            EXPECT_EQ(sub->pos(), QPoint(0, 0));
         }
         EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{});
         child.closeForFrame();
@@ -213,19 +272,209 @@ TEST_F(WaysOut, AClickOnAFormWaitingForItsChildBringsTheChildForward) {
     EXPECT_TRUE(ran);
 }
 
-// A form that opens another whose menu differs (the menu bar hidden, then shown again) stays where
-// it is on the screen.
+// A called form minimized to the bar at the bottom leaves the form waiting for it grey: a press on
+// that form, or the keys that step through the windows, bring the called form back, forward.
+TEST_F(WaysOut, AMinimizedChildComesBackAtAPressOnItsWaitingFormOrTheWindowKeys) {
+    Entry* parent = shell::OpenForm<Entry>();
+    ASSERT_NE(parent, nullptr);
+    parent->subWindow()->move(0, 0);
+    const std::vector<std::pair<const char*, std::function<void()>>> ways = {
+        {"a press on the waiting form", [&] { holdClick(parent->number); }},
+        {"Ctrl+Tab", [&] { QTest::keyClick(frame.windowHandle(), Qt::Key_Tab, Qt::ControlModifier); }},
+        {"Ctrl+Shift+Tab",
+         [&] { QTest::keyClick(frame.windowHandle(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier); }},
+    };
+    for (const auto& [what, way] : ways) {
+        SCOPED_TRACE(what);
+        bool ran = false;
+        SoonOn<Child>(kChildName, [&, way = way](Child& child) {
+            ran = true;
+            QMdiSubWindow* sub = child.subWindow();
+            // The hand comes to the button first: the title bar knows its buttons by the hover.
+            const QPoint minimize = titleButtonOf(sub, QStyle::SC_TitleBarMinButton);
+            QTest::mouseMove(frame.windowHandle(), minimize - QPoint(0, 5));
+            QTest::mouseMove(frame.windowHandle(), minimize);
+            holdClickAt(minimize);
+            EXPECT_TRUE(sub->isMinimized());
+            way();
+            Settle();
+            EXPECT_FALSE(sub->isMinimized());
+            EXPECT_EQ(frame.mdiArea().activeSubWindow(), sub);
+            EXPECT_EQ(frame.mdiArea().subWindowList(QMdiArea::StackingOrder).back(), sub);
+            child.closeForFrame();
+        });
+        parent->callForm([] { Child::GXObjDsp(); });
+        EXPECT_TRUE(ran);
+    }
+}
+
+// A double click on a button that closes its form: the second press was meant for that form and
+// presses nothing of the form it uncovered. A click made afterwards acts.
+TEST_F(WaysOut, TheSecondPressOfADoubleClickThatClosedItsFormActsOnNothingBeneath) {
+    Entry* parent = shell::OpenForm<Entry>();
+    ASSERT_NE(parent, nullptr);
+    const QPoint save = centreOf(parent->save);
+    bool ran = false;
+    SoonOn<Child>(kChildName, [&](Child& child) {
+        ran = true;
+        child.closesOnSave = true;
+        child.subWindow()->move(child.subWindow()->pos() + save - centreOf(child.save));  // over the parent's
+        Settle();
+        QPointer<Child> form(&child);
+        doubleClickAt(save);
+        ASSERT_TRUE(form);
+        EXPECT_EQ(child.saves, 1);
+        EXPECT_TRUE(child.isUnloaded());
+    });
+    parent->callForm([] { Child::GXObjDsp(); });
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(parent->saves, 0) << "the second press was the closed form's";
+    holdClickAt(save);
+    EXPECT_EQ(parent->saves, 1) << "a click of its own acts";
+}
+
+// A button acts at the release of its press, over the button: nothing while it is held down, and
+// nothing at all when the hand drags off it first. So too after a right press moved the focus to
+// it, and after a message said on leaving the box was closed by Enter with the button still held.
+TEST_F(WaysOut, AButtonActsAtTheReleaseOverItOnly) {
+    // The message as the program shows it, closed by Enter while the hand still holds the button.
+    bool realBox = false;
+    tdb.dialogs().onShow([&](const ScriptedDialogs::Shown& shown) {
+        if (!std::exchange(realBox, false))
+            return;
+        QTimer::singleShot(0, [] {
+            if (QWidget* box = QApplication::activeModalWidget())
+                QTest::keyClick(box->windowHandle(), Qt::Key_Return);
+        });
+        shell::QtDialogs().message(shown.text, shown.icon, shown.caption);
+    });
+    const struct {
+        const char* what;
+        bool rightPressFirst;
+        bool message;
+        bool dragOff;
+    } cases[] = {
+        {"after a right press", true, false, false},
+        {"after a right press, dragged off", true, false, true},
+        {"a message closed by Enter while held", false, true, false},
+        {"a message closed by Enter while held, dragged off", false, true, true},
+    };
+    QWindow* window = frame.windowHandle();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        tdb.dialogs().clear();
+        bool ran = false;
+        SoonOn<Entry>(kEntryName, [&](Entry& f) {
+            ran = true;
+            f.remindsOnLeave = c.message;
+            f.other->setFocus(Qt::TabFocusReason);
+            Settle();
+            const QPoint at = centreOf(f.save);
+            const QPoint away = centreOf(f.other);
+            if (c.rightPressFirst) {
+                QTest::mousePress(window, Qt::RightButton, {}, at);
+                Settle();
+                QTest::mouseRelease(window, Qt::RightButton, {}, at);
+                Settle();
+                EXPECT_EQ(QApplication::focusWidget(), f.save);
+            }
+            realBox = c.message;
+            QTest::mousePress(window, Qt::LeftButton, {}, at);
+            Settle();
+            EXPECT_EQ(tdb.dialogs().texts(), c.message ? std::vector<std::string>{Entry::kReminder}
+                                                       : std::vector<std::string>{});
+            EXPECT_EQ(f.saves, 0) << "nothing acts while the button is held";
+            if (c.dragOff) {
+                QTest::mouseMove(window, away);
+                Settle();
+            }
+            QTest::mouseRelease(window, Qt::LeftButton, {}, c.dragOff ? away : at);
+            Settle();
+            EXPECT_EQ(f.saves, c.dragOff ? 0 : 1);
+            f.closeForFrame();
+        });
+        Entry::GXObjDsp();
+        EXPECT_TRUE(ran);
+    }
+}
+
+// A leave rule that moves the focus on gives way to the box the person pressed on, so what is
+// typed next goes there; Tab takes the rule's move; a rule that sends the focus back to the box
+// whose text it refuses wins over the press.
+TEST_F(WaysOut, ALeaveRulesFocusMoveGivesWayToTheBoxPressedOn) {
+    const struct {
+        const char* what;
+        const char* text;
+        bool byPress;
+        QWidget* (*focused)(Entry&);
+        const char* typed;
+    } cases[] = {
+        {"a press on another box", "SI", true, [](Entry& f) -> QWidget* { return f.amount; }, "7"},
+        {"Tab", "SI", false, [](Entry& f) -> QWidget* { return f.name; }, "ABC"},
+        {"a press, the text refused", "NO", true, [](Entry& f) -> QWidget* { return f.other; }, "X"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool ran = false;
+        SoonOn<Entry>(kEntryName, [&](Entry& f) {
+            ran = true;
+            f.movesOnFromLeave = true;
+            f.other->setFocus(Qt::TabFocusReason);
+            Settle();
+            typeKeys(c.text);
+            if (c.byPress)
+                holdClick(f.amount);
+            else
+                pressKey(Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), c.focused(f));
+            auto* box = qobject_cast<QLineEdit*>(c.focused(f));
+            ASSERT_NE(box, nullptr);
+            box->selectAll();
+            typeKeys(c.typed);
+            EXPECT_EQ(box->text(), QString::fromLatin1(c.typed));
+            f.closeForFrame();
+        });
+        Entry::GXObjDsp();
+        EXPECT_TRUE(ran);
+    }
+}
+
+// The menu bar comes with a form that has a menu and goes with one that has none: each window
+// stays where it is on the screen. One so near the top that the bar takes its place stops at the
+// area's edge meanwhile, and comes back exactly where it was.
 TEST_F(WaysOut, AWindowKeepsItsPlaceWhenTheMenuBarComesAndGoes) {
-    frame.menuBar()->setVisible(true);
-    QApplication::processEvents();
-    Entry* form = shell::OpenForm<Entry>();
-    ASSERT_NE(form, nullptr);
-    QApplication::processEvents();
-    const QPoint before = form->subWindow()->mapTo(&frame, QPoint(0, 0));
-    for (const bool shown : {false, true, false}) {
-        frame.menuBar()->setVisible(shown);
-        QApplication::processEvents();
-        EXPECT_EQ(form->subWindow()->mapTo(&frame, QPoint(0, 0)), before) << shown;
+    MenuEntry* withMenu = shell::OpenForm<MenuEntry>();
+    ASSERT_NE(withMenu, nullptr);
+    Entry* plain = shell::OpenForm<Entry>();
+    ASSERT_NE(plain, nullptr);
+    Settle();
+    QMdiSubWindow* menuSub = withMenu->subWindow();
+    QMdiSubWindow* plainSub = plain->subWindow();
+    menuSub->move(0, 150);
+    const auto onScreen = [&](const QMdiSubWindow* sub) { return sub->mapTo(&frame, QPoint(0, 0)); };
+    for (const int top : {200, 10}) {
+        SCOPED_TRACE(top);
+        plainSub->move(frame.mdiArea().viewport()->width() - plainSub->width(), top);
+        Settle();
+        ASSERT_FALSE(frame.menuBar()->isVisible());
+        const QPoint plainAt = onScreen(plainSub);
+        const QPoint menuAt = onScreen(menuSub);
+        for (int round = 0; round < 2; ++round) {
+            holdClickAt(menuSub->mapTo(&frame, QPoint(40, 10)));  // its title bar
+            Settle();
+            ASSERT_TRUE(frame.menuBar()->isVisible());
+            ASSERT_GT(frame.menuBar()->height(), 10) << "the bar takes room";
+            EXPECT_EQ(onScreen(menuSub), menuAt);
+            if (top == 200)
+                EXPECT_EQ(onScreen(plainSub), plainAt);
+            else
+                EXPECT_EQ(plainSub->y(), 0) << "its title bar stays in reach";
+            holdClickAt(plainSub->mapTo(&frame, QPoint(plainSub->width() / 2, 10)));
+            Settle();
+            ASSERT_FALSE(frame.menuBar()->isVisible());
+            EXPECT_EQ(onScreen(plainSub), plainAt);
+            EXPECT_EQ(onScreen(menuSub), menuAt);
+        }
     }
 }
 

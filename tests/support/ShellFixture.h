@@ -108,6 +108,16 @@ protected:
     void holdClick(QWidget* target, bool releaseWhileShown = false) {
         holdClickAt(target->mapTo(&frame, target->rect().center()), releaseWhileShown);
     }
+    // The first click of a double click at `at`: the next press follows close enough in time for
+    // the window system to make it a double click's second press.
+    void firstOfDoubleClickAt(QPoint at) {
+        holdClickAt(at);
+        QTest::lastMouseTimestamp -= QTest::mouseDoubleClickInterval;  // QTest keeps clicks apart
+    }
+    void doubleClickAt(QPoint at) {
+        firstOfDoubleClickAt(at);
+        holdClickAt(at);
+    }
 
     template <class W>
     static W* Find(QWidget& form, const char* name) {

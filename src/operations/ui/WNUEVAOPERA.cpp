@@ -573,9 +573,10 @@ void WNUEVAOPERA::apply(const ScreenEffects& fx) {
         frame().statusPanels().setPanel(3, *fx.statusText);
     for (const std::string& m : fx.messages)
         say(m);
+    // A rule run by leaving a box with a press on another control leaves the focus there.
     if (!fx.focus.empty())
         if (QWidget* w = control(fx.focus); w && w->isVisible())
-            w->setFocus();
+            moveFocusFromLeave(w);
     if (fx.closeAfterEvent)
         askClose();
 }

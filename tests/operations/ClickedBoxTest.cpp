@@ -1,0 +1,75 @@
+// The operation entry under a person's hand: a box clicked keeps the focus a leave rule would move
+// on, and a double click that closed the parcel editor presses nothing of the list under it.
+#include "PanelTestSupport.h"
+#include "operations/ui/WCARGAPADRONMODIF.h"
+#include "operations/ui/WNUEVAOPERA.h"
+#include "operations/ui/WPARTIDAINMOBILIARIA.h"
+#include "support/ShellFixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace tarvi::operations {
+namespace {
+
+const DeedKey kDeed{"S-1234", "B", 1234, 2016, 0, 1};
+
+class ClickedBox : public test::ShellTest {
+protected:
+    ClickedBox() { test::InsertFixtureNomenclator(tdb.db()); }
+
+    void openEntry() {
+        DeedKey d = kDeed;
+        Date date(2016, 5, 10);
+        std::string carried = "X";
+        WNUEVAOPERA::GXObjDsp(d.agent, d.year, d.bis, d.number, d.protocol, d.sequence, date, carried);
+    }
+};
+
+// The free operation (9999): the description typed, a click into "Base de Cálculo" keeps the
+// focus there, where the description's rule would send it on to "Provincial"; what is typed next
+// is the calculation stored with the line. Left by Tab, the rule's move stands.
+TEST_F(ClickedBox, AClickIntoTheCalculationAfterTheDescriptionKeepsWhatIsTypedThere) {
+    for (const bool byClick : {true, false}) {
+        SCOPED_TRACE(byClick ? "a click" : "Tab");
+        tdb.exec("DELETE FROM PERDETA");
+        bool ran = false;
+        Soon<WNUEVAOPERA>([&](WNUEVAOPERA& f) {
+            ran = true;
+            auto* code = Find<QLineEdit>(f, "edtGXVOperanro");
+            auto* calculation = Find<QLineEdit>(f, "edtGXVOperacalculo");
+            EXPECT_EQ(QApplication::focusWidget(), code);
+            typeKeys("9999");
+            pressKey(Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), Find<QWidget>(f, "edtGXVOperadescrip2"));
+            typeKeys("PERMUTA");
+            if (!byClick) {
+                pressKey(Qt::Key_Tab);
+                EXPECT_EQ(QApplication::focusWidget(), Find<QComboBox>(f, "cmbGXVPdetprovin"));
+                f.closeForFrame();
+                return;
+            }
+            holdClick(calculation);
+            EXPECT_EQ(QApplication::focusWidget(), calculation);
+            calculation->selectAll();
+            typeKeys("VALOR PACTADO");
+            EXPECT_EQ(calculation->text(), "VALOR PACTADO");
+            holdClick(Find<QPushButton>(f, "Grabo"));  // no tax: no question before the line
+            if (!f.isUnloaded())
+                f.closeForFrame();
+        });
+        openEntry();
+        EXPECT_TRUE(ran);
+        const auto stored = test::StoredLines(tdb.db(), kDeed);
+        ASSERT_EQ(stored.size(), byClick ? 1u : 0u);
+        if (byClick) {
+            EXPECT_EQ(TrimRight(stored[0].pDetOperaDesc), "PERMUTA");
+            EXPECT_EQ(TrimRight(stored[0].pDetOperaCalc), "VALOR PACTADO");
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tarvi::operations
