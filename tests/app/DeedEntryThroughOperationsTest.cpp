@@ -1,12 +1,8 @@
 // The new-deed editor with the program's own entries: an operation typed into the real
 // operation panel lands in the deed's list and totals, and each way out of the editor leaves
 // the deed recorded or gone with its lines.
-#include "operations/PanelTestSupport.h"
-#include "statements/Rows.h"
-#include "statements/SecondHalfRows.h"
+#include "app/AgentWithAStatement.h"
 
-#include "app/FillEntries.h"
-#include "db/DeedRecords.h"
 #include "deed_entry/ui/DeedEditor.h"
 #include "deed_entry/ui/OperationsGrid.h"
 #include "deeds/ui/WOPERACIONES.h"
@@ -22,33 +18,18 @@
 namespace tarvi::test {
 namespace {
 
-const StatementKey kStatement{"A-1", 2024, 3, 0};
+const StatementKey kStatement = kMarch2024;
 // The agent's highest "A" deed of 2024 is 57: the editor proposes 58.
 const DeedKey kNewDeed{"A-1", "A", 58, 2024, 0, 0};
 
 enum class Way { Save, Cancel, FrameUnderPanel, Annul };
 
-class DeedEntryThroughOperations : public SecondHalfFormTest {
+class DeedEntryThroughOperations : public AgentWithAStatement {
 protected:
-    DeedEntryThroughOperations() {
-        QApplication::setQuitOnLastWindowClosed(false);
-        AddAgent(tdb, "A-1", "ALFA");
-        AddRecord(tdb.db(), db::DeclaraMap(), Statement("A-1", 2024, 3, 0));
-        AddRecord(tdb.db(), db::PercabeMap(), Deed(StatementKey{"A-1", 2024, 2, 0}, "A", 57));
-        tdb.exec("INSERT INTO PADRON (PadronNro, PadronNomCont, PadronCuitCont) VALUES "
-                 "(4, 'PEREZ JUAN', 202222222220000)");
-        InsertFixtureNomenclator(tdb.db());
-        shell::FillEntries();
-    }
-    ~DeedEntryThroughOperations() override { shell::ClearEntries(); }
 
     // Code 1 at 1 per cent of a valuation of 100000, perceived: 1000.00 of tax.
     void EnterOperation(shell::FormBase* panel, bool closeFrame) {
-        TypeKeys(panel, "edtGXVOperanro", "1");
-        Choose(panel, "cmbGXVPdetprovin", QStringLiteral("S"));
-        TypeKeys(panel, "edtGXVPdetfecinst", "01/03/2024");
-        Choose(panel, "cmbGXVPdetsujeto", 1);
-        TypeKeys(panel, "edtGXVPdetvalfis", "100000");
+        EnterLine(panel, "1", 1, "100000", "01/03/2024");
         if (closeFrame) {
             // The typed operation is work the frame asks about before it closes.
             tdb.dialogs().nextAnswer(true);

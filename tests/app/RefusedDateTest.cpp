@@ -1,14 +1,10 @@
 // A date box holding a text that is no date, in every form where the person types a date: a save
 // (or confirm) clicked as a hand clicks it, press, events and release, says "Fecha inválida" once,
 // keeps the typed text and the focus, and stores nothing; a way out answered "No" keeps the text.
-#include "operations/PanelTestSupport.h"
-#include "statements/Rows.h"
-#include "statements/SecondHalfRows.h"
+#include "app/AgentWithAStatement.h"
 
-#include "app/FillEntries.h"
 #include "calendar/ui/TVENAGENTE.h"
 #include "calendar/ui/WGX00J0.h"
-#include "db/DeedRecords.h"
 #include "deed_entry/ui/DeedEditor.h"
 #include "operations/ui/WCARGAPADRONMODIF.h"
 #include "operations/ui/WNUEVAOPERA.h"
@@ -27,31 +23,21 @@
 namespace tarvi::test {
 namespace {
 
-const StatementKey kStatement{"A-1", 2024, 3, 0};
+const StatementKey kStatement = kMarch2024;
 // A deed of the statement, stored on 6 March 2024, with the slip 57.
 const DeedKey kDeed{"A-1", "A", 60, 2024, 0, 0};
 const Date kDeedDate(2024, 3, 6);
 const Date kDueDate(2024, 4, 15);
 
-class RefusedDate : public SecondHalfFormTest {
+class RefusedDate : public AgentWithAStatement {
 protected:
     RefusedDate() {
-        QApplication::setQuitOnLastWindowClosed(false);
-        AddAgent(tdb, "A-1", "ALFA");
-        AddRecord(tdb.db(), db::DeclaraMap(), Statement("A-1", 2024, 3, 0));
-        // The agent's highest "A" deed of 2024 is 57: the new-deed editor proposes 58.
-        AddRecord(tdb.db(), db::PercabeMap(), Deed(StatementKey{"A-1", 2024, 2, 0}, "A", 57));
         db::PercabeRecord deed = Deed(kStatement, "A", 60);
         deed.pCabFecha = kDeedDate;
         deed.pCabBoleta = 57;
         AddRecord(tdb.db(), db::PercabeMap(), deed);
         AddDueDate(tdb, 2024, 3, 1, kDueDate);
-        tdb.exec("INSERT INTO PADRON (PadronNro, PadronNomCont, PadronCuitCont) VALUES "
-                 "(4, 'PEREZ JUAN', 202222222220000)");
-        InsertFixtureNomenclator(tdb.db());
-        shell::FillEntries();
     }
-    ~RefusedDate() override { shell::ClearEntries(); }
 
     db::PercabeRecord storedDeed() {
         const auto d = Get(tdb.db(), db::PercabeMap(), Deed(kDeed, kStatement));

@@ -45,13 +45,7 @@ struct PanelTest : ::testing::Test {
 };
 
 // Code 1, provincial, instrument date, "Alcanzado", valuation: a taxed operation.
-void EnterTaxedOperation(shell::FormBase* f) {
-    TypeKeys(f, "edtGXVOperanro", "1");
-    Choose(f, "cmbGXVPdetprovin", QStringLiteral("S"));
-    TypeKeys(f, "edtGXVPdetfecinst", "01/05/2016");
-    Choose(f, "cmbGXVPdetsujeto", 1);
-    TypeKeys(f, "edtGXVPdetvalfis", "100000");
-}
+void EnterTaxedOperation(shell::FormBase* f) { EnterLine(f, "1", 1, "100000"); }
 
 // Types a code into the code box as a person does, and leaves it with Tab.
 void TypeCodeAndTab(shell::FormBase* f, const char* code) {
@@ -154,11 +148,7 @@ TEST_F(PanelTest, TypedEntryIsStoredAsTheDeedsNextLine) {
 // the tax stays that of the amount before, never the tax of 0.
 TEST_F(PanelTest, AValuationWrittenAsAClerkWritesItIsTaxedAndOneThatIsNoNumberIsRefused) {
     open([&](shell::FormBase* f) {
-        TypeKeys(f, "edtGXVOperanro", "1");
-        Choose(f, "cmbGXVPdetprovin", QStringLiteral("S"));
-        TypeKeys(f, "edtGXVPdetfecinst", "01/05/2016");
-        Choose(f, "cmbGXVPdetsujeto", 1);
-        TypeKeys(f, "edtGXVPdetvalfis", "1.234.567,89");
+        EnterLine(f, "1", 1, "1.234.567,89");
         const auto& v = static_cast<WNUEVAOPERA*>(f)->calculator()->values();
         EXPECT_EQ(Text(f, "edtGXVPdetvalfis"), "1234567.89");
         EXPECT_EQ(v.pDetValFis, Money::fromRaw(12345678900));
@@ -181,10 +171,7 @@ TEST_F(PanelTest, AValuationWrittenAsAClerkWritesItIsTaxedAndOneThatIsNoNumberIs
 // it, never taking 150.00 and the minimum for it, and the amount retyped is taxed and stored.
 TEST_F(PanelTest, ThousandsWrittenWithOneSeparatorAreRefusedNeverStoredAsASmallerAmount) {
     open([&](shell::FormBase* f) {
-        TypeKeys(f, "edtGXVOperanro", "12");  // rate 1 per cent, minimum 500.00
-        Choose(f, "cmbGXVPdetprovin", QStringLiteral("S"));
-        TypeKeys(f, "edtGXVPdetfecinst", "01/05/2016");
-        Choose(f, "cmbGXVPdetsujeto", 1);
+        EnterLine(f, "12", 1, nullptr);  // rate 1 per cent, minimum 500.00
         const auto& v = static_cast<WNUEVAOPERA*>(f)->calculator()->values();
         h.dialogs().clear();
         TypeKeys(f, "edtGXVPdetvalfis", "150.000");
@@ -222,11 +209,7 @@ TEST_F(PanelTest, ThousandsWrittenWithOneSeparatorAreRefusedNeverStoredAsASmalle
 // per cent the box admits is typed.
 TEST_F(PanelTest, AnExemptionPerCentOutsideZeroToAHundredIsRefusedNeverClamped) {
     open([&](shell::FormBase* f) {
-        TypeKeys(f, "edtGXVOperanro", "12");  // rate 1 per cent, minimum 500.00
-        Choose(f, "cmbGXVPdetprovin", QStringLiteral("S"));
-        TypeKeys(f, "edtGXVPdetfecinst", "01/05/2016");
-        Choose(f, "cmbGXVPdetsujeto", 2);
-        TypeKeys(f, "edtGXVPdetvalfis", "100000");
+        EnterLine(f, "12", 2, "100000");  // rate 1 per cent, minimum 500.00
         const auto& v = static_cast<WNUEVAOPERA*>(f)->calculator()->values();
         ASSERT_EQ(v.pDetImpSel, Money::fromUnits(1000));
         auto* perCent = Child<QLineEdit>(f, "edtGXVPdetporexe");

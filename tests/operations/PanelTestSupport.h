@@ -47,6 +47,18 @@ inline void Choose(QObject* form, const char* list, const QVariant& value) {
     SendFocus(c, QEvent::FocusOut);
 }
 
+// An operation line typed as a person fills it: the code, the province "S", the instrument's
+// date, the subject and, when given, the valuation.
+inline void EnterLine(QObject* panel, const char* code, int subject, const char* valuation,
+                      const char* date = "01/05/2016") {
+    TypeKeys(panel, "edtGXVOperanro", code);
+    Choose(panel, "cmbGXVPdetprovin", QStringLiteral("S"));
+    TypeKeys(panel, "edtGXVPdetfecinst", date);
+    Choose(panel, "cmbGXVPdetsujeto", subject);
+    if (valuation)
+        TypeKeys(panel, "edtGXVPdetvalfis", valuation);
+}
+
 inline QString Text(QObject* form, const char* box) {
     auto* b = Child<QLineEdit>(form, box);
     return b ? b->text() : QString();

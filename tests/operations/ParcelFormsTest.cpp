@@ -77,6 +77,15 @@ protected:
         WCARGAPADRONMODIF::GXObjDsp(agent, ano, bis, nro, pro, sec, c.group, c.line, c.mode, baseImp, c.code,
                                     &c.created);
     }
+    // Runs the editor for a new parcel of `code` and reads back the parcel it stored.
+    ParcelValues EnterParcel(int code) {
+        EditorCall call;
+        call.code = code;
+        RunEditor(call);
+        ParcelValues stored;
+        EXPECT_EQ(ReadParcel(tdb.ctx(), kDeed, call.group, call.line, stored), db::RecordOutcome::Done);
+        return stored;
+    }
     Money RunList(int code = 13, Money total = {}, ParcelListResult* result = nullptr) {
         std::string agent = kDeed.agent, pro = kDeed.protocol, descrip = "COMPRAVENTA";
         int ano = kDeed.year, bis = kDeed.bis, sec = kDeed.sequence;
@@ -195,11 +204,7 @@ TEST_F(ParcelForms, EditorShowsTheVirAndBaseItStoresInAnyOrderOfTheBoxes) {
         if (!e.isUnloaded())
             e.closeForFrame();
     });
-    EditorCall call;
-    call.code = 1;
-    RunEditor(call);
-    ParcelValues stored;
-    ASSERT_EQ(ReadParcel(tdb.ctx(), kDeed, call.group, call.line, stored), db::RecordOutcome::Done);
+    const ParcelValues stored = EnterParcel(1);
     EXPECT_EQ(stored.vir, M("2000000"));
     EXPECT_EQ(stored.importe, M("2000000"));
 }
@@ -232,11 +237,7 @@ TEST_F(ParcelForms, EditorByKeysEnterNeverLandsOnCerrarAndReadsClerksAmounts) {
         EXPECT_TRUE(tdb.dialogs().texts().empty());
         Click(e, "gxBtn28");
     });
-    EditorCall call;
-    call.code = 1;
-    RunEditor(call);
-    ParcelValues stored;
-    ASSERT_EQ(ReadParcel(tdb.ctx(), kDeed, call.group, call.line, stored), db::RecordOutcome::Done);
+    const ParcelValues stored = EnterParcel(1);
     EXPECT_EQ(stored.valFis, M("1234.56"));
     EXPECT_EQ(stored.precCon, M("2000.5"));
     EXPECT_EQ(stored.importe, M("2000.5"));
@@ -304,11 +305,7 @@ TEST_F(ParcelForms, EditorRefusesAShareAboveTheWholeAndReadsAFullWidthValuation)
         holdClick(Find<QPushButton>(e, "gxBtn28"));
         EXPECT_TRUE(tdb.dialogs().texts().empty());
     });
-    EditorCall call;
-    call.code = 1;
-    RunEditor(call);
-    ParcelValues stored;
-    ASSERT_EQ(ReadParcel(tdb.ctx(), kDeed, call.group, call.line, stored), db::RecordOutcome::Done);
+    const ParcelValues stored = EnterParcel(1);
     EXPECT_EQ(stored.parteInd, M("100"));
     EXPECT_EQ(stored.valFis, M("999999999.99"));
 }

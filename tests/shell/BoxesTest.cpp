@@ -37,7 +37,6 @@ public:
     shell::UpperBox* upper;
 };
 
-using Boxes = ShellTest;
 
 QWindow* frameOf(QWidget* w) { return w->window()->windowHandle(); }
 
@@ -63,6 +62,38 @@ void EscapeCalculator(QLineEdit* line) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QApplication::processEvents();
 }
+
+class Boxes : public ShellTest {
+protected:
+    // Leaves `box` with Tab as a person does and expects it refused: `said` said once, and the
+    // focus, the text typed and the value held before all kept.
+    void expectRefusedAtTab(shell::NumberBox* box, const std::string& said, Money held) {
+        const QString typed = box->text();
+        tdb.dialogs().clear();
+        QTest::keyClick(box, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{said});
+        EXPECT_EQ(QApplication::focusWidget(), box);
+        EXPECT_EQ(box->text(), typed) << "the text stays for the person to mend";
+        EXPECT_EQ(box->value(), held);
+    }
+    // Presses Enter on the calculator's `line` and expects `said`, the calculator left open; then
+    // gives the calculator up, and the box keeps the text it had.
+    void expectCalculatorRefuses(shell::NumberBox* box, QLineEdit* line, const std::string& said) {
+        const QString kept = box->text();
+        tdb.dialogs().clear();
+        QTest::keyClick(line, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{said});
+        ASSERT_NE(box->calculator(), nullptr) << "the calculator stays open for the line to be mended";
+        EscapeCalculator(line);
+        EXPECT_EQ(box->text(), kept);
+    }
+    // The caption of the first box said, as the form's short name.
+    std::string firstCaption() {
+        return tdb.dialogs().shown().empty() ? std::string() : tdb.dialogs().shown()[0].caption;
+    }
+};
 
 TEST_F(Boxes, InvalidDateSaysSoAndKeepsTheFocus) {
     auto* f = shell::OpenForm<BoxForm>();
@@ -303,14 +334,8 @@ TEST_F(Boxes, ANumberItsBoxCannotHoldIsRefusedNeverCutNorClamped) {
             QTest::keyClicks(c.box, c.text);
         }
         ASSERT_EQ(c.box->text(), QString::fromLatin1(c.text)) << "every key taken";
-        tdb.dialogs().clear();
-        QTest::keyClick(c.box, Qt::Key_Tab);
-        QApplication::processEvents();
-        ASSERT_EQ(tdb.dialogs().texts(), std::vector<std::string>{c.said});
-        EXPECT_EQ(tdb.dialogs().shown()[0].caption, "NuevaOpera");
-        EXPECT_EQ(QApplication::focusWidget(), c.box);
-        EXPECT_EQ(c.box->text(), QString::fromLatin1(c.text)) << "the text stays for the person to mend";
-        EXPECT_EQ(c.box->value(), held) << "never 999999999.99, 150.00 nor 123456789.12";
+        expectRefusedAtTab(c.box, c.said, held);  // never 999999999.99, 150.00 nor 123456789.12
+        EXPECT_EQ(firstCaption(), "NuevaOpera");
         EXPECT_EQ(f->leaves.size(), 1u) << "no rule ran on the text refused";
         c.box->selectAll();
         QTest::keyClicks(c.box, "1");
@@ -402,14 +427,9 @@ TEST_F(Boxes, AWholeNumberBoxRefusesAFractionAndEveryTextItCannotRead) {
         const std::int64_t before = c.box->intValue();
         test::TypeOver(c.box, c.typed);
         ASSERT_EQ(c.box->text(), QString::fromLatin1(c.typed)) << "every key taken";
-        tdb.dialogs().clear();
-        QTest::keyClick(c.box, Qt::Key_Tab);
-        QApplication::processEvents();
-        ASSERT_EQ(tdb.dialogs().texts(), std::vector<std::string>{c.said});
-        EXPECT_EQ(tdb.dialogs().shown()[0].caption, "NuevaOpera");
-        EXPECT_EQ(QApplication::focusWidget(), c.box);
-        EXPECT_EQ(c.box->text(), QString::fromLatin1(c.typed));
-        EXPECT_EQ(c.box->intValue(), before) << "the value held before, never 12, 9, 3, 2 or 0";
+        // The value held before, never 12, 9, 3, 2 or 0.
+        expectRefusedAtTab(c.box, c.said, Money::fromUnits(before));
+        EXPECT_EQ(firstCaption(), "NuevaOpera");
         c.box->selectAll();
         QTest::keyClicks(c.box, std::to_string(before).c_str());
         QTest::keyClick(c.box, Qt::Key_Tab);
@@ -527,14 +547,8 @@ TEST_F(Boxes, TheCalculatorComputesFromTheBoxsOwnTextAndSaysWhatItCannotCompute)
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->text(), "185.000");
     EXPECT_EQ(f->leaves.size(), leavesBefore) << "opening the calculator is no leave of the box: no rule runs";
-    tdb.dialogs().clear();
-    QTest::keyClick(line, Qt::Key_Return);
-    QApplication::processEvents();
-    EXPECT_EQ(tdb.dialogs().texts(),
-              std::vector<std::string>{
-                  "Importe inválido: admite hasta 2 decimales. Para miles escriba 150000 o 150.000,00."});
-    ASSERT_NE(f->amount->calculator(), nullptr);
-    EscapeCalculator(line);
+    expectCalculatorRefuses(f->amount, line,
+                            "Importe inválido: admite hasta 2 decimales. Para miles escriba 150000 o 150.000,00.");
     EXPECT_EQ(f->leaves.size(), leavesBefore);
     EXPECT_EQ(f->amount->text(), "185.000");
     EXPECT_EQ(QApplication::focusWidget(), f->amount);
@@ -571,12 +585,7 @@ TEST_F(Boxes, ACalculatorResultBeyondTheBoxsWholeDigitsIsRefusedNeverClamped) {
     QLineEdit* line = OpenCalculator(f->valuation);
     ASSERT_NE(line, nullptr);
     QTest::keyClicks(line, "*10");
-    tdb.dialogs().clear();
-    QTest::keyClick(line, Qt::Key_Return);
-    QApplication::processEvents();
-    EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{refusal});
-    ASSERT_NE(f->valuation->calculator(), nullptr);
-    EscapeCalculator(line);
+    expectCalculatorRefuses(f->valuation, line, refusal);
     EXPECT_EQ(f->valuation->text(), "999999999");
 }
 
@@ -796,18 +805,15 @@ TEST_F(Boxes, EveryKeyTypedInANumberBoxIsKeptAndRead) {
         c.box->setValue(Money::fromUnits(7));
         test::TypeOver(c.box, c.typed);
         EXPECT_EQ(c.box->text(), QString::fromLatin1(c.typed));
-        tdb.dialogs().clear();
-        QTest::keyClick(c.box, Qt::Key_Tab);
-        QApplication::processEvents();
         if (c.raw == kRefused) {
-            EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{c.said});
-            EXPECT_EQ(QApplication::focusWidget(), c.box);
-            EXPECT_EQ(c.box->text(), QString::fromLatin1(c.typed));
-            EXPECT_EQ(c.box->value(), Money::fromUnits(7));
+            expectRefusedAtTab(c.box, c.said, Money::fromUnits(7));
             c.box->selectAll();
             QTest::keyClicks(c.box, "7");
             QTest::keyClick(c.box, Qt::Key_Tab);
         } else {
+            tdb.dialogs().clear();
+            QTest::keyClick(c.box, Qt::Key_Tab);
+            QApplication::processEvents();
             EXPECT_TRUE(tdb.dialogs().shown().empty());
             EXPECT_NE(QApplication::focusWidget(), c.box);
             EXPECT_EQ(c.box->value(), Money::fromRaw(c.raw));
@@ -869,13 +875,7 @@ TEST_F(Boxes, APerCentOutsideZeroToAHundredIsRefusedNeverClamped) {
     for (const auto& [typed, said] : cases) {
         SCOPED_TRACE(typed);
         test::TypeOver(f->perCent, typed);
-        tdb.dialogs().clear();
-        QTest::keyClick(f->perCent, Qt::Key_Tab);
-        QApplication::processEvents();
-        EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{said});
-        EXPECT_EQ(QApplication::focusWidget(), f->perCent);
-        EXPECT_EQ(f->perCent->text(), QString::fromLatin1(typed));
-        EXPECT_EQ(f->perCent->value(), Money::fromUnits(50));
+        expectRefusedAtTab(f->perCent, said, Money::fromUnits(50));
     }
 
     // A save refuses it the same, once the click is over.
@@ -891,12 +891,7 @@ TEST_F(Boxes, APerCentOutsideZeroToAHundredIsRefusedNeverClamped) {
     ASSERT_NE(line, nullptr);
     line->selectAll();
     QTest::keyClicks(line, "50*3");
-    tdb.dialogs().clear();
-    QTest::keyClick(line, Qt::Key_Return);
-    QApplication::processEvents();
-    EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{range});
-    ASSERT_NE(f->perCent->calculator(), nullptr);
-    EscapeCalculator(line);
+    expectCalculatorRefuses(f->perCent, line, range);
     EXPECT_EQ(f->perCent->text(), "150");
 
     for (const char* within : {"100", "0"}) {
@@ -930,25 +925,14 @@ TEST_F(Boxes, AnIdentificationNumberIsItsDigitsWithOrWithoutDashes) {
     for (const auto& [typed, said] : cases) {
         SCOPED_TRACE(typed);
         test::TypeOver(f->id, typed);
-        tdb.dialogs().clear();
-        QTest::keyClick(f->id, Qt::Key_Tab);
-        QApplication::processEvents();
-        EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{said});
-        EXPECT_EQ(QApplication::focusWidget(), f->id);
-        EXPECT_EQ(f->id->text(), QString::fromLatin1(typed));
-        EXPECT_EQ(f->id->value(), Money::fromUnits(27284133906));
+        expectRefusedAtTab(f->id, said, Money::fromUnits(27284133906));
     }
 
     test::TypeOver(f->id, "5");
     QLineEdit* line = OpenCalculator(f->id);
     ASSERT_NE(line, nullptr);
     QTest::keyClicks(line, "-10");
-    tdb.dialogs().clear();
-    QTest::keyClick(line, Qt::Key_Return);
-    QApplication::processEvents();
-    EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{shell::IdNumberBox::kRefusal});
-    ASSERT_NE(f->id->calculator(), nullptr);
-    EscapeCalculator(line);
+    expectCalculatorRefuses(f->id, line, shell::IdNumberBox::kRefusal);
     EXPECT_EQ(f->id->text(), "5");
 }
 
