@@ -342,11 +342,10 @@ bool WNUEVAOPERA::eventFilter(QObject* watched, QEvent* event) {
     if (w && event->type() == QEvent::FocusIn)
         editing_ = w;
     if (shell::RunsLeaveRule(w, event) && isOpen() && !closeAsked()) {
-        // A date that cannot be read is the date box's own complaint; no rule runs then. While
-        // the focus moves, the application's focus is already the box it goes to.
-        const bool unreadDate = w == edtGXVPdetfecinst_ && !edtGXVPdetfecinst_->isValidText();
+        // A box holding a text it refuses is never left (it takes its leave), so no rule reads
+        // it. While the focus moves, the application's focus is already the box it goes to.
         const bool codeUnchecked = w == edtGXVOperanro_ && leavesCodeUnchecked(QApplication::focusWidget());
-        if (!unreadDate && !codeUnchecked)
+        if (!codeUnchecked)
             runEvent([this, w] { leaveControl(w); });
     }
     return FormBase::eventFilter(watched, event);
@@ -451,8 +450,6 @@ void WNUEVAOPERA::readEditing() {
     auto* line = qobject_cast<QLineEdit*>(box);
     // A box left already holds its value; only text typed since is read.
     if (line && !line->isModified())
-        return;
-    if (box == edtGXVPdetfecinst_ && !edtGXVPdetfecinst_->isValidText())
         return;
     leaveControl(box);
     if (line)
