@@ -187,17 +187,28 @@ bool TextBox::refusesLeaving() {
 }
 
 void TextBox::sayRefusal(const std::string& text) {
-    // Focused first: the message gives the focus back to where it was when it opened.
-    setFocus(Qt::OtherFocusReason);
+    // Marked and held first: the focus move below and the message may run any rule, and the
+    // message's own event loop may take the box away.
     refusing_ = true;
-    if (AppEnv::exists())
+    QPointer<TextBox> self(this);
+    {
+        // Focused before the message, which gives the focus back to where it was when it opened.
+        // Taking it is the refusal's doing: the box that had it is not being left by anybody.
+        ProgramFocusMove quiet;
+        setFocus(Qt::OtherFocusReason);
+    }
+    if (self && AppEnv::exists())
         AppEnv::current().dialogs().message(text, speaksForItsForm() ? BoxIcon::None : BoxIcon::Information,
                                             speaksForItsForm() ? FormShortName(this).toStdString() : std::string());
-    QPointer<TextBox> self(this);
+    if (!self)
+        return;
     QTimer::singleShot(0, this, [self] {
         if (!self)
             return;
-        self->setFocus();
+        {
+            ProgramFocusMove quiet;
+            self->setFocus(Qt::OtherFocusReason);
+        }
         self->refusing_ = false;
     });
 }
@@ -209,6 +220,9 @@ bool TextBox::eventFilter(QObject* watched, QEvent* event) {
     if (watched == this && event->type() == QEvent::FocusOut && IsUserLeave(event) && !helperOpen() &&
         !refusing_ && !refusal().empty()) {
         const FormBase* form = FormOf(this);
+        // Left by the form's way out: nothing to say, and the focus comes back should it stay.
+        if (form && form->wayOutUnderway())
+            return true;
         if (!form || !form->isUnloaded()) {
             QPointer<TextBox> self(this);
             JudgeLeave(this, [self] {

@@ -19,7 +19,11 @@
 // what the form reads meanwhile, and what a re-show of the form's values leaves in place. Tab
 // and Enter refuse at once; a leave made by a mouse press is judged once the click is over
 // (AfterPress), and not at all when the click closed the form. BoxesPass refuses every save,
-// confirm and refresh of a form the same way.
+// confirm and refresh of a form the same way. The box's own look at a leave must come before any
+// form's filter (the form's leave rules would read the text): a box installs itself as its own
+// filter each time it takes the focus, and the filter installed last is the first asked. A press
+// elsewhere in the program's forms while the focused box holds such a text never reaches what it
+// was made on (PressGuard); a focus move the refusal makes is no person's leave of anything.
 // objectName is the control's name ("edtGXVVs").
 #pragma once
 

@@ -7,6 +7,7 @@
 #include "shell/Frame.h"
 #include "shell/Grid.h"
 #include "shell/Pictures.h"
+#include "shell/PressGuard.h"
 #include "shell/StdMenu.h"
 
 #include <QAbstractButton>
@@ -24,6 +25,8 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTimer>
 #include <QToolBar>
 
@@ -45,6 +48,39 @@ bool IsPushButton(const QWidget* w) {
     return qobject_cast<const QAbstractButton*>(w) && !qobject_cast<const QCheckBox*>(w) &&
            !qobject_cast<const QRadioButton*>(w);
 }
+
+// Stands before the form's own filter on every control: while the form is being left by its way
+// out (or is going), a control losing the focus loses it as a widget (its own focus-out runs) but
+// the form's leave rules never hear of it, whichever form it is.
+class LeaveGate : public QObject {
+public:
+    explicit LeaveGate(FormBase* form) : QObject(form), form_(form) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::FocusOut || !(form_->wayOutUnderway() || form_->isUnloaded()))
+            return false;
+        static_cast<QObject*>(watched)->event(event);
+        return true;
+    }
+
+private:
+    FormBase* form_;
+};
+
+// Where the close box of a sub-window's title bar is drawn, in the sub-window's coordinates.
+QRect CloseBoxOf(const QMdiSubWindow* sub) {
+    QStyleOptionTitleBar opt;
+    opt.initFrom(sub);
+    opt.subControls = QStyle::SC_All;
+    opt.titleBarFlags = sub->windowFlags();
+    opt.titleBarState = sub->windowState();
+    opt.text = sub->windowTitle();
+    const int border = sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
+    const int height = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, sub);
+    opt.rect = QRect(border, border, sub->width() - 2 * border, height);
+    return sub->style()->subControlRect(QStyle::CC_TitleBar, &opt, QStyle::SC_TitleBarCloseButton, sub);
+}
 }  // namespace
 
 FormBase::FormBase(const QString& name, const QString& shortName)
@@ -52,6 +88,7 @@ FormBase::FormBase(const QString& name, const QString& shortName)
     setObjectName(name);
     setFocusPolicy(Qt::StrongFocus);
     WatchPresses();
+    GuardPresses();
 }
 
 FormBase::~FormBase() {
@@ -394,8 +431,12 @@ void FormBase::callFormIf(const std::function<bool()>& call, bool keepPosition) 
 
 void FormBase::installKeyFilter() {
     installEventFilter(this);
-    for (QWidget* w : findChildren<QWidget*>())
+    if (!leaveGate_)
+        leaveGate_ = new LeaveGate(this);
+    for (QWidget* w : findChildren<QWidget*>()) {
         w->installEventFilter(this);
+        w->installEventFilter(leaveGate_);  // installed last, so it looks first
+    }
 }
 
 void FormBase::watchTyping() {
@@ -424,8 +465,10 @@ bool FormBase::formKey(QKeyEvent* event) {
         return true;
     }
     if (key == Qt::Key_Escape && escapeButton_) {
-        if (escapeButton_->isEnabled())
+        if (escapeButton_->isEnabled()) {
+            beginWayOut();
             escapeButton_->click();
+        }
         return true;
     }
     if (eventRunning_)
@@ -477,11 +520,49 @@ bool FormBase::isDiscarding(const QWidget* w) const {
     return std::any_of(discarding_.begin(), discarding_.end(), [w](const auto& b) { return b == w; });
 }
 
-bool FormBase::leavesToDiscard(const QEvent* event) const {
-    // The focus has already gone where the press was made.
-    return event->type() == QEvent::FocusOut &&
-           static_cast<const QFocusEvent*>(event)->reason() == Qt::MouseFocusReason &&
-           isDiscarding(QApplication::focusWidget());
+bool FormBase::isWayOut(const QWidget* target, QPoint globalPos) const {
+    if (unloaded_ || !target)
+        return false;
+    if (auto* button = qobject_cast<const QAbstractButton*>(target))
+        return button->isEnabled() && isAncestorOf(button) && isDiscarding(button);
+    return target == sub_ && !sub_->isMinimized() && CloseBoxOf(sub_).contains(sub_->mapFromGlobal(globalPos));
+}
+
+void FormBase::beginWayOut() {
+    if (wayOut_)
+        return;
+    wayOut_ = true;
+    QWidget* focus = QApplication::focusWidget();
+    wayOutFrom_ = focus && isAncestorOf(focus) ? focus : nullptr;
+    QPointer<FormBase> self(this);
+    AfterPress(this, [self] {
+        if (self)
+            self->endWayOut();
+    });
+}
+
+void FormBase::endWayOut() {
+    // The release's click may be asking whether to leave: the way out lasts until it is answered.
+    if (!unloaded_ && (eventRunning_ || QApplication::activeModalWidget())) {
+        QPointer<FormBase> self(this);
+        QTimer::singleShot(100, this, [self] {
+            if (self)
+                self->endWayOut();
+        });
+        return;
+    }
+    wayOut_ = false;
+    QWidget* from = wayOutFrom_;
+    wayOutFrom_ = nullptr;
+    if (unloaded_ || !from || !from->isVisible() || !from->isEnabled())
+        return;
+    QWidget* focus = QApplication::focusWidget();
+    // Back to the box the press took the focus from, as if the press had not been made; no leave
+    // of anything (the focus sits on the way out, or on the form's window).
+    if (focus != from && (!focus || focus == sub_ || isDiscarding(focus))) {
+        ProgramFocusMove quiet;
+        from->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 std::vector<QWidget*> FormBase::tabStops(const QWidget* also) const {
@@ -699,7 +780,15 @@ void FormBase::closeEvent(QCloseEvent* event) {
         return;
     }
     event->ignore();
-    // The window's own close box: the same rules as any close request.
+    // The window's own close box is the form's one way out, as Esc is: its cancel button (which
+    // asks what the form asks before it lets work go), else the same rules as any close request.
+    if (escapeButton_ && open_ && !loading_ && !waiting_ && !eventRunning_ && escapeButton_->isEnabled()) {
+        QPointer<FormBase> self(this);
+        escapeButton_->click();
+        if (!self || unloaded_)
+            event->accept();
+        return;
+    }
     if (requestClose())
         event->accept();
 }

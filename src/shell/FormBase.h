@@ -38,6 +38,7 @@
 #endif
 
 #include <QAbstractButton>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -125,6 +126,14 @@ public:
     bool requestClose();
     // The frame is closing: the form unloads whatever it waits for.
     void closeForFrame();
+    // Whether a left press on `target` (at `globalPos`) takes this form's way out: its cancel
+    // button, a button that closes it, or its window's close box.
+    bool isWayOut(const QWidget* target, QPoint globalPos) const;
+    // A press on the way out has begun: until it is over (and any question it asked answered),
+    // the focus leaving a box is no leave the form's rules hear of. Should the form stay (the
+    // press slid off the button, a question answered No), the focus goes back to where it was.
+    void beginWayOut();
+    bool wayOutUnderway() const { return wayOut_; }
     // Work that closing the form now would throw away: what the user typed or chose in an entry
     // form (countTypingAsWork), and what a form adds of its own (a deed's stored lines). The
     // frame asks before it closes while a form holds some.
@@ -174,9 +183,6 @@ protected:
     virtual bool confirmUserClose() { return true; }
     // Keys seen before the controls. Return true to consume.
     virtual bool formKey(QKeyEvent* event);
-    // Whether `event` is a box being left by a press on a button that closes or cancels the form:
-    // a leave rule that only reminds or warns has nothing to say to a person leaving the form.
-    bool leavesToDiscard(const QEvent* event) const;
     // A leave rule moving the focus on to `to`: a box left by a press on another control keeps
     // the focus where the press put it (keys and Enter take the rule's move). A move back to the
     // box being left (its value refused) always wins.
@@ -240,6 +246,8 @@ private:
     struct Filter;
     void takeOverFilter(Filter& f);
     void installKeyFilter();
+    // The press on the way out is over: the focus back where it was when the form stays.
+    void endWayOut();
     void afterEvent();
     static void goIdle();
 
@@ -258,6 +266,8 @@ private:
         std::string* held;
     };
     std::vector<Filter> filters_;
+    QObject* leaveGate_ = nullptr;
+    QPointer<QWidget> wayOutFrom_;
     QSize designed_{640, 480};
     bool waits_ = false;
     bool counted_ = false;
@@ -275,6 +285,7 @@ private:
     bool unloading_ = false;
     bool countsTyping_ = false;
     bool typed_ = false;
+    bool wayOut_ = false;
 };
 
 // The waiting entry of a form with parameters (see the example above).

@@ -95,8 +95,16 @@ bool TakesEntry(const QWidget* control) {
            qobject_cast<const QAbstractItemView*>(control) || qobject_cast<const QAbstractSlider*>(control);
 }
 
+namespace {
+int programFocusMoves = 0;
+}
+
+ProgramFocusMove::ProgramFocusMove() { ++programFocusMoves; }
+ProgramFocusMove::~ProgramFocusMove() { --programFocusMoves; }
+bool ProgramFocusMove::underway() { return programFocusMoves > 0; }
+
 bool IsUserLeave(const QEvent* event) {
-    if (event->type() != QEvent::FocusOut)
+    if (event->type() != QEvent::FocusOut || ProgramFocusMove::underway())
         return false;
     const auto reason = static_cast<const QFocusEvent*>(event)->reason();
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&

@@ -51,9 +51,21 @@ void MarkShowsOnly(QWidget* control);
 // and a control marked as only showing take nothing.
 bool TakesEntry(const QWidget* control);
 
+// While one lives, the focus moves the program makes are its own (a box taking the focus back
+// to say its refusal, a form left by its way out giving it back): none of them is a person
+// leaving a control, so no leave rule and no box's refusal answers them.
+class ProgramFocusMove {
+public:
+    ProgramFocusMove();
+    ~ProgramFocusMove();
+    ProgramFocusMove(const ProgramFocusMove&) = delete;
+    ProgramFocusMove& operator=(const ProgramFocusMove&) = delete;
+    static bool underway();
+};
+
 // Whether `event` is the user leaving a control: a focus-out that a message box, another
-// window, the menu bar or a pop-up (calculator, calendar, list, menu) taking the focus did not
-// cause.
+// window, the menu bar, a pop-up (calculator, calendar, list, menu) or the program's own move
+// (ProgramFocusMove) taking the focus did not cause.
 bool IsUserLeave(const QEvent* event);
 // Whether `event` is the user leaving `control` and the form is to run the control's leave rule:
 // a control that takes no value (a read-only box, a disabled control) runs none, so what it

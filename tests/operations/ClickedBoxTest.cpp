@@ -1,6 +1,8 @@
 // The operation entry under a person's hand: a box clicked keeps the focus a leave rule would move
 // on, and a double click that closed the parcel editor presses nothing of the list under it.
 #include "PanelTestSupport.h"
+#include "operations/ui/ParcelHooks.h"
+#include "operations/ui/ParcelSteps.h"
 #include "operations/ui/WCARGAPADRONMODIF.h"
 #include "operations/ui/WNUEVAOPERA.h"
 #include "operations/ui/WPARTIDAINMOBILIARIA.h"
@@ -9,6 +11,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 namespace tarvi::operations {
@@ -27,6 +30,44 @@ protected:
         WNUEVAOPERA::GXObjDsp(d.agent, d.year, d.bis, d.number, d.protocol, d.sequence, date, carried);
     }
 };
+
+// A real-estate code typed on a deed of 2018 opens the parcel list when its box is left by the
+// person; "Cancelar", the window's close box and Esc leave the entry without it.
+TEST_F(ClickedBox, EveryWayOutFromARealEstateCodeLeavesWithoutTheParcelList) {
+    SetParcelHooks(std::make_unique<ParcelSteps>());
+    struct Restore {
+        ~Restore() { SetParcelHooks(nullptr); }
+    } restore;
+    for (const char* way : {"Cancelar", "close box", "Esc"}) {
+        SCOPED_TRACE(way);
+        tdb.dialogs().clear();
+        bool ran = false;
+        bool listed = false;
+        Soon<WNUEVAOPERA>([&](WNUEVAOPERA& f) {
+            ran = true;
+            EXPECT_EQ(QApplication::focusWidget(), Find<QLineEdit>(f, "edtGXVOperanro"));
+            typeKeys("2");
+            Soon([&listed] {
+                if (shell::FormBase* list = shell::FormBase::loaded(QString::fromLatin1(WPARTIDAINMOBILIARIA::kName))) {
+                    listed = true;
+                    list->closeForFrame();
+                }
+            });
+            QPointer<WNUEVAOPERA> form(&f);
+            leaveBy(way, f, Find<QPushButton>(f, "Btn_cancel"));
+            EXPECT_TRUE(!form || form->isUnloaded());
+            if (form && !form->isUnloaded())
+                form->closeForFrame();
+        });
+        DeedKey d{"S-1234", "B", 1234, 2018, 0, 1};
+        Date date(2018, 5, 10);
+        std::string carried = "X";
+        WNUEVAOPERA::GXObjDsp(d.agent, d.year, d.bis, d.number, d.protocol, d.sequence, date, carried);
+        EXPECT_TRUE(ran);
+        EXPECT_FALSE(listed);
+        EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{});
+    }
+}
 
 // The free operation (9999): the description typed, a click into "Base de Cálculo" keeps the
 // focus there, where the description's rule would send it on to "Provincial"; what is typed next

@@ -292,36 +292,40 @@ TEST_F(AgentEditor, APressThatOpensTheLocalitiesPromptSavesNothing) {
 
 // "Cancelar" pressed from a box whose leaving speaks or opens a form closes the agent form: no
 // reminder, no localities prompt.
-TEST_F(AgentEditor, APressOnCancelarLeavesWithoutTheBoxesRules) {
-    for (const auto& [box, text] : {std::pair<const char*, const char*>{"edtGXVLocpos", "9999"},
-                                    {"edtGXVMaeagente", "X-1"}}) {
-        SCOPED_TRACE(box);
-        tdb.dialogs().clear();
-        bool ran = false;
-        bool prompted = false;
-        Soon<WDATOS>([&, box = box, text = text](WDATOS& f) {
-            ran = true;
-            Set(f, box, text);
-            Box(f, box)->setFocus(Qt::TabFocusReason);
-            QApplication::processEvents();
+// "Cancelar", the window's close box and Esc leave the form from any box without its rules: no
+// reminder, no localities prompt.
+TEST_F(AgentEditor, EveryWayOutLeavesWithoutTheBoxesRules) {
+    for (const char* way : {"Cancelar", "close box", "Esc"})
+        for (const auto& [box, text] : {std::pair<const char*, const char*>{"edtGXVLocpos", "9999"},
+                                        {"edtGXVMaeagente", "X-1"},
+                                        {"edtGXVMaeagente", ""}}) {
+            SCOPED_TRACE(std::string(way) + ", " + box + " '" + text + "'");
             tdb.dialogs().clear();
-            Soon([&prompted] {
-                if (shell::FormBase* prompt = shell::FormBase::loaded(QString::fromLatin1(WLOCALIDAD::kName))) {
-                    prompted = true;
-                    prompt->closeForFrame();
-                }
+            bool ran = false;
+            bool prompted = false;
+            Soon<WDATOS>([&, box = box, text = text, way = way](WDATOS& f) {
+                ran = true;
+                Set(f, box, text);
+                Box(f, box)->setFocus(Qt::TabFocusReason);
+                QApplication::processEvents();
+                tdb.dialogs().clear();
+                Soon([&prompted] {
+                    if (shell::FormBase* prompt = shell::FormBase::loaded(QString::fromLatin1(WLOCALIDAD::kName))) {
+                        prompted = true;
+                        prompt->closeForFrame();
+                    }
+                });
+                QPointer<WDATOS> form(&f);
+                leaveBy(way, f, Find<QPushButton>(f, "Btn_cancel"));
+                EXPECT_TRUE(!form || form->isUnloaded());
+                if (form && !form->isUnloaded())
+                    form->closeForFrame();
             });
-            QPointer<WDATOS> form(&f);
-            holdClick(Find<QPushButton>(f, "Btn_cancel"));
-            EXPECT_TRUE(!form || form->isUnloaded());
-            if (form && !form->isUnloaded())
-                form->closeForFrame();
-        });
-        Open("", 1);
-        EXPECT_TRUE(ran);
-        EXPECT_FALSE(prompted);
-        EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{});
-    }
+            Open("", 1);
+            EXPECT_TRUE(ran);
+            EXPECT_FALSE(prompted);
+            EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{});
+        }
 }
 
 TEST_F(AgentEditor, AnImpossibleStartDateIsRefusedAndKeptForMending) {

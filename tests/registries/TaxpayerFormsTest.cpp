@@ -228,9 +228,10 @@ TEST_F(TaxpayerForms, TheNumberIsReadWithItsDashesAndOneWithASignIsRefused) {
 
 // A wrong CUIT left by a click: on "Grabar" the CUIT's message comes and the one click still
 // acts (the save asks for the number the message cleared), whether the button comes up while the
-// message is on screen or after it; on "Cancelar" nothing is said and the editor closes.
+// message is on screen or after it; on "Cancelar" or the window's close box nothing is said and
+// the editor closes.
 TEST_F(TaxpayerForms, OneClickActsAfterTheCuitMessageAndCancelSaysNothing) {
-    for (const char* button : {"Grabo", "Btn_cancel"})
+    for (const char* button : {"Grabo", "Btn_cancel", "close box"})
         for (const bool releasedWhileShown : {true, false}) {
             const bool saves = std::string(button) == "Grabo";
             if (!saves && releasedWhileShown)
@@ -245,7 +246,10 @@ TEST_F(TaxpayerForms, OneClickActsAfterTheCuitMessageAndCancelSaysNothing) {
                 number->setFocus(Qt::TabFocusReason);
                 QApplication::processEvents();
                 number->setText("20123456781");
-                holdClick(Find<QPushButton>(e, button), saves && releasedWhileShown);
+                if (std::string(button) == "close box")
+                    holdClickAtTitleButton(e.subWindow(), QStyle::SC_TitleBarCloseButton);
+                else
+                    holdClick(Find<QPushButton>(e, button), saves && releasedWhileShown);
                 EXPECT_EQ(e.isUnloaded(), !saves);
                 if (!e.isUnloaded())
                     e.closeForFrame();

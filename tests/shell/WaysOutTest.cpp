@@ -28,11 +28,14 @@ using shell::FormBase;
 // An entry form with a box of each kind that refuses a text, a save and a cancel button. Leaving
 // its last box may say a reminder at once, or move the focus on to the name (back to itself while
 // it holds "NO"), as the forms' leave rules do.
+constexpr char kOpenedName[] = "WABIERTA";
+
 template <const char* Name, shell::MenuKind Menu = shell::MenuKind::None>
 class EntryForm : public FormBase {
 public:
     static constexpr const char* kName = Name;
     static constexpr const char* kReminder = "Recuerde";
+    static constexpr const char* kLeaveQuestion = "Salir sin grabar?";
     EntryForm() : FormBase(kName, QStringLiteral("Entrada")) {
         auto* layout = new QVBoxLayout(this);
         number = new shell::NumberBox(QStringLiteral("edtNumero"), 6, 0, "");
@@ -53,7 +56,11 @@ public:
             if (closesOnSave)
                 askClose();
         });
-        onClick(cancel, [this] { askClose(); });
+        onClick(cancel, [this] {
+            if (asksOnCancel && !dialogs().ask(kLeaveQuestion))
+                return;
+            askClose();
+        });
     }
     static void GXObjDsp() {
         shell::WaitingEntry<EntryForm> f;
@@ -71,6 +78,8 @@ public:
     bool closesOnSave = false;
     bool remindsOnLeave = false;
     bool movesOnFromLeave = false;
+    bool asksOnCancel = false;
+    bool opensOnLeave = false;
 
 protected:
     shell::MenuKind menuKind() const override { return Menu; }
@@ -80,6 +89,8 @@ protected:
                 dialogs().message(kReminder, BoxIcon::Information);
             if (movesOnFromLeave)
                 moveFocusFromLeave(other->text() == QStringLiteral("NO") ? static_cast<QWidget*>(other) : name);
+            if (opensOnLeave)
+                callForm([] { EntryForm<kOpenedName>::GXObjDsp(); });
         }
         return FormBase::eventFilter(watched, event);
     }
@@ -110,25 +121,6 @@ protected:
     }
 
     QPoint centreOf(const QWidget* w) { return w->mapTo(&frame, w->rect().center()); }
-
-    // Where the window's close box is drawn on a form's sub-window, in frame coordinates.
-    QPoint closeBoxOf(QMdiSubWindow* sub) { return titleButtonOf(sub, QStyle::SC_TitleBarCloseButton); }
-
-    // Where a button of a sub-window's title bar is drawn, in frame coordinates.
-    QPoint titleButtonOf(QMdiSubWindow* sub, QStyle::SubControl button) {
-        QStyleOptionTitleBar opt;
-        opt.initFrom(sub);
-        opt.subControls = QStyle::SC_All;
-        opt.titleBarFlags = sub->windowFlags();
-        opt.titleBarState = Qt::WindowActive;
-        opt.state |= QStyle::State_Active;
-        opt.text = sub->windowTitle();
-        const int border = sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
-        const int height = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, sub);
-        opt.rect = QRect(border, border, sub->width() - 2 * border, height);
-        const QRect box = sub->style()->subControlRect(QStyle::CC_TitleBar, &opt, button, sub);
-        return sub->mapTo(&frame, box.center());
-    }
 
     // Opens the entry form, puts `text` into `box` with the focus there, runs `act`; the form is
     // closed for the frame afterwards if it is still open.
@@ -178,7 +170,7 @@ TEST_F(WaysOut, AHeldCancelOrTheCloseBoxLeavesAFormFromARefusedTextWithoutAWord)
                 if (std::string(way) == "Cancelar")
                     holdClick(f.cancel);
                 else
-                    holdClickAt(closeBoxOf(f.subWindow()));
+                    holdClickAtTitleButton(f.subWindow(), QStyle::SC_TitleBarCloseButton);
                 unloaded = !form || form->isUnloaded();
             });
             EXPECT_TRUE(unloaded);
@@ -217,6 +209,116 @@ TEST_F(WaysOut, AHeldPressOnAnotherBoxSaysTheRefusalAfterTheRelease) {
         EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{"Fecha inválida"});
         EXPECT_EQ(QApplication::focusWidget(), f.date);
     });
+}
+
+// A press anywhere else on the forms while the focused box holds a text it refuses is the person
+// leaving that box: the press lands nowhere (no focus move, no click, no calculator, no paste),
+// the box says why once the button is up, and says nothing more until the next press; a second
+// box holding a refused text (a stored value its box refuses) never answers back. The way out
+// still leaves.
+TEST_F(WaysOut, APressElsewhereFromARefusedTextLandsNowhereAndIsSaidOnce) {
+    const struct {
+        const char* what;
+        Qt::MouseButton button;
+        QWidget* (*at)(Entry&);
+    } presses[] = {
+        {"a left press on a box holding a refused text", Qt::LeftButton, [](Entry& f) -> QWidget* { return f.amount; }},
+        {"a middle press on a box", Qt::MiddleButton, [](Entry& f) -> QWidget* { return f.other; }},
+        {"a right press on a number box", Qt::RightButton, [](Entry& f) -> QWidget* { return f.amount; }},
+        {"a left press on the save button", Qt::LeftButton, [](Entry& f) -> QWidget* { return f.save; }},
+    };
+    QWindow* window = frame.windowHandle();
+    for (const auto& p : presses) {
+        SCOPED_TRACE(p.what);
+        tdb.dialogs().clear();
+        withTyped([](Entry& f) -> shell::TextBox* { return f.number; }, QStringLiteral("8.5"), [&](Entry& f) {
+            f.amount->setText(QStringLiteral("150.000"));
+            f.other->setText(QStringLiteral("ABC"));
+            const QPoint at = centreOf(p.at(f));
+            QTest::mousePress(window, p.button, {}, at);
+            Settle();
+            EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{}) << "nothing while the button is down";
+            EXPECT_EQ(QApplication::focusWidget(), f.number);
+            QTest::mouseRelease(window, p.button, {}, at);
+            Settle();
+            QTest::qWait(300);
+            ASSERT_EQ(tdb.dialogs().texts().size(), 1u) << "one refusal, then quiet";
+            EXPECT_EQ(tdb.dialogs().texts()[0].rfind("Número inválido", 0), 0u) << tdb.dialogs().texts()[0];
+            EXPECT_EQ(QApplication::focusWidget(), f.number);
+            EXPECT_EQ(f.number->text(), QStringLiteral("8.5"));
+            EXPECT_EQ(f.amount->text(), QStringLiteral("150.000"));
+            EXPECT_EQ(f.other->text(), QStringLiteral("ABC"));
+            EXPECT_EQ(f.amount->calculator(), nullptr);
+            EXPECT_EQ(f.saves, 0);
+            QPointer<Entry> form(&f);
+            holdClick(f.cancel);
+            EXPECT_TRUE(!form || form->isUnloaded());
+            EXPECT_EQ(tdb.dialogs().texts().size(), 1u);
+        });
+    }
+}
+
+// Two forms each with a box holding a refused text, and the window keys from one to the other:
+// the refusal takes the focus back once, and the box it takes it from does not answer back.
+TEST_F(WaysOut, ARefusalTakingTheFocusBackIsNoLeaveOfTheBoxItTakesItFrom) {
+    Entry* first = shell::OpenForm<Entry>();
+    MenuEntry* second = shell::OpenForm<MenuEntry>();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    second->amount->setText(QStringLiteral("150.000"));
+    frame.mdiArea().setActiveSubWindow(first->subWindow());
+    first->number->setFocus(Qt::TabFocusReason);
+    Settle();
+    first->number->selectAll();
+    first->number->insert(QStringLiteral("8.5"));
+    second->amount->setFocus(Qt::TabFocusReason);  // where the second form's focus sits
+    frame.mdiArea().setActiveSubWindow(first->subWindow());
+    first->number->setFocus(Qt::TabFocusReason);
+    Settle();
+    tdb.dialogs().clear();
+    QTest::keyClick(frame.windowHandle(), Qt::Key_Tab, Qt::ControlModifier);
+    Settle();
+    QTest::qWait(300);
+    EXPECT_LE(tdb.dialogs().texts().size(), 1u) << "said at most once, then quiet";
+    first->closeForFrame();
+    second->closeForFrame();
+}
+
+// "Cancelar", its Esc and the window's close box are one way out: no leave rule of the box it
+// comes from runs. Told to stay (the question answered No), the form has the focus back where it
+// was, and the box's rule runs when the person leaves it.
+TEST_F(WaysOut, TheWayOutRunsNoLeaveRuleAndAStayGivesTheFocusBack) {
+    const char* ways[] = {"Cancelar", "close box", "Esc"};
+    for (const bool stays : {false, true}) {
+        for (const char* way : ways) {
+            SCOPED_TRACE(std::string(way) + (stays ? ", answered No" : ""));
+            tdb.dialogs().clear();
+            bool ran = false;
+            SoonOn<Entry>(kEntryName, [&](Entry& f) {
+                ran = true;
+                f.remindsOnLeave = true;
+                f.asksOnCancel = true;
+                f.other->setFocus(Qt::TabFocusReason);
+                Settle();
+                typeKeys("X");
+                tdb.dialogs().nextAnswer(!stays);
+                QPointer<Entry> form(&f);
+                leaveBy(way, f, f.cancel);
+                Settle();
+                EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{Entry::kLeaveQuestion});
+                ASSERT_EQ(form && !form->isUnloaded(), stays);
+                if (!stays)
+                    return;
+                EXPECT_EQ(QApplication::focusWidget(), f.other);
+                pressKey(Qt::Key_Tab);
+                EXPECT_EQ(tdb.dialogs().texts(),
+                          (std::vector<std::string>{Entry::kLeaveQuestion, Entry::kReminder}));
+                f.closeForFrame();
+            });
+            Entry::GXObjDsp();
+            EXPECT_TRUE(ran);
+        }
+    }
 }
 
 // A click on a form that waits for the form it called brings that one forward; the waiting form
@@ -290,11 +392,7 @@ TEST_F(WaysOut, AMinimizedChildComesBackAtAPressOnItsWaitingFormOrTheWindowKeys)
         SoonOn<Child>(kChildName, [&, way = way](Child& child) {
             ran = true;
             QMdiSubWindow* sub = child.subWindow();
-            // The hand comes to the button first: the title bar knows its buttons by the hover.
-            const QPoint minimize = titleButtonOf(sub, QStyle::SC_TitleBarMinButton);
-            QTest::mouseMove(frame.windowHandle(), minimize - QPoint(0, 5));
-            QTest::mouseMove(frame.windowHandle(), minimize);
-            holdClickAt(minimize);
+            holdClickAtTitleButton(sub, QStyle::SC_TitleBarMinButton);
             EXPECT_TRUE(sub->isMinimized());
             way();
             Settle();
@@ -396,6 +494,39 @@ TEST_F(WaysOut, AButtonActsAtTheReleaseOverItOnly) {
         Entry::GXObjDsp();
         EXPECT_TRUE(ran);
     }
+}
+
+// A right press on a button from a box whose leave rule opened a form: once that form is closed,
+// the press is over, and a left click of the button's own acts as any click does.
+TEST_F(WaysOut, AClickActsAfterARightPressWhoseLeaveOpenedAForm) {
+    QWindow* window = frame.windowHandle();
+    bool ran = false;
+    SoonOn<Entry>(kEntryName, [&](Entry& f) {
+        ran = true;
+        f.other->setFocus(Qt::TabFocusReason);
+        Settle();
+        f.opensOnLeave = true;
+        bool opened = false;
+        Soon([&opened] {
+            if (FormBase* o = FormBase::loaded(QString::fromLatin1(kOpenedName))) {
+                opened = true;
+                o->requestClose();
+            }
+        });
+        const QPoint at = centreOf(f.save);
+        QTest::mousePress(window, Qt::RightButton, {}, at);
+        Settle();
+        QTest::mouseRelease(window, Qt::RightButton, {}, at);
+        Settle();
+        EXPECT_TRUE(opened);
+        f.opensOnLeave = false;
+        ASSERT_EQ(QApplication::focusWidget(), f.save);
+        holdClickAt(at);
+        EXPECT_EQ(f.saves, 1);
+        f.closeForFrame();
+    });
+    Entry::GXObjDsp();
+    EXPECT_TRUE(ran);
 }
 
 // A leave rule that moves the focus on gives way to the box the person pressed on, so what is

@@ -9,6 +9,9 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QSize>
 #include <QTest>
 #include <QTimer>
@@ -17,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <memory>
 #include <utility>
 
@@ -117,6 +121,41 @@ protected:
     void doubleClickAt(QPoint at) {
         firstOfDoubleClickAt(at);
         holdClickAt(at);
+    }
+
+    // Where a button of a form's title bar is drawn (SC_TitleBarCloseButton: its close box), in
+    // frame coordinates.
+    QPoint titleButtonOf(QMdiSubWindow* sub, QStyle::SubControl button) {
+        QStyleOptionTitleBar opt;
+        opt.initFrom(sub);
+        opt.subControls = QStyle::SC_All;
+        opt.titleBarFlags = sub->windowFlags();
+        opt.titleBarState = Qt::WindowActive;
+        opt.state |= QStyle::State_Active;
+        opt.text = sub->windowTitle();
+        const int border = sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
+        const int height = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, sub);
+        opt.rect = QRect(border, border, sub->width() - 2 * border, height);
+        const QRect box = sub->style()->subControlRect(QStyle::CC_TitleBar, &opt, button, sub);
+        return sub->mapTo(&frame, box.center());
+    }
+    // A click held on a button of a form's title bar, the hand coming to it first: the title bar
+    // knows its buttons by the hover.
+    void holdClickAtTitleButton(QMdiSubWindow* sub, QStyle::SubControl button) {
+        const QPoint at = titleButtonOf(sub, button);
+        QTest::mouseMove(frame.windowHandle(), at - QPoint(0, 5));
+        QTest::mouseMove(frame.windowHandle(), at);
+        holdClickAt(at);
+    }
+    // The form left by the way named: "Cancelar" (its cancel button held as a hand holds it),
+    // "close box" (its window's, held) or "Esc".
+    void leaveBy(const std::string& way, shell::FormBase& form, QWidget* cancel) {
+        if (way == "Cancelar")
+            holdClick(cancel);
+        else if (way == "close box")
+            holdClickAtTitleButton(form.subWindow(), QStyle::SC_TitleBarCloseButton);
+        else
+            QTest::keyClick(frame.windowHandle(), Qt::Key_Escape);
     }
 
     template <class W>

@@ -125,9 +125,9 @@ void WCARGAPAGO::display() { edtGXVPcabboleta_->setIntValue(slip_); }
 
 bool WCARGAPAGO::eventFilter(QObject* watched, QEvent* event) {
     // Leaving the date box readable but empty asks for the date (an unreadable one the box
-    // itself refuses). Only a real leave: not the calendar pop-up, another window or the menu,
-    // nor "Cancelar" pressed.
-    if (watched == edtGXVPcabbolfpago_ && shell::IsUserLeave(event) && !leavesToDiscard(event) && !isLoading() &&
+    // itself refuses). Only a real leave: not the calendar pop-up, another window or the menu
+    // (nor the form's way out, which its leave rules never hear of).
+    if (watched == edtGXVPcabbolfpago_ && shell::IsUserLeave(event) && !isLoading() &&
         !isUnloaded() &&
         !edtGXVPcabbolfpago_->calendar() && edtGXVPcabbolfpago_->isValidText() &&
         edtGXVPcabbolfpago_->value().isEmpty())

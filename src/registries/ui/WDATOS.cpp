@@ -337,9 +337,7 @@ void WDATOS::say(const std::string& text) {
 }
 
 bool WDATOS::eventFilter(QObject* watched, QEvent* event) {
-    // A press on "Cancelar" leaves the form: the box's rules (a reminder, the localities prompt)
-    // have nothing to say to it.
-    if (shell::IsUserLeave(event) && !leavesToDiscard(event)) {
+    if (shell::IsUserLeave(event)) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         const bool byKeys = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
         for (std::size_t i = 0; i < boxes_.size(); ++i)

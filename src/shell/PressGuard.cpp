@@ -1,0 +1,122 @@
+#include "shell/PressGuard.h"
+
+#include "shell/Boxes.h"
+#include "shell/FormBase.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWindow>
+
+#include <utility>
+
+namespace tarvi::shell {
+
+namespace {
+
+// The widget a window's events go to.
+QWidget* TopLevelOf(const QWindow* window) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowHandle() == window)
+            return w;
+    return nullptr;
+}
+
+// The form a widget stands on, its window frame (title bar, borders) included; nullptr outside
+// every form (the menu bar, the toolbar, the frame's empty area).
+FormBase* FormAt(QWidget* w) {
+    for (QWidget* p = w; p; p = p->parentWidget()) {
+        if (auto* form = qobject_cast<FormBase*>(p))
+            return form;
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(p))
+            return qobject_cast<FormBase*>(sub->widget());
+    }
+    return nullptr;
+}
+
+// Application filters see a press at its window, before the window hands it to the widget under
+// the mouse and the focus moves there: the one moment a press can still be judged whole.
+class PressGuardFilter : public QObject {
+public:
+    static PressGuardFilter& instance() {
+        static auto* guard = [] {
+            auto* g = new PressGuardFilter;
+            QCoreApplication::instance()->installEventFilter(g);
+            return g;
+        }();
+        return *guard;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!watched->isWindowType())
+            return false;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            return swallowing_ || judgePress(static_cast<QWindow*>(watched), static_cast<QMouseEvent*>(event));
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseMove:
+            if (!swallowing_)
+                return false;
+            if (QGuiApplication::mouseButtons() == Qt::NoButton)
+                sayRefusal();
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    bool judgePress(QWindow* window, const QMouseEvent* press) {
+        // A message box or a pop-up (calculator, calendar, list) takes its own presses.
+        if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
+            return false;
+        QWidget* top = TopLevelOf(window);
+        if (!top)
+            return false;
+        QWidget* target = top->childAt(press->position().toPoint());
+        if (!target)
+            target = top;
+        FormBase* form = FormAt(target);
+        // A form waiting for the one it called takes no press of its own: the frame brings the
+        // called form forward, and no box is left.
+        if (!form || form->isUnloaded() || !form->isEnabled())
+            return false;
+        const QPoint global = press->globalPosition().toPoint();
+        auto* box = qobject_cast<TextBox*>(QApplication::focusWidget());
+        const bool refused = box && box->window() == top && box != target && !box->isAncestorOf(target) &&
+                             !box->refusal().empty();
+        const bool wayOut = press->button() == Qt::LeftButton && form->isWayOut(target, global);
+        if (refused && !(wayOut && FormAt(box) == form)) {
+            swallowing_ = true;
+            refusing_ = box;
+            return true;
+        }
+        if (wayOut)
+            form->beginWayOut();
+        return false;
+    }
+
+    void sayRefusal() {
+        swallowing_ = false;
+        QPointer<TextBox> box = std::exchange(refusing_, nullptr);
+        if (box)
+            QTimer::singleShot(0, box, [box] {
+                if (box)
+                    box->refusesLeaving();
+            });
+    }
+
+    bool swallowing_ = false;
+    QPointer<TextBox> refusing_;
+};
+
+}  // namespace
+
+void GuardPresses() { (void)PressGuardFilter::instance(); }
+
+}  // namespace tarvi::shell
