@@ -248,14 +248,9 @@ TEST(PaymentDialog, ThePaymentKeepsWhatTheSlipAskedWhenTheDeedGrowsLater) {
     Insert(h.tdb, line(1, Money::fromUnits(1500)));
 
     RunPaymentDialog([&](shell::FormBase* f) {
-        auto* date = Child<QLineEdit>(f, "edtGXVPcabbolfpago");
-        date->setFocus();
-        QTest::keyClicks(date, "15/12/2026");
-        QTest::keyClick(date, Qt::Key_Tab);
-        auto* number = Child<QLineEdit>(f, "edtGXVPcabbolnliq");
-        QTest::keyClicks(number, "556677");
-        QTest::keyClick(number, Qt::Key_Tab);
-        QTest::keyClicks(Child<QLineEdit>(f, "edtGXVPcabbolaliq"), "2026");
+        TypeAndLeave(Child<QLineEdit>(f, "edtGXVPcabbolfpago"), QStringLiteral("15/12/2026"));
+        TypeAndLeave(Child<QLineEdit>(f, "edtGXVPcabbolnliq"), QStringLiteral("556677"));
+        TypeAndLeave(Child<QLineEdit>(f, "edtGXVPcabbolaliq"), QStringLiteral("2026"));
         Click(f, "Grabo");
     });
     db::PercabeRecord paid = StoredDeed(h.tdb.db(), KeyOf(d));

@@ -32,8 +32,13 @@ protected:
         d.pCabTotalSel = Money::fromUnits(50001500);    // the deed's lines now
         d.pCabCantOper = 2;
         addDeed(d);
-        addLine(d, 1, 21, "PRIMERA", Money::fromUnits(1500));
-        addLine(d, 2, 21, "AGREGADA", Money::fromUnits(50000000));
+        for (const auto& [number, perceived] : {std::pair{1, Money::fromUnits(1500)}, {2, Money::fromUnits(50000000)}}) {
+            // At 100 per cent, so that the base fits the file's field of 10 characters.
+            db::PerdetaRecord l = lineOf(d, number, 21, "OPERACION", perceived);
+            l.pDetBImp = perceived;
+            l.pDetAlic = Money::fromUnits(100);
+            AddRow(tdb.db(), db::PerdetaMap(), l);
+        }
         ASSERT_EQ(statements::PACTUALDECLARA(tdb.ctx(), kDecember), db::RecordOutcome::Done);
     }
 };
@@ -71,8 +76,9 @@ TEST_F(PaidSlipTest, TheFormsPaymentLineAndAdvanceTotalShowWhatWasPaid) {
 TEST_F(PaidSlipTest, TheFilesStatementLineCarriesWhatWasPaid) {
     QTemporaryDir out;
     tdb.dialogs().nextFolder(out.path().toStdString());
-    ASSERT_EQ(presentation::PGENERAARCHIVO(tdb.ctx(), kDecember, Money{}), presentation::GenerationResult::Generated);
-    const std::vector<std::string> lines = SplitCrLf(ReadBytes(out.filePath("AG1_20261200.dat")));
+    ASSERT_EQ(presentation::PGENERAARCHIVO(tdb.ctx(), kDecember, Money{}), presentation::GenerationResult::Generated)
+        << ::testing::PrintToString(tdb.dialogs().texts());
+    const std::vector<std::string> lines = SplitCrLf(ReadBytes(out.filePath("AG1_2026120.dat")));
     const auto statementLine = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("5|", 0) == 0; });
     ASSERT_NE(statementLine, lines.end());
     std::vector<std::string> fields;
