@@ -33,6 +33,9 @@ struct PercabeRecord {
     int pCabPadNro = 0;
     std::int64_t pCabPadCuit = 0;  // CUIT digits
     std::string pCabPadNom;
+    // What the slip's payment paid: the deed's total when its payment data were stored. Lines
+    // added or deleted later change PCabTotalSel, never this.
+    Money pCabBolImporte;
 };
 
 struct PerdetaRecord {

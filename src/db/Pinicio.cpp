@@ -213,6 +213,31 @@ void addParcelDeedIndex(Database& db) {
     });
 }
 
+// What a slip's payment paid is kept apart from the deed's total, which later lines change. A
+// file from before has nothing else to go by: each paid deed paid its total. Column and amounts
+// in one step, so a file never has the column without them.
+void addPaidAmount(Database& db) {
+    if (!db.hasTable("PERCABE") || hasColumn(db, "PERCABE", "PCABBOLIMPORTE"))
+        return;
+    runStep(db, "agregar PCabBolImporte a PERCABE", [&] {
+        if (!db.exec("ALTER TABLE PERCABE ADD COLUMN PCabBolImporte CURRENCY"))
+            return false;
+        db::Recordset deeds(db, "PERCABE", "IPERCABE", db::Recordset::Mode::ReadWrite);
+        if (!deeds.isOpen())
+            return false;
+        for (bool more = deeds.moveFirst(); more; more = deeds.moveNext()) {
+            if (deeds.date("PCabBolFPago").isEmpty())
+                continue;
+            if (deeds.edit() != db::WriteResult::Done)
+                return false;
+            deeds.setMoney("PCabBolImporte", deeds.money("PCabTotalSel"));
+            if (deeds.update() != db::WriteResult::Done)
+                return false;
+        }
+        return !deeds.readFailed();
+    });
+}
+
 }  // namespace
 
 void PINICIO(Context& ctx) { PINICIO(ctx.db, ctx.today()); }
@@ -235,6 +260,7 @@ void PINICIO(Database& db, const Date& today) {
     addColumnIfMissing(db, "PERPADRON", "PPADDETNRO", "DOUBLE");
     addParcelGroupDeedIndex(db);
     addParcelDeedIndex(db);
+    addPaidAmount(db);
     db.invalidateSchema();
 }
 

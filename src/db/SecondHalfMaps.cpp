@@ -61,7 +61,8 @@ const RecordMap<PercabeRecord>& PercabeMap() {
          {"PCabAnoCons", &R::pCabAnoCons},
          {"PCabPadNro", &R::pCabPadNro},
          {"PCabPadCuit", &R::pCabPadCuit},
-         {"PCabPadNom", &R::pCabPadNom}});
+         {"PCabPadNom", &R::pCabPadNom},
+         {"PCabBolImporte", &R::pCabBolImporte}});
     return map;
 }
 

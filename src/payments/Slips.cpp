@@ -5,6 +5,7 @@
 #include "statements/PresentedCheck.h"
 
 #include <algorithm>
+#include <functional>
 #include <string_view>
 
 namespace tarvi::payments {
@@ -16,9 +17,10 @@ using db::WriteResult;
 namespace {
 
 // Finds the deed's header, locks it and writes the named fields of `values`, before the
-// caller's commit.
-RecordOutcome WriteHeader(Context& ctx, const DeedKey& deed, const db::PercabeRecord& values,
-                          std::initializer_list<std::string_view> fields) {
+// caller's commit. `complete` fills in what depends on the locked row itself.
+RecordOutcome WriteHeader(Context& ctx, const DeedKey& deed, db::PercabeRecord values,
+                          std::initializer_list<std::string_view> fields,
+                          const std::function<void(const Recordset&, db::PercabeRecord&)>& complete = {}) {
     Recordset header(ctx.db, "PERCABE", "IPERCABE", Recordset::Mode::ReadWrite);
     if (!header.isOpen())
         return RecordOutcome::Failed;
@@ -26,6 +28,8 @@ RecordOutcome WriteHeader(Context& ctx, const DeedKey& deed, const db::PercabeRe
         return RecordOutcome::NotFound;
     if (WriteResult r = db::LockForEdit(header); r != WriteResult::Done)
         return db::OutcomeOf(r);
+    if (complete)
+        complete(header, values);
     db::PercabeMap().writeOnly(values, header, fields);
     return db::OutcomeOf(header.update());
 }
@@ -79,8 +83,13 @@ RecordOutcome PGRABAPAGOBOLETA(Context& ctx, const DeedKey& deed, int liquidatio
     values.pCabBolFPago = paymentDate;
     values.pCabBolALiq = liquidationYear;
     values.pCabBolNLiq = static_cast<int>(liquidationNumber);
-    const RecordOutcome outcome =
-        WriteHeader(ctx, deed, values, {"PCabBolFPago", "PCabBolALiq", "PCabBolNLiq"});
+    // The payment paid what the slip asked, the deed's total now; lines added or deleted later
+    // change the deed's total and so the deposit, never what was paid in advance.
+    const auto paidAmount = [&](const Recordset& header, db::PercabeRecord& v) {
+        v.pCabBolImporte = paymentDate.isEmpty() ? Money{} : header.money("PCabTotalSel");
+    };
+    const RecordOutcome outcome = WriteHeader(ctx, deed, values,
+                                              {"PCabBolFPago", "PCabBolALiq", "PCabBolNLiq", "PCabBolImporte"}, paidAmount);
     if (outcome != RecordOutcome::Done)
         return outcome;
     return db::CommitOutcome(tx);

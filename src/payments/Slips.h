@@ -21,7 +21,8 @@ struct SlipDraw {
 // Rectified copies of a deed share its slip number, so the number is not unique per agent.
 SlipDraw PGENERABOLETA(Context& ctx, const DeedKey& deed);
 
-// PCabBolFPago, PCabBolALiq and PCabBolNLiq of the deed's header, in one transaction.
+// PCabBolFPago, PCabBolALiq and PCabBolNLiq of the deed's header, in one transaction, with
+// PCabBolImporte, the amount paid: the deed's PCabTotalSel as it stands then (0 for an empty date).
 // Presented (nothing written) when the deed's statement is marked presented.
 db::RecordOutcome PGRABAPAGOBOLETA(Context& ctx, const DeedKey& deed, int liquidationYear, Date paymentDate,
                                    long liquidationNumber);

@@ -52,7 +52,7 @@ struct FormData {
 const db::FieldSubset& DeedFields() {
     static const db::FieldSubset fields = db::PercabeMap().subset(
         {"MaeAgente", "PCabEsPro", "PCabEsNro", "PCabEsAno", "PCabEsBis", "PCabEsSec", "PCabAnula", "PCabBoleta",
-         "PCabTotalSel", "PCabBolFPago", "PCabBolNLiq", "PCabBolALiq"});
+         "PCabTotalSel", "PCabBolFPago", "PCabBolNLiq", "PCabBolALiq", "PCabBolImporte"});
     return fields;
 }
 
@@ -127,7 +127,7 @@ public:
     FormPrinter(ReportCanvas& canvas, char decimalSeparator, int pageLength)
         : PagedPrinter(canvas, decimalSeparator, pageLength, kFormHeadingHeight, kFormFooterHeight) {}
 
-    // The version of the footers, read after the closing block: earlier footers print it empty.
+    // The version every page's footer carries.
     void setVersion(const std::string& versionText) { version_ = versionText; }
 
 private:
@@ -260,7 +260,10 @@ void PaymentLine(FormPrinter& f, ReportPen& p, const db::PercabeRecord& deed) {
     p.font(Calibri(12));
     p.text(DeedText(deed), 12, 4, 131, 22);
     p.right(f.num(deed.pCabBoleta, kNumber6), 166, 4, 213, 22);
-    p.right(f.money(deed.pCabTotalSel, kWideAmount), 268, 4, 387, 22);
+    // A paid slip shows what its payment paid, as the advance total counts it; an unpaid one what
+    // it asks for.
+    const Money amount = deed.pCabBolFPago.isEmpty() ? deed.pCabTotalSel : deed.pCabBolImporte;
+    p.right(f.money(amount, kWideAmount), 268, 4, 387, 22);
     p.text(FormatDateText(deed.pCabBolFPago, "dd/mm/yyyy"), 405, 4, 480, 22);
     p.right(f.num(deed.pCabBolNLiq, kNumber6), 537, 4, 584, 22);
     p.right(f.num(deed.pCabBolALiq, kNumber4), 597, 4, 628, 22);
@@ -311,7 +314,13 @@ std::string PrintForm(Context& ctx, ReportService& reports, FormTables& t, Repor
     if (std::string fault = t.fault(); !fault.empty())
         return fault;
 
+    // Read before the first page, whose footer is drawn before the closing block.
+    const SystemVersion version = ReadSystemVersion(ctx.db);
+    if (!version.readError.empty())
+        return version.readError;
+
     FormPrinter f(canvas, reports.decimalSeparator(), ReportPageLength(canvas.pageHeight(), 19));
+    f.setVersion(version.description);
     if (key.sequence != 0 || d.found) {
         f.block(kFormPresentationHeight, [&](ReportPen& p) { PresentationBlock(f, p, d, key); });
         f.block(kFormPeriodHeight, [&](ReportPen& p) { PeriodBlock(f, p, d, key); });
@@ -334,7 +343,6 @@ std::string PrintForm(Context& ctx, ReportService& reports, FormTables& t, Repor
         }
     }
     f.block(kFormClosingHeight, [&](ReportPen& p) { ClosingBlock(f, p, d); });
-    f.setVersion(ReadSystemVersion(ctx.db).description);
     f.closeLastPage();
     return t.fault();
 }

@@ -42,10 +42,11 @@ bool certificateAnnulled(Recordset& certs, const std::string& agent, std::int64_
 void addDeed(Totals& t, const Recordset& deed, Recordset& certs, const std::string& agent) {
     ++t.cantEsc;
     const Money total = deed.money("PCabTotalSel");
-    // Every paid slip counts, also of an annulled deed: its total lowers the amount to deposit.
+    // Every paid slip counts, also of an annulled deed, by what its payment paid: what the deed
+    // gained or lost since then is left to the deposit.
     if (!deed.date("PCabBolFPago").isEmpty()) {
         ++t.cantPagosAdelan;
-        t.pagosAdelan += total;
+        t.pagosAdelan += deed.money("PCabBolImporte");
     }
     const std::int64_t cons = deed.integer("PCabNroCons");
     if (cons > 0) {

@@ -1,6 +1,7 @@
 // The version row and the upgrade run at every open: a new file and a file of an older shape
 // both end in the current schema, and a second run changes nothing.
 #include "db/DataFile.h"
+#include "db/DeedRecords.h"
 #include "db/Pinicio.h"
 #include "db/Recordset.h"
 #include "db/Schema.h"
@@ -77,7 +78,7 @@ TEST_F(StartUpgrade, NewFileIsEncryptedAndReachesTheCurrentSchema) {
     EXPECT_EQ(file->table("OPERA")->columns.size(), 42u);
     EXPECT_EQ(file->table("MAESTRO")->columns.size(), 30u);
     EXPECT_EQ(file->table("PERDETA")->columns.size(), 39u);
-    EXPECT_EQ(file->table("PERCABE")->columns.size(), 26u);
+    EXPECT_EQ(file->table("PERCABE")->columns.size(), 27u);  // PCabBolImporte, the amount paid
     EXPECT_EQ(file->table("PERPADRON")->columns.size(), 11u);  // PPadDetNro, the owning line
     EXPECT_EQ(file->table("PERPADRON1")->columns.size(), 20u);
     EXPECT_EQ(indexColumns("OPERA", "IOPER1"), "OPERACONCEPTO");
@@ -147,6 +148,33 @@ TEST_F(StartUpgrade, OldDeedsGetSequenceZeroAndRectificationsFitTheKey) {
     ASSERT_TRUE(deeds.seek("=", {Value{std::string("S-1")}, Value{std::string("A")}, Value{std::int64_t{7}},
                                  Value{std::int64_t{2023}}, Value{std::int64_t{0}}, Value{std::int64_t{0}}}));
     EXPECT_EQ(deeds.integer("PCabEsSec"), 0);
+}
+
+// A file from before the amount paid was kept: each paid deed paid its total; a slip without a
+// payment date paid nothing. A later start leaves the amounts as they are.
+TEST_F(StartUpgrade, EachPaidDeedOfAnOlderFilePaidItsTotal) {
+    const std::string insert =
+        "INSERT INTO PERCABE (MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCabTotalSel, PCabBoleta, "
+        "PCabBolFPago) VALUES ('S-1', 'A', ";
+    exec(insert + "1, 2023, 0, 15000000, 20, '2023-05-02')");   // 1 500.00, paid
+    exec(insert + "2, 2023, 0, 7000000, 21, '0100-01-01')");    // a slip not paid
+    exec(insert + "3, 2023, 0, 9000000, 22, NULL)");            // nor here
+    exec(insert + "4, 2023, 1, 25000, 0, '2023-06-30')");       // a payment date without slip
+    start();
+    EXPECT_TRUE(dialogs.shown().empty());
+    const auto paidAmounts = [&] {
+        std::vector<Money> out;
+        db::Recordset deeds(*file, "PERCABE", "IPERCABE");
+        for (bool more = deeds.moveFirst(); more; more = deeds.moveNext())
+            out.push_back(db::PercabeMap().read(deeds).pCabBolImporte);
+        return out;
+    };
+    const std::vector<Money> expected = {Money::fromUnits(1500), Money{}, Money{}, Money::fromRaw(25000)};
+    EXPECT_EQ(paidAmounts(), expected);
+
+    exec("UPDATE PERCABE SET PCabTotalSel = 500015000000 WHERE PCabEsNro = 1");  // a line added since
+    start();
+    EXPECT_EQ(paidAmounts(), expected);
 }
 
 TEST_F(StartUpgrade, AKeyThatCannotBeRebuiltKeepsTheOldIndex) {

@@ -12,6 +12,8 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 
+#include <optional>
+
 namespace tarvi::deeds {
 namespace {
 
@@ -38,12 +40,15 @@ protected:
         test::AddRecord(tdb.db(), db::PercabeMap(), test::Deed({"A-1", 2024, 2, 0}, "A", 2));
         test::AddRecord(tdb.db(), db::PercabeMap(), test::Deed({"B-2", 2024, 3, 0}, "A", 6));
     }
-    void Add(const char* pro, int nro, Money total, const char* anula, int slip, Date paid) {
+    // A paid deed paid its total unless `paidAmount` says otherwise.
+    void Add(const char* pro, int nro, Money total, const char* anula, int slip, Date paid,
+             std::optional<Money> paidAmount = std::nullopt) {
         db::PercabeRecord d = test::Deed(kStatement, pro, nro);
         d.pCabTotalSel = total;
         d.pCabAnula = anula;
         d.pCabBoleta = slip;
         d.pCabBolFPago = paid;
+        d.pCabBolImporte = paidAmount ? *paidAmount : paid.isEmpty() ? Money{} : total;
         d.pCabPadNom = "PAGADOR";
         test::AddRecord(tdb.db(), db::PercabeMap(), d);
     }
@@ -98,6 +103,19 @@ TEST_F(DeedRegister, ListsTheStatementsDeedsInKeyOrderColouredWithTheirTotals) {
         EXPECT_EQ(f.dueDate(), Date(2024, 4, 15));
         EXPECT_TRUE(Find<QPushButton>(f, "Btn_extra")->isHidden());
         EXPECT_EQ(f.grid()->model().columnCount(), 27);
+    });
+}
+
+// Slip 20 paid for 1 500.00, then a line of 50 000 000.00 added: the perceived total shows the
+// deed as it is, the slip row what was paid.
+TEST_F(DeedRegister, ThePaidSlipRowAddsWhatThePaymentPaidNotWhatTheDeedGrewTo) {
+    Add("B", 20, Cents(5000150000), "", 20, Date(2024, 3, 15), Cents(150000));
+    WithRegister([](W& f) {
+        EXPECT_EQ(f.pcabtotalsel(), Cents(19500) + Cents(5000150000));
+        EXPECT_EQ(f.xpagos(), 2);
+        EXPECT_EQ(f.xtotalpago(), Cents(6000) + Cents(150000));
+        EXPECT_EQ(Find<QLineEdit>(f, "edtGXVXtotalpago")->text().trimmed(), "1560.00");
+        EXPECT_EQ(Find<QLineEdit>(f, "edtGXVPcabtotalsel")->text().trimmed(), "50001695.00");
     });
 }
 

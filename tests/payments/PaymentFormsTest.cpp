@@ -1,5 +1,7 @@
 #include "PaymentsFormSupport.h"
+#include "deeds/DeedHeader.h"
 #include "payments/ui/WCARGAPAGO.h"
+#include "statements/StatementTotals.h"
 #include "payments/ui/WPAGOSADELANTADOS.h"
 #include "shell/Boxes.h"
 
@@ -215,6 +217,58 @@ TEST(PaymentDialog, ASaveWithNothingTypedSaysTheThreeMessagesInOrderAndWritesNot
         Click(f, "Btn_cancel");
     });
     EXPECT_EQ(StoredDeed(h.tdb.db(), KeyOf(Deed(55))).pCabBolFPago, EmptyDate);
+}
+
+// Slip 20 printed for 1 500.00 and paid (15/12/2026, liquidation 556677/2026); then a line of
+// 50 000 000.00 added to the deed. The payment paid 1 500.00 and stays so: the statement takes
+// that as paid in advance and leaves the new line to the deposit.
+TEST(PaymentDialog, ThePaymentKeepsWhatTheSlipAskedWhenTheDeedGrowsLater) {
+    PaymentsHarness h;
+    db::DeclaraRecord statement;
+    statement.maeAgente = "A-1";
+    statement.decAno = 2024;
+    statement.decMes = 3;
+    Insert(h.tdb, statement);
+    db::PercabeRecord d = Deed(55);
+    d.pCabBoleta = 20;
+    d.pCabTotalSel = Money::fromUnits(1500);
+    d.pCabCantOper = 1;
+    Insert(h.tdb, d);
+    const auto line = [&](int number, Money perceived) {
+        db::PerdetaRecord l;
+        l.pDetNro = number;
+        l.maeAgente = d.maeAgente;
+        l.pCabEsPro = d.pCabEsPro;
+        l.pCabEsNro = d.pCabEsNro;
+        l.pCabEsAno = d.pCabEsAno;
+        l.pDetImpSel = perceived;
+        l.pDetPercibe = "S";
+        return l;
+    };
+    Insert(h.tdb, line(1, Money::fromUnits(1500)));
+
+    RunPaymentDialog([&](shell::FormBase* f) {
+        TypeAndLeave(Child<QLineEdit>(f, "edtGXVPcabbolfpago"), QStringLiteral("15/12/2026"));
+        TypeAndLeave(Child<QLineEdit>(f, "edtGXVPcabbolnliq"), QStringLiteral("556677"));
+        TypeAndLeave(Child<QLineEdit>(f, "edtGXVPcabbolaliq"), QStringLiteral("2026"));
+        Click(f, "Grabo");
+    });
+    db::PercabeRecord paid = StoredDeed(h.tdb.db(), KeyOf(d));
+    EXPECT_EQ(std::make_tuple(paid.pCabBolFPago, paid.pCabBolNLiq, paid.pCabBolALiq, paid.pCabBolImporte),
+              std::make_tuple(Date(2026, 12, 15), 556677, 2026, Money::fromUnits(1500)));
+
+    Insert(h.tdb, line(2, Money::fromUnits(50000000)));
+    ASSERT_EQ(deeds::RefreshDeedTotals(h.tdb.ctx(), KeyOf(d)), db::RecordOutcome::Done);
+    paid = StoredDeed(h.tdb.db(), KeyOf(d));
+    EXPECT_EQ(paid.pCabTotalSel, Money::fromUnits(50001500));
+    EXPECT_EQ(paid.pCabBolImporte, Money::fromUnits(1500)) << "what was paid does not grow with the deed";
+
+    ASSERT_EQ(statements::PACTUALDECLARA(h.tdb.ctx(), {"A-1", 2024, 3, 0}), db::RecordOutcome::Done);
+    db::Recordset rs(h.tdb.db(), "DECLARA", "IDECLARA");
+    ASSERT_TRUE(rs.seek("=", db::DeclaraMap().key(statement)));
+    const db::DeclaraRecord totals = db::DeclaraMap().read(rs);
+    EXPECT_EQ(totals.decPagosAdelan, Money::fromUnits(1500));
+    EXPECT_EQ(totals.decMontoDepositar, Money::fromUnits(50000000));
 }
 
 // Every label's text ends before the box beside it, and every control lies inside the dialog.

@@ -63,6 +63,7 @@ protected:
             d.pCabBoleta = 999999;
             d.pCabTotalSel = kLargest15;
             d.pCabBolFPago = Date(2024, 12, 28);
+            d.pCabBolImporte = kLargest15;
             d.pCabBolNLiq = 999999;
             d.pCabBolALiq = 2024;
             d.pCabAnula = i == 1 ? "S" : "";

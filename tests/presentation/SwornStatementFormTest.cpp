@@ -42,6 +42,7 @@ protected:
         a10.pCabBoleta = 100;
         a10.pCabTotalSel = Money::fromUnits(200);
         a10.pCabBolFPago = Date(2024, 3, 10);
+        a10.pCabBolImporte = a10.pCabTotalSel;
         a10.pCabBolNLiq = 55;
         a10.pCabBolALiq = 2024;
         addDeed(a10);
@@ -178,7 +179,7 @@ TEST_F(SwornStatementFormTest, BannerAndPaymentHeadingConditions) {
     }
 }
 
-TEST_F(SwornStatementFormTest, ClosingBlockMovesToASecondPageWithItsHeading) {
+TEST_F(SwornStatementFormTest, ClosingBlockMovesToASecondPageWithItsHeadingAndEveryPageHasItsFooter) {
     const int L = pageLength();
     const int afterHeading = kAfterPeriod + kFormPaymentHeadingHeight;
     const int fitWithClosing = (L - afterHeading - kFormClosingHeight) / kFormPaymentLineHeight;
@@ -201,9 +202,15 @@ TEST_F(SwornStatementFormTest, ClosingBlockMovesToASecondPageWithItsHeading) {
         const int closingTop = fits ? afterHeading + lines * kFormPaymentLineHeight : kFormHeadingHeight;
         EXPECT_EQ(TextIn(last, {268, closingTop + 153, 365, closingTop + 171}), "El que suscribe");
         EXPECT_NE(last.findText("F-0184"), nullptr);
-        EXPECT_EQ(TextIn(last, {14, L + 4, 373, L + 16}), "Aplicativo TARVI - Versión 1.12");
-        if (!fits) {  // the version text is read after the closing block: earlier footers are empty
-            EXPECT_EQ(TextIn(doc.pages[0], {14, L + 4, 373, L + 16}), "");
+        // Every page ends in its footer rule and the version text, the first of two pages too.
+        for (std::size_t n = 0; n < doc.pages.size(); ++n) {
+            SCOPED_TRACE(n);
+            const ReportPage& page = doc.pages[n];
+            const bool rule = std::any_of(page.ops.begin(), page.ops.end(), [&](const ReportOp& op) {
+                return op.kind == ReportOp::Kind::Line && op.box == ReportBox{0, L + 1, 724, L + 1};
+            });
+            EXPECT_TRUE(rule);
+            EXPECT_EQ(TextIn(page, {14, L + 4, 373, L + 16}), "Aplicativo TARVI - Versión 1.12");
         }
     }
 }

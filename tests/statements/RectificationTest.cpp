@@ -35,6 +35,7 @@ db::PercabeRecord FullDeed() {
     d.pCabBolFPago = Date(2024, 3, 6);
     d.pCabBolNLiq = 77;
     d.pCabBolALiq = 2024;
+    d.pCabBolImporte = Money::fromRaw(100000);  // paid before the deed's later lines
     d.pCabNroCons = 950;
     d.pCabAnoCons = 2024;
     d.pCabPadNro = 31;
@@ -126,6 +127,8 @@ TEST_F(Rectify, CopiesHeadersAndLinesReKeyedAndLeavesTheEarlierRows) {
     copy.pCabEsSec = 1;
     copy.decSec = 1;
     ExpectSameRow(db::PercabeMap(), *test::Get(t.db(), db::PercabeMap(), copy), copy);
+    EXPECT_EQ(test::Get(t.db(), db::PercabeMap(), copy)->pCabBolImporte, Money::fromRaw(100000))
+        << "the copy paid what its source paid, not its total";
     for (int n : {1, 4}) {
         auto line = FullLine(n);
         line.pCabEsSec = 1;

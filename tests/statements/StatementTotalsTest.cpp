@@ -51,6 +51,7 @@ TEST_F(StatementTotals, CountsEveryCaseOfItsOwnDeedsOnly) {
     a11.pCabTotalSel = Money::fromUnits(50);
     a11.pCabAnula = "S ";
     a11.pCabBolFPago = Date(2024, 3, 20);
+    a11.pCabBolImporte = a11.pCabTotalSel;
     Put(db, db::PercabeMap(), a11);
     // B 5: a slip number without payment date counts in no payment; certificate 3 of 2024, active.
     auto b5 = Deed({"7", "B", 5, 2024, 0, 0}, kMarch);
@@ -65,6 +66,7 @@ TEST_F(StatementTotals, CountsEveryCaseOfItsOwnDeedsOnly) {
     auto a12 = Deed({"7  ", "A", 12, 2024, 0, 1}, kMarch);
     a12.pCabTotalSel = Money::fromUnits(20);
     a12.pCabBolFPago = Date(2024, 3, 21);
+    a12.pCabBolImporte = a12.pCabTotalSel;
     a12.pCabNroCons = 7;
     a12.pCabAnoCons = 2024;
     a12.pCabAnula = "s";
@@ -76,6 +78,7 @@ TEST_F(StatementTotals, CountsEveryCaseOfItsOwnDeedsOnly) {
         auto n = Deed(deed, st);
         n.pCabTotalSel = Money::fromUnits(1000);
         n.pCabBolFPago = Date(2024, 3, 1);
+        n.pCabBolImporte = n.pCabTotalSel;
         n.pCabNroCons = 1;
         Put(db, db::PercabeMap(), n);
     }
@@ -104,10 +107,51 @@ TEST_F(StatementTotals, AnnulledPaidDeedsMakeTheAmountNegative) {
     a.pCabAnula = "S";
     a.pCabTotalSel = Money::fromUnits(40);
     a.pCabBolFPago = Date(2024, 3, 2);
+    a.pCabBolImporte = a.pCabTotalSel;
     Put(t.db(), db::PercabeMap(), a);
     ASSERT_EQ(PACTUALDECLARA(ctx, kMarch), db::RecordOutcome::Done);
     EXPECT_EQ(stored().decMontoDepositar, Money::fromUnits(-40));
     EXPECT_EQ(stored().decCantEscAnu, 1);
+}
+
+// A slip paid for 1 500.00 counts 1 500.00 in advance whatever the deed's total became after the
+// payment data were stored: a line added, lines deleted, the deed annulled. The difference is
+// left to the deposit, negative when the deed lost more than was paid.
+TEST_F(StatementTotals, APaidSlipCountsWhatItsPaymentPaidAndLaterChangesGoToTheDeposit) {
+    const Money paid = Money::fromUnits(1500);
+    struct Case {
+        const char* what;
+        Money totalNow;
+        const char* anula;
+        Money perceived;
+        Money deposit;
+    } cases[] = {
+        {"a line added", Money::fromUnits(50001500), "", Money::fromUnits(50001500), Money::fromUnits(50000000)},
+        {"unchanged", paid, "", paid, Money{}},
+        {"a line deleted", Money::fromUnits(1000), "", Money::fromUnits(1000), Money::fromUnits(-500)},
+        {"annulled", Money{}, "S", Money{}, Money::fromUnits(-1500)},
+    };
+    int month = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const StatementKey key{"7", 2025, ++month, 0};
+        Put(t.db(), db::DeclaraMap(), test::Statement(key));
+        auto d = Deed({"7", "A", 20 + month, 2025, 0, 0}, key);
+        d.pCabBoleta = 20;
+        d.pCabBolFPago = Date(2025, month, 15);
+        d.pCabBolNLiq = 556677;
+        d.pCabBolALiq = 2025;
+        d.pCabBolImporte = paid;
+        d.pCabTotalSel = c.totalNow;
+        d.pCabAnula = c.anula;
+        Put(t.db(), db::PercabeMap(), d);
+        ASSERT_EQ(PACTUALDECLARA(ctx, key), db::RecordOutcome::Done);
+        const auto s = stored(key);
+        EXPECT_EQ(s.decCantPagosAdelan, 1);
+        EXPECT_EQ(s.decPagosAdelan, paid);
+        EXPECT_EQ(s.decTotalPercibido, c.perceived);
+        EXPECT_EQ(s.decMontoDepositar, c.deposit);
+    }
 }
 
 TEST_F(StatementTotals, NoDeedsWritesZerosOverEveryField) {

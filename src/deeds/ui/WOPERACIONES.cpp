@@ -312,7 +312,7 @@ void WOPERACIONES::reloadGrids() {
             pcabtotalsel_ += d.pCabTotalSel;
             if (d.pCabBoleta > 0 && d.pCabBolFPago != EmptyDate) {
                 ++xpagos_;
-                xtotalpago_ += d.pCabTotalSel;
+                xtotalpago_ += d.pCabBolImporte;  // what was paid, not what the deed has grown to
             }
         }
         const int style = rowStyle(d);
