@@ -291,8 +291,7 @@ void FormBase::deactivated() { frame().statusPanels().clearPanels(); }
 // ---- routines --------------------------------------------------------------------------
 
 void FormBase::GXMoveMnu(int code) {
-    if ((code == kMoveRefresh || code == kMoveConfirm) && !BoxesPass(this))
-        return;
+    // The boxes were asked by the menu's command (GXStdAction) before any form's moves run.
     if (code == kMoveRefresh) {
         refreshAsked_ = true;
         refresh();

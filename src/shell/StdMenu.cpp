@@ -114,8 +114,13 @@ void GXStdToolbar(Frame& frame) {
 bool GXStdAction(Frame& frame, const QString& id) {
     for (const auto& [moveId, code] : kMoves) {
         if (id == QLatin1String(moveId)) {
-            // A move runs as an event of the form, so a close it asks for happens after it.
-            if (FormBase* form = frame.activeForm())
+            // A move runs as an event of the form, so a close it asks for happens after it. A
+            // refresh and a confirm read the boxes: asked here, before any form's own move
+            // routine, none of them runs while a box holds a text it refuses.
+            FormBase* form = frame.activeForm();
+            if (form && (code == kMoveRefresh || code == kMoveConfirm) && !BoxesPass(form))
+                return true;
+            if (form)
                 form->runEvent([form, code = code] { form->GXMoveMnu(code); });
             return true;
         }

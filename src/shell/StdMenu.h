@@ -18,7 +18,8 @@ void GXStdMenu(Frame& frame, int ownItems);
 // The seven toolbar buttons (nothing when already built).
 void GXStdToolbar(Frame& frame);
 // Carries out a standard command on the frame's active form. Returns false when the active
-// form has no such operation (the router then shows "Opcion no disponible").
+// form has no such operation (the router then shows "Opcion no disponible"). The refresh and
+// the confirm reach the form's GXMoveMnu only once every box of it passes (BoxesPass).
 bool GXStdAction(Frame& frame, const QString& id);
 // The common key routine: maps no key.
 void GXStdKeys(int& key, int shift);

@@ -128,7 +128,6 @@ void TransactionForm::readBox(int field) {
         f.value = type == db::FieldType::Currency ? db::Value{nb->value().raw()} : db::Value{nb->intValue()};
     } else if (auto* dbx = qobject_cast<DateBox*>(f.box)) {
         f.value = dbx->value().toIso();
-        dateError_ = !dbx->isValidText();
     } else if (auto* combo = qobject_cast<QComboBox*>(f.box)) {
         f.value = combo->currentIndex() < 0 ? std::int64_t{0} : combo->currentData().toLongLong();
     } else if (auto* line = qobject_cast<QLineEdit*>(f.box)) {
@@ -226,10 +225,7 @@ bool TransactionForm::checkField(int field) {
     const db::Value storedValue = field - 1 < static_cast<int>(stored_.size()) ? stored_[field - 1] : db::Value{};
     if (db::ComparableValue(type, f.value) != db::ComparableValue(type, storedValue))
         changed_ = true;
-    // A date box holding no date keeps what was typed, so the person can mend it.
-    auto* dateBox = qobject_cast<DateBox*>(f.box);
-    if (!dateBox || dateBox->isValidText())
-        showField(field);
+    showField(field);
     bool ok = field == keyCount() ? keyCheck() : checkRule(field);
     if (!ok) {
         if (f.box->isEnabled())
@@ -309,7 +305,6 @@ void TransactionForm::openTables() {
 void TransactionForm::startEvent() {
     exit_ = false;
     changed_ = false;
-    dateError_ = false;
     // The key the caller gave; the first-row move below must not replace it.
     std::vector<db::Value> entryKey;
     for (const auto& f : fields_)

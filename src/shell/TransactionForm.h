@@ -72,9 +72,6 @@ public:
     int fieldCount() const { return static_cast<int>(fields_.size()); }
     int keyCount() const;
     bool exitFlag() const { return exit_; }
-    // Whether the last date box read held a text that is not a date (the form's date-error
-    // flag: the date field's check reports it). A blank box is no error.
-    bool dateError() const { return dateError_; }
 
     // The confirm (button, Enter on it, "Confir&mar"): true when it reached the write.
     bool confirm();
@@ -94,9 +91,10 @@ protected:
     // Field declaration, in order; key fields first.
     void addField(const std::string& column, QWidget* box, bool key = false);
     void setButtons(QAbstractButton* confirmButton, QAbstractButton* cancelButton);
-    // The field's rule, after the base has read the box and shown the value again (a date box
-    // holding no date keeps the typed text, and dateError() says so). On failure: show the
-    // message and return false (the base puts the focus back into the box).
+    // The field's rule, after the base has read the box and shown the value again. No rule ever
+    // meets a box holding a text it refuses (a date that is no date): such a box cannot be left,
+    // no field is entered nor confirmed meanwhile. On failure: show the message and return false
+    // (the base puts the focus back into the box).
     virtual bool checkRule(int /*field*/) { return true; }
     // Reference checks of a delete, in order; a refusal shows its warning and returns false.
     virtual bool referenceChecks() { return true; }
@@ -151,7 +149,6 @@ private:
     int nextCheck_ = 1;
     int focused_ = 0;
     bool exit_ = false;
-    bool dateError_ = false;
     bool inChain_ = false;
     bool anyBoxFocused_ = false;
     bool inConfirm_ = false;

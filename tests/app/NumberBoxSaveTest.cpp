@@ -1,5 +1,5 @@
-// A save clicked (or asked from the form's menu) while a number box holds a text it refuses: in
-// every form the box says so and keeps the focus, and nothing is stored with the value the box
+// A save clicked (or asked from the form's menu, as its refresh and confirm are) while a number
+// box holds a text it refuses: in every form the box says so and keeps the focus, and nothing is stored with the value the box
 // held before. An amount written with thousands and one separator ("150.000" in a box of two
 // decimals), a fraction in a whole-number box.
 #include "payments/PaymentsTestData.h"
@@ -142,6 +142,15 @@ TEST(NumberBoxSave, ASaveWithATextANumberBoxRefusesStoresNothingAndKeepsTheFocus
                     EXPECT_EQ(h.dialogs().texts(), std::vector<std::string>{c.refusal}) << c.menuSave;
                     EXPECT_EQ(f->focusWidget(), box) << c.menuSave;
                     EXPECT_FALSE(f->isUnloaded()) << c.menuSave;
+                }
+                // The menu's refresh and confirm read the boxes too, whatever the form makes of them.
+                for (const char* command : {"Gx_refresh", "Gx_confirm"}) {
+                    h.dialogs().clear();
+                    h.frame.routeCommand(QString::fromLatin1(command));
+                    LetEventsEnd();
+                    EXPECT_EQ(h.dialogs().texts(), std::vector<std::string>{c.refusal}) << command;
+                    EXPECT_EQ(box->text(), QString::fromLatin1(c.typed)) << command;
+                    ASSERT_FALSE(f->isUnloaded()) << command;
                 }
                 ran = true;
                 if (!f->isUnloaded())

@@ -191,11 +191,17 @@ TEST_F(ParcelForms, EditorShowsTheVirAndBaseItStoresInAnyOrderOfTheBoxes) {
         typeInto("edtGXVPpadpreccon", "4000000");
         pressKey(Qt::Key_Tab);
         EXPECT_EQ(Find<QLineEdit>(e, "edtGXVPpadimporte")->text(), "4000000.00");
-        // The type changed last: urban, two times the valuation.
+        // The type changed last: urban, two times the valuation. Leaving the type shows the VIR
+        // at once, and the base with it, before the price is touched again.
         auto* type = Find<QComboBox>(e, "cmbGXVPpadtinmue");
-        type->setFocus(Qt::MouseFocusReason);
-        type->setCurrentIndex(type->findText(QStringLiteral("U")));
-        typeInto("edtGXVPpadpreccon", "0");
+        type->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        typeKeys("U");
+        ASSERT_EQ(type->currentText(), QStringLiteral("U"));
+        holdClick(Find<QLineEdit>(e, "edtGXVPpadpreccon"));
+        EXPECT_EQ(Find<QLineEdit>(e, "edtGXVPpadvir")->text(), "2000000.00") << "the type left recomputes it";
+        EXPECT_EQ(Find<QLineEdit>(e, "edtGXVPpadimporte")->text(), "4000000.00") << "the larger of VIR and price";
+        typeKeys("0");
         pressKey(Qt::Key_Tab);
         EXPECT_EQ(Find<QLineEdit>(e, "edtGXVPpadvir")->text(), "2000000.00");
         EXPECT_EQ(Find<QLineEdit>(e, "edtGXVPpadimporte")->text(), "2000000.00");

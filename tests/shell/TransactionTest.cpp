@@ -298,18 +298,13 @@ public:
     shell::DateBox* date;
     shell::TextBox* desc;
     QPushButton *confirmButton, *cancelButton;
-    // What the date's check saw.
-    std::vector<std::pair<bool, QString>> dateChecks;
+    // What the date's check saw in the box.
+    std::vector<QString> dateChecks;
 
 protected:
     bool checkRule(int field) override {
-        if (field != 4)
-            return true;
-        dateChecks.emplace_back(dateError(), date->text());
-        if (dateError()) {
-            dialogs().message("Fecha inválida", BoxIcon::None, shortName().toStdString());
-            return false;
-        }
+        if (field == 4)
+            dateChecks.push_back(date->text());
         return true;
     }
 };
@@ -358,7 +353,8 @@ TEST_F(FollowsKey, AnUnreadableDateIsRefusedBeforeTheChecksAndStaysInTheBox) {
         // Emptied, the box reads as no date and passes.
         f.date->setText("");
         f.GXMoveMnu(shell::kMoveConfirm);
-        EXPECT_FALSE(f.dateChecks.back().first);
+        ASSERT_FALSE(f.dateChecks.empty());
+        EXPECT_EQ(f.dateChecks.back(), QString());
     });
     std::vector<std::vector<db::Value>> rows;
     ASSERT_TRUE(tdb.db().query("SELECT VenFecha FROM VENAGENTE WHERE VenAno = 2024 AND VenMes = 3", {}, rows));

@@ -221,6 +221,42 @@ TEST_F(StatementsPanel, ClickOnPTurnsTheFlagOverAndKeepsTheLine) {
     });
 }
 
+// A click on a "P" cell writes: while the year box holds a year it refuses, the click (press,
+// events, release, as a hand makes it) stores nothing and reloads nothing; the box says so once
+// and keeps the year as typed. Mended, the same click reloads the list and turns the flag over.
+TEST_F(StatementsPanel, ARefusedYearStopsAClickOnPBeforeItStoresOrReloads) {
+    WithPanel(0, "A-1", [&](W& f) {
+        const auto pCell = [&f, this](int row) {
+            auto* g = f.grid();
+            const QModelIndex idx = g->model().index(row, W::kP);
+            g->scrollTo(idx);
+            return g->viewport()->mapTo(&frame, g->visualRect(idx).center());
+        };
+        auto* year = Find<QLineEdit>(f, "edtGXVXano");
+        year->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        year->selectAll();
+        QTest::keyClicks(year, "8.5");
+        Add(Statement("A-1", 2024, 3, 0, 0, Cents(100)));  // what a reload would list
+        tdb.dialogs().clear();
+        holdClickAt(pCell(2));  // 2024/01-1, DecPresentada 2
+        ASSERT_EQ(tdb.dialogs().texts().size(), 1u);
+        EXPECT_EQ(tdb.dialogs().texts()[0].rfind("Número inválido", 0), 0u) << tdb.dialogs().texts()[0];
+        EXPECT_EQ(Presented(2024, 1, 1), 2) << "nothing stored";
+        EXPECT_EQ(Periods(f).size(), 4u) << "nothing reloaded";
+        EXPECT_EQ(QApplication::focusWidget(), year);
+        EXPECT_EQ(year->text(), "8.5");
+        year->selectAll();
+        QTest::keyClicks(year, "2024");
+        tdb.dialogs().clear();
+        holdClickAt(pCell(2));
+        EXPECT_TRUE(tdb.dialogs().texts().empty());
+        EXPECT_EQ(Periods(f).size(), 5u);
+        EXPECT_EQ(Presented(2024, 1, 1), 1);
+        EXPECT_EQ(Check(f, 2), Qt::Checked);
+    });
+}
+
 TEST_F(StatementsPanel, EmptyListCommandsDoNothing) {
     int calls = 0;
     test::EntryDouble reg(shell::entries::WOPERACIONES, [&](int&, StatementKey&) { return ++calls, true; });

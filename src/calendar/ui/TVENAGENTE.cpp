@@ -22,10 +22,6 @@ using shell::MakeButton;
 using shell::MakeLabel;
 using shell::MakePanel;
 
-namespace {
-constexpr int kFieldDate = 4;
-}
-
 TVENAGENTE::TVENAGENTE()
     : TransactionForm(QString::fromLatin1(kName), QStringLiteral("VenAgente"), "VENAGENTE",
                       ModePolicy::FollowsKey) {
@@ -94,15 +90,6 @@ void TVENAGENTE::loadPictures() {
     background_->load();
     shell::SetButtonPicture(grabo_, QStringLiteral(".\\Grabar.jpg"));
     shell::SetButtonPicture(cancel_, QStringLiteral(".\\Cancelar2.jpg"));
-}
-
-bool TVENAGENTE::checkRule(int field) {
-    // The date box refuses a text that is no date before any check runs; the field's own check
-    // stands for a date read some other way.
-    if (field != kFieldDate || !dateError())
-        return true;
-    dialogs().message("Fecha inválida", BoxIcon::None, shortName().toStdString());
-    return false;
 }
 
 void TVENAGENTE::GXMoveMnu(int code) {

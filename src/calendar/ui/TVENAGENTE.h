@@ -30,7 +30,6 @@ public:
 
 protected:
     void loadPictures() override;
-    bool checkRule(int field) override;
 
 private:
     void selectThroughPrompt();

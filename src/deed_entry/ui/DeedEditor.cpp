@@ -255,7 +255,8 @@ DeedEditor::DeedEditor(Mode mode, const char* name)
         bottom->addWidget(red);
         addDiscardingButton(Btn_cancel_);
     }
-    addDiscardingButton(annulButton_);
+    // "Anular" and "Sin Efecto" are no way out: they write the deed, so like "Grabar" they take
+    // what the boxes hold and run only once every box passes.
     countTypingAsWork();
 
     // Boxes of digits and dates take the width of what they hold; the rows' stretches take the rest.
@@ -483,14 +484,16 @@ void DeedEditor::display() {
 
 // ---- boxes ---------------------------------------------------------------------------------
 
-void DeedEditor::takeOver() {
-    if (!keyLocked_ && edtGXVPcabfecha_->isValidText())
+bool DeedEditor::takeOver() {
+    // While the box holds a text that is no date it reads the date it held before.
+    if (!keyLocked_)
         pcabFecha_ = edtGXVPcabfecha_->value();
     // A number or year being typed is taken as leaving its box takes it: the key of a stored
     // deed is refused there and then.
     QWidget* editing = QApplication::focusWidget();
     if (mode_ == Mode::Extra && !keyLocked_ && (editing == edtGXVPcabesnro_ || editing == edtGXVPcabesano_))
-        leaveKeyBox(editing == edtGXVPcabesnro_);
+        return leaveKeyBox(editing == edtGXVPcabesnro_);
+    return true;
 }
 
 bool DeedEditor::eventFilter(QObject* watched, QEvent* event) {
@@ -524,11 +527,12 @@ void DeedEditor::leaveProtocol() {
     reload();
 }
 
-void DeedEditor::leaveKeyBox(bool numberBox) {
+bool DeedEditor::leaveKeyBox(bool numberBox) {
     shell::NumberBox* box = numberBox ? edtGXVPcabesnro_ : edtGXVPcabesano_;
     const long previousNumber = pcabEsNro_;
     const int previousYear = pcabEsAno_;
     const std::int64_t value = box->intValue();
+    bool stands = true;
     if (numberBox)
         pcabEsNro_ = static_cast<long>(value);
     else
@@ -542,9 +546,11 @@ void DeedEditor::leaveKeyBox(bool numberBox) {
             dialogs().message(kMsgKeyTaken, BoxIcon::Information);
             pcabEsNro_ = previousNumber;
             pcabEsAno_ = previousYear;
+            stands = false;
         }
     }
     box->setIntValue(numberBox ? pcabEsNro_ : pcabEsAno_);
+    return stands;
 }
 
 void DeedEditor::lockKey(bool locked) {
@@ -654,7 +660,8 @@ void DeedEditor::keyTaken(long proposedNumber) {
 }
 
 void DeedEditor::addOperation() {
-    takeOver();
+    if (!takeOver())
+        return;
     if (pcabFecha_.isEmpty()) {
         dialogs().message(kMsgDateRequired, BoxIcon::Information);
         return;
@@ -730,7 +737,8 @@ void DeedEditor::viewOperation() {
 // ---- ways out ------------------------------------------------------------------------------
 
 void DeedEditor::save() {
-    takeOver();
+    if (!takeOver())
+        return;
     if (grid_->SujetoRequired() == 1 && pcabPadNro_ == 0) {
         dialogs().message("Debe ingresar Nombre del Percibido!", BoxIcon::Information);
         grid_->viewport()->update();
@@ -812,7 +820,10 @@ RecordOutcome DeedEditor::writeSave(int deleteFlag, bool& certificateFailed) {
 }
 
 void DeedEditor::annul() {
-    takeOver();
+    // The annulment writes the deed under the key and date shown: they are taken over and
+    // checked as for a save before the question.
+    if (!takeOver())
+        return;
     if (mode_ == Mode::Modify) {
         if (!dialogs().ask("Esta por dejar Sin Efecto la Escritura!. Confirma?", false, BoxIcon::Question)) {
             grid_->viewport()->update();

@@ -70,7 +70,9 @@ public:
     void leaveProtocol();
     void bisClicked(bool ticked);
     void leaveDate();
-    void leaveKeyBox(bool numberBox);
+    // The number or year typed becomes the deed's; false (said, and the key before kept) when it
+    // names a stored deed.
+    bool leaveKeyBox(bool numberBox);
 
     void Gx_Enter_exec() override;
     void display() override;
@@ -95,8 +97,9 @@ protected:
 private:
     bool newDeed() const { return mode_ != Mode::Modify; }
     // The value of the box being edited taken over before an event (a typed key is checked as
-    // on leaving its box).
-    void takeOver();
+    // on leaving its box). false when the key typed was refused: the acts that write the deed
+    // (add, save, annul) stop there.
+    bool takeOver();
     // Closing the editor now would delete the deed's stored lines.
     bool discardsStoredLines() const;
     // "Esta seguro de Salir sin Grabar?": No keeps the editor and everything in it.

@@ -502,8 +502,6 @@ void WNUEVAOPERA::picker() {
 }
 
 void WNUEVAOPERA::save() {
-    if (!shell::BoxesPass(this))
-        return;
     readEditing();
     SaveCheck check = calc_->save(codeInBox_, notary());
     apply(check.effects);

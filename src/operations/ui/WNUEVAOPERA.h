@@ -113,6 +113,7 @@ private:
     // Whether parcels taken for the code in the box are stored and would go with a close.
     bool holdsStoredParcels() const;
     void picker();
+    // "Grabar", run once every box passes (its click asks them).
     void save();
     // The control of a name, from a table built once (events name many controls each).
     QWidget* control(const std::string& name);

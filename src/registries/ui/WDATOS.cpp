@@ -458,8 +458,6 @@ bool WDATOS::runSaveChecks() {
 }
 
 bool WDATOS::save() {
-    if (!shell::BoxesPass(this))
-        return false;
     readBoxes();
     if (!runSaveChecks()) {
         display();

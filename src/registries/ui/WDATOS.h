@@ -38,7 +38,8 @@ public:
     void display() override;
     void GXMoveMnu(int code) override;
 
-    // The save button's routine; true when the agent was written.
+    // The save button's routine, run once every box passes (its click asks them); true when the
+    // agent was written.
     bool save();
     const AgentRecord& agent() const { return rec_; }
     const std::string& counterpartTitle() const { return title_; }

@@ -185,8 +185,6 @@ void WDATOSCONTRIB::leaveNumber() {
 }
 
 bool WDATOSCONTRIB::save() {
-    if (!shell::BoxesPass(this))
-        return false;
     readBoxes();
     const TaxpayerSaveCheck check = CheckTaxpayerForSave(rec_, static_cast<TaxpayerMode>(frAV27Xtipo_));
     // Back to the first box in error, so the user can type the correction at once. Focused

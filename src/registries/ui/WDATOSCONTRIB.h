@@ -32,7 +32,8 @@ public:
 
     void Gx_Enter_exec() override;
     void display() override;
-    // The save routine; true when the taxpayer was written (or deleted).
+    // The save routine, run once every box passes (the button's click and the menu's "Grabar"
+    // ask them); true when the taxpayer was written (or deleted).
     bool save();
     const TaxpayerRecord& taxpayer() const { return rec_; }
 

@@ -24,7 +24,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -177,7 +176,11 @@ WDECLARACIONMENSUAL::WDECLARACIONMENSUAL() : FormBase(QString::fromLatin1(kName)
         if (index >= 0 && !isLoading())
             agent_ = dynGXVMaeagente_->itemData(index).toString().toStdString();
     });
-    ctrS17gs_->viewport()->installEventFilter(this);
+    // A click in a "P" cell turns the stored flag over (the reload shows it); the cell's own check
+    // box is left to the keyboard, whose input stays in the list.
+    shell::OnCellClick(
+        this, ctrS17gs_, [](const QModelIndex& index) { return index.column() == kP; },
+        [this](const QModelIndex&) { togglePresented(); });
     onClick(Btn_nuevo_, [this] { newStatement(); });
     onClick(Btn_modificar_, [this] { workWithStatement(); });
     onClick(Btn_borrar_, [this] { deleteStatement(); });
@@ -363,17 +366,11 @@ bool WDECLARACIONMENSUAL::eventFilter(QObject* watched, QEvent* event) {
             takeOverYearAndFilter();
         else if (userLeft && watched == dynGXVMaeagente_)
             runEvent([this] { leaveAgent(); });
-    } else if (event->type() == QEvent::MouseButtonRelease && watched == ctrS17gs_->viewport() && !isUnloaded()) {
-        // A click in a "P" cell turns the stored flag over (the reload shows it); the cell's
-        // own check box is left to the keyboard, whose input stays in the list.
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        const QModelIndex index = ctrS17gs_->indexAt(mouse->position().toPoint());
-        if (mouse->button() == Qt::LeftButton && index.isValid() && index.column() == kP) {
-            ctrS17gs_->setCurrentIndex(index);
-            runEvent([this] { togglePresented(); });
-            return true;
-        }
-    } else if (event->type() == QEvent::FocusIn && watched == ctrS17gs_ && !isUnloaded() && !isLoading()) {
+    } else if (event->type() == QEvent::FocusIn && watched == ctrS17gs_ && !isUnloaded() && !isLoading() &&
+               !shell::FirstRefusedBox(this)) {
+        // Entering the list refreshes it; a press that took the focus from a box holding a text
+        // it refuses refreshes nothing: that box says so once the click is over and takes the
+        // focus back.
         runEvent([this] {
             takeOverYearAndFilter();
             refresh();
