@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <limits>
+#include <optional>
 
 namespace tarvi {
 
@@ -22,6 +25,33 @@ int Nesting(const std::string& text) {
             depth = std::max(depth - 1, 0);
     }
     return deepest;
+}
+
+// A 64-bit integer and a GMP integer, one into the other through 32-bit halves: GMP speaks in
+// longs, which are 32 bits wide on some systems, so neither way goes through a long.
+mpz_class FromInt64(std::int64_t v) {
+    const bool negative = v < 0;
+    const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+    mpz_class z(static_cast<unsigned long>(magnitude >> 32));
+    z <<= 32;
+    z += static_cast<unsigned long>(magnitude & 0xffffffffu);
+    return negative ? mpz_class(-z) : z;
+}
+
+// nullopt for a figure beyond a 64-bit integer.
+std::optional<std::int64_t> ToInt64(const mpz_class& z) {
+    static const mpz_class lowest = FromInt64(std::numeric_limits<std::int64_t>::min());
+    static const mpz_class highest = FromInt64(std::numeric_limits<std::int64_t>::max());
+    if (z < lowest || z > highest)
+        return std::nullopt;
+    const mpz_class magnitude = abs(z);
+    mpz_class high;
+    mpz_class low;
+    mpz_fdiv_q_2exp(high.get_mpz_t(), magnitude.get_mpz_t(), 32);
+    mpz_fdiv_r_2exp(low.get_mpz_t(), magnitude.get_mpz_t(), 32);
+    const std::uint64_t bits = (static_cast<std::uint64_t>(high.get_ui()) << 32) | low.get_ui();
+    // Modulo 2^64 into the signed type: the most negative figure included.
+    return static_cast<std::int64_t>(sgn(z) < 0 ? 0 - bits : bits);
 }
 
 mpz_class PowerOfTen(int exponent) {
@@ -65,7 +95,7 @@ struct Reader {
             tooManyWholeDigits = tooManyWholeDigits || number.tooManyWholeDigits;
             return {};
         }
-        mpq_class value(mpz_class(number.value.raw()), mpz_class(Money::kScale));
+        mpq_class value(FromInt64(number.value.raw()), FromInt64(Money::kScale));
         value.canonicalize();
         return value;
     }
@@ -143,13 +173,14 @@ Evaluation EvaluateExpression(const std::string& text, int digits, int decimals)
         ++count;
     // Beyond the box's whole digits, or beyond what a Money holds, as the box reads its text.
     const int whole = std::min(std::max(digits - decimals, 0), 15);
-    const mpz_class raw = count * PowerOfTen(4 - decimals);
-    if (count >= PowerOfTen(whole + decimals) || !raw.fits_slong_p()) {
+    const mpz_class raw = (sgn(value) < 0 ? mpz_class(-count) : count) * PowerOfTen(4 - decimals);
+    const std::optional<std::int64_t> held = ToInt64(raw);
+    if (count >= PowerOfTen(whole + decimals) || !held) {
         refused.tooManyWholeDigits = true;
         return refused;
     }
     Evaluation result;
-    result.value = Money::fromRaw(sgn(value) < 0 ? -raw.get_si() : raw.get_si());
+    result.value = Money::fromRaw(*held);
     return result;
 }
 

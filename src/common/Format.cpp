@@ -111,6 +111,24 @@ std::string formatFixedRaw(Wide raw, int width, int decimals) {
 
 bool isDigitSlot(char c) { return c == '0' || c == '#' || c == '9' || c == 'Z'; }
 
+// The digit slots of a picture's whole part when a literal splits them into groups (the CUIT's
+// "##-########-0" has 11); 0 for any other picture.
+std::size_t splitDigitSlots(const std::string& intPart) {
+    const std::size_t first = intPart.find_first_of("0#9Z");
+    const std::size_t last = intPart.find_last_of("0#9Z");
+    if (first == std::string::npos)
+        return 0;
+    bool split = false;
+    std::size_t slotCount = 0;
+    for (std::size_t i = first; i <= last; ++i) {
+        if (isDigitSlot(intPart[i]))
+            ++slotCount;
+        else
+            split = true;
+    }
+    return split ? slotCount : 0;
+}
+
 std::string formatPictureRaw(Wide raw, const std::string& picture, char decimalSeparator) {
     const std::size_t semi = picture.find(';');
     const std::string positive = picture.substr(0, semi);
@@ -136,6 +154,17 @@ std::string formatPictureRaw(Wide raw, const std::string& picture, char decimalS
     if (useNegative) section = negative;
     const int decimals = decimalsOf(section);
     const Wide value = absWide(roundTo(raw, decimals));
+
+    // A picture that splits the digits into groups lays out a positive whole number of exactly
+    // its digits (an identification number): any other number would come out as a text nobody
+    // wrote ("-12-3" for 123, "-20-12345678-9" for a negative one), so it shows as its plain
+    // whole number, its sign included.
+    if (const std::size_t slotCount = splitDigitSlots(positive.substr(0, positive.find('.')))) {
+        const Wide whole = unitsOf(absWide(roundTo(raw, 0)));
+        const std::string digits = whole == 0 ? std::string("0") : digitsOf(whole);
+        if (raw <= 0 || fractionOf(absWide(raw)) != 0 || digits.size() != slotCount)
+            return (raw < 0 && whole != 0 ? "-" : "") + digits;
+    }
 
     const std::size_t point = section.find('.');
     const std::string intPart = section.substr(0, point);

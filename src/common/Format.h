@@ -21,7 +21,9 @@ std::string FormatFixed(const std::string& text, int width, int decimals);
 
 // A number by a display picture such as "0.00;-.00", "###0;-##0", "##-########-0",
 // "######0.00;-#####0.00", "ZZZ9" ... with "." as decimal point (or `decimalSeparator`
-// on reports). The part after ";" is the picture for negative values.
+// on reports). The part after ";" is the picture for negative values. A picture whose digits a
+// literal splits into groups ("##-########-0", a CUIT) shows only a positive whole number of
+// exactly its digits that way; any other number shows plain ("123", "-20123456789", "0").
 std::string FormatPicture(Money value, const std::string& picture, char decimalSeparator = '.');
 std::string FormatPicture(std::int64_t value, const std::string& picture, char decimalSeparator = '.');
 

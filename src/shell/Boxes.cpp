@@ -16,6 +16,9 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPalette>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -28,6 +31,47 @@ namespace tarvi::shell {
 namespace {
 
 bool IsEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
+
+// A key that puts a character in the text (not a control key, nor a shortcut: Ctrl with a
+// letter is one, unless Alt comes with it, as AltGr does on some keyboards).
+bool TypesCharacter(const QKeyEvent* e) {
+    const QString t = e->text();
+    const Qt::KeyboardModifiers m = e->modifiers();
+    if ((m & Qt::ControlModifier) && !(m & Qt::AltModifier))
+        return false;
+    return !IsEnter(e) && !t.isEmpty() && t.at(0).unicode() >= 32 && t.at(0).unicode() != 127;
+}
+
+// A key that would change the text of a box that took it.
+bool WouldEdit(const QKeyEvent* e) {
+    for (QKeySequence::StandardKey k :
+         {QKeySequence::Paste, QKeySequence::Cut, QKeySequence::Undo, QKeySequence::Redo, QKeySequence::Delete,
+          QKeySequence::Backspace, QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfWord,
+          QKeySequence::DeleteEndOfLine, QKeySequence::DeleteCompleteLine})
+        if (e->matches(k))
+            return true;
+    return e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete || TypesCharacter(e);
+}
+
+int& BeepsMade() {
+    static int beeps = 0;
+    return beeps;
+}
+
+// A locked box shows the window's background, as a disabled one does, so nobody takes it for a
+// box to fill; unlocked, the background of the boxes around it again. Its text is there to be
+// read: nothing of it shows selected.
+void ShowLockedOrNot(QLineEdit* box) {
+    const bool locked = box->isReadOnly();
+    const QPalette around = box->parentWidget() ? box->parentWidget()->palette() : QApplication::palette(box);
+    QPalette p = box->palette();
+    for (const QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        p.setColor(g, QPalette::Base, around.color(g, locked ? QPalette::Window : QPalette::Base));
+    if (p != box->palette())
+        box->setPalette(p);
+    if (locked)
+        box->deselect();
+}
 
 // The form a box stands on; nullptr outside a form.
 const FormBase* FormOf(const QWidget* w) {
@@ -85,14 +129,14 @@ std::string NumberRefusal(const ParsedNumber& p, int digits, int decimals, const
     const int whole = std::max(digits - decimals, 0);
     const std::string said = noun + " inválido";
     if (decimals == 0) {
+        // Any text it cannot read ("1.2.3", "12.5", "2-024") is said as a fraction is: what the
+        // box takes is a whole number; only too many digits has a word of its own.
         if (p.tooManyDecimals && p.tooManyWholeDigits)
             return said + ": admite sólo números enteros de hasta " + Count(whole, "cifra", "cifras") + ".";
         if (p.tooManyWholeDigits)
             return said + ": admite hasta " + Count(whole, "cifra", "cifras") + ".";
-        if (p.tooManyDecimals)
-            return said + ": admite sólo números enteros." +
-                   (example.empty() ? std::string() : " Para miles escriba " + example + ".");
-        return said;
+        return said + ": admite sólo números enteros." +
+               (example.empty() ? std::string() : " Para miles escriba " + example + ".");
     }
     const std::string wholeCount = Count(whole, "cifra entera", "cifras enteras");
     const std::string decimalCount = Count(decimals, "decimal", "decimales");
@@ -160,16 +204,32 @@ void TextBox::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    // A locked box takes no edit: the key is heard refused, never swallowed in silence.
+    if (isReadOnly() && WouldEdit(event)) {
+        RefusalBeep();
+        event->accept();
+        return;
+    }
     QLineEdit::keyPressEvent(event);
+}
+
+void TextBox::changeEvent(QEvent* event) {
+    QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::ReadOnlyChange)
+        ShowLockedOrNot(this);
 }
 
 void TextBox::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
     // At once, so keys typed right after Enter replace the text; a click would clear the
-    // selection with its own press, so then it is selected again once the click is done.
-    selectAll();
+    // selection with its own press, so then it is selected again once the click is done. A
+    // locked box is only read: nothing shows selected.
+    if (isReadOnly())
+        deselect();
+    else
+        selectAll();
     if (event->reason() == Qt::MouseFocusReason)
-        QTimer::singleShot(0, this, [this] { if (hasFocus()) selectAll(); });
+        QTimer::singleShot(0, this, [this] { if (hasFocus() && !isReadOnly()) selectAll(); });
     // The refusal looks at a leave before the form's own rules do: the filter installed last
     // runs first.
     installEventFilter(this);
@@ -302,6 +362,7 @@ NumberBox::NumberBox(const QString& objectName, int digits, int decimals, std::s
     setAlignment(Qt::AlignRight);
     setContextMenuPolicy(Qt::NoContextMenu);  // the right button opens the calculator
     QLineEdit::setMaxLength(kTextLimit);
+    fitLargest();
     // The value held: what the program shows, and what the box holds when the user enters it.
     connect(this, &QLineEdit::textChanged, this, [this] {
         if (!hasFocus())
@@ -343,12 +404,61 @@ Money NumberBox::value() const {
     return admits(p) ? p.value : held_;
 }
 
-void NumberBox::setMaxLength(int characters) { QLineEdit::setMaxLength(std::max(characters, kTextLimit)); }
-
 void NumberBox::setRange(int lowest, int highest, std::string name) {
     range_ = Range{lowest, highest, std::move(name)};
     holdReadable();
+    fitLargest();
 }
+
+QString NumberBox::largestText() const {
+    if (range_)
+        return shownText(Money::fromUnits(range_->highest));
+    // Every digit a nine; a Money holds 14 whole digits of nines at most.
+    const int whole = std::clamp(digits_ - decimals_, 0, 14);
+    const int decimals = std::clamp(decimals_, 0, 4);
+    std::int64_t units = 0;
+    for (int i = 0; i < whole; ++i)
+        units = units * 10 + 9;
+    std::int64_t fraction = 0;
+    for (int i = 0; i < decimals; ++i)
+        fraction = fraction * 10 + 9;
+    for (int i = decimals; i < 4; ++i)
+        fraction *= 10;
+    return shownText(Money::fromRaw(units * Money::kScale + fraction));
+}
+
+void NumberBox::fitLargest() {
+    // What the line edit keeps around its text: the style's frame and padding, the text margins,
+    // its own margin of two pixels a side and the cursor's pixel.
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    option.rect = QRect(0, 0, 1000, 100);
+    const int frame = 1000 - style()->subElementRect(QStyle::SE_LineEditContents, &option, this).width();
+    const QMargins margins = textMargins();
+    const int wanted =
+        fontMetrics().horizontalAdvance(largestText()) + frame + margins.left() + margins.right() + 2 * 2 + 1;
+    if (minimumWidth() != wanted)
+        setMinimumWidth(wanted);
+}
+
+void NumberBox::changeEvent(QEvent* event) {
+    TextBox::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        fitLargest();
+}
+
+bool NumberBox::takesLength(qsizetype resulting) {
+    if (resulting <= kTextLimit)
+        return true;
+    RefusalBeep();
+    if (AppEnv::exists())
+        AppEnv::current().dialogs().message(noun() + " inválido: admite hasta " + std::to_string(kTextLimit) +
+                                                " caracteres.",
+                                            BoxIcon::None, FormShortName(this).toStdString());
+    return false;
+}
+
+std::string NumberBox::noun() const { return range_ ? range_->name : decimals_ > 0 ? "Importe" : "Número"; }
 
 bool NumberBox::isReadable() const { return parsed().readable; }
 
@@ -361,11 +471,10 @@ std::string NumberBox::textRefusal() const {
 }
 
 std::string NumberBox::refusalOf(const ParsedNumber& p) const {
-    const std::string noun = range_ ? range_->name : decimals_ > 0 ? "Importe" : "Número";
     if (!p.readable)
-        return NumberRefusal(p, digits_, decimals_, noun, thousandsExample());
+        return NumberRefusal(p, digits_, decimals_, noun(), thousandsExample());
     if (!admits(p))
-        return noun + " inválido: admite de " + std::to_string(range_->lowest) + " a " +
+        return noun() + " inválido: admite de " + std::to_string(range_->lowest) + " a " +
                std::to_string(range_->highest) + ".";
     return {};
 }
@@ -409,16 +518,27 @@ QString NumberBox::shownText(Money v) const {
 }
 
 void NumberBox::keyPressEvent(QKeyEvent* event) {
+    if (!TakesValues(this)) {  // a locked box: its edits are refused there
+        TextBox::keyPressEvent(event);
+        return;
+    }
     if (event->matches(QKeySequence::Paste)) {
-        if (TakesValues(this))
-            PasteInto(this, QApplication::clipboard()->text());
+        PasteInto(this, QApplication::clipboard()->text());
         event->accept();
         return;
     }
-    const QString t = event->text();
-    if (!IsEnter(event) && !t.isEmpty() && t.at(0).unicode() >= 32) {
-        const QChar c = t.at(0);
-        if (!(c.isDigit() && c.unicode() < 128) && c != QLatin1Char('.') && c != QLatin1Char(',') && c != QLatin1Char('-')) {
+    if (TypesCharacter(event)) {
+        // A key the box cannot take is heard refused, as a refused paste is: "1e5" never reads
+        // as 15 in silence.
+        const QString t = event->text();
+        for (const QChar c : t)
+            if (!(c.isDigit() && c.unicode() < 128) && c != QLatin1Char('.') && c != QLatin1Char(',') &&
+                c != QLatin1Char('-')) {
+                RefusalBeep();
+                event->accept();
+                return;
+            }
+        if (!takesLength(text().size() - selectedText().size() + t.size())) {
             event->accept();
             return;
         }
@@ -440,8 +560,8 @@ void NumberBox::mouseReleaseEvent(QMouseEvent* event) {
         if (TakesValues(this)) {
             deselect();
             setCursorPosition(cursorPositionAt(event->position().toPoint()));
-            PasteInto(this, QApplication::clipboard()->text(QClipboard::Selection));
         }
+        PasteInto(this, QApplication::clipboard()->text(QClipboard::Selection));
         event->accept();
         return;
     }
@@ -449,14 +569,23 @@ void NumberBox::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 bool PasteInto(QLineEdit* box, const QString& text) {
-    const qsizetype length = box->text().size() - box->selectedText().size() + text.size();
-    if (qobject_cast<NumberBox*>(box) && length > box->maxLength()) {
-        QApplication::beep();
+    if (!TakesValues(box)) {
+        RefusalBeep();
         return false;
     }
+    const qsizetype length = box->text().size() - box->selectedText().size() + text.size();
+    if (auto* number = qobject_cast<NumberBox*>(box); number && !number->takesLength(length))
+        return false;
     box->insert(text);
     return true;
 }
+
+void RefusalBeep() {
+    ++BeepsMade();
+    QApplication::beep();
+}
+
+int RefusalBeeps() { return BeepsMade(); }
 
 void NumberBox::dropEvent(QDropEvent* event) {
     // A dropped text is a paste: whole or not at all, never cut to the box's length as a line
@@ -469,8 +598,7 @@ void NumberBox::dropEvent(QDropEvent* event) {
     }
     const QString dropped = event->mimeData()->text();
     const bool editing = hasFocus();
-    if ((editing ? text().size() - selectedText().size() : 0) + dropped.size() > maxLength()) {
-        QApplication::beep();
+    if (!takesLength((editing ? text().size() - selectedText().size() : 0) + dropped.size())) {
         event->ignore();
         return;
     }

@@ -1,11 +1,14 @@
 // The boxes of the forms. Every box: Enter moves the focus to the next control, the whole text
-// is selected when the box gets the focus.
+// is selected when the box gets the focus. A locked (read-only) box looks locked: the window's
+// background instead of the white of a box to fill, no selection when entered, and a beep for a
+// key or paste that would edit it.
 //   TextBox   plain text
 //   UpperBox  each typed character upper-cased
-//   NumberBox digits, ".", ",", "-" and control keys only, every one typed taken (no length
-//             cuts a number short); read by ParseNumberText with its digits and decimals; shown
-//             whole with its display picture; right button: calculator (none on a locked box); a
-//             paste or a drop is taken whole or not at all. A text that is no number, or any
+//   NumberBox digits, ".", ",", "-" and control keys only (any other key beeps and is not taken),
+//             every one typed taken up to a sanity limit (no designed length cuts a number short);
+//             read by ParseNumberText with its digits and decimals; shown whole with its display
+//             picture, never narrower than its largest value; right button: calculator (none on a
+//             locked box); a paste or a drop is taken whole or not at all. A text that is no number, or any
 //             number the box cannot hold (more decimals or whole digits than it has, a decimal
 //             separator in a whole-number box, a figure outside its range), is refused ("Importe
 //             inválido", "Número inválido" in a whole-number box, or the box's own name, with a
@@ -93,6 +96,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    // A box locked or unlocked takes its look.
+    void changeEvent(QEvent* event) override;
     // Characters the box is sized for; the maximum length unless a subclass knows better.
     virtual int shownCharacters() const;
     // The box's own refusal of its text, whether or not it takes values: the plain box refuses
@@ -137,11 +142,15 @@ public:
     void setIntValue(std::int64_t v) { setValue(Money::fromUnits(v)); }
     int digits() const { return digits_; }
     int decimals() const { return decimals_; }
-    // A form's designed length does not limit a number box: every key typed is taken and the
-    // refusal rule judges the text when the box is left, so "999.999.999,99" is never cut to
-    // "999.999.999,9". The box keeps only a sanity limit far above any number it can hold.
-    void setMaxLength(int characters);
+    // No designed length limits a number box: every key typed is taken and the refusal rule
+    // judges the text when the box is left, so "999.999.999,99" is never cut to "999.999.999,9".
+    // The box keeps only a sanity limit far above any number it can hold: a key, paste or drop
+    // that would take the text past it is refused with a beep and a word on why, the text as it
+    // was.
     static constexpr int kTextLimit = 64;
+    // The box's largest value as its picture shows it (the top of its range where it has one):
+    // the box is never narrower than this text in its own font.
+    QString largestText() const;
     // The figures the box admits besides its digits, in whole units: a number outside them is
     // refused when left, never changed to the nearest that fits; `name` is what the box holds,
     // as its refusals say it ("Porcentaje inválido: admite de 0 a 100.").
@@ -155,6 +164,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -173,6 +183,14 @@ protected:
     bool helperOpen() const override { return popup_ != nullptr; }
 
 private:
+    friend bool PasteInto(QLineEdit* box, const QString& text);
+    // Whether `added` characters in place of the selection keep the text within kTextLimit; when
+    // not, says so (beep and message) and answers false.
+    bool takesLength(qsizetype added);
+    // The width the largest value needs, the line edit's margins and frame included.
+    void fitLargest();
+    // What the box holds, as its refusals name it: its range's name, "Importe" or "Número".
+    std::string noun() const;
     bool admits(const ParsedNumber& p) const;
     // A box the user can type in whose text cannot stand: no number of the box, or a number it
     // cannot hold (a fraction or a separator in a whole-number box, more whole digits than it
@@ -244,13 +262,19 @@ private:
     Date held_;  // EmptyDate until a date is shown or read
 };
 
+// The sound of a box refusing a key, a paste or a drop (QApplication::beep); counted, so a test
+// hears it.
+void RefusalBeep();
+int RefusalBeeps();
+
 // Whether the box takes a value from the user: not locked (read-only) nor disabled. A locked box
 // takes none by any way: keys, paste, its pop-up or the standard menu's clipboard commands.
 bool TakesValues(const QLineEdit* box);
 
 // Pastes `text` into `box` over its selection. A number box takes a paste whole or not at all:
-// one beyond its sanity limit beeps and leaves the box as it was, so a pasted amount is never
-// cut short ("12.345.678,905" taken as "12.345.678,90"). false when not taken.
+// one beyond its sanity limit beeps, says why and leaves the box as it was, so a pasted amount is
+// never cut short ("12.345.678,905" taken as "12.345.678,90"); a locked box beeps. false when not
+// taken.
 bool PasteInto(QLineEdit* box, const QString& text);
 
 // What every save, confirm, refresh and "Agregar" of `form` asks first: the first box of the form

@@ -139,7 +139,7 @@ bool GXStdAction(Frame& frame, const QString& id) {
         if (auto* box = ActiveTextBox(frame))
             QApplication::clipboard()->setText(box->selectedText());
     } else if (id == QLatin1String("Gx_paste")) {
-        if (auto* box = ActiveTextBox(frame); box && TakesValues(box))
+        if (auto* box = ActiveTextBox(frame))  // a locked box beeps
             PasteInto(box, QApplication::clipboard()->text());
     } else if (id == QLatin1String("Gx_delete")) {
         if (auto* box = ActiveTextBox(frame); box && TakesValues(box))

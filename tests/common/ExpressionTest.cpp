@@ -6,6 +6,7 @@
 #include <gmpxx.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <random>
 #include <string>
@@ -61,6 +62,15 @@ TEST(Expression, EvaluatesExactlyAndRoundsOnceToTheBoxsDecimals) {
         {"999,99+0,01/2", 5, 2, 0, WholeDigits},  // 999.995 rounds to 1000.00: beyond three whole digits
         {"--5", 12, 2, 50000},           {"- + -(2) * -3", 12, 2, -60000},
         {"922337203685477", 15, 0, 9223372036854770000},
+        // The widest figures a Money holds, either sign, and one past them, whatever the width of
+        // a long on the system.
+        {"-922337203685477", 15, 0, -9223372036854770000},
+        {"922337203685477,5807", 19, 4, INT64_MAX},
+        {"-922337203685477,5807-0,0001", 19, 4, INT64_MIN},
+        {"922337203685477,5807+0,0001", 19, 4, 0, WholeDigits},
+        {"-922337203685477,5807-0,0002", 19, 4, 0, WholeDigits},
+        {"4294967296*2", 12, 0, 85899345920000},  // across the 32-bit halves
+        {"-4294967295", 12, 0, -42949672950000},
         {"99999999*99999999*99999999*99999999*99999999", 8, 0, 0, WholeDigits},
         // Figures beyond any 128-bit integer on the way: the result is exact, or refused when the
         // box cannot hold it, never wrapped round.

@@ -50,7 +50,6 @@ TEST(FormatPicture, ScreenPictures) {
         {"-1234.565", "######0.00;-#####0.00", "-1234.57"},
         {"20123456789", "##-########-0", "20-12345678-9"},
         {"20123456789", "##-########-0;-#-########-0", "20-12345678-9"},
-        {"123", "##-########-0", "-12-3"},
         {"1.2", "#0.0;-0.0", "1.2"},
         {"1.25", "#0.0;-0.0", "1.3"},
         {"1234.5", "ZZZZZZZZ9.99", "     1234.50"},
@@ -64,6 +63,28 @@ TEST(FormatPicture, ScreenPictures) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(tarvi::FormatPicture(m(c.value), c.picture), c.expected) << c.value << " " << c.picture;
+}
+
+// The CUIT's picture dashes a positive number of its eleven digits; any other number shows as
+// the plain whole number it is, never as a text no box would take back ("-12-3", "--0").
+TEST(FormatPicture, TheCuitPictureDashesOnlyAnElevenDigitNumber) {
+    const struct {
+        std::int64_t value;
+        const char* shown;
+    } cases[] = {
+        {20123456789, "20-12345678-9"}, {10000000000, "10-00000000-0"}, {99999999999, "99-99999999-9"},
+        {123456789, "123456789"},       {9999999999, "9999999999"},     {123, "123"},
+        {0, "0"},                       {-20123456789, "-20123456789"}, {-5, "-5"},
+        {123456789012, "123456789012"},
+    };
+    for (const char* picture : {"##-########-0", "##-########-0;-#-########-0"})
+        for (const auto& c : cases) {
+            EXPECT_EQ(tarvi::FormatPicture(c.value, picture), c.shown) << c.value << " " << picture;
+            EXPECT_EQ(tarvi::FormatPicture(Money::fromUnits(c.value), picture), c.shown) << c.value << " " << picture;
+        }
+    // Pictures of one run of digits are laid out as ever.
+    EXPECT_EQ(tarvi::FormatPicture(std::int64_t{123}, "##########0"), "123");
+    EXPECT_EQ(tarvi::FormatPicture(std::int64_t{-123}, "##########0;-#########0"), "-123");
 }
 
 TEST(FormatPicture, WholeNumbersAndReportSeparator) {

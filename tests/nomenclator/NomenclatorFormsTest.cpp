@@ -192,7 +192,7 @@ TEST_F(NomenclatorFormsTest, ACodeTheBoxRefusesStaysAsTyped) {
         // A code is not written in thousands: no word on them.
         const std::pair<const char*, const char*> cases[] = {{"12345", "Número inválido: admite hasta 4 cifras."},
                                                              {"8.5", "Número inválido: admite sólo números enteros."},
-                                                             {"1-2", "Número inválido"}};
+                                                             {"1-2", "Número inválido: admite sólo números enteros."}};
         for (const auto& [typed, said] : cases) {
             SCOPED_TRACE(typed);
             test::TypeOver(box, typed);

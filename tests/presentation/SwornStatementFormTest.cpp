@@ -261,7 +261,7 @@ TEST_F(SwornStatementFormTest, StatementNotFound) {
         const int q = kPeriodTop;
         EXPECT_EQ(TextIn(page, {364, p + 4, 467, p + 22}), "");
         EXPECT_EQ(TextIn(page, {102, p + 36, 181, p + 54}), "AG1");
-        EXPECT_EQ(TextIn(page, {596, p + 36, 699, p + 54}), "--0");
+        EXPECT_EQ(TextIn(page, {596, p + 36, 699, p + 54}), "0");
         EXPECT_EQ(TextIn(page, {155, p + 64, 474, p + 82}), "");
         EXPECT_EQ(TextIn(page, {176, q + 8, 183, q + 26}), "2");
         EXPECT_EQ(TextIn(page, {624, q + 8, 699, q + 26}), "");

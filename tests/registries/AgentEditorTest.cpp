@@ -151,6 +151,59 @@ TEST_F(AgentEditor, ModifyLoadsTheAgentLocksItsNumberingAndKeepsTheDayGroup) {
     EXPECT_EQ(StoredInt("S-200", "MaeDia"), 9);
 }
 
+// A stored CUIT shows as its whole number: dashed when it is an eleven-digit one, plain
+// otherwise, never as a text its own box would refuse ("-12345678-9" for 123456789). One the box
+// refuses as it stands (a sign) is said once when the person saves, with the focus in the box;
+// the way out stays open.
+TEST_F(AgentEditor, AStoredCuitShowsWholeAndOneTheBoxRefusesIsSaidAtTheSave) {
+    const struct {
+        const char* agent;
+        std::int64_t cuit;
+        const char* shown;
+        bool saves;
+    } cases[] = {
+        {"S-301", 20123456786, "20-12345678-6", true},
+        {"S-302", 123456789, "123456789", true},
+        {"S-303", -20123456789, "-20123456789", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.agent);
+        AgentRecord a = test::SampleAgent(c.agent, c.cuit);
+        a.locCod = 5;
+        ASSERT_EQ(PGRABAMAE(tdb.ctx(), 1, a), RecordOutcome::Done);
+        bool ran = false;
+        Soon<WDATOS>([&](WDATOS& f) {
+            QLineEdit* cuit = Box(f, "edtGXVMaecuit");
+            EXPECT_EQ(cuit->text(), QString::fromLatin1(c.shown));
+            tdb.dialogs().clear();
+            Find<QPushButton>(f, "Grabo")->click();
+            for (int i = 0; i < 3; ++i)
+                QApplication::processEvents();
+            if (c.saves) {
+                EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{"Grabado"});
+            } else {
+                // Said once, after the agent number's reminder of the focus passing through it.
+                const auto texts = tdb.dialogs().texts();
+                EXPECT_EQ(std::count(texts.begin(), texts.end(), shell::IdNumberBox::kRefusal), 1);
+                ASSERT_FALSE(texts.empty());
+                EXPECT_EQ(texts.back(), shell::IdNumberBox::kRefusal);
+                EXPECT_EQ(QApplication::focusWidget(), cuit);
+                EXPECT_EQ(cuit->text(), QString::fromLatin1(c.shown));
+                EXPECT_FALSE(f.isUnloaded());
+                tdb.dialogs().clear();
+                Find<QPushButton>(f, "Btn_cancel")->click();
+                for (int i = 0; i < 3; ++i)
+                QApplication::processEvents();
+                EXPECT_TRUE(tdb.dialogs().texts().empty());
+                EXPECT_TRUE(f.isUnloaded()) << "the way out is never blocked";
+            }
+            ran = true;
+        });
+        Open(c.agent, 2);
+        EXPECT_TRUE(ran);
+    }
+}
+
 TEST_F(AgentEditor, SaveChecksOnAFilledAgent) {
     const std::string yearA = "Ingrese Año Escritura A. Debe ser mayor o igual a 2013";
     struct Case {

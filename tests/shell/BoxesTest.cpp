@@ -221,16 +221,12 @@ public:
     AmountForm() : FormBase(kName, "NuevaOpera") {
         auto* l = new QVBoxLayout(this);
         amount = new shell::NumberBox("edtImporte", 12, 2, "#########0.00", this);
-        amount->setMaxLength(12);
         years = new shell::NumberBox("edtAnos", 2, 0, "#0", this);
         next = new shell::TextBox("edtSiguiente", this);
         rate = new shell::NumberBox("edtAlicuota", 5, 3, "0.000", this);
         count = new shell::NumberBox("edtCantOtorgantes", 2, 0, "#0", this);
-        count->setMaxLength(2);
         valuation = new shell::NumberBox("edtValFis", 11, 2, "########0.00", this);
-        valuation->setMaxLength(12);
         year = new shell::NumberBox("edtAno", 4, 0, "###0;-##0", this);
-        year->setMaxLength(4);
         l->addWidget(amount);
         l->addWidget(years);
         l->addWidget(next);
@@ -367,8 +363,10 @@ TEST_F(Boxes, APasteGoesInWholeAndTheCalculatorReadsAsTheBox) {
     EXPECT_EQ(f->amount->text(), "1123.456.789,125") << "whole, to be refused when left";
     f->amount->selectAll();
     QApplication::clipboard()->setText(QString(shell::NumberBox::kTextLimit + 1, QLatin1Char('1')));
+    tdb.dialogs().clear();
     QTest::keyClick(f->amount, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(f->amount->text(), "1123.456.789,125");
+    EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{"Importe inválido: admite hasta 64 caracteres."});
 
     // The calculator reads its numbers as the box does.
     f->amount->selectAll();
@@ -408,8 +406,9 @@ TEST_F(Boxes, AWholeNumberBoxRefusesAFractionAndEveryTextItCannotRead) {
         ASSERT_NE(QApplication::focusWidget(), box);
         ASSERT_EQ(box->intValue(), std::stoi(typed));
     }
+    // Whatever the text, a fraction or one it cannot read at all, the box says what it takes.
     const std::string fraction = "Número inválido: admite sólo números enteros.";
-    const std::string unread = "Número inválido";
+    const std::string& unread = fraction;
     const struct {
         shell::NumberBox* box;
         const char* typed;
@@ -611,8 +610,12 @@ TEST_F(Boxes, ATextDroppedOnANumberBoxIsTakenWholeOrNotAtAll) {
     };
 
     ASSERT_NE(QApplication::focusWidget(), f->valuation);
+    const int beeps = shell::RefusalBeeps();
     EXPECT_FALSE(drop(QString(shell::NumberBox::kTextLimit + 1, QLatin1Char('1')))) << "longer than any number";
     EXPECT_EQ(f->valuation->text(), "5.00");
+    EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{"Importe inválido: admite hasta 64 caracteres."});
+    EXPECT_EQ(shell::RefusalBeeps(), beeps + 1);
+    tdb.dialogs().clear();
 
     // Dropped on a box not being edited, the text replaces the box's, as a paste on entering it.
     f->amount->setFocus();
@@ -740,26 +743,25 @@ TEST_F(Boxes, EachNumberBoxSaysWhatItHoldsInItsOwnWidth) {
     }
 }
 
-// Boxes made as the forms make them, each with the length its form gives it: the parcel's
-// valuation, the free operation's fixed amount and rate, a year, the certificate number, the
-// exemption per cent and the taxpayer's identification number; and a save button.
+// Boxes made as the forms make them: the parcel's valuation, the free operation's fixed amount
+// and rate, a year, the certificate number, the exemption per cent and the taxpayer's
+// identification number; and a save button.
 class FormBoxes : public shell::FormBase {
 public:
     static constexpr const char* kName = "WCASILLAS";
     FormBoxes() : FormBase(kName, "Casillas") {
         auto* l = new QVBoxLayout(this);
-        auto make = [this, l](const char* name, int digits, int decimals, const char* picture, int length) {
+        auto make = [this, l](const char* name, int digits, int decimals, const char* picture) {
             auto* box = new shell::NumberBox(QString::fromLatin1(name), digits, decimals, picture, this);
-            box->setMaxLength(length);
             l->addWidget(box);
             return box;
         };
-        valuation = make("edtGXVPpadvalfis", 11, 2, "########0.00;-#######0.00", 12);
-        fixed = make("edtGXVOperaimpfijo2", 7, 2, "###0.00;-##0.00", 7);
-        rate = make("edtGXVPdetalic2", 5, 3, "0.000;-.000", 5);
-        year = make("edtGXVDecano", 4, 0, "###0;-##0", 4);
-        certificate = make("edtGXVPpadcert", 8, 0, "#######0;-######0", 8);
-        perCent = make("edtGXVPdetporexe", 6, 2, "##0.00;-#0.00", 6);
+        valuation = make("edtGXVPpadvalfis", 11, 2, "########0.00;-#######0.00");
+        fixed = make("edtGXVOperaimpfijo2", 7, 2, "###0.00;-##0.00");
+        rate = make("edtGXVPdetalic2", 5, 3, "0.000;-.000");
+        year = make("edtGXVDecano", 4, 0, "###0;-##0");
+        certificate = make("edtGXVPpadcert", 8, 0, "#######0;-######0");
+        perCent = make("edtGXVPdetporexe", 6, 2, "##0.00;-#0.00");
         perCent->setRange(0, 100, "Porcentaje");
         id = new shell::IdNumberBox("edtGXVPadroncuitcont", "##########0", this);
         l->addWidget(id);
@@ -994,6 +996,140 @@ TEST_F(Boxes, ABoxThatOnlyShowsALongTextShowsItsStart) {
     QApplication::processEvents();
     f->upper->showText(description);
     EXPECT_EQ(f->upper->cursorPosition(), description.size()) << "the box being edited";
+}
+
+
+// Typed key by key past the box's limit, the key that would pass it is refused with a beep and a
+// word on why, in the box's own voice; the text stays as it was, never cut in silence ("0"x58 +
+// "1234,56" is not read as 1234.50 without a word). A paste past it says the same. A key the box
+// cannot take at all beeps: "1e5" is heard as "15" when it is typed, not found out later.
+TEST_F(Boxes, AKeyOrPastePastTheLimitIsRefusedWithAWordAndAKeyTheBoxCannotTakeBeeps) {
+    auto* f = shell::OpenForm<FormBoxes>();
+    QApplication::setActiveWindow(&frame);
+    const struct {
+        shell::NumberBox* box;
+        std::string typed;
+        const char* said;
+    } cases[] = {
+        {f->valuation, std::string(58, '0') + "1234,56", "Importe inválido: admite hasta 64 caracteres."},
+        {f->id, std::string(54, '0') + "20123456789", "Número inválido: admite hasta 64 caracteres."},
+        {f->year, std::string(61, '0') + "2024", "Número inválido: admite hasta 64 caracteres."},
+        {f->perCent, std::string(61, '0') + "50,5", "Porcentaje inválido: admite hasta 64 caracteres."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box->objectName().toStdString());
+        ASSERT_EQ(c.typed.size(), static_cast<std::size_t>(shell::NumberBox::kTextLimit) + 1);
+        c.box->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        c.box->selectAll();
+        tdb.dialogs().clear();
+        const int beeps = shell::RefusalBeeps();
+        for (const char key : c.typed)
+            QTest::keyClick(c.box, key);
+        const QString kept = QString::fromStdString(c.typed.substr(0, c.typed.size() - 1));
+        EXPECT_EQ(c.box->text(), kept);
+        EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{c.said}) << "said once, at the key refused";
+        ASSERT_FALSE(tdb.dialogs().shown().empty());
+        EXPECT_EQ(tdb.dialogs().shown()[0].caption, "Casillas");
+        EXPECT_EQ(shell::RefusalBeeps(), beeps + 1);
+        EXPECT_EQ(QApplication::focusWidget(), c.box);
+
+        // A paste past it: the same word, the text as it was.
+        tdb.dialogs().clear();
+        QApplication::clipboard()->setText(QStringLiteral("5"));
+        QTest::keyClick(c.box, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(c.box->text(), kept);
+        EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{c.said});
+        EXPECT_EQ(shell::RefusalBeeps(), beeps + 2);
+        c.box->selectAll();
+        QTest::keyClicks(c.box, "1");
+        QTest::keyClick(c.box, Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+
+    const struct {
+        shell::NumberBox* box;
+        const char* typed;
+        const char* kept;
+        int refused;  // keys refused
+        std::int64_t units;
+    } keys[] = {
+        {f->valuation, "1e5", "15", 1, 15},
+        {f->id, "+20123456789", "20123456789", 1, 20123456789},
+        {f->year, "2o24", "224", 1, 224},
+        {f->certificate, "12 345", "12345", 1, 12345},
+    };
+    for (const auto& k : keys) {
+        SCOPED_TRACE(std::string(k.typed) + " in " + k.box->objectName().toStdString());
+        const int beeps = shell::RefusalBeeps();
+        test::TypeOver(k.box, k.typed);
+        EXPECT_EQ(k.box->text(), QString::fromLatin1(k.kept));
+        EXPECT_EQ(shell::RefusalBeeps(), beeps + k.refused);
+        tdb.dialogs().clear();
+        QTest::keyClick(k.box, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_TRUE(tdb.dialogs().shown().empty());
+        EXPECT_EQ(k.box->value(), Money::fromUnits(k.units));
+    }
+}
+
+// A locked box looks locked, whatever box it is and however it got locked: the window's
+// background, not the white of a box to fill; entered, nothing of it shows selected; a key or a
+// paste that would edit it is heard refused. Keys that only move or copy pass in silence; the
+// box unlocked looks and takes keys as any other.
+TEST_F(Boxes, ALockedBoxLooksLockedAndBeepsAtAnEdit) {
+    auto* f = shell::OpenForm<BoxForm>();
+    QApplication::setActiveWindow(&frame);
+    f->date->setValue(Date(2024, 3, 5));
+    f->number->setText("10.00");
+    f->upper->setText("FIJO");
+    QApplication::clipboard()->setText(QStringLiteral("777"));
+    for (QLineEdit* box : std::initializer_list<QLineEdit*>{f->date, f->number, f->upper}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        const QString before = box->text();
+        const QColor open = box->palette().color(QPalette::Base);
+        // Locked while the person is in it with its text selected (a fixed amount locks the base).
+        f->setFocus();
+        box->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        ASSERT_TRUE(box->hasSelectedText());
+        box->setReadOnly(true);
+        EXPECT_FALSE(box->hasSelectedText());
+        for (const QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive})
+            EXPECT_EQ(box->palette().color(g, QPalette::Base), box->palette().color(g, QPalette::Window));
+        EXPECT_NE(box->palette().color(QPalette::Base), open);
+
+        // Entered by Tab or by a click: nothing selected.
+        f->setFocus();
+        box->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        EXPECT_FALSE(box->hasSelectedText());
+        f->setFocus();
+        QTest::mouseClick(box, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_FALSE(box->hasSelectedText());
+
+        const int beeps = shell::RefusalBeeps();
+        QTest::keyClick(box, Qt::Key_Left);
+        QTest::keyClick(box, Qt::Key_Home);
+        QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(shell::RefusalBeeps(), beeps) << "moving and copying edit nothing";
+        QTest::keyClicks(box, "12");
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClick(box, Qt::Key_Delete);
+        frame.routeCommand("Gx_paste");
+        EXPECT_EQ(shell::RefusalBeeps(), beeps + 6);
+        EXPECT_EQ(box->text(), before);
+        EXPECT_TRUE(tdb.dialogs().shown().empty());
+
+        box->setReadOnly(false);
+        EXPECT_EQ(box->palette().color(QPalette::Base), open);
+        f->setFocus();
+        box->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        EXPECT_TRUE(box->hasSelectedText());
+    }
 }
 
 }  // namespace

@@ -137,10 +137,8 @@ void FitListsToItems(QWidget* form) {
     }
 }
 
-shell::NumberBox* NamedNumber(QWidget* parent, const char* name, int digits, int decimals, const char* picture,
-                              int maxLength) {
+shell::NumberBox* NamedNumber(QWidget* parent, const char* name, int digits, int decimals, const char* picture) {
     auto* b = new shell::NumberBox(QString::fromLatin1(name), digits, decimals, picture, parent);
-    b->setMaxLength(maxLength);
     b->setAlignment(Qt::AlignRight);
     b->setFont(shell::BoxFont());
     return b;

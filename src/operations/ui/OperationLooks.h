@@ -34,8 +34,7 @@ QComboBox* NamedList(QWidget* parent, const char* name);
 // Run once the lists are filled, before the labels are kept clear of the boxes.
 void FitListsToItems(QWidget* form);
 // A right-aligned numeric box read with its digits and decimals and shown with its picture.
-shell::NumberBox* NamedNumber(QWidget* parent, const char* name, int digits, int decimals, const char* picture,
-                              int maxLength);
+shell::NumberBox* NamedNumber(QWidget* parent, const char* name, int digits, int decimals, const char* picture);
 
 // The button's picture, or a short caption when the picture cannot be loaded.
 void ButtonPicture(QAbstractButton* button, const QString& picture, const QString& caption);

@@ -23,7 +23,6 @@ shell::NumberBox* MakeNumber(QWidget* parent, const char* name, int digits, int 
     auto* box = new shell::NumberBox(QString::fromLatin1(name), digits, decimals, picture, parent);
     box->setFont(shell::BoxFont());
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    box->setMaxLength(digits + (decimals > 0 ? 1 : 0));  // the point takes a place
     if (locked)
         shell::ShowOnly(box);
     PlaceTwips(box, left, top, width, 315);

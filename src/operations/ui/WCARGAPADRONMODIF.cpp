@@ -79,11 +79,13 @@ WCARGAPADRONMODIF::WCARGAPADRONMODIF() : FormBase(QString::fromLatin1(kName), QS
     edtGXVPpadparteind_->setRange(0, 100, "Porcentaje");
     cmbGXVPpadtinmue_ = fields_.bind(MakeList(this, "cmbGXVPpadtinmue", 3240, 3330, 495), &V::tInmue);
     edtGXVPpadvalfis_ = fields_.bind(MakeNumber(this, "edtGXVPpadvalfis", 11, 2, money12, 3240, 3750, 1410), &V::valFis);
-    edtGXVPpadvir_ = fields_.bindShown(MakeNumber(this, "edtGXVPpadvir", 11, 2, money12, 3240, 4200, 1410, true), &V::vir);
+    // The VIR is up to three times the valuation, and the base the larger of it and the price:
+    // ten whole digits, one more than the valuation's, for the largest of them to show whole.
+    edtGXVPpadvir_ = fields_.bindShown(MakeNumber(this, "edtGXVPpadvir", 12, 2, money12, 3240, 4200, 1410, true), &V::vir);
     edtGXVPpadpreccon_ =
         fields_.bind(MakeNumber(this, "edtGXVPpadpreccon", 11, 2, money12, 3240, 4710, 1410), &V::precCon);
     edtGXVPpadimporte_ =
-        fields_.bindShown(MakeNumber(this, "edtGXVPpadimporte", 11, 2, money12, 3240, 5145, 1410, true), &V::importe);
+        fields_.bindShown(MakeNumber(this, "edtGXVPpadimporte", 12, 2, money12, 3240, 5145, 1410, true), &V::importe);
     edtGXVPpadimporte_->setStyleSheet(QStringLiteral("color: rgb(0, 0, 192);"));
 
     Btn_cancel_ = MakeButton(this, "Btn_cancel", QStringLiteral("Cerrar"));

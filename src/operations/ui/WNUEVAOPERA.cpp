@@ -37,9 +37,8 @@ QLabel* Styled(QLabel* l, const char* family, double points, const QColor& colou
 
 QComboBox* List(QWidget* parent, const char* name) { return NamedList(parent, name); }
 
-shell::NumberBox* Number(QWidget* parent, const char* name, int digits, int decimals, const char* picture,
-                         int maxLength) {
-    return NamedNumber(parent, name, digits, decimals, picture, maxLength);
+shell::NumberBox* Number(QWidget* parent, const char* name, int digits, int decimals, const char* picture) {
+    return NamedNumber(parent, name, digits, decimals, picture);
 }
 
 // A box that only shows: locked, and passed over by Tab.
@@ -88,13 +87,13 @@ void WNUEVAOPERA::buildScreen(const QString& caption) {
     cmbGXVPcabespro_->setEnabled(false);
     place(cmbGXVPcabespro_, B::Key, 2535, 300, 495, 315);
     place(Styled(Label(this, "lbl7", QStringLiteral("Nro Escritura")), "Tahoma", 9.75, blue), B::Key, 3645, 345, 1260, 240);
-    edtGXVPcabesnro_ = Shown(Number(this, "edtGXVPcabesnro", 6, 0, "#####0;-####0", 6));
+    edtGXVPcabesnro_ = Shown(Number(this, "edtGXVPcabesnro", 6, 0, "#####0;-####0"));
     place(edtGXVPcabesnro_, B::Key, 5145, 300, 780, 315);
     place(Label(this, "lbl11", QStringLiteral("-")), B::Key, 6090, 360, 75, 195);
-    edtGXVPcabesano_ = Shown(Number(this, "edtGXVPcabesano", 4, 0, "###0;-##0", 4));
+    edtGXVPcabesano_ = Shown(Number(this, "edtGXVPcabesano", 4, 0, "###0;-##0"));
     place(edtGXVPcabesano_, B::Key, 6240, 300, 570, 315);
     place(Styled(Label(this, "lbl8", QStringLiteral("Escritura Bis")), "Tahoma", 9.75, blue), B::Key, 8205, 345, 1200, 240);
-    edtGXVPcabesbis_ = Shown(Number(this, "edtGXVPcabesbis", 3, 0, "##0;-#0", 3));
+    edtGXVPcabesbis_ = Shown(Number(this, "edtGXVPcabesbis", 3, 0, "##0;-#0"));
     place(edtGXVPcabesbis_, B::Key, 9450, 300, 465, 315);
 
     auto* rect3 = shell::MakePanel(this);
@@ -104,7 +103,7 @@ void WNUEVAOPERA::buildScreen(const QString& caption) {
     place(Label(this, "lbl14", QStringLiteral("Tipo Operación")), B::Body, 735, 1680, 1320, 195);
     Btn_bactividad_ = shell::MakeButton(this, "Btn_bactividad", {}, QStringLiteral("Buscar en el Nomenclador"));
     place(Btn_bactividad_, B::Body, 2160, 1530, 510, 510);
-    edtGXVOperanro_ = Number(this, "edtGXVOperanro", 4, 0, "###0;-##0", 4);
+    edtGXVOperanro_ = Number(this, "edtGXVOperanro", 4, 0, "###0;-##0");
     place(edtGXVOperanro_, B::Body, 2760, 1620, 570, 315);
     edtGXVOperadescrip_ = new shell::UpperBox(QStringLiteral("edtGXVOperadescrip"), this);
     edtGXVOperadescrip_->setMaxLength(100);
@@ -140,21 +139,21 @@ void WNUEVAOPERA::buildScreen(const QString& caption) {
     cmbGXVPdettipexe_ = List(this, "cmbGXVPdettipexe");
     place(cmbGXVPdettipexe_, B::Body, 8025, 3480, 2595, 315);
     place(Label(this, "Tit_resol", QStringLiteral("Resol Nro")), B::Body, 7305, 3930, 855, 195);
-    edtGXVPdetresnro_ = Number(this, "edtGXVPdetresnro", 6, 0, "#####0;-####0", 6);
+    edtGXVPdetresnro_ = Number(this, "edtGXVPdetresnro", 6, 0, "#####0;-####0");
     place(edtGXVPdetresnro_, B::Body, 8430, 3870, 780, 315);
     place(Label(this, "Tit_barra", QStringLiteral("/")), B::Body, 9270, 3930, 105, 195);
-    edtGXVPdetresano_ = Number(this, "edtGXVPdetresano", 4, 0, "###0;-##0", 4);
+    edtGXVPdetresano_ = Number(this, "edtGXVPdetresano", 4, 0, "###0;-##0");
     place(edtGXVPdetresano_, B::Body, 9420, 3870, 570, 315);
     place(Label(this, "Tit_porc", QStringLiteral("% de Exención")), B::Body, 7305, 4305, 1260, 195);
-    edtGXVPdetporexe_ = Number(this, "edtGXVPdetporexe", 6, 2, "##0.00;-#0.00", 6);
+    edtGXVPdetporexe_ = Number(this, "edtGXVPdetporexe", 6, 2, "##0.00;-#0.00");
     edtGXVPdetporexe_->setRange(0, 100, "Porcentaje");
     place(edtGXVPdetporexe_, B::Body, 9210, 4245, 780, 315);
     place(Label(this, "Tit_valfiscal", QStringLiteral("Valuación Fiscal")), B::Body, 735, 4155, 1410, 195);
-    edtGXVPdetvalfis_ = Number(this, "edtGXVPdetvalfis", 11, 2, "#######0.00;-######0.00", 11);
+    edtGXVPdetvalfis_ = Number(this, "edtGXVPdetvalfis", 11, 2, "#######0.00;-######0.00");
     place(edtGXVPdetvalfis_, B::Body, 2430, 4095, 1305, 315);
     place(Label(this, "Tit_cantanos", QStringLiteral("Cant Años")), B::Body, 4185, 4155, 885, 195);
     place(Label(this, "Tit_cantidad", QStringLiteral("Cantidad")), B::Body, 4185, 4155, 765, 195);
-    edtGXVPdetcantano_ = Number(this, "edtGXVPdetcantano", 3, 0, "##0;-#0", 3);
+    edtGXVPdetcantano_ = Number(this, "edtGXVPdetcantano", 3, 0, "##0;-#0");
     place(edtGXVPdetcantano_, B::Body, 5145, 4095, 465, 315);
     chkGXVPdetmasde_ = new QCheckBox(this);
     chkGXVPdetmasde_->setObjectName(QStringLiteral("chkGXVPdetmasde"));
@@ -164,28 +163,28 @@ void WNUEVAOPERA::buildScreen(const QString& caption) {
     cmbGXVOperatipo2_ = List(this, "cmbGXVOperatipo2");
     place(cmbGXVOperatipo2_, B::Body, 2430, 4500, 1440, 315);
     place(Label(this, "Tit_impfijo", QStringLiteral("Importe Fijo")), B::Body, 4185, 4560, 1005, 195);
-    edtGXVOperaimpfijo2_ = Number(this, "edtGXVOperaimpfijo2", 7, 2, "###0.00;-##0.00", 7);
+    edtGXVOperaimpfijo2_ = Number(this, "edtGXVOperaimpfijo2", 7, 2, "###0.00;-##0.00");
     place(edtGXVOperaimpfijo2_, B::Body, 5925, 4500, 885, 315);
     place(Label(this, "Tit_baseimp", QStringLiteral("Base Imponible")), B::Body, 735, 4965, 1305, 195);
-    edtGXVPdetbimp_ = Number(this, "edtGXVPdetbimp", 15, 2, "###########0.00;-##########0.00", 15);
+    edtGXVPdetbimp_ = Number(this, "edtGXVPdetbimp", 15, 2, "###########0.00;-##########0.00");
     place(edtGXVPdetbimp_, B::Body, 2430, 4905, 1725, 315);
     place(Label(this, "Tit_alic", QStringLiteral("Alícuota (%)")), B::Body, 4185, 4965, 1050, 195);
     place(Label(this, "Tit_cantotor", QStringLiteral("Cant Otorgantes")), B::Body, 4185, 4965, 1395, 195);
-    edtGXVPdetalic_ = Shown(Number(this, "edtGXVPdetalic", 5, 3, "0.000;-.000", 5));
+    edtGXVPdetalic_ = Shown(Number(this, "edtGXVPdetalic", 5, 3, "0.000;-.000"));
     place(edtGXVPdetalic_, B::Body, 5925, 4905, 675, 315);
-    edtGXVPdetalic2_ = Number(this, "edtGXVPdetalic2", 5, 3, "0.000;-.000", 5);
+    edtGXVPdetalic2_ = Number(this, "edtGXVPdetalic2", 5, 3, "0.000;-.000");
     place(edtGXVPdetalic2_, B::Body, 5925, 4905, 675, 315);
-    edtGXVXotorga_ = Number(this, "edtGXVXotorga", 2, 0, "#0;-0", 2);
+    edtGXVXotorga_ = Number(this, "edtGXVXotorga", 2, 0, "#0;-0");
     place(edtGXVXotorga_, B::Body, 5925, 4905, 360, 315);
     place(Label(this, "Tit_impcalculado", QStringLiteral("Imp Calculado")), B::Body, 7140, 4965, 1335, 195);
-    edtGXVPdetimpcalc_ = Shown(Number(this, "edtGXVPdetimpcalc", 10, 2, "######0.00;-#####0.00", 10));
+    edtGXVPdetimpcalc_ = Shown(Number(this, "edtGXVPdetimpcalc", 10, 2, "######0.00;-#####0.00"));
     place(edtGXVPdetimpcalc_, B::Body, 8790, 4905, 1200, 315);
 
     auto* rect47 = shell::MakePanel(this, grey, Qt::black);
     place(rect47, B::Body, 600, 5355, 10170, 495);
     place(Styled(Label(this, "lbl48", QStringLiteral("Importe Sellado")), "Tahoma", 12, QColor(0, 0, 255)), B::Body,
           4200, 5460, 1965, 285);
-    edtGXVPdetimpsel_ = Shown(Number(this, "edtGXVPdetimpsel", 10, 2, "######0.00;-#####0.00", 10));
+    edtGXVPdetimpsel_ = Shown(Number(this, "edtGXVPdetimpsel", 10, 2, "######0.00;-#####0.00"));
     {
         QFont f(QStringLiteral("Tahoma"));
         f.setPointSizeF(9.75);

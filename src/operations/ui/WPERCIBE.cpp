@@ -30,10 +30,8 @@ QLabel* Label(QWidget* parent, const char* name, const QString& text) {
     return l;
 }
 
-shell::NumberBox* Number(QWidget* parent, const char* name, int digits, int decimals, const char* picture,
-                         int maxLength) {
+shell::NumberBox* Number(QWidget* parent, const char* name, int digits, int decimals, const char* picture) {
     auto* b = new shell::NumberBox(QString::fromLatin1(name), digits, decimals, picture, parent);
-    b->setMaxLength(maxLength);
     b->setAlignment(Qt::AlignRight);
     b->setFont(shell::BoxFont());
     return b;
@@ -104,13 +102,13 @@ void WPERCIBE::buildScreen() {
         Option(PnlradGXVXrepu_, repuGroup_, "radGXVXrepu", i, reasons[i], 100, 288 + 324 * i, 2955, 216);
     Tit2_ = Label(this, "Tit2", QStringLiteral("Nro. Liquidación"));
     Place(Tit2_, 240, 3585, 1410, 195);
-    edtGXVPdetliqnro_ = Number(this, "edtGXVPdetliqnro", 6, 0, "#####0;-####0", 6);
+    edtGXVPdetliqnro_ = Number(this, "edtGXVPdetliqnro", 6, 0, "#####0;-####0");
     Place(edtGXVPdetliqnro_, 2010, 3525, 780, 315);
-    edtGXVPdetliqano_ = Number(this, "edtGXVPdetliqano", 4, 0, "###0;-##0", 4);
+    edtGXVPdetliqano_ = Number(this, "edtGXVPdetliqano", 4, 0, "###0;-##0");
     Place(edtGXVPdetliqano_, 2895, 3525, 570, 315);
     Tit3_ = Label(this, "Tit3", QStringLiteral("Importe Pagado"));
     Place(Tit3_, 240, 3960, 1350, 195);
-    edtGXVPdetimpdeu_ = Number(this, "edtGXVPdetimpdeu", 10, 2, "######0.00;-#####0.00", 10);
+    edtGXVPdetimpdeu_ = Number(this, "edtGXVPdetimpdeu", 10, 2, "######0.00;-#####0.00");
     Place(edtGXVPdetimpdeu_, 2010, 3900, 1200, 315);
     Obs_ = Label(this, "Obs", QStringLiteral("Obs"));
     Place(Obs_, 240, 4425, 345, 195);

@@ -53,10 +53,8 @@ WCARGAPAGO::WCARGAPAGO() : FormBase(QString::fromLatin1(kName), QStringLiteral("
     edtGXVPcabbolfpago_->setMaxLength(10);
     Place(edtGXVPcabbolfpago_, 2775, 945, 1200, 315);
     edtGXVPcabbolnliq_ = new shell::NumberBox(QStringLiteral("edtGXVPcabbolnliq"), 6, 0, "#####0;-####0", this);
-    edtGXVPcabbolnliq_->setMaxLength(6);
     Place(edtGXVPcabbolnliq_, 2460, 1470, 780, 315);
     edtGXVPcabbolaliq_ = new shell::NumberBox(QStringLiteral("edtGXVPcabbolaliq"), 4, 0, "###0;-##0", this);
-    edtGXVPcabbolaliq_->setMaxLength(4);
     Place(edtGXVPcabbolaliq_, 3405, 1470, 570, 315);
     for (shell::TextBox* box : {static_cast<shell::TextBox*>(edtGXVPcabboleta_), static_cast<shell::TextBox*>(edtGXVPcabbolfpago_),
                                 static_cast<shell::TextBox*>(edtGXVPcabbolnliq_), static_cast<shell::TextBox*>(edtGXVPcabbolaliq_)})

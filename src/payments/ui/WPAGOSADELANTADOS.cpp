@@ -24,10 +24,8 @@ namespace {
 constexpr const char* kPeriodClosed =
     "Solo puede Emitir Boletas de Pago hasta un día antes del vencimiento del Periodo!";
 
-shell::NumberBox* LockedNumber(QWidget* parent, const char* name, int digits, int decimals, const char* picture,
-                               int maxLength) {
+shell::NumberBox* LockedNumber(QWidget* parent, const char* name, int digits, int decimals, const char* picture) {
     auto* box = new shell::NumberBox(QString::fromLatin1(name), digits, decimals, picture, parent);
-    box->setMaxLength(maxLength);
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     shell::ShowOnly(box);
     box->setFont(shell::BoxFont());
@@ -57,11 +55,11 @@ WPAGOSADELANTADOS::WPAGOSADELANTADOS() : FormBase(QString::fromLatin1(kName), QS
     shell::ShowOnly(edtGXVPcabespro_);
     edtGXVPcabespro_->setFont(shell::BoxFont());
     Place(edtGXVPcabespro_, 1110, 660, 255, 315);
-    edtGXVPcabesnro_ = LockedNumber(this, "edtGXVPcabesnro", 6, 0, "#####0;-####0", 6);
+    edtGXVPcabesnro_ = LockedNumber(this, "edtGXVPcabesnro", 6, 0, "#####0;-####0");
     Place(edtGXVPcabesnro_, 1530, 660, 780, 315);
-    edtGXVPcabesano_ = LockedNumber(this, "edtGXVPcabesano", 4, 0, "###0;-##0", 4);
+    edtGXVPcabesano_ = LockedNumber(this, "edtGXVPcabesano", 4, 0, "###0;-##0");
     Place(edtGXVPcabesano_, 2475, 660, 570, 315);
-    edtGXVPcabesbis_ = LockedNumber(this, "edtGXVPcabesbis", 3, 0, "##0;-#0", 3);
+    edtGXVPcabesbis_ = LockedNumber(this, "edtGXVPcabesbis", 3, 0, "##0;-#0");
     Place(edtGXVPcabesbis_, 3255, 660, 465, 315);
     const std::pair<const char*, int> dashes[] = {{"lbl15", 1425}, {"lbl16", 2355}, {"lbl17", 3120}};
     for (const auto& [name, left] : dashes) {
@@ -72,7 +70,7 @@ WPAGOSADELANTADOS::WPAGOSADELANTADOS() : FormBase(QString::fromLatin1(kName), QS
     auto* lbl19 = MakeLabel(QStringLiteral("Importe"), this);
     lbl19->setObjectName(QStringLiteral("lbl19"));
     Place(lbl19, 1485, 1305, 645, 195);
-    edtGXVPcabtotalsel_ = LockedNumber(this, "edtGXVPcabtotalsel", 13, 2, "###########0.00;-##########0.00", 15);
+    edtGXVPcabtotalsel_ = LockedNumber(this, "edtGXVPcabtotalsel", 13, 2, "###########0.00;-##########0.00");
     Place(edtGXVPcabtotalsel_, 2235, 1245, 1725, 315);
 
     Btn_refresh4_ = MakeButton(this, "Btn_refresh4", QStringLiteral("Boleta"));

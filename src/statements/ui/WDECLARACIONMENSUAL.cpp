@@ -103,7 +103,6 @@ WDECLARACIONMENSUAL::WDECLARACIONMENSUAL() : FormBase(QString::fromLatin1(kName)
     chkGXVXfiltro_ = new QCheckBox(filterBand);
     chkGXVXfiltro_->setObjectName(QStringLiteral("chkGXVXfiltro"));
     edtGXVXano_ = new shell::NumberBox(QStringLiteral("edtGXVXano"), 4, 0, "###0;-##0", filterBand);
-    edtGXVXano_->setMaxLength(4);
     edtGXVXano_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* filterRow = new QHBoxLayout(filterBand);
     filterRow->addWidget(chkGXVXfiltro_);

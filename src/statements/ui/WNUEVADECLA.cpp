@@ -39,9 +39,7 @@ WNUEVADECLA::WNUEVADECLA() : FormBase(QString::fromLatin1(kName), QStringLiteral
     edtGXA4_ = new shell::UpperBox(QStringLiteral("edtGXA4"), band);
     edtGXA4_->setMaxLength(10);
     edtGXVDecano_ = new shell::NumberBox(QStringLiteral("edtGXVDecano"), 4, 0, "###0;-##0", band);
-    edtGXVDecano_->setMaxLength(4);
     edtGXVDecmes_ = new shell::NumberBox(QStringLiteral("edtGXVDecmes"), 2, 0, "#0;-0", band);
-    edtGXVDecmes_->setMaxLength(2);
     edtGXVDecsec_ = new shell::NumberBox(QStringLiteral("edtGXVDecsec"), 1, 0, "0", band);
     edtGXVVenfecha_ = new shell::DateBox(QStringLiteral("edtGXVVenfecha"), band);
     for (QLineEdit* box : {static_cast<QLineEdit*>(edtGXA7_), static_cast<QLineEdit*>(edtGXA4_),
