@@ -26,7 +26,7 @@ constexpr const char* kBusyText = "otro usuario tiene el archivo de datos en uso
 std::string InUseText(const std::string& file) {
     return "el archivo de datos " + file +
            " está abierto en otra estación de trabajo (o en otra ventana del aplicativo): ciérrelo allí y vuelva a "
-           "intentarlo. No se modificó nada";
+           "intentarlo. No se modificó nada.";
 }
 
 BackupOutcome outcome(BackupResult r, std::string reason = {}) { return BackupOutcome{r, std::move(reason)}; }
@@ -147,7 +147,7 @@ BackupOutcome RestoreBackup(Database& target, const std::string& backup, const s
         LogEngineError("marcar en uso " + DataFileUse::lockFileFor(target.path()), use->failure());
         return outcome(BackupResult::Failed,
                        "no se pudo comprobar que ninguna otra estación de trabajo tenga abierto el archivo de datos " +
-                           target.path() + ". No se modificó nada");
+                           target.path() + ". No se modificó nada.");
     }
     // The connection's own pending walks would keep the file busy for the copy.
     target.releaseReadLocks();

@@ -194,7 +194,7 @@ TEST(SaveRestore, ARestoreWaitsUntilNoOtherProgramHasTheDataFileOpen) {
     PSALVABASE(ctx, 2, hooks);
     EXPECT_EQ(dialogs.texts().back(), "No se pudieron restaurar los datos: el archivo de datos " + dataFile +
                                           " está abierto en otra estación de trabajo (o en otra ventana del "
-                                          "aplicativo): ciérrelo allí y vuelva a intentarlo. No se modificó nada");
+                                          "aplicativo): ciérrelo allí y vuelva a intentarlo. No se modificó nada.");
     EXPECT_FALSE(closed);
     EXPECT_FALSE(ended);
     EXPECT_EQ(LocalityName(ctx.db), "DEL OTRO");
