@@ -2,7 +2,9 @@
 // The copies are the data layer's (db/Backup.h); this procedure asks and reports. Save copies
 // the open file into the chosen folder as "GX_DATABKP.MDB". Restore refuses a backup that is
 // not a whole data file of the program, copies it into "GX_DATA.MDB" of the chosen folder (the
-// open file in place, under its locks) and asks the program to end.
+// open file in place, under its locks) and asks the program to end. The data file in use
+// chosen as the copy is refused at once, and so is a restore while another running program has
+// the target file open (db/DataFileUse.h).
 #pragma once
 
 #include "db/Context.h"

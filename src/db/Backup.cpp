@@ -1,10 +1,13 @@
 #include "db/Backup.h"
 
+#include "db/DataFileUse.h"
+
 #include <sqlcipher/sqlite3.h>
 
 #include <array>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 namespace tarvi::db {
@@ -19,6 +22,12 @@ constexpr std::array<const char*, 12> kProgramTables = {"SISTEMA", "MAESTRO",  "
                                                         "PERCABE", "PERDETA",  "CONSTANCIA", "ARCHIVO"};
 
 constexpr const char* kBusyText = "otro usuario tiene el archivo de datos en uso";
+
+std::string InUseText(const std::string& file) {
+    return "el archivo de datos " + file +
+           " está abierto en otra estación de trabajo (o en otra ventana del aplicativo): ciérrelo allí y vuelva a "
+           "intentarlo. No se modificó nada.";
+}
 
 BackupOutcome outcome(BackupResult r, std::string reason = {}) { return BackupOutcome{r, std::move(reason)}; }
 
@@ -112,6 +121,11 @@ BackupOutcome CheckBackup(const std::string& path, const std::string& key) {
 }
 
 BackupOutcome RestoreBackup(Database& target, const std::string& backup, const std::string& key, int maxWaitMs) {
+    // A file copied onto itself would only wait on its own locks until the wait ran out.
+    std::error_code ec;
+    if (fs::equivalent(backup, target.path(), ec))
+        return outcome(BackupResult::Refused, "la copia elegida es el mismo archivo de datos " + target.path() +
+                                                  " que se quiere restaurar; elija una copia de respaldo");
     if (BackupOutcome checked = CheckBackup(backup, key); !checked.ok())
         return checked;
     auto opened = Database::open(backup, key, false);
@@ -119,11 +133,32 @@ BackupOutcome RestoreBackup(Database& target, const std::string& backup, const s
         return outcome(BackupResult::Refused, opened.message);
     if (target.transactionDepth() > 0)
         return outcome(BackupResult::Failed, "hay una transacción abierta en el archivo de datos");
+    // The program's own mark is made exclusive in one step, which keeps it shared when refused;
+    // a file this program does not hold gets a mark for the copy alone.
+    std::unique_ptr<DataFileUse> ownUse;
+    DataFileUse* use = target.use();
+    if (!use) {
+        ownUse = std::make_unique<DataFileUse>(target.path());
+        use = ownUse.get();
+    }
+    if (!use->takeExclusive()) {
+        if (use->refusedByAnother())
+            return outcome(BackupResult::InUse, InUseText(target.path()));
+        LogEngineError("marcar en uso " + DataFileUse::lockFileFor(target.path()), use->failure());
+        return outcome(BackupResult::Failed,
+                       "no se pudo comprobar que ninguna otra estación de trabajo tenga abierto el archivo de datos " +
+                           target.path() + ". No se modificó nada.");
+    }
     // The connection's own pending walks would keep the file busy for the copy.
     target.releaseReadLocks();
-    NoBusyWait noWait(target);
-    BackupOutcome result = CopyPages(target.handle(), opened.db->handle(), maxWaitMs, target);
+    BackupOutcome result;
+    {
+        NoBusyWait noWait(target);
+        result = CopyPages(target.handle(), opened.db->handle(), maxWaitMs, target);
+    }
     target.invalidateSchema();
+    if (!ownUse)
+        (void)use->takeShared();
     return result;
 }
 

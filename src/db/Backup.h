@@ -12,7 +12,8 @@ namespace tarvi::db {
 enum class BackupResult {
     Done,
     Locked,   // another connection kept the file busy beyond the wait; nothing changed
-    Refused,  // the chosen copy is not a whole data file of this program; nothing changed
+    Refused,  // the chosen copy is not a whole data file of this program, or is the target itself; nothing changed
+    InUse,    // another running program has the target open (its mark, DataFileUse.h); nothing changed
     Failed,   // any other error; the target keeps what it held
 };
 
@@ -34,7 +35,11 @@ BackupOutcome CheckBackup(const std::string& path, const std::string& key);
 // Copies a checked backup into `target` (normally the program's open data file), through the
 // backup API: the write takes the file's lock like any other write, so other connections see
 // the old file until it ends and the restored one after it. A file held busy beyond
-// `maxWaitMs` gives Locked and leaves it unchanged. The backup is checked first (Refused).
+// `maxWaitMs` gives Locked and leaves it unchanged. The backup is checked first (Refused; so is
+// a backup that is the target file itself, at once). The copy is made only under the exclusive
+// use lock of the target (taken on the target's own mark when it holds one, which goes back to
+// shared afterwards): while another running program has the file open it is not replaced under
+// that program's eyes, and the answer is InUse at once.
 BackupOutcome RestoreBackup(Database& target, const std::string& backup, const std::string& key, int maxWaitMs);
 
 }  // namespace tarvi::db

@@ -2,15 +2,18 @@
 #include "db/DataFile.h"
 
 #include "common/Leftovers.h"
+#include "db/DataFileUse.h"
 #include "db/Pinicio.h"
 #include "db/Schema.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace tarvi::db {
@@ -151,12 +154,51 @@ DataFileResult openAsItIs(const std::string& dataPath, const std::string& key,
     return r;
 }
 
+// How long a start waits for a restore under way on another workstation (it holds the file
+// only while it copies, and ends that program at once after).
+constexpr auto kRestoreWait = std::chrono::seconds(60);
+
+// The run's mark on the file, taken before the file is opened or made: a restore under way is
+// waited for, so the start opens the restored file, never one being replaced. A lock file that
+// cannot be made or locked (a folder that takes no writes is refused later with its own
+// message) leaves the run without the mark; it is said on standard error.
+std::unique_ptr<DataFileUse> TakeUse(const fs::path& file, const std::function<void()>& waitNotice, bool& waitedOut) {
+    waitedOut = false;
+    auto use = std::make_unique<DataFileUse>(file.string());
+    const auto deadline = std::chrono::steady_clock::now() + kRestoreWait;
+    while (!use->takeShared()) {
+        if (!use->refusedByAnother()) {
+            LogEngineError("marcar en uso " + DataFileUse::lockFileFor(file.string()), use->failure());
+            return nullptr;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            waitedOut = true;
+            return nullptr;
+        }
+        if (waitNotice)
+            waitNotice();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return use;
+}
+
 }  // namespace
 
 DataFileResult OpenDataFile(const std::string& dataPath, const std::string& key, const Date& today,
                             const std::function<void()>& waitNotice) {
+    const fs::path folder = dataPath.empty() ? fs::path(".") : fs::path(dataPath);
+    std::unique_ptr<DataFileUse> use;
+    std::error_code ec;
+    if (fs::is_directory(folder, ec)) {
+        bool waitedOut = false;
+        use = TakeUse(folder / kDataFileName, waitNotice, waitedOut);
+        if (waitedOut)
+            return failure("Otra estación de trabajo está restaurando el archivo de datos " +
+                           (folder / kDataFileName).string() + ". Inicie el aplicativo nuevamente en unos momentos.");
+    }
     DataFileResult r = openAsItIs(dataPath, key, waitNotice);
     if (r.db) {
+        r.db->holdUse(std::move(use));
         PINICIO(*r.db, today);
         r.db->setWaitNotice({});
     }

@@ -26,7 +26,8 @@ struct DataFileResult {
 // plain SQLite or encrypted with another key: db is null and message says why; nothing is
 // touched. `waitNotice` is called between the tries while the start waits for a file another
 // workstation holds (the program says on screen that it is waiting); it is no longer called once
-// this returns.
+// this returns. The open file holds the run's mark (DataFileUse.h, Database::use()), taken
+// before the file is opened: a restore under way elsewhere is waited for the same way.
 DataFileResult OpenDataFile(const std::string& dataPath, const std::string& key = DatabasePassword(),
                             const Date& today = Date::today(), const std::function<void()>& waitNotice = {});
 

@@ -4,6 +4,7 @@
 #include <sqlcipher/sqlite3.h>
 
 #include "db/Database.h"
+#include "db/DataFileUse.h"
 
 #include "db/Names.h"
 #include "db/Recordset.h"
@@ -272,6 +273,8 @@ Database::~Database() {
         sqlite3_finalize(stmt);
     sqlite3_close_v2(db_);
 }
+
+void Database::holdUse(std::unique_ptr<DataFileUse> use) { use_ = std::move(use); }
 
 void Database::fail(const std::string& what) {
     lastCode_ = sqlite3_extended_errcode(db_);

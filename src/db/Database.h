@@ -23,6 +23,7 @@ struct sqlite3_stmt;
 namespace tarvi::db {
 
 class Recordset;
+class DataFileUse;
 
 // Outcome of every write.
 enum class [[nodiscard]] WriteResult { Done, Duplicate, Locked, NoCurrentRecord, Failed };
@@ -180,6 +181,10 @@ public:
 
     const std::string& path() const { return path_; }
     sqlite3* handle() const { return db_; }
+    // The program's mark that it has this file open (DataFileUse.h), kept as long as the
+    // connection and let go after it closes; null for a connection opened for a moment.
+    void holdUse(std::unique_ptr<DataFileUse> use);
+    DataFileUse* use() const { return use_.get(); }
 
     // Runs SQL without parameters (schema work). Returns false and sets lastError on failure.
     // Table descriptions are read again afterwards.
@@ -274,6 +279,7 @@ private:
     void writeEnded();  // runs what waited for the end of the write transaction
     sqlite3* db_ = nullptr;
     std::string path_;
+    std::unique_ptr<DataFileUse> use_;  // destroyed after the destructor has closed the file
     std::string lastError_;
     int depth_ = 0;
     int busyMs_ = 5000;

@@ -2,9 +2,12 @@
 #include "support/TestDatabase.h"
 
 #include "db/DataFile.h"
+#include "db/DataFileUse.h"
 #include "app/SaveRestore.h"
 
+#include <QProcess>
 #include <QTemporaryDir>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -68,7 +71,10 @@ TEST(SaveRestore, CancelledDialogsSayCanceladoOrCancela) {
     PSALVABASE(tdb.ctx(), 2, hooks);
     EXPECT_EQ(tdb.dialogs().texts().back(), "Cancela");
     tdb.dialogs().clear();
-    tdb.dialogs().nextFile(tdb.path());
+    QTemporaryDir dir;
+    const std::string copy = dir.filePath("GX_DATABKP.MDB").toStdString();
+    std::ofstream(copy) << "copia";
+    tdb.dialogs().nextFile(copy);
     PSALVABASE(tdb.ctx(), 2, hooks);
     EXPECT_EQ(tdb.dialogs().texts().back(), "Cancelado");
 }
@@ -87,6 +93,124 @@ TEST(SaveRestore, ADamagedBackupIsRefusedAndTheDataFileKept) {
     EXPECT_FALSE(closed);
     EXPECT_NE(tdb.dialogs().texts().back().find("No se pudieron restaurar los datos"), std::string::npos);
     EXPECT_EQ(LocalityName(tdb.db()), "INTACTA");
+}
+
+// The data file in use is listed among the copies to restore from; chosen, by whatever
+// spelling of its path, it is refused at once, before the folder question, and nothing changes.
+TEST(SaveRestore, TheDataFileInUseChosenAsTheCopyIsRefusedAtOnce) {
+    enum Spelling { AsItIs, ThroughDot, ThroughLink };
+    for (const Spelling spelling : {AsItIs, ThroughDot, ThroughLink}) {
+        SCOPED_TRACE(spelling);
+        TestDatabase tdb;
+        tdb.exec("INSERT INTO LOCALIDAD (LocCod, LocProv, LocDes, LocPos) VALUES (1, 1, 'INTACTA', '')");
+        QTemporaryDir other;
+        std::string chosen = tdb.path();
+        if (spelling == ThroughDot)
+            chosen = tdb.folder() + "./GX_DATA.MDB";
+        if (spelling == ThroughLink) {
+            chosen = other.filePath("GX_DATABKP.MDB").toStdString();
+            std::filesystem::create_symlink(tdb.path(), chosen);
+        }
+        bool closed = false;
+        SaveRestoreHooks hooks{[&] { closed = true; }, [] {}};
+        tdb.dialogs().nextFile(chosen);
+        tdb.dialogs().nextFolder(tdb.folder());
+        const auto start = std::chrono::steady_clock::now();
+        PSALVABASE(tdb.ctx(), 2, hooks);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        EXPECT_EQ(tdb.dialogs().texts(),
+                  (std::vector<std::string>{"Para Restaurar la Base de Datos el aplicativo después se cerrará!",
+                                            "No se pudieron restaurar los datos: el archivo elegido (" + chosen +
+                                                ") es el archivo de datos en uso, no una copia de respaldo. Elija la "
+                                                "copia hecha con \"Salvar Datos del Sistema\" (GX_DATABKP.MDB). No se "
+                                                "modificó nada."}));
+        for (const auto& shown : tdb.dialogs().shown())
+            EXPECT_NE(shown.kind, "folder") << "no folder is asked for a copy already refused";
+        EXPECT_FALSE(closed);
+        EXPECT_EQ(LocalityName(tdb.db()), "INTACTA");
+    }
+}
+
+// Another running program on the same data folder (tests/support/HoldDataFile.cpp): it opens
+// the data file through the program's own open routine, makes its write, and keeps the file
+// open until quit() (or its end).
+class OtherProgram {
+public:
+    OtherProgram(const std::string& folder, const std::string& sql) {
+        process_.start(QStringLiteral(TARVI_HOLD_DATA_FILE), {QString::fromStdString(folder), QString::fromStdString(sql)});
+    }
+    ~OtherProgram() {
+        if (process_.state() != QProcess::NotRunning && !quit()) {
+            process_.kill();
+            process_.waitForFinished(5000);
+        }
+    }
+    OtherProgram(const OtherProgram&) = delete;
+    OtherProgram& operator=(const OtherProgram&) = delete;
+
+    // Its first line: "abierto" once it holds the file (waited for, within a bound).
+    std::string firstLine() {
+        while (!process_.canReadLine() && process_.waitForReadyRead(15000)) {
+        }
+        return process_.readLine().trimmed().toStdString();
+    }
+    // Ends it (its input ends) and waits for its end; true when it ended well.
+    bool quit() {
+        process_.closeWriteChannel();
+        return process_.waitForFinished(15000) && process_.exitStatus() == QProcess::NormalExit &&
+               process_.exitCode() == 0;
+    }
+
+private:
+    QProcess process_;
+};
+
+// A restore goes ahead only when no other program has the data file open: while another one
+// holds it (with its own write since the backup), the restore is refused with a message that
+// says so, and that program's entry stays. Once the other has ended, the same restore goes ahead.
+TEST(SaveRestore, ARestoreWaitsUntilNoOtherProgramHasTheDataFileOpen) {
+    QTemporaryDir dataDir, backupDir;
+    const std::string folder = dataDir.path().toStdString() + "/";
+    auto opened = db::OpenDataFile(folder);
+    ASSERT_TRUE(opened.db) << opened.message;
+    ScriptedDialogs dialogs;
+    NullStatus status;
+    Context ctx{*opened.db, dialogs, status};
+    bool closed = false, ended = false;
+    SaveRestoreHooks hooks{[&] { closed = true; }, [&] { ended = true; }};
+    dialogs.nextFolder(backupDir.path().toStdString());
+    PSALVABASE(ctx, 1, hooks);
+    ASSERT_EQ(dialogs.texts(), std::vector<std::string>{"Datos Salvados"});
+    const std::string backup = backupDir.filePath("GX_DATABKP.MDB").toStdString();
+    const std::string dataFile = folder + "GX_DATA.MDB";
+
+    OtherProgram other(folder, "INSERT INTO LOCALIDAD (LocCod, LocProv, LocDes, LocPos) VALUES (1, 1, 'DEL OTRO', '')");
+    ASSERT_EQ(other.firstLine(), "abierto");
+    EXPECT_EQ(LocalityName(ctx.db), "DEL OTRO");
+
+    dialogs.clear();
+    dialogs.nextFile(backup);
+    dialogs.nextFolder(folder);
+    PSALVABASE(ctx, 2, hooks);
+    EXPECT_EQ(dialogs.texts().back(), "No se pudieron restaurar los datos: el archivo de datos " + dataFile +
+                                          " está abierto en otra estación de trabajo (o en otra ventana del "
+                                          "aplicativo): ciérrelo allí y vuelva a intentarlo. No se modificó nada.");
+    EXPECT_FALSE(closed);
+    EXPECT_FALSE(ended);
+    EXPECT_EQ(LocalityName(ctx.db), "DEL OTRO");
+    // This program still marks the file as in use.
+    ASSERT_NE(ctx.db.use(), nullptr);
+    EXPECT_EQ(ctx.db.use()->hold(), db::DataFileUse::Hold::Shared);
+
+    ASSERT_TRUE(other.quit());
+    dialogs.clear();
+    dialogs.nextFile(backup);
+    dialogs.nextFolder(folder);
+    PSALVABASE(ctx, 2, hooks);
+    EXPECT_EQ(dialogs.texts().back(), "Datos Restaurados en " + dataFile + ". El aplicativo se cerrará. Vuelva a ingresar!");
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(LocalityName(ctx.db), "<none>");
 }
 
 TEST(SaveRestore, SaveIntoAMissingFolderSaysItFailed) {

@@ -1,6 +1,8 @@
 // Save and restore of the data file through the backup API, headless, with a second
 // connection standing for another workstation.
 #include "db/Backup.h"
+#include "db/DataFile.h"
+#include "db/DataFileUse.h"
 #include "db/Schema.h"
 #include "support/TestDatabase.h"
 
@@ -117,6 +119,63 @@ TEST_F(BackupTest, RestoreRefusesWhatIsNoDataFileOfTheProgram) {
         EXPECT_EQ(restored.result, BackupResult::Refused);
         EXPECT_NE(restored.reason.find(c.reason), std::string::npos) << restored.reason;
         EXPECT_EQ(LocalityName(t_.db()), "GUARDADA");
+    }
+}
+
+// The target file itself chosen as the copy would only wait on its own locks: it is refused at
+// once and nothing changes.
+TEST_F(BackupTest, ACopyThatIsTheTargetItselfIsRefusedAtOnce) {
+    const auto start = std::chrono::steady_clock::now();
+    const BackupOutcome restored = RestoreBackup(t_.db(), t_.path(), DatabasePassword(), 5000);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_EQ(restored.result, BackupResult::Refused);
+    EXPECT_NE(restored.reason.find("es el mismo archivo de datos"), std::string::npos) << restored.reason;
+    EXPECT_EQ(LocalityName(t_.db()), "GUARDADA");
+}
+
+// Each running program marks its data file in use from its open on. A restore into the file goes
+// ahead only while no other program marks it, whether the restoring connection is a program's
+// own (its mark goes exclusive for the copy and back to shared) or one opened for the copy alone.
+TEST_F(BackupTest, ARestoreWaitsUntilNoOtherProgramMarksTheFile) {
+    const std::string backup = file("GX_DATABKP.MDB");
+    ASSERT_TRUE(SaveBackup(t_.db(), backup, 1000).ok());
+    for (const bool restorerIsAProgram : {true, false}) {
+        SCOPED_TRACE(restorerIsAProgram);
+        QTemporaryDir dataDir;
+        const std::string folder = dataDir.path().toStdString();
+        const std::string dataFile = folder + "/GX_DATA.MDB";
+        std::unique_ptr<Database> restorer = OpenDataFile(folder).db;
+        ASSERT_TRUE(restorer);
+        if (!restorerIsAProgram) {
+            restorer.reset();
+            restorer = Database::open(dataFile, DatabasePassword()).db;
+            ASSERT_TRUE(restorer);
+            EXPECT_EQ(restorer->use(), nullptr);
+        }
+        ASSERT_TRUE(restorer->exec("INSERT INTO LOCALIDAD (LocCod, LocProv, LocDes, LocPos) VALUES (1, 1, 'NUEVA', '')"));
+
+        auto other = OpenDataFile(folder);
+        ASSERT_TRUE(other.db) << other.message;
+        BackupOutcome restored = RestoreBackup(*restorer, backup, DatabasePassword(), 1000);
+        EXPECT_EQ(restored.result, BackupResult::InUse);
+        EXPECT_NE(restored.reason.find(dataFile + " está abierto en otra estación de trabajo"), std::string::npos)
+            << restored.reason;
+        EXPECT_EQ(LocalityName(*restorer), "NUEVA");
+        if (restorerIsAProgram) {
+            EXPECT_EQ(restorer->use()->hold(), DataFileUse::Hold::Shared);
+        }
+
+        other.db.reset();
+        restored = RestoreBackup(*restorer, backup, DatabasePassword(), 1000);
+        ASSERT_TRUE(restored.ok()) << restored.reason;
+        EXPECT_EQ(LocalityName(*restorer), "GUARDADA");
+        if (restorerIsAProgram) {
+            EXPECT_EQ(restorer->use()->hold(), DataFileUse::Hold::Shared);
+            // Back to shared: another program starts beside it, and that one is seen again.
+            auto third = OpenDataFile(folder);
+            ASSERT_TRUE(third.db) << third.message;
+            EXPECT_EQ(RestoreBackup(*restorer, backup, DatabasePassword(), 1000).result, BackupResult::InUse);
+        }
     }
 }
 

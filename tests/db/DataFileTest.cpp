@@ -1,6 +1,7 @@
 // A data file that is not ours is refused with a message naming it, and left as it was.
 #include "db/DataFile.h"
 #include "db/Database.h"
+#include "db/DataFileUse.h"
 
 #include "common/Leftovers.h"
 
@@ -157,8 +158,9 @@ TEST(DataFile, FirstStartKilledAtAnyMomentStartsAgain) {
         ASSERT_TRUE(again.db) << "killed after " << full * step / kSteps << " us: " << again.message;
         EXPECT_TRUE(again.db->hasTable("MAESTRO"));
         again.db.reset();
-        // What the killed start was making is gone with it: only the data file is left.
-        EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"GX_DATA.MDB"})
+        // What the killed start was making is gone with it: only the data file (and its use
+        // lock file, which stays) is left.
+        EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"GX_DATA.MDB", "GX_DATA.MDB.lock"}))
             << "killed after " << full * step / kSteps << " us";
     }
 }
@@ -178,7 +180,7 @@ TEST(DataFile, AStartRemovesOnlyTheLeftoversNobodyIsWriting) {
 
     ASSERT_TRUE(db::OpenDataFile(folder.string(), "clave").db);
     EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"GX_DATA.MDB", "GX_DATA.MDB.4242.nuevo", "GX_DATA.MDB.4242.nuevo-journal",
-                                              "GX_DATA.MDB.bak", "OTRO.MDB.55.nuevo"}));
+                                              "GX_DATA.MDB.bak", "GX_DATA.MDB.lock", "OTRO.MDB.55.nuevo"}));
 }
 
 // A start while another workstation writes waits for it, and says so while it waits (the
@@ -204,6 +206,31 @@ TEST(DataFile, AStartThatWaitsForAnotherWorkstationsWriteSaysSo) {
     EXPECT_FALSE(r.db->begin());
     other->rollback();
     EXPECT_EQ(notices, before);
+}
+
+// A start while another workstation restores the file (holding the use lock exclusively while
+// it copies) waits for it, saying so, and then opens the restored file with its own mark.
+TEST(DataFile, AStartWaitsForARestoreUnderWayAndThenMarksTheFileInUse) {
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString();
+    ASSERT_TRUE(db::OpenDataFile(folder, "clave").db);
+    auto restoring = std::make_unique<db::DataFileUse>(folder + "/GX_DATA.MDB");
+    ASSERT_TRUE(restoring->takeExclusive());
+    int notices = 0;
+    auto r = db::OpenDataFile(folder, "clave", Date(2030, 1, 2), [&] {
+        if (++notices == 1)
+            restoring.reset();
+    });
+    ASSERT_TRUE(r.db) << r.message;
+    EXPECT_GE(notices, 1);
+    EXPECT_EQ(restoring, nullptr) << "the start waited for the restore to end";
+    ASSERT_NE(r.db->use(), nullptr);
+    EXPECT_EQ(r.db->use()->hold(), db::DataFileUse::Hold::Shared);
+    db::DataFileUse next(folder + "/GX_DATA.MDB");
+    EXPECT_FALSE(next.takeExclusive());
+    EXPECT_TRUE(next.refusedByAnother());
+    r.db.reset();
+    EXPECT_TRUE(next.takeExclusive()) << "the mark goes with the connection";
 }
 
 // Another workstation holding the file exclusively (in the middle of its commit) keeps the start
