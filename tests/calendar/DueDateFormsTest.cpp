@@ -466,7 +466,7 @@ TEST(Prompt, AnUnreadableDateFilterIsRefusedUntilMended) {
         EXPECT_EQ(h.dialogs().shown()[0].caption, "Gx00J0");
         for (const auto& ask : std::vector<std::function<void()>>{
                  [p] { Click(p, "BtnRenovar"); },
-                 [p] { p->runEvent([p] { p->GXMoveMnu(shell::kMoveConfirm); }); }}) {
+                 [&h] { shell::GXStdAction(h.frame, QStringLiteral("Gx_confirm")); }}) {
             h.dialogs().clear();
             ask();
             LetEventsEnd();
