@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPalette>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTimer>
@@ -156,18 +157,50 @@ std::string NumberRefusal(const ParsedNumber& p, int digits, int decimals, const
 
 QDate ToQDate(Date d) { return d.isEmpty() ? QDate::currentDate() : QDate(d.year(), d.month(), d.day()); }
 
-// A small pop-up window under the box, closed by a click elsewhere; the box has the focus
-// again once it is gone.
+// A small pop-up window of the box, closed by a click elsewhere; the box has the focus again
+// once it is gone. ShowBeside shows it.
 QWidget* MakePopup(QWidget* box) {
     auto* popup = new QWidget(box, Qt::Popup);
     popup->setAttribute(Qt::WA_DeleteOnClose);
-    popup->move(box->mapToGlobal(QPoint(0, box->height())));
     QPointer<QWidget> owner(box);
     QObject::connect(popup, &QObject::destroyed, box, [owner] {
         if (owner)
             owner->setFocus();
     });
     return popup;
+}
+
+// Where a pop-up of `size` goes beside a box whose top-left and bottom-left corners are `top` and
+// `bottom` (global), on a screen that leaves `room` for windows: under the box; above it when
+// there is no room below and there is above (else on the side with more room, kept on the
+// screen); moved left as far as the screen's right edge asks. A calendar half off the screen
+// hides its weekend columns and the arrow to the next month.
+QPoint PopupPlace(QSize size, QPoint top, QPoint bottom, const QRect& room) {
+    QPoint at = bottom;
+    if (room.isEmpty())
+        return at;
+    const int roomBelow = room.bottom() + 1 - bottom.y();
+    const int roomAbove = top.y() - room.top();
+    if (size.height() > roomBelow && (size.height() <= roomAbove || roomAbove > roomBelow))
+        at.setY(top.y() - size.height());
+    at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() + 1 - size.height())));
+    at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() + 1 - size.width())));
+    return at;
+}
+
+// Shows `popup` beside `box`, inside the room for windows of the screen the box is on.
+void ShowBeside(QWidget* popup, QWidget* box) {
+    popup->adjustSize();
+    const QPoint top = box->mapToGlobal(QPoint(0, 0));
+    const QPoint bottom = box->mapToGlobal(QPoint(0, box->height()));
+    QScreen* screen = QGuiApplication::screenAt(box->mapToGlobal(box->rect().center()));
+    if (!screen)
+        screen = box->screen();
+    // The place is of the pop-up itself, which has no frame: a move would place a frame around it
+    // where a window system draws one.
+    popup->setGeometry(QRect(PopupPlace(popup->size(), top, bottom, screen ? screen->availableGeometry() : QRect()),
+                             popup->size()));
+    popup->show();
 }
 
 }  // namespace
@@ -494,14 +527,12 @@ void NumberBox::focusInEvent(QFocusEvent* event) {
 }
 
 void NumberBox::setValue(Money v) {
-    // A form shows its values again after its rules: the value read back from a box that holds a
-    // refused text is the one it held, and the text stays to be mended.
-    if (v == held_ && holdsRefusedText())
-        return;
-    showValue(v);
+    if (showsAgainWhatItHeld(v))
+        return;  // the refused text stays to be mended
+    putValue(v);
 }
 
-void NumberBox::showValue(Money v) {
+void NumberBox::putValue(Money v) {
     if (!hasShown_ || v != shownValue_) {
         shownText_ = shownText(v);
         shownValue_ = v;
@@ -684,14 +715,14 @@ void NumberBox::openCalculator() {
             }
             return;
         }
-        self->showValue(result.value);
+        self->putValue(result.value);
         emit self->valuePicked();
         popup->close();
     });
     // The line is the pop-up's focus before it shows, so the pop-up takes the keyboard as a
     // pop-up does: the box is not left (no form rule runs and its text stays as typed).
     line->setFocus();
-    popup->show();
+    ShowBeside(popup, this);
 }
 
 // ---- DateBox -----------------------------------------------------------------------------
@@ -714,8 +745,12 @@ void DateBox::holdValid() {
 }
 
 void DateBox::setValue(Date d) {
-    if (d == held_ && !refusal().empty())
-        return;  // the form showing again what it read: the refused text stays to be mended
+    if (showsAgainWhatItHeld(d))
+        return;  // the refused text stays to be mended
+    putValue(d);
+}
+
+void DateBox::putValue(Date d) {
     showText(QString::fromStdString(FormatDateText(d, "dd/mm/yyyy")));
     held_ = d;
 }
@@ -732,7 +767,7 @@ void DateBox::focusOutEvent(QFocusEvent* event) {
     // A date left as typed shows in full ("1/2/24" as "01/02/2024"). A text that is no date
     // never gets here on a leave of the person's: the box refused that leave.
     if (const ParsedDate p = ParseDateText(text().toStdString(), "dd/mm/yyyy"); p.ok && IsUserLeave(event) && !popup_)
-        setValue(p.date);
+        putValue(p.date);
 }
 
 void DateBox::mousePressEvent(QMouseEvent* event) {
@@ -760,14 +795,16 @@ void DateBox::openCalendar() {
     QPointer<DateBox> self(this);
     auto choose = [self, popup](QDate d) {
         if (self && TakesValues(self)) {
-            self->setValue(Date(d.year(), d.month(), d.day()));
+            // A pick is given on purpose, the day the calendar opens on (the date held beneath a
+            // text the box refuses) as much as any other.
+            self->putValue(Date(d.year(), d.month(), d.day()));
             emit self->valuePicked();
         }
         popup->close();
     };
     connect(cal, &QCalendarWidget::activated, popup, choose);
     connect(cal, &QCalendarWidget::clicked, popup, choose);
-    popup->show();
+    ShowBeside(popup, this);
 }
 
 }  // namespace tarvi::shell

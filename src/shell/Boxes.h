@@ -135,10 +135,13 @@ public:
     Money value() const;
     bool isReadable() const;
     std::int64_t intValue() const { return value().units(); }
-    // Shows `v` whole, by the picture. While the box holds a text it refuses, showing again the
-    // value it held (what a form read back from it) leaves that text for the person to mend;
-    // any other value is set on purpose and shows.
+    // The form's showing of its values: `v` whole, by the picture, unless it is the form showing
+    // again what it read from a box holding a text it refuses (showsAgainWhatItHeld), which
+    // leaves that text for the person to mend.
     void setValue(Money v);
+    // A value set on purpose (the calculator's result, a rule that gives the box its value):
+    // shows always, over a text the box refuses too.
+    void putValue(Money v);
     void setIntValue(std::int64_t v) { setValue(Money::fromUnits(v)); }
     int digits() const { return digits_; }
     int decimals() const { return decimals_; }
@@ -196,8 +199,9 @@ private:
     // cannot hold (a fraction or a separator in a whole-number box, more whole digits than it
     // has, a figure outside its range).
     bool holdsRefusedText() const;
-    // setValue without its care for a refused text: the calculator's result is put on purpose.
-    void showValue(Money v);
+    // A form reads the value held from a box holding a text it refuses: that value coming back
+    // from the form is the form showing its values again after an event, not a value given.
+    bool showsAgainWhatItHeld(Money v) const { return holdsRefusedText() && v == held_; }
     // How a thousand figure is written in the box ("150000"), for the hint of a refusal; empty
     // where thousands mean nothing (a year, a code, a per cent).
     std::string thousandsExample() const;
@@ -237,9 +241,13 @@ public:
     // the date the box held before (shown by the program, or the last one it read).
     Date value() const;
     bool isValidText() const;
-    // Shows `d`. A re-show of the date the box holds leaves a text it refuses in place, for the
-    // person to mend; any other date is the form's own doing and shows.
+    // The form's showing of its values: `d` as "dd/mm/yyyy", unless it is the form showing again
+    // what it read from a box holding a text it refuses (showsAgainWhatItHeld), which leaves
+    // that text for the person to mend.
     void setValue(Date d);
+    // A date set on purpose (the calendar's pick, the day it opens on included; a rule that
+    // gives the box its date): shows always, over a text the box refuses too.
+    void putValue(Date d);
     // The calendar pop-up (right button); nullptr when closed.
     QCalendarWidget* calendar() const { return calendar_; }
     void openCalendar();
@@ -256,6 +264,9 @@ protected:
 
 private:
     void holdValid();
+    // A form reads the date held from a box holding a text it refuses: that date coming back
+    // from the form is the form showing its values again after an event, not a date given.
+    bool showsAgainWhatItHeld(Date d) const { return !refusal().empty() && d == held_; }
 
     QPointer<QWidget> popup_;
     QPointer<QCalendarWidget> calendar_;

@@ -2,6 +2,7 @@
 
 #include "shell/AppEnv.h"
 #include "shell/FormBase.h"
+#include "shell/ListWheel.h"
 #include "shell/StdMenu.h"
 
 #include <QApplication>
@@ -43,6 +44,7 @@ Frame::Frame(QWidget* parent) : QMainWindow(parent) {
 
     // A press reaches the frame's window before any widget under it takes the focus.
     qApp->installEventFilter(this);
+    KeepTheWheelToTheListInUse();
 
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
         QPointer<FormBase>& previous = lastActive_;
@@ -68,6 +70,11 @@ Frame::Frame(QWidget* parent) : QMainWindow(parent) {
 
 Frame::~Frame() = default;
 
+namespace {
+// Set on a child window when it is minimized: whether it was maximized then.
+constexpr const char* kMaximizedWhenMinimized = "tarviMaximizedWhenMinimized";
+}  // namespace
+
 FormBase* Frame::awaited(const FormBase* form) const {
     FormBase* waitedFor = nullptr;
     for (const FormBase* at = form; at;) {
@@ -88,8 +95,13 @@ void Frame::bringForward(FormBase* form) {
     if (!sub)
         return;
     // A minimized form would leave the one waiting for it grey and dead, with nothing to click.
-    if (sub->isMinimized())
-        sub->showNormal();
+    // It comes back as it was before: a maximized one maximized.
+    if (sub->isMinimized()) {
+        if (sub->property(kMaximizedWhenMinimized).toBool())
+            sub->showMaximized();
+        else
+            sub->showNormal();
+    }
     if (mdi_->activeSubWindow() != sub)
         mdi_->setActiveSubWindow(sub);
     sub->raise();
@@ -226,6 +238,14 @@ bool Frame::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == mdi_->viewport() && type == QEvent::Resize)
         keepWindowsInPlace();
+    if (type == QEvent::WindowStateChange)
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(watched); sub && sub->mdiArea() == mdi_) {
+            // The state before is known only as it changes: a maximized window loses its maximized
+            // mark once it lies minimized.
+            const Qt::WindowStates before = static_cast<QWindowStateChangeEvent*>(event)->oldState();
+            if (sub->isMinimized() && !(before & Qt::WindowMinimized))
+                sub->setProperty(kMaximizedWhenMinimized, bool(before & Qt::WindowMaximized));
+        }
     return QMainWindow::eventFilter(watched, event);
 }
 

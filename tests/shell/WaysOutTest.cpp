@@ -375,7 +375,8 @@ TEST_F(WaysOut, AClickOnAFormWaitingForItsChildBringsTheChildForward) {
 }
 
 // A called form minimized to the bar at the bottom leaves the form waiting for it grey: a press on
-// that form, or the keys that step through the windows, bring the called form back, forward.
+// that form, or the keys that step through the windows, bring the called form back, forward, as
+// it was before (a maximized one maximized).
 TEST_F(WaysOut, AMinimizedChildComesBackAtAPressOnItsWaitingFormOrTheWindowKeys) {
     Entry* parent = shell::OpenForm<Entry>();
     ASSERT_NE(parent, nullptr);
@@ -386,23 +387,31 @@ TEST_F(WaysOut, AMinimizedChildComesBackAtAPressOnItsWaitingFormOrTheWindowKeys)
         {"Ctrl+Shift+Tab",
          [&] { QTest::keyClick(frame.windowHandle(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier); }},
     };
-    for (const auto& [what, way] : ways) {
-        SCOPED_TRACE(what);
-        bool ran = false;
-        SoonOn<Child>(kChildName, [&, way = way](Child& child) {
-            ran = true;
-            QMdiSubWindow* sub = child.subWindow();
-            holdClickAtTitleButton(sub, QStyle::SC_TitleBarMinButton);
-            EXPECT_TRUE(sub->isMinimized());
-            way();
-            Settle();
-            EXPECT_FALSE(sub->isMinimized());
-            EXPECT_EQ(frame.mdiArea().activeSubWindow(), sub);
-            EXPECT_EQ(frame.mdiArea().subWindowList(QMdiArea::StackingOrder).back(), sub);
-            child.closeForFrame();
-        });
-        parent->callForm([] { Child::GXObjDsp(); });
-        EXPECT_TRUE(ran);
+    for (const bool maximized : {false, true}) {
+        for (const auto& [what, way] : ways) {
+            SCOPED_TRACE(std::string(what) + (maximized ? ", maximized" : ""));
+            bool ran = false;
+            SoonOn<Child>(kChildName, [&, way = way](Child& child) {
+                ran = true;
+                QMdiSubWindow* sub = child.subWindow();
+                const auto press = [&](QStyle::SubControl button) { holdClickAtTitleButton(sub, button); };
+                if (maximized) {
+                    press(QStyle::SC_TitleBarMaxButton);
+                    ASSERT_TRUE(sub->isMaximized());
+                }
+                press(QStyle::SC_TitleBarMinButton);
+                EXPECT_TRUE(sub->isMinimized());
+                way();
+                Settle();
+                EXPECT_FALSE(sub->isMinimized());
+                EXPECT_EQ(sub->isMaximized(), maximized);
+                EXPECT_EQ(frame.mdiArea().activeSubWindow(), sub);
+                EXPECT_EQ(frame.mdiArea().subWindowList(QMdiArea::StackingOrder).back(), sub);
+                child.closeForFrame();
+            });
+            parent->callForm([] { Child::GXObjDsp(); });
+            EXPECT_TRUE(ran);
+        }
     }
 }
 
