@@ -1,3 +1,4 @@
+#include "support/DeedLine.h"
 #include "PaymentsFormSupport.h"
 #include "deeds/DeedHeader.h"
 #include "payments/ui/WCARGAPAGO.h"
@@ -235,12 +236,7 @@ TEST(PaymentDialog, ThePaymentKeepsWhatTheSlipAskedWhenTheDeedGrowsLater) {
     d.pCabCantOper = 1;
     Insert(h.tdb, d);
     const auto line = [&](int number, Money perceived) {
-        db::PerdetaRecord l;
-        l.pDetNro = number;
-        l.maeAgente = d.maeAgente;
-        l.pCabEsPro = d.pCabEsPro;
-        l.pCabEsNro = d.pCabEsNro;
-        l.pCabEsAno = d.pCabEsAno;
+        db::PerdetaRecord l = test::LineOfDeed(d, number);
         l.pDetImpSel = perceived;
         l.pDetPercibe = "S";
         return l;

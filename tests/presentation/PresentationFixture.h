@@ -3,6 +3,7 @@
 // recorded document.
 #pragma once
 
+#include "support/DeedLine.h"
 #include "support/TestDatabase.h"
 #include "common/Format.h"
 #include "common/Keys.h"
@@ -103,14 +104,7 @@ protected:
     static db::PerdetaRecord lineOf(const db::PercabeRecord& d, int nro, int code, const std::string& description,
                                     Money perceived, const std::string& perceives = "S", int annulled = 0,
                                     Money exemptPerCent = {}) {
-        db::PerdetaRecord l;
-        l.pDetNro = nro;
-        l.maeAgente = d.maeAgente;
-        l.pCabEsPro = d.pCabEsPro;
-        l.pCabEsNro = d.pCabEsNro;
-        l.pCabEsAno = d.pCabEsAno;
-        l.pCabEsBis = d.pCabEsBis;
-        l.pCabEsSec = d.pCabEsSec;
+        db::PerdetaRecord l = LineOfDeed(d, nro);
         l.pDetOperaNro = code;
         l.pDetOperaDesc = description;
         l.pDetImpSel = perceived;

@@ -14,6 +14,7 @@
 #include "db/ParcelRecords.h"
 #include "db/Recordset.h"
 #include "db/StatementRecords.h"
+#include "support/DeedLine.h"
 #include "support/TestDatabase.h"
 
 #include <QDir>
@@ -50,14 +51,7 @@ inline db::PercabeRecord Deed(const std::string& protocol, int number, int month
 }
 
 inline db::PerdetaRecord Operation(const db::PercabeRecord& c, int line, int code) {
-    db::PerdetaRecord d;
-    d.pDetNro = line;
-    d.maeAgente = c.maeAgente;
-    d.pCabEsPro = c.pCabEsPro;
-    d.pCabEsNro = c.pCabEsNro;
-    d.pCabEsAno = c.pCabEsAno;
-    d.pCabEsBis = c.pCabEsBis;
-    d.pCabEsSec = c.pCabEsSec;
+    db::PerdetaRecord d = LineOfDeed(c, line);
     d.pDetOperaNro = code;
     d.pDetOperaDesc = "OPERACION " + std::to_string(code);
     d.pDetBImp = Money::fromUnits(1000 * line);

@@ -65,6 +65,17 @@ void EscapeCalculator(QLineEdit* line) {
 
 class Boxes : public ShellTest {
 protected:
+    // The box form with a date, an amount and a text shown, and "777" on the clipboard: the boxes
+    // a test locks and tries to change.
+    BoxForm* openBoxesToLock() {
+        auto* f = shell::OpenForm<BoxForm>();
+        QApplication::setActiveWindow(&frame);
+        f->date->setValue(Date(2024, 3, 5));
+        f->number->setText("10.00");
+        f->upper->setText("FIJO");
+        QApplication::clipboard()->setText(QStringLiteral("777"));
+        return f;
+    }
     // Leaves `box` with Tab as a person does and expects it refused: `said` said once, and the
     // focus, the text typed and the value held before all kept.
     void expectRefusedAtTab(shell::NumberBox* box, const std::string& said, Money held) {
@@ -180,12 +191,7 @@ TEST_F(Boxes, PopUpBoxesShowNoOtherMenuAndTheCalendarIsSpanish) {
 // A locked box takes no value by any way a person has: keys, paste (keys or the standard
 // menu), its right-button pop-up, the wheel.
 TEST_F(Boxes, LockedBoxesTakeNoValueByAnyWay) {
-    auto* f = shell::OpenForm<BoxForm>();
-    QApplication::setActiveWindow(&frame);
-    f->date->setValue(Date(2024, 3, 5));
-    f->number->setText("10.00");
-    f->upper->setText("FIJO");
-    QApplication::clipboard()->setText(QStringLiteral("777"));
+    auto* f = openBoxesToLock();
     for (QLineEdit* box : std::initializer_list<QLineEdit*>{f->date, f->number, f->upper}) {
         SCOPED_TRACE(box->objectName().toStdString());
         const QString before = box->text();
@@ -1078,12 +1084,7 @@ TEST_F(Boxes, AKeyOrPastePastTheLimitIsRefusedWithAWordAndAKeyTheBoxCannotTakeBe
 // paste that would edit it is heard refused. Keys that only move or copy pass in silence; the
 // box unlocked looks and takes keys as any other.
 TEST_F(Boxes, ALockedBoxLooksLockedAndBeepsAtAnEdit) {
-    auto* f = shell::OpenForm<BoxForm>();
-    QApplication::setActiveWindow(&frame);
-    f->date->setValue(Date(2024, 3, 5));
-    f->number->setText("10.00");
-    f->upper->setText("FIJO");
-    QApplication::clipboard()->setText(QStringLiteral("777"));
+    auto* f = openBoxesToLock();
     for (QLineEdit* box : std::initializer_list<QLineEdit*>{f->date, f->number, f->upper}) {
         SCOPED_TRACE(box->objectName().toStdString());
         const QString before = box->text();
