@@ -16,6 +16,12 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        // A turn never puts the person in a list: lists take the focus by click and Tab only.
+        if (event->type() == QEvent::Polish) {
+            if (auto* list = qobject_cast<QComboBox*>(watched); list && list->focusPolicy() == Qt::WheelFocus)
+                list->setFocusPolicy(Qt::StrongFocus);
+            return false;
+        }
         if (event->type() != QEvent::Wheel)
             return false;
         auto* list = qobject_cast<QComboBox*>(watched);

@@ -187,6 +187,7 @@ TEST_F(Popups, TheWheelTurnsOnlyTheListInUse) {
     EXPECT_EQ(f->list->currentText(), "Dos");
     EXPECT_EQ(chosen, 0);
     EXPECT_EQ(QApplication::focusWidget(), f->name);
+    EXPECT_EQ(f->list->focusPolicy() & Qt::WheelFocus, Qt::StrongFocus) << "no turn takes the focus to a list";
 
     f->list->setFocus(Qt::TabFocusReason);
     Settle();
