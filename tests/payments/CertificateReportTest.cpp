@@ -1,3 +1,4 @@
+#include "support/DeedLine.h"
 #include "PaymentsTestData.h"
 #include "support/UnknownNames.h"
 #include "common/ReportService.h"
@@ -34,13 +35,7 @@ protected:
         Insert(t, deed);
         int nro = 0;
         for (int i = 0; i < perceivedLines + otherLines; ++i) {
-            db::PerdetaRecord l;
-            l.pDetNro = ++nro;
-            l.maeAgente = deed.maeAgente;
-            l.pCabEsPro = deed.pCabEsPro;
-            l.pCabEsNro = deed.pCabEsNro;
-            l.pCabEsAno = deed.pCabEsAno;
-            l.pCabEsSec = deed.pCabEsSec;
+            db::PerdetaRecord l = test::LineOfDeed(deed, ++nro);
             l.pDetOperaNro = 100 + i;
             l.pDetOperaDesc = kLongDescription;
             l.pDetFecInst = Date(2024, 3, 1);

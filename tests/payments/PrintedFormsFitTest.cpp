@@ -1,6 +1,7 @@
 // The certificate and the advance-payment slip with every text field filled to its full length
 // with the widest letters and every amount to its last digit: no text below the smallest size,
 // every text inside its box, nothing running into a rule, a picture or a text.
+#include "support/DeedLine.h"
 #include "PaymentsTestData.h"
 #include "support/ReportFit.h"
 #include "common/ReportService.h"
@@ -62,14 +63,7 @@ protected:
         s.decMes = deed.decMes;
         s.decFecVenc = Date(2024, 12, 28);
         Insert(t, s);
-        db::PerdetaRecord l;
-        l.pDetNro = 1;
-        l.maeAgente = deed.maeAgente;
-        l.pCabEsPro = deed.pCabEsPro;
-        l.pCabEsNro = deed.pCabEsNro;
-        l.pCabEsAno = deed.pCabEsAno;
-        l.pCabEsBis = deed.pCabEsBis;
-        l.pCabEsSec = deed.pCabEsSec;
+        db::PerdetaRecord l = test::LineOfDeed(deed, 1);
         l.pDetOperaNro = 9999;
         l.pDetOperaDesc = kWideDescription;
         l.pDetFecInst = Date(2024, 12, 28);
