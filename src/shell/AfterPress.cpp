@@ -179,6 +179,28 @@ void AfterPress(QObject* context, std::function<void()> judge) {
         QTimer::singleShot(0, context, std::move(judge));
 }
 
+namespace {
+void WhenQuestionsOver(QPointer<QObject> context, std::function<bool()> busy, std::function<void()> act) {
+    if (!context)
+        return;
+    if (busy() || QApplication::activeModalWidget()) {
+        QObject* at = context.data();
+        QTimer::singleShot(100, at, [context, busy = std::move(busy), act = std::move(act)]() mutable {
+            WhenQuestionsOver(context, std::move(busy), std::move(act));
+        });
+        return;
+    }
+    act();
+}
+}  // namespace
+
+void AfterPressAndQuestions(QObject* context, std::function<bool()> busy, std::function<void()> act) {
+    QPointer<QObject> ctx(context);
+    AfterPress(context, [ctx, busy = std::move(busy), act = std::move(act)]() mutable {
+        WhenQuestionsOver(ctx, std::move(busy), std::move(act));
+    });
+}
+
 void AtRelease(QWidget* widget, std::function<void(bool over)> act) {
     QPointer<QWidget> w(widget);
     ReleaseWait::instance().add(widget, [w, act = std::move(act)](std::optional<QPoint> at) { act(Over(w, at)); });

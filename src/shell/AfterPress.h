@@ -31,6 +31,11 @@ bool MouseHeld();
 // when `context` is gone by then.
 void AfterPress(QObject* context, std::function<void()> judge);
 
+// AfterPress, then waits on while `busy` answers true or a message box or question is up (a
+// click's event asking whether to leave, say), looking again every tenth of a second; runs `act`
+// once they are over. Nothing runs when `context` is gone by then.
+void AfterPressAndQuestions(QObject* context, std::function<bool()> busy, std::function<void()> act);
+
 // Runs `act` once the mouse button held now comes up (and the events the release caused are
 // over), telling whether it came up over `widget`; a release the program did not see counts as
 // off it. Nothing runs when `widget` is gone by then.

@@ -93,17 +93,14 @@ QString FormShortName(const QWidget* w) {
 // asking before it closes) is answered first.
 void JudgeLeave(QWidget* box, std::function<void()> say) {
     QPointer<QWidget> self(box);
-    AfterPress(box, [self, say = std::move(say)]() mutable {
+    const auto formBusy = [self] {
+        const FormBase* form = FormOf(self);
+        return form && !form->isUnloaded() && form->eventRunning();
+    };
+    AfterPressAndQuestions(box, formBusy, [self, say = std::move(say)] {
         const FormBase* form = FormOf(self);
         if (!self || (form && form->isUnloaded()) || !self->isVisible() || self->hasFocus())
             return;
-        if ((form && form->eventRunning()) || QApplication::activeModalWidget()) {
-            QTimer::singleShot(100, self, [self, say = std::move(say)]() mutable {
-                if (self)
-                    JudgeLeave(self, std::move(say));
-            });
-            return;
-        }
         say();
     });
 }

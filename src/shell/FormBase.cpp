@@ -25,8 +25,6 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QRadioButton>
-#include <QStyle>
-#include <QStyleOptionTitleBar>
 #include <QTimer>
 #include <QToolBar>
 
@@ -68,19 +66,6 @@ private:
     FormBase* form_;
 };
 
-// Where the close box of a sub-window's title bar is drawn, in the sub-window's coordinates.
-QRect CloseBoxOf(const QMdiSubWindow* sub) {
-    QStyleOptionTitleBar opt;
-    opt.initFrom(sub);
-    opt.subControls = QStyle::SC_All;
-    opt.titleBarFlags = sub->windowFlags();
-    opt.titleBarState = sub->windowState();
-    opt.text = sub->windowTitle();
-    const int border = sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
-    const int height = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, sub);
-    opt.rect = QRect(border, border, sub->width() - 2 * border, height);
-    return sub->style()->subControlRect(QStyle::CC_TitleBar, &opt, QStyle::SC_TitleBarCloseButton, sub);
-}
 }  // namespace
 
 FormBase::FormBase(const QString& name, const QString& shortName)
@@ -524,7 +509,8 @@ bool FormBase::isWayOut(const QWidget* target, QPoint globalPos) const {
         return false;
     if (auto* button = qobject_cast<const QAbstractButton*>(target))
         return button->isEnabled() && isAncestorOf(button) && isDiscarding(button);
-    return target == sub_ && !sub_->isMinimized() && CloseBoxOf(sub_).contains(sub_->mapFromGlobal(globalPos));
+    return target == sub_ && !sub_->isMinimized() &&
+           TitleBarButtonRect(sub_, QStyle::SC_TitleBarCloseButton).contains(sub_->mapFromGlobal(globalPos));
 }
 
 void FormBase::beginWayOut() {
@@ -533,23 +519,11 @@ void FormBase::beginWayOut() {
     wayOut_ = true;
     QWidget* focus = QApplication::focusWidget();
     wayOutFrom_ = focus && isAncestorOf(focus) ? focus : nullptr;
-    QPointer<FormBase> self(this);
-    AfterPress(this, [self] {
-        if (self)
-            self->endWayOut();
-    });
+    // The release's click may be asking whether to leave: the way out lasts until it is answered.
+    AfterPressAndQuestions(this, [this] { return !unloaded_ && eventRunning_; }, [this] { endWayOut(); });
 }
 
 void FormBase::endWayOut() {
-    // The release's click may be asking whether to leave: the way out lasts until it is answered.
-    if (!unloaded_ && (eventRunning_ || QApplication::activeModalWidget())) {
-        QPointer<FormBase> self(this);
-        QTimer::singleShot(100, this, [self] {
-            if (self)
-                self->endWayOut();
-        });
-        return;
-    }
     wayOut_ = false;
     QWidget* from = wayOutFrom_;
     wayOutFrom_ = nullptr;

@@ -2,6 +2,8 @@
 
 #include "shell/Pictures.h"
 
+#include <QMdiSubWindow>
+#include <QStyleOptionTitleBar>
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSlider>
@@ -93,6 +95,21 @@ bool TakesEntry(const QWidget* control) {
         return group->isCheckable();
     return qobject_cast<const QAbstractButton*>(control) || qobject_cast<const QComboBox*>(control) ||
            qobject_cast<const QAbstractItemView*>(control) || qobject_cast<const QAbstractSlider*>(control);
+}
+
+QRect TitleBarButtonRect(const QMdiSubWindow* window, QStyle::SubControl button) {
+    QStyleOptionTitleBar opt;
+    opt.initFrom(window);
+    opt.subControls = QStyle::SC_All;
+    opt.titleBarFlags = window->windowFlags();
+    opt.titleBarState = Qt::WindowActive;
+    opt.state |= QStyle::State_Active;
+    opt.text = window->windowTitle();
+    QStyle* style = window->style();
+    const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, window);
+    const int height = style->pixelMetric(QStyle::PM_TitleBarHeight, &opt, window);
+    opt.rect = QRect(border, border, window->width() - 2 * border, height);
+    return style->subControlRect(QStyle::CC_TitleBar, &opt, button, window);
 }
 
 namespace {

@@ -5,11 +5,14 @@
 #include <QColor>
 #include <QLabel>
 #include <QSize>
+#include <QRect>
 #include <QString>
+#include <QStyle>
 
 class QEvent;
 class QFrame;
 class QLineEdit;
+class QMdiSubWindow;
 class QPushButton;
 
 namespace tarvi::shell {
@@ -42,6 +45,10 @@ QFont BoxFont();
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, const QString& tip = {});
 // Fixes a button's size at `least`, widened to what its text needs in this platform's font and style.
 void FitButton(QPushButton* button, QSize least);
+
+// Where a button of a form window's title bar (SC_TitleBarCloseButton: its close box) is drawn,
+// in the window's coordinates.
+QRect TitleBarButtonRect(const QMdiSubWindow* window, QStyle::SubControl button);
 
 // Marks a control that the program fills and the user cannot change (a drop-down the program
 // positions, a heading shown in a box): Enter passes over it as over a locked box.

@@ -5,13 +5,13 @@
 #include "support/TestDatabase.h"
 #include "shell/AppEnv.h"
 #include "shell/FormBase.h"
+#include "shell/FormParts.h"
 #include "shell/Frame.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QStyle>
-#include <QStyleOptionTitleBar>
 #include <QSize>
 #include <QTest>
 #include <QTimer>
@@ -126,18 +126,7 @@ protected:
     // Where a button of a form's title bar is drawn (SC_TitleBarCloseButton: its close box), in
     // frame coordinates.
     QPoint titleButtonOf(QMdiSubWindow* sub, QStyle::SubControl button) {
-        QStyleOptionTitleBar opt;
-        opt.initFrom(sub);
-        opt.subControls = QStyle::SC_All;
-        opt.titleBarFlags = sub->windowFlags();
-        opt.titleBarState = Qt::WindowActive;
-        opt.state |= QStyle::State_Active;
-        opt.text = sub->windowTitle();
-        const int border = sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
-        const int height = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, sub);
-        opt.rect = QRect(border, border, sub->width() - 2 * border, height);
-        const QRect box = sub->style()->subControlRect(QStyle::CC_TitleBar, &opt, button, sub);
-        return sub->mapTo(&frame, box.center());
+        return sub->mapTo(&frame, shell::TitleBarButtonRect(sub, button).center());
     }
     // A click held on a button of a form's title bar, the hand coming to it first: the title bar
     // knows its buttons by the hover.
