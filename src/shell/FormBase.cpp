@@ -504,13 +504,12 @@ bool FormBase::isDiscarding(const QWidget* w) const {
     return std::any_of(discarding_.begin(), discarding_.end(), [w](const auto& b) { return b == w; });
 }
 
-bool FormBase::isWayOut(const QWidget* target, QPoint globalPos) const {
+bool FormBase::pressLeavesBoxAlone(const QWidget* target) const {
     if (unloaded_ || !target)
         return false;
     if (auto* button = qobject_cast<const QAbstractButton*>(target))
         return button->isEnabled() && isAncestorOf(button) && isDiscarding(button);
-    return target == sub_ && !sub_->isMinimized() &&
-           TitleBarButtonRect(sub_, QStyle::SC_TitleBarCloseButton).contains(sub_->mapFromGlobal(globalPos));
+    return target == sub_;
 }
 
 void FormBase::beginWayOut() {

@@ -38,7 +38,6 @@
 #endif
 
 #include <QAbstractButton>
-#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -126,9 +125,11 @@ public:
     bool requestClose();
     // The frame is closing: the form unloads whatever it waits for.
     void closeForFrame();
-    // Whether a left press on `target` (at `globalPos`) takes this form's way out: its cancel
-    // button, a button that closes it, or its window's close box.
-    bool isWayOut(const QWidget* target, QPoint globalPos) const;
+    // Whether a left press on `target` leaves the box the person is in alone: the form's way out
+    // (its cancel button, a button that closes it, its window's close box) or any other press on
+    // its window's own frame (the title bar and its buttons, the borders), which handles the
+    // window and is no leave of a box.
+    bool pressLeavesBoxAlone(const QWidget* target) const;
     // A press on the way out has begun: until it is over (and any question it asked answered),
     // the focus leaving a box is no leave the form's rules hear of. Should the form stay (the
     // press slid off the button, a question answered No), the focus goes back to where it was.

@@ -86,11 +86,10 @@ private:
         // called form forward, and no box is left.
         if (!form || form->isUnloaded() || !form->isEnabled())
             return false;
-        const QPoint global = press->globalPosition().toPoint();
         auto* box = qobject_cast<TextBox*>(QApplication::focusWidget());
         const bool refused = box && box->window() == top && box != target && !box->isAncestorOf(target) &&
                              !box->refusal().empty();
-        const bool wayOut = press->button() == Qt::LeftButton && form->isWayOut(target, global);
+        const bool wayOut = press->button() == Qt::LeftButton && form->pressLeavesBoxAlone(target);
         if (refused && !(wayOut && FormAt(box) == form)) {
             swallowing_ = true;
             refusing_ = box;

@@ -320,6 +320,43 @@ TEST_F(WaysOut, TheWayOutRunsNoLeaveRuleAndAStayGivesTheFocusBack) {
     }
 }
 
+// A press on the window's own buttons (maximize, minimize) or a drag of its title bar handles the
+// window: the box the person is in runs no leave rule, and keeps the focus.
+TEST_F(WaysOut, APressOnTheWindowsFrameIsNoLeaveOfTheBox) {
+    bool ran = false;
+    SoonOn<Entry>(kEntryName, [&](Entry& f) {
+        ran = true;
+        f.remindsOnLeave = true;
+        f.other->setFocus(Qt::TabFocusReason);
+        Settle();
+        tdb.dialogs().clear();
+        QMdiSubWindow* sub = f.subWindow();
+        holdClickAtTitleButton(sub, QStyle::SC_TitleBarMaxButton);
+        Settle();
+        EXPECT_TRUE(sub->isMaximized()) << "the click was not lost to a message";
+        EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{});
+        EXPECT_EQ(QApplication::focusWidget(), f.other);
+        f.remindsOnLeave = false;  // the window put back by the program, the focus set again
+        sub->showNormal();
+        Settle();
+        f.other->setFocus(Qt::TabFocusReason);
+        Settle();
+        f.remindsOnLeave = true;
+        const QPoint title = sub->mapTo(&frame, QPoint(sub->width() / 4, 10));
+        QTest::mousePress(frame.windowHandle(), Qt::LeftButton, {}, title);
+        Settle();
+        QTest::mouseMove(frame.windowHandle(), title + QPoint(30, 20));
+        Settle();
+        QTest::mouseRelease(frame.windowHandle(), Qt::LeftButton, {}, title + QPoint(30, 20));
+        Settle();
+        EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{});
+        EXPECT_EQ(QApplication::focusWidget(), f.other);
+        f.closeForFrame();
+    });
+    Entry::GXObjDsp();
+    EXPECT_TRUE(ran);
+}
+
 // A click on a form that waits for the form it called brings that one forward; the waiting form
 // does not come over it, takes no focus, its window does not move under a drag of its title bar,
 // and the called form's box says nothing again.
