@@ -65,12 +65,15 @@ TaxpayerRow readTaxpayer(const Recordset& rs) {
     return p;
 }
 
-std::string deedName(const std::string& protocol, int number, int year, int bis) {
-    std::string s = "la escritura " + Trim(protocol) + " " + std::to_string(number) + "/" + std::to_string(year);
-    if (bis != 0)
-        s += " bis " + std::to_string(bis);
+// "A 105/2024", "A 105/2024 bis 1"
+std::string deedNumber(const db::PercabeRecord& deed) {
+    std::string s = Trim(deed.pCabEsPro) + " " + std::to_string(deed.pCabEsNro) + "/" + std::to_string(deed.pCabEsAno);
+    if (deed.pCabEsBis != 0)
+        s += " bis " + std::to_string(deed.pCabEsBis);
     return s;
 }
+
+std::string deedName(const db::PercabeRecord& deed) { return "la escritura " + deedNumber(deed); }
 
 // "x de y", with "de el" said "del".
 std::string Of(const std::string& what, const std::string& owner) {
@@ -134,16 +137,26 @@ private:
     Context& ctx_;
     const StatementKey& key_;
     Money amount_;
+    const db::PercabeRecord* deed_ = nullptr;  // the deed whose lines are being built
     std::vector<db::ArchivoRecord> lines_;
     std::string message_;
     std::vector<std::string> refusals_;  // each refused field of the run, once, in the file's order
     std::set<std::string> listed_;
 };
 
+// "no cabe en los 6 caracteres de su campo"
+std::string TooWideInWords(int width) {
+    if (width == 1)
+        return "no cabe en el único carácter de su campo";
+    return "no cabe en los " + std::to_string(width) + " caracteres de su campo";
+}
+
 void Stager::refuse(const LineText& line, const std::string& record) {
     for (const FieldRefusal& r : line.refused) {
-        std::string what = Of(FieldInWords(r.field), record);
-        what += r.fault == FieldFault::TooWide ? ": no cabe en los 10 caracteres de su campo"
+        // The deed's own key repeated on its operation lines is the deed's, said once.
+        const bool deedKey = deed_ && r.field.rfind("PCabEs", 0) == 0;
+        std::string what = Of(FieldInWords(r.field), deedKey ? deedName(*deed_) : record);
+        what += r.fault == FieldFault::TooWide ? ": " + TooWideInWords(r.width)
                                                : ": tiene " + CharacterInWords(r.character);
         if (listed_.insert(what).second)  // a deed's parcels repeat after each operation
             refusals_.push_back(std::move(what));
@@ -169,7 +182,7 @@ std::string Stager::refusalMessage() const {
     if (refusals_.size() > kListedRefusals)
         m += "\n... y " + std::to_string(refusals_.size() - kListedRefusals) + " más.";
     m += "\n\nEl archivo no admite \"|\", saltos de línea, otros caracteres de control ni caracteres fuera de "
-         "windows-1252, ni importes de más de 10 caracteres. Corríjalos y genere el archivo otra vez.";
+         "windows-1252, ni números más anchos que su campo. Corríjalos y genere el archivo otra vez.";
     return m;
 }
 
@@ -232,9 +245,14 @@ bool Stager::buildLines() {
             return false;
         }
     const std::vector<Value> statementKey{Value{key_.agent}, Int(key_.year), Int(key_.month), Int(key_.sequence)};
-    for (percabe.seek("=", statementKey); !percabe.eof() && percabe.keyMatches(statementKey); percabe.moveNext())
-        if (!addDeed(db::PercabeMap().read(percabe), padron, localidad, perdeta, perpadron, perpadron1))
+    for (percabe.seek("=", statementKey); !percabe.eof() && percabe.keyMatches(statementKey); percabe.moveNext()) {
+        const db::PercabeRecord deed = db::PercabeMap().read(percabe);
+        deed_ = &deed;
+        const bool added = addDeed(deed, padron, localidad, perdeta, perpadron, perpadron1);
+        deed_ = nullptr;
+        if (!added)
             return false;
+    }
     if (db::ReadFailedOn(percabe))
         return unread(Of("las escrituras", statementName), percabe);
     return true;
@@ -242,7 +260,7 @@ bool Stager::buildLines() {
 
 bool Stager::addDeed(const db::PercabeRecord& deed, Recordset& padron, Recordset& localidad, Recordset& perdeta,
                      Recordset& perpadron, Recordset& perpadron1) {
-    const auto name = [&] { return deedName(deed.pCabEsPro, deed.pCabEsNro, deed.pCabEsAno, deed.pCabEsBis); };
+    const auto name = [&] { return deedName(deed); };
     add(6, DeedLine(deed), name);
 
     if (padron.seek("=", {Int(deed.pCabPadNro)})) {
