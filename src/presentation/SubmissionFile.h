@@ -17,6 +17,9 @@ enum class GenerationResult {
 };
 
 // The statement key and the amount to deposit of the statements panel; none of them changes.
+// The run recomputes the statement's totals (and stores them) in the transaction that reads
+// its deeds, and writes the amount to deposit so recomputed; the amount passed stands only for
+// a statement without its row.
 GenerationResult PGENERAARCHIVO(Context& ctx, const StatementKey& key, Money amountToDeposit);
 
 }  // namespace tarvi::presentation

@@ -10,6 +10,7 @@
 #include "db/Recordset.h"
 #include "db/StatementRecords.h"
 #include "presentation/SubmissionLines.h"
+#include "statements/StatementTotals.h"
 
 #include <algorithm>
 #include <optional>
@@ -136,7 +137,7 @@ private:
 
     Context& ctx_;
     const StatementKey& key_;
-    Money amount_;
+    Money amount_;  // the statement's own once its totals are recomputed
     const db::PercabeRecord* deed_ = nullptr;  // the deed whose lines are being built
     std::vector<db::ArchivoRecord> lines_;
     std::string message_;
@@ -203,8 +204,6 @@ bool Stager::buildLines() {
     const SystemVersion version = ReadSystemVersion(ctx_.db);
     if (!version.readError.empty())
         return unread("la versión del sistema", version.readError);
-    const auto statementNamed = [&] { return statementName; };
-    add(1, HeaderLine(key_, amount_, version.version), statementNamed);
 
     AgentRow agent;  // empty and zero without a MAESTRO row
     {
@@ -214,11 +213,15 @@ bool Stager::buildLines() {
         if (db::ReadFailedOn(maestro))
             return unread(Of("los datos", agentName), maestro);
     }
-    const auto agentNamed = [&] { return agentName; };
-    add(2, AgentLine(agent), agentNamed);
-    add(3, AgentAddressLine(agent), agentNamed);
-    add(4, AgentContactLine(agent), agentNamed);
 
+    // The totals as the deeds stand now, in the transaction that reads the deeds for their lines:
+    // no other workstation's save falls between them. Stored too, so that the printed form and
+    // the statements panel tell what the file tells.
+    if (const db::RecordOutcome totals = statements::PACTUALDECLARA(ctx_, key_);
+        totals != db::RecordOutcome::Done && totals != db::RecordOutcome::NotFound) {
+        message_ = "No se generó el archivo: no se pudieron recalcular los totales de " + statementName + ".";
+        return false;
+    }
     std::optional<db::DeclaraRecord> statement;
     {
         Recordset declara(ctx_.db, "DECLARA", "IDECLARA");
@@ -227,6 +230,17 @@ bool Stager::buildLines() {
         if (db::ReadFailedOn(declara))
             return unread(statementName, declara);
     }
+    // The amount to deposit is the statement's own as just recomputed, not the one the panel was
+    // opened with; only a statement without its row keeps the amount passed.
+    if (statement)
+        amount_ = statement->decMontoDepositar;
+
+    const auto statementNamed = [&] { return statementName; };
+    add(1, HeaderLine(key_, amount_, version.version), statementNamed);
+    const auto agentNamed = [&] { return agentName; };
+    add(2, AgentLine(agent), agentNamed);
+    add(3, AgentAddressLine(agent), agentNamed);
+    add(4, AgentContactLine(agent), agentNamed);
     add(5, StatementLine(statement ? &*statement : nullptr, amount_), statementNamed);
 
     Recordset percabe(ctx_.db, "PERCABE", "IPERCABE1");

@@ -173,8 +173,38 @@ TEST_F(SubmissionFileTest, RefusalsNameRecordAndFieldAndChangeNothing) {
           "- la descripción de la operación 1 (código 200) de la escritura B 3/2024: tiene el carácter \"|\"\n\n"}},
         {"agent with a slash", [](TestDatabase&) {}, {"S/0123", 2024, 3, 0}, {"S/0123", "nombre del archivo"}},
         {"amount to deposit whose sum overflows",
-         [](TestDatabase& t) { t.exec("UPDATE DECLARA SET DecMontoDepositar = 9223372036854775807"); }, kMarch,
-         {"el importe a depositar", "declaración 2024/03-0", "10 caracteres"}, Money::fromUnits(1)},
+         // 2^62 ten-thousandths to deposit, passed and stored: their sum overflows.
+         [](TestDatabase& t) { t.exec("UPDATE PERCABE SET PCabTotalSel = 4611686018427387904 WHERE PCabEsNro = 1"); },
+         kMarch, {"el importe a depositar", "declaración 2024/03-0", "10 caracteres"}, Money::fromUnits(1)},
+        {"legacy negative agent CUIT", [](TestDatabase& t) { t.exec("UPDATE MAESTRO SET MaeCuit = -201234567890000"); },
+         kMarch, {"- el CUIT del agente S-0123: no cabe en los 11 caracteres de su campo"}},
+        {"deed number of seven digits, said once for the deed and its operation",
+         [](TestDatabase& t) {
+             t.exec("UPDATE PERCABE SET PCabEsNro = 1234567 WHERE PCabEsNro = 3");
+             t.exec("UPDATE PERDETA SET PCabEsNro = 1234567 WHERE PCabEsNro = 3");
+         },
+         kMarch,
+         {"estos datos no pueden ir en él tal como están grabados.\n\n"
+          "- el número de la última escritura de la declaración 2024/03-0 del agente S-0123: no cabe en los 6 "
+          "caracteres de su campo\n"
+          "- el número de la escritura B 1234567/2024: no cabe en los 6 caracteres de su campo\n\n",
+          "números más anchos que su campo"}},
+        {"certificate number, on the deed and as the statement's first and last",
+         [](TestDatabase& t) { t.exec("UPDATE PERCABE SET PCabNroCons = 1000000 WHERE PCabEsNro = 1"); }, kMarch,
+         {"- el número de la primera constancia de la declaración 2024/03-0 del agente S-0123: no cabe en los 6",
+          "- el número de la última constancia de la declaración 2024/03-0",
+          "- el número de constancia de la escritura A 1/2024: no cabe en los 6"}},
+        {"negative taxpayer identification",
+         [](TestDatabase& t) { t.exec("UPDATE PADRON SET PadronCuitCont = -201234567860000 WHERE PadronNro = 7"); },
+         kMarch, {"- el número de identificación del contribuyente Nro 7 de la escritura A 1/2024: no cabe en los 11"}},
+        {"one-digit field",
+         [](TestDatabase& t) { t.exec("UPDATE PERDETA SET PDetTipo = 12 WHERE PCabEsNro = 1 AND PDetNro = 2"); }, kMarch,
+         {"- el tipo de operación de la operación 2 (código 102) de la escritura A 1/2024: no cabe en el único "
+          "carácter de su campo"}},
+        {"parcel PH of four digits",
+         [](TestDatabase& t) { t.exec("UPDATE PERPADRON1 SET PPadPadPH = 1234 WHERE PPadLin = 2"); }, kMarch,
+         {"- la unidad de propiedad horizontal de la partida 2 del grupo de partidas 1 de la escritura A 1/2024: "
+          "no cabe en los 3 caracteres de su campo"}},
     };
     for (const auto& c : cases) {
         TestDatabase t;
