@@ -9,6 +9,7 @@
 #include "db/ReadFault.h"
 #include "db/Recordset.h"
 #include "db/StatementRecords.h"
+#include "deeds/HeaderState.h"
 #include "presentation/SubmissionLines.h"
 #include "statements/StatementTotals.h"
 
@@ -104,7 +105,7 @@ public:
     // Empties ARCHIVO, inserts the lines, reads them back; false on a failure of the file.
     bool stage(std::vector<db::ArchivoRecord>& readBack);
     const std::string& message() const { return message_; }
-    bool refused() const { return !refusals_.empty(); }
+    bool refused() const { return !refusals_.empty() || !neverSaved_.empty(); }
 
 private:
     // Stages the line, or notes each of its refused fields under the record's name; `record`
@@ -126,6 +127,7 @@ private:
     bool unread(const std::string& what, const std::string& fault) {
         message_ = "No se generó el archivo: no se pudo leer " + what + ". " + fault;
         refusals_.clear();  // a failure, not a refusal: the list could not be completed
+        neverSaved_.clear();
         return false;
     }
     bool unread(const std::string& what, const Recordset& rs) { return unread(what, db::FirstReadFault({&rs})); }
@@ -134,6 +136,7 @@ private:
         return false;
     }
     std::string refusalMessage() const;
+    std::string neverSavedMessage() const;
 
     Context& ctx_;
     const StatementKey& key_;
@@ -143,6 +146,7 @@ private:
     std::string message_;
     std::vector<std::string> refusals_;  // each refused field of the run, once, in the file's order
     std::set<std::string> listed_;
+    std::vector<std::string> neverSaved_;  // deeds with stored lines whose header was never saved
 };
 
 // "no cabe en los 6 caracteres de su campo"
@@ -187,9 +191,25 @@ std::string Stager::refusalMessage() const {
     return m;
 }
 
+// Said as the unpaid slips are said at "Genera DDJJ".
+std::string Stager::neverSavedMessage() const {
+    std::string m = "Tiene Escrituras con Operaciones que nunca fueron grabadas (sin fecha ni sujeto percibido):\n";
+    for (std::size_t i = 0; i < neverSaved_.size() && i < kListedRefusals; ++i)
+        m += "\n- " + neverSaved_[i];
+    if (neverSaved_.size() > kListedRefusals)
+        m += "\n... y " + std::to_string(neverSaved_.size() - kListedRefusals) + " más.";
+    m += "\n\nNo se genera el Archivo!. Complételas en \"Modifica Percepción\" o elimínelas, o espere a que "
+         "terminen de grabarlas si se están cargando en otra estación de trabajo.";
+    return m;
+}
+
 bool Stager::build() {
     if (!buildLines())
         return false;
+    if (!neverSaved_.empty()) {
+        message_ = neverSavedMessage();
+        return false;
+    }
     if (refused()) {
         message_ = refusalMessage();
         return false;
@@ -296,6 +316,8 @@ bool Stager::addDeed(const db::PercabeRecord& deed, Recordset& padron, Recordset
         operations.push_back(db::PerdetaMap().read(perdeta));
     if (db::ReadFailedOn(perdeta))
         return unread(Of("las operaciones", name()), perdeta);
+    if (!operations.empty() && deeds::NeverSaved(deed))
+        neverSaved_.push_back(deedNumber(deed));
     if (operations.empty())
         return true;  // a deed without operations writes none of its parcels
 

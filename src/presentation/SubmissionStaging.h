@@ -16,7 +16,7 @@ namespace tarvi::presentation {
 struct StagedFile {
     enum class Status {
         Staged,   // ARCHIVO holds the run's lines; `lines` are those rows in their order
-        Refused,  // a field cannot be written; ARCHIVO is as it was
+        Refused,  // a field cannot be written, or a deed was never saved; ARCHIVO is as it was
         Failed,   // the data file failed or stayed busy; ARCHIVO is as it was
     };
     Status status = Status::Failed;
@@ -28,7 +28,8 @@ struct StagedFile {
 // per deed 6, 7 when the taxpayer is stored, per operation its 8 followed by every parcel group
 // of the deed with its parcels, then one 9 per operation), empties ARCHIVO whatever it holds,
 // stages them, reads them back in IARCHIVO order and commits: one state of the file in every
-// line. Nothing is written (the totals neither) when a field is refused.
+// line. Nothing is written (the totals neither) when a field is refused or a deed with stored
+// lines was never saved.
 StagedFile StageSubmissionLines(Context& ctx, const StatementKey& key, Money amountToDeposit);
 
 }  // namespace tarvi::presentation

@@ -7,9 +7,12 @@
 
 #include "common/Leftovers.h"
 #include "db/Recordset.h"
+#include "deeds/DeedAnnulment.h"
+#include "deeds/DeedHeader.h"
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -229,6 +232,101 @@ TEST_F(SubmissionFileTest, RefusalsNameRecordAndFieldAndChangeNothing) {
         for (std::size_t i = 0; i < after.size(); ++i)
             EXPECT_EQ(after[i].archivoChar, before[i].archivoChar) << c.what;
         EXPECT_EQ(t.db().transactionDepth(), 0) << c.what;
+    }
+}
+
+// A workstation switched off in the middle of a deed: "&Agregar" inserted the header and one line
+// of 400.00 was stored, the header never saved (no date, no payer). The file names the deed and
+// is not written, nothing changes, until the deed is completed.
+TEST_F(SubmissionFileTest, ADeedWhoseHeaderWasNeverSavedIsNamedAndStopsTheFile) {
+    data.fillStatement();
+    tdb.dialogs().nextFolder(out.path().toStdString());
+    ASSERT_EQ(run(), GenerationResult::Generated);
+    const auto before = data.archivo();
+    QFile::remove(filePath());
+    auto storedStatement = [&] {
+        db::Recordset rs(tdb.db(), "DECLARA", "IDECLARA");
+        EXPECT_TRUE(rs.seek("=", {db::Value{kMarch.agent}, db::Value{2024}, db::Value{3}, db::Value{0}}));
+        return db::DeclaraMap().read(rs);
+    };
+    const db::DeclaraRecord statementBefore = storedStatement();
+
+    const DeedKey killed{kMarch.agent, "A", 105, 2024, 0, 0};
+    ASSERT_EQ(deeds::PGRABACABECERA(tdb.ctx(), killed, 2024, 3, 0).outcome, db::RecordOutcome::Done);
+    db::PercabeRecord header = Deed("A", 105, 3, 0);
+    db::PerdetaRecord line = Operation(header, 1, 101);
+    line.pDetImpSel = Money::fromUnits(400);
+    Put(tdb.db(), db::PerdetaMap(), line);
+
+    tdb.dialogs().clear();
+    tdb.dialogs().nextFolder(out.path().toStdString());
+    EXPECT_EQ(run(), GenerationResult::Failed);
+    ASSERT_EQ(tdb.dialogs().shown().size(), 1u) << "stopped before the folder question";
+    const std::string said = tdb.dialogs().shown()[0].text;
+    EXPECT_EQ(said, "Tiene Escrituras con Operaciones que nunca fueron grabadas (sin fecha ni sujeto percibido):\n"
+                    "\n- A 105/2024\n\n"
+                    "No se genera el Archivo!. Complételas en \"Modifica Percepción\" o elimínelas, o espere a que "
+                    "terminen de grabarlas si se están cargando en otra estación de trabajo.");
+    EXPECT_EQ(tdb.dialogs().shown()[0].icon, BoxIcon::Warning);
+    EXPECT_TRUE(QDir(out.path()).isEmpty());
+    const auto after = data.archivo();
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < after.size(); ++i)
+        EXPECT_EQ(after[i].archivoChar, before[i].archivoChar);
+    const db::DeclaraRecord statementAfter = storedStatement();
+    EXPECT_EQ(statementAfter.decCantEsc, statementBefore.decCantEsc) << "the totals are not stored either";
+    EXPECT_EQ(statementAfter.decEscNroU, statementBefore.decEscNroU);
+    EXPECT_EQ(tdb.db().transactionDepth(), 0);
+
+    // Completed in "Modifica Percepción": the deed, its 400.00 and the totals are in the file.
+    const auto saved = deeds::PACTUALCABECERA(tdb.ctx(), killed, Date(2024, 3, 20), 0, "", 7, 0);
+    ASSERT_EQ(saved.outcome, db::RecordOutcome::Done);
+    tdb.dialogs().clear();
+    tdb.dialogs().nextFolder(out.path().toStdString());
+    ASSERT_EQ(run(), GenerationResult::Generated);
+    const std::vector<std::string> lines = SplitCrLf(ReadBytes(filePath()));
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(lines[0], "1|S-0123|2024|03|0|    190000|       112");
+    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                           [](const std::string& l) {
+                               return l.rfind("6|A|   105|2024|  0|20/03/24|     40000|   1||", 0) == 0 &&
+                                      l.substr(l.size() - 4) == "   7";
+                           }),
+              lines.end());
+}
+
+// Only a deed with stored lines and a header never saved stops the file: a header without lines
+// (its editor left without adding one), a deed saved without date or payer, and a deed annulled
+// before its save do not.
+TEST_F(SubmissionFileTest, OnlyANeverSavedDeedWithLinesStopsTheFile) {
+    struct Case {
+        const char* what;
+        std::function<void(TestDatabase&, const DeedKey&)> make;
+    };
+    const std::vector<Case> cases = {
+        {"header without lines", [](TestDatabase& t, const DeedKey& k) {
+             ASSERT_EQ(deeds::PGRABACABECERA(t.ctx(), k, 2024, 3, 0).outcome, db::RecordOutcome::Done);
+         }},
+        {"saved without date or payer", [](TestDatabase& t, const DeedKey& k) {
+             ASSERT_EQ(deeds::PGRABACABECERA(t.ctx(), k, 2024, 3, 0).outcome, db::RecordOutcome::Done);
+             Put(t.db(), db::PerdetaMap(), Operation(Deed("A", 105, 3, 0), 1, 101));
+             ASSERT_EQ(deeds::PACTUALCABECERA(t.ctx(), k, Date(), 0, "", 0, 0).outcome, db::RecordOutcome::Done);
+         }},
+        {"annulled before its save", [](TestDatabase& t, const DeedKey& k) {
+             ASSERT_EQ(deeds::PGRABACABECERA(t.ctx(), k, 2024, 3, 0).outcome, db::RecordOutcome::Done);
+             Put(t.db(), db::PerdetaMap(), Operation(Deed("A", 105, 3, 0), 1, 101));
+             ASSERT_EQ(deeds::PGRABAESCANULADA(t.ctx(), k, Date(), 2024, 3, 0, true), db::RecordOutcome::Done);
+         }},
+    };
+    for (const auto& c : cases) {
+        TestDatabase t;
+        PresentationData d(t);
+        d.fillStatement();
+        c.make(t, {kMarch.agent, "A", 105, 2024, 0, 0});
+        t.dialogs().clear();
+        t.dialogs().nextFolder(out.path().toStdString());
+        EXPECT_EQ(PGENERAARCHIVO(t.ctx(), kMarch, Money()), GenerationResult::Generated)
+            << c.what << ": " << ::testing::PrintToString(t.dialogs().texts());
     }
 }
 
