@@ -17,6 +17,10 @@ enum class GenerationResult {
 };
 
 // The statement key and the amount to deposit of the statements panel; none of them changes.
+// The run recomputes the statement's totals (and stores them) in the transaction that reads
+// its deeds, and writes the amount to deposit so recomputed; the amount passed stands only for
+// a statement without its row. A deed whose lines are stored and whose header was never saved
+// stops the run, named.
 GenerationResult PGENERAARCHIVO(Context& ctx, const StatementKey& key, Money amountToDeposit);
 
 }  // namespace tarvi::presentation

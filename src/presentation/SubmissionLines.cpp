@@ -14,34 +14,51 @@ namespace {
 
 constexpr int kMoneyWidth = 10;
 
+// N(w) of a count of ten-thousandths, rounded half up as the fixed rule rounds; nothing when its
+// digits and sign do not fit the width (the rule would keep the leftmost ones).
+std::optional<std::string> FixedText(Wide raw, int width) {
+    const Wide magnitude = raw < 0 ? -raw : raw;
+    const Wide rounded = (magnitude + Money::kScale / 2) / Money::kScale;
+    int chars = 1;
+    for (Wide r = rounded; r >= 10; r /= 10)
+        ++chars;
+    if (raw < 0 && rounded != 0)
+        ++chars;
+    if (chars > width)
+        return std::nullopt;
+    // At most eleven characters: the value fits in a money value.
+    return FormatFixed(Money::fromRaw(static_cast<std::int64_t>(raw)), width, 0);
+}
 
 // Fields in their order, "|" between them; every refused field is noted and the text is dropped.
 class LineWriter {
 public:
     LineWriter() { out_.text.reserve(160); }
 
-    // N(w): the shared fixed-width rule, overflow included.
-    LineWriter& n(std::int64_t value, int width) { return put(FormatFixed(value, width, 0)); }
-    LineWriter& n(Money value, int width) { return put(FormatFixed(value, width, 0)); }
+    // N(w): the shared fixed-width rule, refused rather than cut when the number is wider.
+    LineWriter& n(std::int64_t value, int width, const char* field) {
+        return fixed(static_cast<Wide>(value) * Money::kScale, width, field);
+    }
+    LineWriter& n(Money value, int width, const char* field) { return whole(value, 1, width, field); }
     // Amount: cents of the money value; Rate: thousandths of a per cent.
-    LineWriter& amount(Money value, const char* field) { return whole(value, 100, field); }
-    LineWriter& rate(Money value, const char* field) { return whole(value, 1000, field); }
-    // N(10) of value × factor, refused rather than cut when it does not fit (an amount whose
-    // arithmetic overflowed fits nowhere).
-    LineWriter& whole(Money value, int factor, const char* field) {
+    LineWriter& amount(Money value, const char* field) { return whole(value, 100, kMoneyWidth, field); }
+    LineWriter& rate(Money value, const char* field) { return whole(value, 1000, kMoneyWidth, field); }
+    // N(w) of value × factor (an amount whose arithmetic overflowed fits nowhere).
+    LineWriter& whole(Money value, int factor, int width, const char* field) {
         if (value.overflowed())
-            return refuse(field, FieldFault::TooWide);
-        const Wide scaled = static_cast<Wide>(value.raw()) * factor;
-        const Wide magnitude = scaled < 0 ? -scaled : scaled;
-        const Wide rounded = (magnitude + Money::kScale / 2) / Money::kScale;
-        int chars = 1;
-        for (Wide r = rounded; r >= 10; r /= 10)
-            ++chars;
-        if (scaled < 0 && rounded != 0)
-            ++chars;
-        if (chars > kMoneyWidth)
-            return refuse(field, FieldFault::TooWide);
-        return put(FormatFixed(Money::fromRaw(static_cast<std::int64_t>(scaled)), kMoneyWidth, 0));
+            return refuse(field, FieldFault::TooWide, 0, width);
+        return fixed(static_cast<Wide>(value.raw()) * factor, width, field);
+    }
+    LineWriter& fixed(Wide raw, int width, const char* field) {
+        if (std::optional<std::string> t = FixedText(raw, width))
+            return put(*t);
+        return refuse(field, FieldFault::TooWide, 0, width);
+    }
+    // Two characters: the second and third of N(3) of the month + 100 ("03").
+    LineWriter& month(int value, const char* field) {
+        if (std::optional<std::string> t = FixedText((Wide{value} + 100) * Money::kScale, 3))
+            return put(t->substr(1, 2));
+        return refuse(field, FieldFault::TooWide, 0, 2);
     }
     LineWriter& date(Date value) { return put(FormatDateText(value, "dd/mm/yy")); }
     LineWriter& text(const std::string& value, const char* field) {
@@ -66,8 +83,8 @@ private:
         out_.text += field;
         return *this;
     }
-    LineWriter& refuse(const char* field, FieldFault fault, char32_t character = 0) {
-        out_.refused.push_back({field, fault, character});
+    LineWriter& refuse(const char* field, FieldFault fault, char32_t character = 0, int width = 0) {
+        out_.refused.push_back({field, fault, character, width});
         return put({});
     }
 
@@ -82,7 +99,18 @@ std::string FieldInWords(std::string_view field) {
         {"MaeAgente", "el número"},
         {"Importe a depositar", "el importe a depositar"},
         {"SistemaVs", "la versión del sistema"},
+        {"DecAno", "el año"},
+        {"DecMes", "el mes"},
+        {"DecSec", "el número de rectificativa"},
         {"MaeNombre", "el nombre"},
+        {"MaeCuit", "el CUIT"},
+        {"MaeNroReg", "el número de registro"},
+        {"MaeDia", "el grupo de vencimiento"},
+        {"MaeRec", "el dígito de la inscripción en Ingresos Brutos"},
+        {"MaeReg", "el número de la inscripción en Ingresos Brutos"},
+        {"LocCod", "el código de localidad"},
+        {"MaePuerta", "el número de puerta"},
+        {"MaeTCuit", "el CUIT del titular o adscripto"},
         {"MaeTit_ads", "el carácter de titular o adscripto"},
         {"MaeLet", "las letras de la inscripción en Ingresos Brutos"},
         {"MaeCalle", "la calle"},
@@ -95,12 +123,35 @@ std::string FieldInWords(std::string_view field) {
         {"MaeTel", "el teléfono"},
         {"MaeMail", "el correo electrónico"},
         {"DecPagosAdelan", "los pagos adelantados"},
+        {"DecCantEsc", "la cantidad de escrituras"},
+        {"DecCantEscAnu", "la cantidad de escrituras anuladas"},
+        {"DecEscNroP", "el número de la primera escritura"},
+        {"DecEscNroU", "el número de la última escritura"},
+        {"DecConsEmitidas", "la cantidad de constancias emitidas"},
+        {"DecNroConsP", "el número de la primera constancia"},
+        {"DecNroConsU", "el número de la última constancia"},
+        {"DecCantPagosAdelan", "la cantidad de pagos adelantados"},
         {"DecTotalPercibido", "el total percibido"},
         {"DecMontoDepositar", "el importe a depositar más el monto a depositar"},
         {"PCabEsPro", "el protocolo"},
+        {"PCabEsNro", "el número"},
+        {"PCabEsAno", "el año"},
+        {"PCabEsBis", "el número de bis"},
+        {"PCabCantOper", "la cantidad de operaciones"},
+        {"PCabImpreso", "la marca de constancia impresa"},
+        {"PCabBoleta", "el número de boleta de pago anticipado"},
+        {"PCabBolNLiq", "el número de liquidación de la boleta"},
+        {"PCabBolALiq", "el año de liquidación de la boleta"},
+        {"PCabNroCons", "el número de constancia"},
+        {"PCabAnoCons", "el año de constancia"},
+        {"PCabPadNro", "el número de contribuyente"},
         {"PCabTotalSel", "el impuesto percibido"},
         {"PCabAnula", "la marca de anulada"},
         {"PadronNomCont", "el nombre"},
+        {"PadronNro", "el número"},
+        {"PadronTipo", "el tipo de identificación"},
+        {"PadronCuitCont", "el número de identificación"},
+        {"PadronPuertaCont", "el número de puerta"},
         {"PadronCalleCont", "la calle"},
         {"PadronPisoCont", "el piso"},
         {"PadronDptoCont", "el departamento"},
@@ -108,6 +159,21 @@ std::string FieldInWords(std::string_view field) {
         {"LocPos", "el código postal de la localidad"},
         {"LocDes", "el nombre de la localidad"},
         {"PDetAlic", "la alícuota"},
+        {"PDetOperaNro", "el código de operación"},
+        {"PDetTipo", "el tipo de operación"},
+        {"PDetSujeto", "el sujeto"},
+        {"PDetCantAno", "la cantidad de años"},
+        {"PDetMasDe", "la marca de más de"},
+        {"PDetTipExe", "el tipo de exención"},
+        {"PDetResNro", "el número de resolución"},
+        {"PDetResAno", "el año de resolución"},
+        {"PDetLiqNro", "el número de liquidación"},
+        {"PDetLiqAno", "el año de liquidación"},
+        {"PDetPlanNro", "el número de plan de pagos"},
+        {"PDetPlanAno", "el año del plan de pagos"},
+        {"PDetAnula", "la marca de anulada"},
+        {"PDetNoPerc", "el motivo de no percepción"},
+        {"PDetExCuil", "el CUIT del escribano de otra jurisdicción"},
         {"PDetProvin", "la marca de provincial"},
         {"PDetValFis", "la valuación fiscal"},
         {"PDetBImp", "la base imponible"},
@@ -120,7 +186,14 @@ std::string FieldInWords(std::string_view field) {
         {"PDetOperaDesc", "la descripción"},
         {"PDetOperaCalc", "el texto del cálculo"},
         {"PPadTotal", "el total"},
+        {"PPadNro", "el número"},
+        {"PPadOperaNro", "el código de operación"},
         {"PPadPadLet", "la letra"},
+        {"PPadLin", "el número de línea"},
+        {"PPadCert", "el número de certificado catastral"},
+        {"PPadPadReg", "el dígito de la partida"},
+        {"PPadPadPad", "el número de partida"},
+        {"PPadPadPH", "la unidad de propiedad horizontal"},
         {"PPadTInmue", "el tipo de inmueble"},
         {"PPadVIR", "la valuación de referencia"},
         {"PPadValFis", "la valuación fiscal"},
@@ -137,9 +210,9 @@ std::string FieldInWords(std::string_view field) {
 LineText HeaderLine(const StatementKey& key, Money amountToDeposit, Money version) {
     LineWriter w;
     w.text(key.agent, "MaeAgente")
-        .n(key.year, 4)
-        .raw(FormatFixed(std::int64_t{key.month} + 100, 3, 0).substr(1, 2))
-        .n(key.sequence, 1)
+        .n(key.year, 4, "DecAno")
+        .month(key.month, "DecMes")
+        .n(key.sequence, 1, "DecSec")
         .amount(amountToDeposit, "Importe a depositar")
         .amount(version, "SistemaVs");
     return w.done();
@@ -148,28 +221,28 @@ LineText HeaderLine(const StatementKey& key, Money amountToDeposit, Money versio
 LineText AgentLine(const AgentRow& a) {
     LineWriter w;
     w.text(a.maeNombre, "MaeNombre")
-        .n(a.maeCuit, 11)
+        .n(a.maeCuit, 11, "MaeCuit")
         .text(a.maeTitAds, "MaeTit_ads")
-        .n(a.maeNroReg, 3)
-        .n(a.maeDia, 2)
+        .n(a.maeNroReg, 3, "MaeNroReg")
+        .n(a.maeDia, 2, "MaeDia")
         .date(a.maeFecIni)
         .text(a.maeLet, "MaeLet")
-        .n(a.maeRec, 1)
-        .n(a.maeReg, 6);
+        .n(a.maeRec, 1, "MaeRec")
+        .n(a.maeReg, 6, "MaeReg");
     return w.done();
 }
 
 LineText AgentAddressLine(const AgentRow& a) {
     LineWriter w;
-    w.n(a.locCod, 2)
+    w.n(a.locCod, 2, "LocCod")
         .text(a.maeCalle, "MaeCalle")
-        .n(a.maePuerta, 5)
+        .n(a.maePuerta, 5, "MaePuerta")
         .text(a.maeDpto, "MaeDpto")
         .text(a.maeOfic, "MaeOfic")
         .text(a.maePiso, "MaePiso")
         .text(a.maeTipo, "MaeTipo")
         .text(a.maeTAgente, "MaeTAgente")
-        .n(a.maeTCuit, 11)
+        .n(a.maeTCuit, 11, "MaeTCuit")
         .text(a.maeTNom, "MaeTNom");
     return w.done();
 }
@@ -184,45 +257,46 @@ LineText StatementLine(const db::DeclaraRecord* d, Money amountToDeposit) {
     LineWriter w;
     if (!d) {
         // Nine zero counts in their widths and four empty fields.
-        w.n(0, 6).n(0, 4).n(0, 6).n(0, 6).n(0, 4).n(0, 4).n(0, 6).n(0, 6).n(0, 4);
+        for (const int width : {6, 4, 6, 6, 4, 4, 6, 6, 4})
+            w.raw(FormatFixed(std::int64_t{0}, width, 0));
         w.raw({}).raw({}).raw({}).raw({});
         return w.done();
     }
-    w.n(d->decCantEsc, 6)
-        .n(d->decCantEscAnu, 4)
-        .n(d->decEscNroP, 6)
-        .n(d->decEscNroU, 6)
-        .n(d->decConsEmitidas, 4)
-        .n(0, 4)
-        .n(d->decNroConsP, 6)
-        .n(d->decNroConsU > 0 ? d->decNroConsU : 0, 6)
-        .n(d->decCantPagosAdelan, 4)
+    w.n(d->decCantEsc, 6, "DecCantEsc")
+        .n(d->decCantEscAnu, 4, "DecCantEscAnu")
+        .n(d->decEscNroP, 6, "DecEscNroP")
+        .n(d->decEscNroU, 6, "DecEscNroU")
+        .n(d->decConsEmitidas, 4, "DecConsEmitidas")
+        .raw(FormatFixed(std::int64_t{0}, 4, 0))
+        .n(d->decNroConsP, 6, "DecNroConsP")
+        .n(d->decNroConsU > 0 ? d->decNroConsU : 0, 6, "DecNroConsU")
+        .n(d->decCantPagosAdelan, 4, "DecCantPagosAdelan")
         .amount(d->decPagosAdelan, "DecPagosAdelan")
         .date(d->decFecVenc)
         .amount(d->decTotalPercibido, "DecTotalPercibido")
-        .whole(amountToDeposit + d->decMontoDepositar, 1, "DecMontoDepositar");
+        .whole(amountToDeposit + d->decMontoDepositar, 1, kMoneyWidth, "DecMontoDepositar");
     return w.done();
 }
 
 LineText DeedLine(const db::PercabeRecord& c) {
     LineWriter w;
     w.text(c.pCabEsPro, "PCabEsPro")
-        .n(c.pCabEsNro, 6)
-        .n(c.pCabEsAno, 4)
-        .n(c.pCabEsBis, 3)
+        .n(c.pCabEsNro, 6, "PCabEsNro")
+        .n(c.pCabEsAno, 4, "PCabEsAno")
+        .n(c.pCabEsBis, 3, "PCabEsBis")
         .date(c.pCabFecha)
         .amount(c.pCabTotalSel, "PCabTotalSel")
-        .n(c.pCabCantOper, 4)
+        .n(c.pCabCantOper, 4, "PCabCantOper")
         .text(c.pCabAnula, "PCabAnula")
         .date(c.pCabFecGraba)
-        .n(c.pCabImpreso, 1)
-        .n(c.pCabBoleta, 6)
+        .n(c.pCabImpreso, 1, "PCabImpreso")
+        .n(c.pCabBoleta, 6, "PCabBoleta")
         .date(c.pCabBolFPago)
-        .n(c.pCabBolNLiq, 6)
-        .n(c.pCabBolALiq, 4)
-        .n(c.pCabNroCons, 6)
-        .n(c.pCabAnoCons, 4)
-        .n(c.pCabPadNro, 4);
+        .n(c.pCabBolNLiq, 6, "PCabBolNLiq")
+        .n(c.pCabBolALiq, 4, "PCabBolALiq")
+        .n(c.pCabNroCons, 6, "PCabNroCons")
+        .n(c.pCabAnoCons, 4, "PCabAnoCons")
+        .n(c.pCabPadNro, 4, "PCabPadNro");
     return w.done();
 }
 
@@ -230,12 +304,12 @@ LineText TaxpayerLine(const TaxpayerRow& p, const LocalityRow* locality) {
     static const LocalityRow none;
     const LocalityRow& l = locality ? *locality : none;
     LineWriter w;
-    w.n(p.padronNro, 4)
+    w.n(p.padronNro, 4, "PadronNro")
         .text(p.padronNomCont, "PadronNomCont")
-        .n(p.padronTipo, 1)
-        .n(p.padronCuitCont, 11)
+        .n(p.padronTipo, 1, "PadronTipo")
+        .n(p.padronCuitCont, 11, "PadronCuitCont")
         .text(p.padronCalleCont, "PadronCalleCont")
-        .n(p.padronPuertaCont, 5)
+        .n(p.padronPuertaCont, 5, "PadronPuertaCont")
         .text(p.padronPisoCont, "PadronPisoCont")
         .text(p.padronDptoCont, "PadronDptoCont")
         .text(p.padronOficCont, "PadronOficCont")
@@ -247,46 +321,46 @@ LineText TaxpayerLine(const TaxpayerRow& p, const LocalityRow* locality) {
 LineText OperationLine(const db::PerdetaRecord& d) {
     LineWriter w;
     w.text(d.pCabEsPro, "PCabEsPro")
-        .n(d.pCabEsNro, 6)
-        .n(d.pCabEsAno, 4)
-        .n(d.pCabEsBis, 3)
-        .n(d.pDetOperaNro, 4)
-        .n(d.pDetTipo, 1)
+        .n(d.pCabEsNro, 6, "PCabEsNro")
+        .n(d.pCabEsAno, 4, "PCabEsAno")
+        .n(d.pCabEsBis, 3, "PCabEsBis")
+        .n(d.pDetOperaNro, 4, "PDetOperaNro")
+        .n(d.pDetTipo, 1, "PDetTipo")
         .rate(d.pDetAlic, "PDetAlic")
-        .n(d.pDetSujeto, 1)
+        .n(d.pDetSujeto, 1, "PDetSujeto")
         .text(d.pDetProvin, "PDetProvin")
         .date(d.pDetFecInst)
         .date(d.pDetFecVen)
         .amount(d.pDetValFis, "PDetValFis")
-        .n(d.pDetCantAno, 3)
-        .n(d.pDetMasDe, 1)
+        .n(d.pDetCantAno, 3, "PDetCantAno")
+        .n(d.pDetMasDe, 1, "PDetMasDe")
         .amount(d.pDetBImp, "PDetBImp")
         .amount(d.pDetImpCalc, "PDetImpCalc")
-        .n(d.pDetTipExe, 1)
-        .n(d.pDetResNro, 6)
-        .n(d.pDetResAno, 4)
+        .n(d.pDetTipExe, 1, "PDetTipExe")
+        .n(d.pDetResNro, 6, "PDetResNro")
+        .n(d.pDetResAno, 4, "PDetResAno")
         .amount(d.pDetPorExe, "PDetPorExe")
-        .n(d.pDetLiqNro, 6)
-        .n(d.pDetLiqAno, 4)
-        .n(d.pDetPlanNro, 6)
-        .n(d.pDetPlanAno, 4)
+        .n(d.pDetLiqNro, 6, "PDetLiqNro")
+        .n(d.pDetLiqAno, 4, "PDetLiqAno")
+        .n(d.pDetPlanNro, 6, "PDetPlanNro")
+        .n(d.pDetPlanAno, 4, "PDetPlanAno")
         .amount(d.pDetImpDeu, "PDetImpDeu")
         .amount(d.pDetImpSel, "PDetImpSel")
-        .n(d.pDetAnula, 1)
+        .n(d.pDetAnula, 1, "PDetAnula")
         .text(d.pDetPercibe, "PDetPercibe")
-        .n(d.pDetNoPerc, 1)
+        .n(d.pDetNoPerc, 1, "PDetNoPerc")
         .trimmed(d.pDetObs, "PDetObs")
-        .n(d.pDetExCuil, 11);
+        .n(d.pDetExCuil, 11, "PDetExCuil");
     return w.done();
 }
 
 LineText OperationDescriptionLine(const db::PerdetaRecord& d) {
     LineWriter w;
     w.text(d.pCabEsPro, "PCabEsPro")
-        .n(d.pCabEsNro, 6)
-        .n(d.pCabEsAno, 4)
-        .n(d.pCabEsBis, 3)
-        .n(d.pDetOperaNro, 4)
+        .n(d.pCabEsNro, 6, "PCabEsNro")
+        .n(d.pCabEsAno, 4, "PCabEsAno")
+        .n(d.pCabEsBis, 3, "PCabEsBis")
+        .n(d.pDetOperaNro, 4, "PDetOperaNro")
         .trimmed(d.pDetOperaDesc, "PDetOperaDesc")
         .trimmed(d.pDetOperaCalc, "PDetOperaCalc");
     return w.done();
@@ -294,19 +368,19 @@ LineText OperationDescriptionLine(const db::PerdetaRecord& d) {
 
 LineText ParcelGroupLine(const db::PerpadronRecord& g) {
     LineWriter w;
-    w.n(g.pPadNro, 4).n(g.pPadOperaNro, 4).amount(g.pPadTotal, "PPadTotal");
+    w.n(g.pPadNro, 4, "PPadNro").n(g.pPadOperaNro, 4, "PPadOperaNro").amount(g.pPadTotal, "PPadTotal");
     return w.done();
 }
 
 LineText ParcelLine(const db::Perpadron1Record& p) {
     LineWriter w;
-    w.n(p.pPadLin, 4)
-        .n(p.pPadCert, 8)
+    w.n(p.pPadLin, 4, "PPadLin")
+        .n(p.pPadCert, 8, "PPadCert")
         .date(p.pPadFecReg)
         .text(p.pPadPadLet, "PPadPadLet")
-        .n(p.pPadPadReg, 1)
-        .n(p.pPadPadPad, 6)
-        .n(p.pPadPadPH, 3)
+        .n(p.pPadPadReg, 1, "PPadPadReg")
+        .n(p.pPadPadPad, 6, "PPadPadPad")
+        .n(p.pPadPadPH, 3, "PPadPadPH")
         .text(p.pPadTInmue, "PPadTInmue")
         .amount(p.pPadVir, "PPadVIR")
         .amount(p.pPadValFis, "PPadValFis")

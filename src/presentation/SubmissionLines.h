@@ -3,9 +3,9 @@
 // joined by "|", nothing quoted or escaped, numbers right-aligned in their widths.
 //
 // A field that cannot be written as the office reads it is refused instead of cut or mangled:
-// an amount wider than its ten characters, or a text holding "|", a line end, another control
-// character or a character outside windows-1252 (common/FileText.h). The line then names every
-// such field.
+// a number (an amount included) wider than its field, or a text holding "|", a line end,
+// another control character or a character outside windows-1252 (common/FileText.h). The line
+// then names every such field.
 #pragma once
 
 #include "common/Date.h"
@@ -69,7 +69,7 @@ struct LocalityRow {
 
 enum class FieldFault {
     None,
-    TooWide,       // a money field over its ten characters, sign included
+    TooWide,       // a number wider than its field, sign included
     BadCharacter,  // "|", CR, LF, another control character, or none of windows-1252
 };
 
@@ -77,6 +77,7 @@ struct FieldRefusal {
     std::string field;       // the field's name in its row (PadronNomCont, "Importe a depositar")
     FieldFault fault = FieldFault::None;
     char32_t character = 0;  // BadCharacter: the first character the file cannot carry
+    int width = 0;           // TooWide: the field's width in characters
 };
 
 struct LineText {

@@ -9,7 +9,9 @@
 #include "db/ReadFault.h"
 #include "db/Recordset.h"
 #include "db/StatementRecords.h"
+#include "deeds/HeaderState.h"
 #include "presentation/SubmissionLines.h"
+#include "statements/StatementTotals.h"
 
 #include <algorithm>
 #include <optional>
@@ -65,12 +67,15 @@ TaxpayerRow readTaxpayer(const Recordset& rs) {
     return p;
 }
 
-std::string deedName(const std::string& protocol, int number, int year, int bis) {
-    std::string s = "la escritura " + Trim(protocol) + " " + std::to_string(number) + "/" + std::to_string(year);
-    if (bis != 0)
-        s += " bis " + std::to_string(bis);
+// "A 105/2024", "A 105/2024 bis 1"
+std::string deedNumber(const db::PercabeRecord& deed) {
+    std::string s = Trim(deed.pCabEsPro) + " " + std::to_string(deed.pCabEsNro) + "/" + std::to_string(deed.pCabEsAno);
+    if (deed.pCabEsBis != 0)
+        s += " bis " + std::to_string(deed.pCabEsBis);
     return s;
 }
+
+std::string deedName(const db::PercabeRecord& deed) { return "la escritura " + deedNumber(deed); }
 
 // "x de y", with "de el" said "del".
 std::string Of(const std::string& what, const std::string& owner) {
@@ -100,7 +105,7 @@ public:
     // Empties ARCHIVO, inserts the lines, reads them back; false on a failure of the file.
     bool stage(std::vector<db::ArchivoRecord>& readBack);
     const std::string& message() const { return message_; }
-    bool refused() const { return !refusals_.empty(); }
+    bool refused() const { return !refusals_.empty() || !neverSaved_.empty(); }
 
 private:
     // Stages the line, or notes each of its refused fields under the record's name; `record`
@@ -122,6 +127,7 @@ private:
     bool unread(const std::string& what, const std::string& fault) {
         message_ = "No se generó el archivo: no se pudo leer " + what + ". " + fault;
         refusals_.clear();  // a failure, not a refusal: the list could not be completed
+        neverSaved_.clear();
         return false;
     }
     bool unread(const std::string& what, const Recordset& rs) { return unread(what, db::FirstReadFault({&rs})); }
@@ -130,20 +136,32 @@ private:
         return false;
     }
     std::string refusalMessage() const;
+    std::string neverSavedMessage() const;
 
     Context& ctx_;
     const StatementKey& key_;
-    Money amount_;
+    Money amount_;  // the statement's own once its totals are recomputed
+    const db::PercabeRecord* deed_ = nullptr;  // the deed whose lines are being built
     std::vector<db::ArchivoRecord> lines_;
     std::string message_;
     std::vector<std::string> refusals_;  // each refused field of the run, once, in the file's order
     std::set<std::string> listed_;
+    std::vector<std::string> neverSaved_;  // deeds with stored lines whose header was never saved
 };
+
+// "no cabe en los 6 caracteres de su campo"
+std::string TooWideInWords(int width) {
+    if (width == 1)
+        return "no cabe en el único carácter de su campo";
+    return "no cabe en los " + std::to_string(width) + " caracteres de su campo";
+}
 
 void Stager::refuse(const LineText& line, const std::string& record) {
     for (const FieldRefusal& r : line.refused) {
-        std::string what = Of(FieldInWords(r.field), record);
-        what += r.fault == FieldFault::TooWide ? ": no cabe en los 10 caracteres de su campo"
+        // The deed's own key repeated on its operation lines is the deed's, said once.
+        const bool deedKey = deed_ && r.field.rfind("PCabEs", 0) == 0;
+        std::string what = Of(FieldInWords(r.field), deedKey ? deedName(*deed_) : record);
+        what += r.fault == FieldFault::TooWide ? ": " + TooWideInWords(r.width)
                                                : ": tiene " + CharacterInWords(r.character);
         if (listed_.insert(what).second)  // a deed's parcels repeat after each operation
             refusals_.push_back(std::move(what));
@@ -169,13 +187,29 @@ std::string Stager::refusalMessage() const {
     if (refusals_.size() > kListedRefusals)
         m += "\n... y " + std::to_string(refusals_.size() - kListedRefusals) + " más.";
     m += "\n\nEl archivo no admite \"|\", saltos de línea, otros caracteres de control ni caracteres fuera de "
-         "windows-1252, ni importes de más de 10 caracteres. Corríjalos y genere el archivo otra vez.";
+         "windows-1252, ni números más anchos que su campo. Corríjalos y genere el archivo otra vez.";
+    return m;
+}
+
+// Said as the unpaid slips are said at "Genera DDJJ".
+std::string Stager::neverSavedMessage() const {
+    std::string m = "Tiene Escrituras con Operaciones que nunca fueron grabadas (sin fecha ni sujeto percibido):\n";
+    for (std::size_t i = 0; i < neverSaved_.size() && i < kListedRefusals; ++i)
+        m += "\n- " + neverSaved_[i];
+    if (neverSaved_.size() > kListedRefusals)
+        m += "\n... y " + std::to_string(neverSaved_.size() - kListedRefusals) + " más.";
+    m += "\n\nNo se genera el Archivo!. Complételas en \"Modifica Percepción\" o elimínelas, o espere a que "
+         "terminen de grabarlas si se están cargando en otra estación de trabajo.";
     return m;
 }
 
 bool Stager::build() {
     if (!buildLines())
         return false;
+    if (!neverSaved_.empty()) {
+        message_ = neverSavedMessage();
+        return false;
+    }
     if (refused()) {
         message_ = refusalMessage();
         return false;
@@ -190,8 +224,6 @@ bool Stager::buildLines() {
     const SystemVersion version = ReadSystemVersion(ctx_.db);
     if (!version.readError.empty())
         return unread("la versión del sistema", version.readError);
-    const auto statementNamed = [&] { return statementName; };
-    add(1, HeaderLine(key_, amount_, version.version), statementNamed);
 
     AgentRow agent;  // empty and zero without a MAESTRO row
     {
@@ -201,11 +233,15 @@ bool Stager::buildLines() {
         if (db::ReadFailedOn(maestro))
             return unread(Of("los datos", agentName), maestro);
     }
-    const auto agentNamed = [&] { return agentName; };
-    add(2, AgentLine(agent), agentNamed);
-    add(3, AgentAddressLine(agent), agentNamed);
-    add(4, AgentContactLine(agent), agentNamed);
 
+    // The totals as the deeds stand now, in the transaction that reads the deeds for their lines:
+    // no other workstation's save falls between them. Stored too, so that the printed form and
+    // the statements panel tell what the file tells.
+    if (const db::RecordOutcome totals = statements::PACTUALDECLARA(ctx_, key_);
+        totals != db::RecordOutcome::Done && totals != db::RecordOutcome::NotFound) {
+        message_ = "No se generó el archivo: no se pudieron recalcular los totales de " + statementName + ".";
+        return false;
+    }
     std::optional<db::DeclaraRecord> statement;
     {
         Recordset declara(ctx_.db, "DECLARA", "IDECLARA");
@@ -214,6 +250,17 @@ bool Stager::buildLines() {
         if (db::ReadFailedOn(declara))
             return unread(statementName, declara);
     }
+    // The amount to deposit is the statement's own as just recomputed, not the one the panel was
+    // opened with; only a statement without its row keeps the amount passed.
+    if (statement)
+        amount_ = statement->decMontoDepositar;
+
+    const auto statementNamed = [&] { return statementName; };
+    add(1, HeaderLine(key_, amount_, version.version), statementNamed);
+    const auto agentNamed = [&] { return agentName; };
+    add(2, AgentLine(agent), agentNamed);
+    add(3, AgentAddressLine(agent), agentNamed);
+    add(4, AgentContactLine(agent), agentNamed);
     add(5, StatementLine(statement ? &*statement : nullptr, amount_), statementNamed);
 
     Recordset percabe(ctx_.db, "PERCABE", "IPERCABE1");
@@ -232,9 +279,14 @@ bool Stager::buildLines() {
             return false;
         }
     const std::vector<Value> statementKey{Value{key_.agent}, Int(key_.year), Int(key_.month), Int(key_.sequence)};
-    for (percabe.seek("=", statementKey); !percabe.eof() && percabe.keyMatches(statementKey); percabe.moveNext())
-        if (!addDeed(db::PercabeMap().read(percabe), padron, localidad, perdeta, perpadron, perpadron1))
+    for (percabe.seek("=", statementKey); !percabe.eof() && percabe.keyMatches(statementKey); percabe.moveNext()) {
+        const db::PercabeRecord deed = db::PercabeMap().read(percabe);
+        deed_ = &deed;
+        const bool added = addDeed(deed, padron, localidad, perdeta, perpadron, perpadron1);
+        deed_ = nullptr;
+        if (!added)
             return false;
+    }
     if (db::ReadFailedOn(percabe))
         return unread(Of("las escrituras", statementName), percabe);
     return true;
@@ -242,7 +294,7 @@ bool Stager::buildLines() {
 
 bool Stager::addDeed(const db::PercabeRecord& deed, Recordset& padron, Recordset& localidad, Recordset& perdeta,
                      Recordset& perpadron, Recordset& perpadron1) {
-    const auto name = [&] { return deedName(deed.pCabEsPro, deed.pCabEsNro, deed.pCabEsAno, deed.pCabEsBis); };
+    const auto name = [&] { return deedName(deed); };
     add(6, DeedLine(deed), name);
 
     if (padron.seek("=", {Int(deed.pCabPadNro)})) {
@@ -264,6 +316,8 @@ bool Stager::addDeed(const db::PercabeRecord& deed, Recordset& padron, Recordset
         operations.push_back(db::PerdetaMap().read(perdeta));
     if (db::ReadFailedOn(perdeta))
         return unread(Of("las operaciones", name()), perdeta);
+    if (!operations.empty() && deeds::NeverSaved(deed))
+        neverSaved_.push_back(deedNumber(deed));
     if (operations.empty())
         return true;  // a deed without operations writes none of its parcels
 

@@ -16,7 +16,7 @@ namespace tarvi::presentation {
 struct StagedFile {
     enum class Status {
         Staged,   // ARCHIVO holds the run's lines; `lines` are those rows in their order
-        Refused,  // a field cannot be written; ARCHIVO is as it was
+        Refused,  // a field cannot be written, or a deed was never saved; ARCHIVO is as it was
         Failed,   // the data file failed or stayed busy; ARCHIVO is as it was
     };
     Status status = Status::Failed;
@@ -24,10 +24,12 @@ struct StagedFile {
     std::string message;  // for a person, when not staged
 };
 
-// Builds the lines in the file's order (1 to 5; per deed 6, 7 when the taxpayer is stored, per
-// operation its 8 followed by every parcel group of the deed with its parcels, then one 9 per
-// operation), empties ARCHIVO whatever it holds, stages them, reads them back in IARCHIVO order
-// and commits. Nothing is written when a field is refused.
+// Recomputes and stores the statement's totals, builds the lines in the file's order (1 to 5;
+// per deed 6, 7 when the taxpayer is stored, per operation its 8 followed by every parcel group
+// of the deed with its parcels, then one 9 per operation), empties ARCHIVO whatever it holds,
+// stages them, reads them back in IARCHIVO order and commits: one state of the file in every
+// line. Nothing is written (the totals neither) when a field is refused or a deed with stored
+// lines was never saved.
 StagedFile StageSubmissionLines(Context& ctx, const StatementKey& key, Money amountToDeposit);
 
 }  // namespace tarvi::presentation

@@ -62,8 +62,12 @@ void WriteBeforeTheUpgrade(TestDatabase& t) {
            "PCABESBIS, PCABESSEC)");
     t.db().invalidateSchema();
     Put(t.db(), db::DeclaraMap(), Statement(kMarch));
-    for (const DeedKey& d : {kA58, kA59})
-        Put(t.db(), db::PercabeMap(), Deed(d, kMarch));
+    for (const DeedKey& d : {kA58, kA59}) {
+        db::PercabeRecord saved = Deed(d, kMarch);  // saved deeds: dated when recorded
+        saved.pCabFecha = Date(2024, 3, 5);
+        saved.pCabFecGraba = Date(2024, 3, 5);
+        Put(t.db(), db::PercabeMap(), saved);
+    }
     Put(t.db(), db::PerdetaMap(), Line(kA58, 1, 2));
     Put(t.db(), db::PerdetaMap(), Line(kA58, 2, 135));
     Put(t.db(), db::PerdetaMap(), Line(kA59, 1, 2));

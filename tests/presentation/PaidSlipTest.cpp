@@ -92,7 +92,8 @@ TEST_F(PaidSlipTest, TheFilesStatementLineCarriesWhatWasPaid) {
     EXPECT_EQ(fields[9], "   1") << "one advance payment";
     EXPECT_EQ(fields[10], "    150000") << "1 500.00 paid in advance, in cents";
     EXPECT_EQ(fields[12], "5000150000") << "the total perceived, in cents";
-    EXPECT_EQ(fields[13], "  50000000") << "the added line to deposit";
+    // The amount to deposit the run recomputed, passed and stored, whatever the call passed.
+    EXPECT_EQ(fields[13], " 100000000") << "the added line to deposit, twice";
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // WGENERAR, the presentation panel, driven through its buttons and menu commands.
 #include "SubmissionFixture.h"
+#include "deeds/DeedHeader.h"
 #include "presentation/ui/PresentationEntries.h"
 #include "presentation/ui/WGENERAR.h"
 #include "shell/AppEnv.h"
 #include "shell/Entries.h"
 #include "shell/Frame.h"
+#include "statements/StatementTotals.h"
 #include "support/UnreadableTables.h"
 
 #include <QApplication>
@@ -81,6 +83,78 @@ protected:
     std::vector<StatementKey> printed;
     std::function<void()> duringPrint;
 };
+
+// The fields of a file line after its type.
+std::vector<std::string> Fields(const std::string& line) {
+    std::vector<std::string> fields;
+    for (std::size_t from = line.find('|') + 1, bar;; from = bar + 1) {
+        bar = line.find('|', from);
+        fields.push_back(line.substr(from, bar == std::string::npos ? bar : bar - from));
+        if (bar == std::string::npos)
+            return fields;
+    }
+}
+
+// "Genera DDJJ" recomputed 1 500.00 and opened the panel; another workstation then adds a line of
+// 500.00 to deed A 1 and saves the deed; "Genera Archivo". Every line of the file tells the
+// state after that save: the header's amount to deposit and the statement's totals are what its
+// deed and operation lines add up to, and the statement row stored says the same.
+TEST_F(PresentationPanelTest, ALineSavedElsewhereWhileThePanelIsOpenIsInEveryLineOfTheFile) {
+    data.fillStatement();
+    ASSERT_EQ(statements::PACTUALDECLARA(tdb.ctx(), kMarch), db::RecordOutcome::Done);
+    Money amount = Money::fromUnits(1500);  // what the statements panel passes
+
+    auto other = tdb.openSecond();
+    ScriptedDialogs otherDialogs;
+    NullStatus otherStatus;
+    Context otherCtx{*other, otherDialogs, otherStatus};
+    OpenPanel(kMarch, amount, [&](WGENERAR& f) {
+        db::PerdetaRecord added = Operation(data.deed1, 3, 103);
+        added.pDetImpSel = Money::fromUnits(500);
+        Put(*other, db::PerdetaMap(), added);
+        const DeedKey deed{data.deed1.maeAgente, data.deed1.pCabEsPro, data.deed1.pCabEsNro, data.deed1.pCabEsAno, 0, 0};
+        EXPECT_EQ(deeds::PACTUALCABECERA(otherCtx, deed, data.deed1.pCabFecha, 0, "", 7, 0).outcome,
+                  db::RecordOutcome::Done);
+        tdb.dialogs().nextFolder(out.path().toStdString());
+        Button(f, "Btn_refresh4")->click();
+    });
+    ASSERT_EQ(tdb.dialogs().texts(), std::vector<std::string>{"Generado"});
+
+    const std::vector<std::string> lines = SplitCrLf(ReadBytes(out.filePath(QStringLiteral("S-0123_2024030.dat"))));
+    ASSERT_GE(lines.size(), 5u);
+    const std::vector<std::string> header = Fields(lines[0]);
+    const std::vector<std::string> statement = Fields(lines[4]);
+    ASSERT_EQ(header.size(), 6u);
+    ASSERT_EQ(statement.size(), 13u);
+    long deeds = 0;
+    long long deedsPerceived = 0, operationsPerceived = 0;  // cents, of what is in force
+    bool addedListed = false;
+    for (const std::string& line : lines) {
+        const std::vector<std::string> f = Fields(line);
+        if (line.rfind("6|", 0) == 0) {
+            ++deeds;
+            if (f[7] != "S")
+                deedsPerceived += std::stoll(f[5]);
+        } else if (line.rfind("8|", 0) == 0) {
+            if (std::stoi(f[26]) == 0)
+                operationsPerceived += std::stoll(f[25]);
+            addedListed = addedListed || std::stoi(f[4]) == 103;
+        }
+    }
+    EXPECT_TRUE(addedListed) << "the operation of the other workstation";
+    EXPECT_EQ(operationsPerceived, 200000);
+    EXPECT_EQ(deedsPerceived, 200000);
+    EXPECT_EQ(std::stoll(header[4]), 200000) << "the amount to deposit: " << lines[0];
+    EXPECT_EQ(std::stol(statement[0]), deeds) << lines[4];
+    EXPECT_EQ(std::stoll(statement[11]), deedsPerceived) << "the total perceived: " << lines[4];
+    EXPECT_EQ(std::stoll(statement[12]), 4000) << "deposit passed and stored, in whole units: " << lines[4];
+
+    // The printed form and the statements panel read the same state from the statement row.
+    db::Recordset rs(tdb.db(), "DECLARA", "IDECLARA");
+    ASSERT_TRUE(rs.seek("=", {db::Value{kMarch.agent}, db::Value{2024}, db::Value{3}, db::Value{0}}));
+    EXPECT_EQ(rs.money("DecTotalPercibido"), Money::fromUnits(2000));
+    EXPECT_EQ(rs.money("DecMontoDepositar"), Money::fromUnits(2000));
+}
 
 TEST_F(PresentationPanelTest, PrintThenFileForTheSameStatement) {
     data.fillStatement();

@@ -7,9 +7,12 @@
 
 #include "common/Leftovers.h"
 #include "db/Recordset.h"
+#include "deeds/DeedAnnulment.h"
+#include "deeds/DeedHeader.h"
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -173,8 +176,38 @@ TEST_F(SubmissionFileTest, RefusalsNameRecordAndFieldAndChangeNothing) {
           "- la descripción de la operación 1 (código 200) de la escritura B 3/2024: tiene el carácter \"|\"\n\n"}},
         {"agent with a slash", [](TestDatabase&) {}, {"S/0123", 2024, 3, 0}, {"S/0123", "nombre del archivo"}},
         {"amount to deposit whose sum overflows",
-         [](TestDatabase& t) { t.exec("UPDATE DECLARA SET DecMontoDepositar = 9223372036854775807"); }, kMarch,
-         {"el importe a depositar", "declaración 2024/03-0", "10 caracteres"}, Money::fromUnits(1)},
+         // 2^62 ten-thousandths to deposit, passed and stored: their sum overflows.
+         [](TestDatabase& t) { t.exec("UPDATE PERCABE SET PCabTotalSel = 4611686018427387904 WHERE PCabEsNro = 1"); },
+         kMarch, {"el importe a depositar", "declaración 2024/03-0", "10 caracteres"}, Money::fromUnits(1)},
+        {"legacy negative agent CUIT", [](TestDatabase& t) { t.exec("UPDATE MAESTRO SET MaeCuit = -201234567890000"); },
+         kMarch, {"- el CUIT del agente S-0123: no cabe en los 11 caracteres de su campo"}},
+        {"deed number of seven digits, said once for the deed and its operation",
+         [](TestDatabase& t) {
+             t.exec("UPDATE PERCABE SET PCabEsNro = 1234567 WHERE PCabEsNro = 3");
+             t.exec("UPDATE PERDETA SET PCabEsNro = 1234567 WHERE PCabEsNro = 3");
+         },
+         kMarch,
+         {"estos datos no pueden ir en él tal como están grabados.\n\n"
+          "- el número de la última escritura de la declaración 2024/03-0 del agente S-0123: no cabe en los 6 "
+          "caracteres de su campo\n"
+          "- el número de la escritura B 1234567/2024: no cabe en los 6 caracteres de su campo\n\n",
+          "números más anchos que su campo"}},
+        {"certificate number, on the deed and as the statement's first and last",
+         [](TestDatabase& t) { t.exec("UPDATE PERCABE SET PCabNroCons = 1000000 WHERE PCabEsNro = 1"); }, kMarch,
+         {"- el número de la primera constancia de la declaración 2024/03-0 del agente S-0123: no cabe en los 6",
+          "- el número de la última constancia de la declaración 2024/03-0",
+          "- el número de constancia de la escritura A 1/2024: no cabe en los 6"}},
+        {"negative taxpayer identification",
+         [](TestDatabase& t) { t.exec("UPDATE PADRON SET PadronCuitCont = -201234567860000 WHERE PadronNro = 7"); },
+         kMarch, {"- el número de identificación del contribuyente Nro 7 de la escritura A 1/2024: no cabe en los 11"}},
+        {"one-digit field",
+         [](TestDatabase& t) { t.exec("UPDATE PERDETA SET PDetTipo = 12 WHERE PCabEsNro = 1 AND PDetNro = 2"); }, kMarch,
+         {"- el tipo de operación de la operación 2 (código 102) de la escritura A 1/2024: no cabe en el único "
+          "carácter de su campo"}},
+        {"parcel PH of four digits",
+         [](TestDatabase& t) { t.exec("UPDATE PERPADRON1 SET PPadPadPH = 1234 WHERE PPadLin = 2"); }, kMarch,
+         {"- la unidad de propiedad horizontal de la partida 2 del grupo de partidas 1 de la escritura A 1/2024: "
+          "no cabe en los 3 caracteres de su campo"}},
     };
     for (const auto& c : cases) {
         TestDatabase t;
@@ -199,6 +232,101 @@ TEST_F(SubmissionFileTest, RefusalsNameRecordAndFieldAndChangeNothing) {
         for (std::size_t i = 0; i < after.size(); ++i)
             EXPECT_EQ(after[i].archivoChar, before[i].archivoChar) << c.what;
         EXPECT_EQ(t.db().transactionDepth(), 0) << c.what;
+    }
+}
+
+// A workstation switched off in the middle of a deed: "&Agregar" inserted the header and one line
+// of 400.00 was stored, the header never saved (no date, no payer). The file names the deed and
+// is not written, nothing changes, until the deed is completed.
+TEST_F(SubmissionFileTest, ADeedWhoseHeaderWasNeverSavedIsNamedAndStopsTheFile) {
+    data.fillStatement();
+    tdb.dialogs().nextFolder(out.path().toStdString());
+    ASSERT_EQ(run(), GenerationResult::Generated);
+    const auto before = data.archivo();
+    QFile::remove(filePath());
+    auto storedStatement = [&] {
+        db::Recordset rs(tdb.db(), "DECLARA", "IDECLARA");
+        EXPECT_TRUE(rs.seek("=", {db::Value{kMarch.agent}, db::Value{2024}, db::Value{3}, db::Value{0}}));
+        return db::DeclaraMap().read(rs);
+    };
+    const db::DeclaraRecord statementBefore = storedStatement();
+
+    const DeedKey killed{kMarch.agent, "A", 105, 2024, 0, 0};
+    ASSERT_EQ(deeds::PGRABACABECERA(tdb.ctx(), killed, 2024, 3, 0).outcome, db::RecordOutcome::Done);
+    db::PercabeRecord header = Deed("A", 105, 3, 0);
+    db::PerdetaRecord line = Operation(header, 1, 101);
+    line.pDetImpSel = Money::fromUnits(400);
+    Put(tdb.db(), db::PerdetaMap(), line);
+
+    tdb.dialogs().clear();
+    tdb.dialogs().nextFolder(out.path().toStdString());
+    EXPECT_EQ(run(), GenerationResult::Failed);
+    ASSERT_EQ(tdb.dialogs().shown().size(), 1u) << "stopped before the folder question";
+    const std::string said = tdb.dialogs().shown()[0].text;
+    EXPECT_EQ(said, "Tiene Escrituras con Operaciones que nunca fueron grabadas (sin fecha ni sujeto percibido):\n"
+                    "\n- A 105/2024\n\n"
+                    "No se genera el Archivo!. Complételas en \"Modifica Percepción\" o elimínelas, o espere a que "
+                    "terminen de grabarlas si se están cargando en otra estación de trabajo.");
+    EXPECT_EQ(tdb.dialogs().shown()[0].icon, BoxIcon::Warning);
+    EXPECT_TRUE(QDir(out.path()).isEmpty());
+    const auto after = data.archivo();
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < after.size(); ++i)
+        EXPECT_EQ(after[i].archivoChar, before[i].archivoChar);
+    const db::DeclaraRecord statementAfter = storedStatement();
+    EXPECT_EQ(statementAfter.decCantEsc, statementBefore.decCantEsc) << "the totals are not stored either";
+    EXPECT_EQ(statementAfter.decEscNroU, statementBefore.decEscNroU);
+    EXPECT_EQ(tdb.db().transactionDepth(), 0);
+
+    // Completed in "Modifica Percepción": the deed, its 400.00 and the totals are in the file.
+    const auto saved = deeds::PACTUALCABECERA(tdb.ctx(), killed, Date(2024, 3, 20), 0, "", 7, 0);
+    ASSERT_EQ(saved.outcome, db::RecordOutcome::Done);
+    tdb.dialogs().clear();
+    tdb.dialogs().nextFolder(out.path().toStdString());
+    ASSERT_EQ(run(), GenerationResult::Generated);
+    const std::vector<std::string> lines = SplitCrLf(ReadBytes(filePath()));
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(lines[0], "1|S-0123|2024|03|0|    190000|       112");
+    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                           [](const std::string& l) {
+                               return l.rfind("6|A|   105|2024|  0|20/03/24|     40000|   1||", 0) == 0 &&
+                                      l.substr(l.size() - 4) == "   7";
+                           }),
+              lines.end());
+}
+
+// Only a deed with stored lines and a header never saved stops the file: a header without lines
+// (its editor left without adding one), a deed saved without date or payer, and a deed annulled
+// before its save do not.
+TEST_F(SubmissionFileTest, OnlyANeverSavedDeedWithLinesStopsTheFile) {
+    struct Case {
+        const char* what;
+        std::function<void(TestDatabase&, const DeedKey&)> make;
+    };
+    const std::vector<Case> cases = {
+        {"header without lines", [](TestDatabase& t, const DeedKey& k) {
+             ASSERT_EQ(deeds::PGRABACABECERA(t.ctx(), k, 2024, 3, 0).outcome, db::RecordOutcome::Done);
+         }},
+        {"saved without date or payer", [](TestDatabase& t, const DeedKey& k) {
+             ASSERT_EQ(deeds::PGRABACABECERA(t.ctx(), k, 2024, 3, 0).outcome, db::RecordOutcome::Done);
+             Put(t.db(), db::PerdetaMap(), Operation(Deed("A", 105, 3, 0), 1, 101));
+             ASSERT_EQ(deeds::PACTUALCABECERA(t.ctx(), k, Date(), 0, "", 0, 0).outcome, db::RecordOutcome::Done);
+         }},
+        {"annulled before its save", [](TestDatabase& t, const DeedKey& k) {
+             ASSERT_EQ(deeds::PGRABACABECERA(t.ctx(), k, 2024, 3, 0).outcome, db::RecordOutcome::Done);
+             Put(t.db(), db::PerdetaMap(), Operation(Deed("A", 105, 3, 0), 1, 101));
+             ASSERT_EQ(deeds::PGRABAESCANULADA(t.ctx(), k, Date(), 2024, 3, 0, true), db::RecordOutcome::Done);
+         }},
+    };
+    for (const auto& c : cases) {
+        TestDatabase t;
+        PresentationData d(t);
+        d.fillStatement();
+        c.make(t, {kMarch.agent, "A", 105, 2024, 0, 0});
+        t.dialogs().clear();
+        t.dialogs().nextFolder(out.path().toStdString());
+        EXPECT_EQ(PGENERAARCHIVO(t.ctx(), kMarch, Money()), GenerationResult::Generated)
+            << c.what << ": " << ::testing::PrintToString(t.dialogs().texts());
     }
 }
 

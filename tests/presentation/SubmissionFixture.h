@@ -1,8 +1,8 @@
 // A small statement of agent S-0123 for March 2024 in a fresh data file, and the means to read
 // back ARCHIVO and the written file.
 //
-//   deed A 1   taxpayer 7 (with locality), operations 1 and 2, group 1 (parcels 0, 1, 2) and
-//              group 2 (parcel 1)
+//   deed A 1   taxpayer 7 (with locality), operations 1 (1 500.00 perceived) and 2, group 1
+//              (parcels 0, 1, 2) and group 2 (parcel 1)
 //   deed A 2   annulled, taxpayer 0, no operations, one group with a parcel
 //   deed B 3   taxpayer 99 (not stored), one annulled operation
 //   deed A 9   of April: not part of the statement
@@ -103,9 +103,13 @@ public:
         d.decCantEsc = 3;
         Put(db, db::DeclaraMap(), d);
 
+        // The statement deposits the 1 500.00 of deed 1, the amount the tests pass as the panel does.
         deed1 = Deed("A", 1, 3, 7);
+        deed1.pCabTotalSel = Money::fromUnits(1500);
         Put(db, db::PercabeMap(), deed1);
-        Put(db, db::PerdetaMap(), Operation(deed1, 1, 101));
+        auto perceived = Operation(deed1, 1, 101);
+        perceived.pDetImpSel = Money::fromUnits(1500);
+        Put(db, db::PerdetaMap(), perceived);
         Put(db, db::PerdetaMap(), Operation(deed1, 2, 102));
         // Group 2 stored first: the file still gives group 1 first.
         const auto g2 = Group(deed1, 2, 102);

@@ -37,7 +37,7 @@ AgentRow Agent() {
     a.maeLet = "A";
     a.maeRec = 1;
     a.maeReg = 123456;
-    a.locCod = 123;  // three digits in N(2)
+    a.locCod = 12;
     a.maeCalle = "SAN MARTIN";
     a.maePuerta = 1234;
     a.maeDpto = "B";
@@ -80,7 +80,7 @@ db::Perpadron1Record Parcel() {
     p.pPadPadLet = "A";
     p.pPadPadReg = 1;
     p.pPadPadPad = 123456;
-    p.pPadPadPH = 1234;  // four digits in N(3): the leftmost three
+    p.pPadPadPH = 123;
     p.pPadTInmue = "U";
     p.pPadPrecCon = Pesos(50000);
     p.pPadParteInd = Pesos(100);
@@ -97,7 +97,7 @@ TEST(SubmissionLines, HeaderAndAgentLines) {
         {"agent: trailing blanks kept", [] { return AgentLine(Agent()); },
          "PEREZ JUAN  |20123456789|T| 12| 5|01/01/00|A|1|123456"},
         {"agent without MAESTRO", [] { return AgentLine({}); }, "|          0||  0| 0|||0|     0"},
-        {"address: LocCod cut by the fixed rule, empty last field", [] { return AgentAddressLine(Agent()); },
+        {"address: empty last field", [] { return AgentAddressLine(Agent()); },
          "12|SAN MARTIN| 1234|B||3|A|S-0999|          0|"},
         {"address without MAESTRO", [] { return AgentAddressLine({}); }, " 0||    0||||||          0|"},
         {"contact", [] { return AgentContactLine(Agent()); }, "4555-1234|"},
@@ -166,7 +166,7 @@ TEST(SubmissionLines, OperationAndParcelLines) {
     g.pPadOperaNro = 101;
     g.pPadTotal = M(123450);  // 12.345
     db::Perpadron1Record ph = Parcel();
-    ph.pPadPadPH = 1235;
+    ph.pPadPadPH = 124;
     ph.pPadFecReg = Date(2024, 2, 29);
     Check({
         {"operation: Trimmed observation, largest amount that fits",
@@ -188,10 +188,104 @@ TEST(SubmissionLines, OperationAndParcelLines) {
         {"description with calculation", [&] { return OperationDescriptionLine(rounded); },
          "A|   123|2024|  1| 101|COMPRAVENTA|BASE X 2"},
         {"parcel group: amount rounded half up", [&] { return ParcelGroupLine(g); }, "   1| 101|      1235"},
-        {"parcel: PH cut to its leftmost three", [] { return ParcelLine(Parcel()); },
+        {"parcel", [] { return ParcelLine(Parcel()); },
          "   1|12345678||A|1|123456|123|U|         0|         0|   5000000|     10000|   5000000"},
-        {"parcel: PH rounded at the last digit kept", [&] { return ParcelLine(ph); },
+        {"parcel with its certificate date", [&] { return ParcelLine(ph); },
          "   1|12345678|29/02/24|A|1|123456|124|U|         0|         0|   5000000|     10000|   5000000"},
+    });
+}
+
+// A number wider than its field, sign included, is refused and named with the width, never cut
+// to its leftmost characters; the widest number that fits is written.
+TEST(SubmissionLines, NumbersWiderThanTheirFieldAreRefused) {
+    struct Case {
+        const char* what;
+        std::function<LineText()> build;
+        const char* field;
+        int width;
+    };
+    auto agent = [](auto change) {
+        AgentRow a = Agent();
+        change(a);
+        return a;
+    };
+    auto deed = [](auto change) {
+        db::PercabeRecord c;
+        c.pCabEsPro = "A";
+        c.pCabEsNro = 105;
+        c.pCabEsAno = 2024;
+        change(c);
+        return c;
+    };
+    auto op = [](auto change) {
+        db::PerdetaRecord d = Operation();
+        change(d);
+        return d;
+    };
+    auto parcel = [](auto change) {
+        db::Perpadron1Record p = Parcel();
+        change(p);
+        return p;
+    };
+    const std::vector<Case> cases = {
+        {"legacy negative agent CUIT", [&] { return AgentLine(agent([](auto& a) { a.maeCuit = Pesos(-20123456789); })); },
+         "MaeCuit", 11},
+        {"CUIT that rounds up to twelve digits",
+         [&] { return AgentLine(agent([](auto& a) { a.maeCuit = M(999'999'999'995'000); })); }, "MaeCuit", 11},
+        {"negative counterpart CUIT",
+         [&] { return AgentAddressLine(agent([](auto& a) { a.maeTCuit = Pesos(-27111222333); })); }, "MaeTCuit", 11},
+        {"locality code of three digits", [&] { return AgentAddressLine(agent([](auto& a) { a.locCod = 123; })); },
+         "LocCod", 2},
+        {"deed number of seven digits", [&] { return DeedLine(deed([](auto& c) { c.pCabEsNro = 1234567; })); },
+         "PCabEsNro", 6},
+        {"the same number on an operation line",
+         [&] { return OperationLine(op([](auto& d) { d.pCabEsNro = 1234567; })); }, "PCabEsNro", 6},
+        {"the same number on a description line",
+         [&] { return OperationDescriptionLine(op([](auto& d) { d.pCabEsNro = 1234567; })); }, "PCabEsNro", 6},
+        {"certificate number", [&] { return DeedLine(deed([](auto& c) { c.pCabNroCons = 1000000; })); },
+         "PCabNroCons", 6},
+        {"a sign in a one-character field", [&] { return DeedLine(deed([](auto& c) { c.pCabImpreso = -1; })); },
+         "PCabImpreso", 1},
+        {"rectification 10", [] { return HeaderLine({"S", 2024, 3, 10}, Money(), Money()); }, "DecSec", 1},
+        {"month beyond two digits", [] { return HeaderLine({"S", 2024, 900, 0}, Money(), Money()); }, "DecMes", 2},
+        {"statement count", [] {
+             db::DeclaraRecord d;
+             d.decCantEscAnu = 12345;
+             return StatementLine(&d, Money());
+         }, "DecCantEscAnu", 4},
+        {"negative taxpayer identification",
+         [] { return TaxpayerLine({7, "GOMEZ", 1, Pesos(-27111222333), "", 0, "", "", "", 0}, nullptr); },
+         "PadronCuitCont", 11},
+        {"other jurisdiction's notary CUIT",
+         [&] { return OperationLine(op([](auto& d) { d.pDetExCuil = -20304050607; })); }, "PDetExCuil", 11},
+        {"parcel PH of four digits", [&] { return ParcelLine(parcel([](auto& p) { p.pPadPadPH = 1234; })); },
+         "PPadPadPH", 3},
+        {"parcel PH rounded", [&] { return ParcelLine(parcel([](auto& p) { p.pPadPadPH = 1235; })); }, "PPadPadPH", 3},
+        {"group number", [] {
+             db::PerpadronRecord g;
+             g.pPadNro = 10000;
+             return ParcelGroupLine(g);
+         }, "PPadNro", 4},
+    };
+    for (const auto& c : cases) {
+        const LineText line = c.build();
+        ASSERT_EQ(line.refused.size(), 1u) << c.what;
+        EXPECT_EQ(line.refused[0].fault, FieldFault::TooWide) << c.what;
+        EXPECT_EQ(line.refused[0].field, c.field) << c.what;
+        EXPECT_EQ(line.refused[0].width, c.width) << c.what;
+        EXPECT_TRUE(line.text.empty()) << c.what;
+    }
+    Check({
+        {"widest CUIT", [&] { return AgentLine(agent([](auto& a) { a.maeCuit = Pesos(99999999999); })); },
+         "PEREZ JUAN  |99999999999|T| 12| 5|01/01/00|A|1|123456"},
+        {"widest deed number, a negative total in its width",
+         [&] {
+             return DeedLine(deed([](auto& c) {
+                 c.pCabEsNro = 999999;
+                 c.pCabNroCons = -99999;
+             }));
+         },
+         "A|999999|2024|  0||         0|   0|||0|     0||     0|   0|-99999|   0|   0"},
     });
 }
 
