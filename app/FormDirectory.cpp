@@ -26,7 +26,11 @@ namespace {
 
 const std::map<std::string, Opener>& Directory() {
     static const std::map<std::string, Opener> directory = {
-        {"PINICIO", [] { PINICIO(AppContext()); }},
+        {"PINICIO", [] {
+             Context& ctx = AppContext();
+             if (const UpgradeOutcome done = PINICIO(ctx); !done.ok())
+                 ctx.dialogs.message(UpgradeFailureText(ctx.db.path(), done), BoxIcon::Warning);
+         }},
         {"UTARVI", [] { UTARVI::GXObjDsp(); }},
         {"WACERCA", [] { WACERCA::GXObjDsp(); }},
         {"WGXABOUT", [] { WGXABOUT::GXObjDsp(); }},

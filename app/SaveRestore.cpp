@@ -79,13 +79,10 @@ void PSALVABASE(Context& ctx, int mode, const SaveRestoreHooks& hooks) {
         return;
     }
     file = Trim(file);
-    // The file in use is listed among the copies; it is never one (the copy would wait on its
-    // own locks and end as if another workstation held them).
-    if (SameFile(file, ctx.db.path())) {
-        dialogs.message("No se pudieron restaurar los datos: el archivo elegido (" + file +
-                            ") es el archivo de datos en uso, no una copia de respaldo. Elija la copia hecha con "
-                            "\"Salvar Datos del Sistema\" (" + kBackupFileName + "). No se modificó nada.",
-                        BoxIcon::Warning);
+    // The file in use is listed among the copies; it is never one, and is refused before the
+    // folder question.
+    if (const db::BackupOutcome same = db::CheckNotTheDataFile(file, ctx.db.path()); !same.ok()) {
+        dialogs.message("No se pudieron restaurar los datos: " + same.reason, BoxIcon::Warning);
         return;
     }
     if (!dialogs.chooseFolder("Seleccione Carpeta del Sistema", SystemFolder(ctx.db.path()), folder)) {

@@ -3,10 +3,11 @@
 // the open file into the chosen folder as "GX_DATABKP.MDB". Restore refuses a backup that is
 // not a whole data file of the program, copies it into "GX_DATA.MDB" of the chosen folder (the
 // open file in place, under its locks) and asks the program to end. The data file in use
-// chosen as the copy is refused at once, and so is a restore while another running program has
-// the target file open (db/DataFileUse.h).
+// chosen as the copy is refused at once (db::CheckNotTheDataFile), and so is a restore while
+// another running program has the target file open (db/DataFileUse.h).
 #pragma once
 
+#include "db/Backup.h"
 #include "db/Context.h"
 
 #include <functional>
@@ -14,7 +15,7 @@
 
 namespace tarvi {
 
-inline constexpr const char* kBackupFileName = "GX_DATABKP.MDB";
+using db::kBackupFileName;
 
 struct SaveRestoreHooks {
     // Closes the program's connection after a completed restore.

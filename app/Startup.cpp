@@ -65,29 +65,33 @@ void EndProgram(bool waitForPreviews) {
     WhenNoReportPreviewOpen([] { QApplication::exit(0); });
 }
 
-// While the start waits for the data file another workstation is writing, a small window says
-// so (the engine waits between tries; the window paints in between).
+// While the start waits for the data file another workstation is writing or restoring, a small
+// window says so (the start waits between tries; the window paints in between).
 class WaitingForDataFile {
 public:
-    void operator()() {
+    void operator()(db::FileWait wait) {
+        const QString text = QString::fromStdString(db::WaitingText(wait));
         if (!box_) {
-            box_ = std::make_unique<QLabel>(QString::fromUtf8(
-                "Otra estación de trabajo está grabando en el archivo de datos.\n"
-                "El aplicativo espera a que termine para iniciar."));
+            box_ = std::make_unique<QLabel>(text);
             box_->setObjectName(QStringLiteral("EsperaArchivoDatos"));
             box_->setWindowTitle(QString::fromUtf8(kAppTitle));
             box_->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
             box_->setMargin(24);
+            box_->show();
+        }
+        if (box_->text() != text || !placed_) {
+            box_->setText(text);
             box_->setFixedSize(box_->sizeHint());
             if (const QScreen* screen = QGuiApplication::primaryScreen())
                 box_->move(screen->availableGeometry().center() - box_->rect().center());
-            box_->show();
+            placed_ = true;
         }
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
 
 private:
     std::unique_ptr<QLabel> box_;
+    bool placed_ = false;
 };
 
 }  // namespace
@@ -162,6 +166,8 @@ int RunProgram(int argc, char** argv) {
         g_program = nullptr;
         return 1;
     }
+    if (!opened.unmarked.empty())
+        static_cast<Dialogs&>(*program.dialogs).message(opened.unmarked, BoxIcon::Warning);
     program.db = std::move(opened.db);
     // A procedure waiting on a record another workstation holds keeps the windows alive.
     program.db->setEventPump([] { QCoreApplication::processEvents(); });

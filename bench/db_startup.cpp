@@ -6,6 +6,7 @@
 #include "support/Ratio.h"
 
 #define SQLITE_HAS_CODEC 1  // declares sqlite3_key
+#include <stdexcept>
 #include <sqlcipher/sqlite3.h>
 
 #include <QTemporaryDir>
@@ -24,7 +25,8 @@ struct Fixture {
         ScriptedDialogs dialogs;
         NullStatus status;
         Context ctx{*r.db, dialogs, status};
-        PINICIO(ctx);
+        if (!PINICIO(ctx).ok())
+            throw std::runtime_error("bench upgrade");
         db::Database& d = *r.db;
         d.exec("BEGIN");
         d.exec(R"SQL(
@@ -66,7 +68,8 @@ void BM_OpenAndUpgrade(benchmark::State& state) {
             ScriptedDialogs dialogs;
             NullStatus status;
             Context ctx{*r.db, dialogs, status};
-            PINICIO(ctx);
+            if (!PINICIO(ctx).ok())
+                throw std::runtime_error("bench upgrade");
             benchmark::DoNotOptimize(ReadSystemVersion(*r.db));
             opened = true;
         });

@@ -12,6 +12,7 @@
 #include "support/Ratio.h"
 #include "support/RawSql.h"
 
+#include <stdexcept>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
@@ -41,7 +42,8 @@ struct DataFile {
         db = std::move(opened.db);
         db::CreateShippedSchema(*db);
         Context ctx{*db, dialogs, status};
-        PINICIO(ctx);
+        if (!PINICIO(ctx).ok())
+            throw std::runtime_error("bench upgrade");
         db->invalidateSchema();
         db->exec("BEGIN");
         std::vector<std::vector<db::Value>> none;

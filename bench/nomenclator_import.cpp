@@ -7,6 +7,7 @@
 #include "nomenclator/NomenclatorImport.h"
 #include "support/Ratio.h"
 
+#include <stdexcept>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlcipher/sqlite3.h>
@@ -32,7 +33,8 @@ struct Fixture {
     Fixture() {
         database = db::OpenDataFile(folder).db;
         ctx = std::make_unique<Context>(Context{*database, dialogs, status});
-        PINICIO(*ctx);
+        if (!PINICIO(*ctx).ok())
+            throw std::runtime_error("bench upgrade");
         std::ofstream out(file, std::ios::binary);
         for (int code = 1; code <= kLines; ++code) {
             out << code << "|CONCEPTO DE LA OPERACION " << code << "|DESCRIPCION LARGA DE LA OPERACION NUMERO " << code

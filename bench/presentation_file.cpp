@@ -47,7 +47,8 @@ struct Bench {
             throw std::runtime_error("data file");
         db = std::move(r.db);
         ctx = std::make_unique<Context>(Context{*db, dialogs, status});
-        PINICIO(*ctx);
+        if (!PINICIO(*ctx).ok())
+            throw std::runtime_error("bench upgrade");
         fill();
     }
 

@@ -54,7 +54,8 @@ struct File {
             throw std::runtime_error("bench data file");
         db = std::move(r.db);
         ctx = std::make_unique<Context>(Context{*db, dialogs, status});
-        PINICIO(*ctx);
+        if (!PINICIO(*ctx).ok())
+            throw std::runtime_error("bench upgrade");
         db->invalidateSchema();
         fill();
     }

@@ -39,7 +39,8 @@ struct BenchFile {
         ctx = std::make_unique<Context>(Context{*db, dialogs, status});
         if (today != EmptyDate)
             ctx->today = [today] { return today; };
-        PINICIO(*ctx);
+        if (!PINICIO(*ctx).ok())
+            throw std::runtime_error("bench upgrade");
         db->invalidateSchema();
     }
     void exec(const std::string& sql) {

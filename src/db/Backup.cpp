@@ -5,7 +5,11 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <array>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -30,6 +34,17 @@ std::string InUseText(const std::string& file) {
 }
 
 BackupOutcome outcome(BackupResult r, std::string reason = {}) { return BackupOutcome{r, std::move(reason)}; }
+
+// The system's reason a file could not be read, in the words of the program.
+std::string SystemReason(int error) {
+    switch (error) {
+    case EACCES:
+    case EPERM: return "no tiene permiso para leerla";
+    case ENOENT: return "no existe";
+    case EIO: return "error de lectura del disco";
+    default: return std::strerror(error);
+    }
+}
 
 // The copy waits by its own clock: the engine's busy handler would add its timeout to every try.
 class NoBusyWait {
@@ -95,6 +110,15 @@ BackupOutcome SaveBackup(Database& source, const std::string& destination, int m
     return result;
 }
 
+BackupOutcome CheckNotTheDataFile(const std::string& copy, const std::string& dataFile) {
+    std::error_code ec;
+    if (!fs::equivalent(copy, dataFile, ec))
+        return outcome(BackupResult::Done);
+    return outcome(BackupResult::Refused, "el archivo elegido (" + copy + ") es el mismo archivo de datos " + dataFile +
+                                              ", no una copia de respaldo. Elija la copia hecha con \"Salvar Datos del "
+                                              "Sistema\" (" + kBackupFileName + "). No se modificó nada.");
+}
+
 BackupOutcome CheckBackup(const std::string& path, const std::string& key) {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec))
@@ -102,9 +126,16 @@ BackupOutcome CheckBackup(const std::string& path, const std::string& key) {
     // The engine would take an empty file for a new database.
     if (fs::file_size(path, ec) == 0)
         return outcome(BackupResult::Refused, "la copia " + path + " está vacía");
-    auto opened = Database::open(path, key, false);
+    // A copy that cannot be read is said as such, not as a wrong key.
+    if (const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK); fd >= 0)
+        ::close(fd);
+    else
+        return outcome(BackupResult::Refused, "no se puede leer la copia " + path + ": " + SystemReason(errno));
+    auto opened = Database::openForReading(path, key);
     if (!opened.db)
-        return outcome(BackupResult::Refused, "la copia " + path + " no se abre con la clave del sistema");
+        return outcome(BackupResult::Refused, opened.status == Database::OpenStatus::WrongKeyOrNotDatabase
+                                                  ? "la copia " + path + " no se abre con la clave del sistema"
+                                                  : "no se puede leer la copia " + path);
     std::vector<std::vector<Value>> rows;
     if (!opened.db->query("PRAGMA integrity_check", {}, rows) || rows.empty() || rows[0].empty() ||
         !std::holds_alternative<std::string>(rows[0][0]) || std::get<std::string>(rows[0][0]) != "ok")
@@ -121,30 +152,26 @@ BackupOutcome CheckBackup(const std::string& path, const std::string& key) {
 }
 
 BackupOutcome RestoreBackup(Database& target, const std::string& backup, const std::string& key, int maxWaitMs) {
-    // A file copied onto itself would only wait on its own locks until the wait ran out.
-    std::error_code ec;
-    if (fs::equivalent(backup, target.path(), ec))
-        return outcome(BackupResult::Refused, "la copia elegida es el mismo archivo de datos " + target.path() +
-                                                  " que se quiere restaurar; elija una copia de respaldo");
+    if (BackupOutcome same = CheckNotTheDataFile(backup, target.path()); !same.ok())
+        return same;
     if (BackupOutcome checked = CheckBackup(backup, key); !checked.ok())
         return checked;
-    auto opened = Database::open(backup, key, false);
+    auto opened = Database::openForReading(backup, key);
     if (!opened.db)
-        return outcome(BackupResult::Refused, opened.message);
+        return outcome(BackupResult::Refused, "no se puede leer la copia " + backup);
     if (target.transactionDepth() > 0)
         return outcome(BackupResult::Failed, "hay una transacción abierta en el archivo de datos");
-    // The program's own mark is made exclusive in one step, which keeps it shared when refused;
-    // a file this program does not hold gets a mark for the copy alone.
-    std::unique_ptr<DataFileUse> ownUse;
+    // The program's own mark is made exclusive in one step, which keeps it shared when refused.
+    // A connection without one gets one to keep: closing its descriptor now would drop the
+    // connection's own locks on the file.
+    const bool programMark = target.use() != nullptr;
+    if (!programMark)
+        target.holdUse(std::make_unique<DataFileUse>(target.path()));
     DataFileUse* use = target.use();
-    if (!use) {
-        ownUse = std::make_unique<DataFileUse>(target.path());
-        use = ownUse.get();
-    }
     if (!use->takeExclusive()) {
         if (use->refusedByAnother())
             return outcome(BackupResult::InUse, InUseText(target.path()));
-        LogEngineError("marcar en uso " + DataFileUse::lockFileFor(target.path()), use->failure());
+        LogEngineError("marcar en uso", use->failure());
         return outcome(BackupResult::Failed,
                        "no se pudo comprobar que ninguna otra estación de trabajo tenga abierto el archivo de datos " +
                            target.path() + ". No se modificó nada.");
@@ -157,8 +184,10 @@ BackupOutcome RestoreBackup(Database& target, const std::string& backup, const s
         result = CopyPages(target.handle(), opened.db->handle(), maxWaitMs, target);
     }
     target.invalidateSchema();
-    if (!ownUse)
+    if (programMark)
         (void)use->takeShared();
+    else
+        use->letGo();
     return result;
 }
 

@@ -28,8 +28,17 @@ struct [[nodiscard]] BackupOutcome {
 // A source busy beyond `maxWaitMs` gives Locked.
 BackupOutcome SaveBackup(Database& source, const std::string& destination, int maxWaitMs);
 
-// Whether `path` can be restored: it opens with `key`, passes the integrity check, holds every
-// table of the program and a version row. Refused with the reason otherwise.
+// The name of the copy "Salvar Datos del Sistema" makes in the chosen folder.
+inline constexpr const char* kBackupFileName = "GX_DATABKP.MDB";
+
+// Refused when the chosen copy is the data file `dataFile` itself, by whatever path: a file
+// copied onto itself would only wait on its own locks.
+BackupOutcome CheckNotTheDataFile(const std::string& copy, const std::string& dataFile);
+
+// Whether `path` can be restored: it can be read (a copy on read-only media or of another user
+// is only read), it opens with `key`, passes the integrity check, holds every table of the
+// program and a version row. Refused with the reason otherwise (a copy that cannot be read:
+// the system's reason).
 BackupOutcome CheckBackup(const std::string& path, const std::string& key);
 
 // Copies a checked backup into `target` (normally the program's open data file), through the
@@ -37,9 +46,10 @@ BackupOutcome CheckBackup(const std::string& path, const std::string& key);
 // the old file until it ends and the restored one after it. A file held busy beyond
 // `maxWaitMs` gives Locked and leaves it unchanged. The backup is checked first (Refused; so is
 // a backup that is the target file itself, at once). The copy is made only under the exclusive
-// use lock of the target (taken on the target's own mark when it holds one, which goes back to
-// shared afterwards): while another running program has the file open it is not replaced under
-// that program's eyes, and the answer is InUse at once.
+// mark of the target (DataFileUse.h): the target's own mark when it holds one, which goes back
+// to shared afterwards, else a mark the target keeps from then on (it may not be let go of
+// before the connection closes). While another running program has the file open it is not
+// changed under that program's eyes, and the answer is InUse at once.
 BackupOutcome RestoreBackup(Database& target, const std::string& backup, const std::string& key, int maxWaitMs);
 
 }  // namespace tarvi::db

@@ -158,50 +158,85 @@ DataFileResult openAsItIs(const std::string& dataPath, const std::string& key,
 // only while it copies, and ends that program at once after).
 constexpr auto kRestoreWait = std::chrono::seconds(60);
 
-// The run's mark on the file, taken before the file is opened or made: a restore under way is
-// waited for, so the start opens the restored file, never one being replaced. A lock file that
-// cannot be made or locked (a folder that takes no writes is refused later with its own
-// message) leaves the run without the mark; it is said on standard error.
-std::unique_ptr<DataFileUse> TakeUse(const fs::path& file, const std::function<void()>& waitNotice, bool& waitedOut) {
+std::string RestoringRefusal(const fs::path& file) {
+    return "Otra estación de trabajo está restaurando el archivo de datos " + file.string() +
+           ". Inicie el aplicativo nuevamente en unos momentos.";
+}
+
+// The run's mark on the file: a restore under way is waited for, so the start opens the
+// restored file, never one being copied into. A mark that cannot be taken at all (the file
+// cannot be locked) leaves the run without it, and the person is told once.
+std::unique_ptr<DataFileUse> TakeUse(const fs::path& file, const WaitNotice& waitNotice, bool& waitedOut) {
     waitedOut = false;
     auto use = std::make_unique<DataFileUse>(file.string());
     const auto deadline = std::chrono::steady_clock::now() + kRestoreWait;
     while (!use->takeShared()) {
         if (!use->refusedByAnother()) {
-            LogEngineError("marcar en uso " + DataFileUse::lockFileFor(file.string()), use->failure());
-            return nullptr;
+            LogEngineError("marcar en uso", use->failure());
+            break;
         }
         if (std::chrono::steady_clock::now() >= deadline) {
             waitedOut = true;
             return nullptr;
         }
         if (waitNotice)
-            waitNotice();
+            waitNotice(FileWait::Restoring);
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return use;
 }
 
+std::string UnmarkedText(const fs::path& file, const std::string& why) {
+    return "No se pudo marcar el archivo de datos " + file.string() + " como abierto por este aplicativo (" + why +
+           "). Mientras el aplicativo siga abierto, no restaure datos del sistema desde otra estación de trabajo: "
+           "la restauración no vería que este aplicativo lo usa.";
+}
+
 }  // namespace
 
+std::string WaitingText(FileWait wait) {
+    if (wait == FileWait::Restoring)
+        return "Otra estación de trabajo está restaurando el archivo de datos.\n"
+               "El aplicativo espera a que termine para iniciar.";
+    return "Otra estación de trabajo está grabando en el archivo de datos.\n"
+           "El aplicativo espera a que termine para iniciar.";
+}
+
 DataFileResult OpenDataFile(const std::string& dataPath, const std::string& key, const Date& today,
-                            const std::function<void()>& waitNotice) {
+                            const WaitNotice& waitNotice, std::chrono::milliseconds upgradeWait) {
     const fs::path folder = dataPath.empty() ? fs::path(".") : fs::path(dataPath);
+    const fs::path file = folder / kDataFileName;
+    std::function<void()> writing;
+    if (waitNotice)
+        writing = [waitNotice] { waitNotice(FileWait::Writing); };
+    // Declared before the file's connection, so it is closed after it (DataFileUse.h).
     std::unique_ptr<DataFileUse> use;
+    bool waitedOut = false;
     std::error_code ec;
-    if (fs::is_directory(folder, ec)) {
-        bool waitedOut = false;
-        use = TakeUse(folder / kDataFileName, waitNotice, waitedOut);
+    if (fs::exists(file, ec)) {
+        use = TakeUse(file, waitNotice, waitedOut);
         if (waitedOut)
-            return failure("Otra estación de trabajo está restaurando el archivo de datos " +
-                           (folder / kDataFileName).string() + ". Inicie el aplicativo nuevamente en unos momentos.");
+            return failure(RestoringRefusal(file));
     }
-    DataFileResult r = openAsItIs(dataPath, key, waitNotice);
-    if (r.db) {
-        r.db->holdUse(std::move(use));
-        PINICIO(*r.db, today);
-        r.db->setWaitNotice({});
+    DataFileResult r = openAsItIs(dataPath, key, writing);
+    if (!r.db)
+        return r;
+    if (!use) {
+        // Made by this start: marked once it has its name.
+        use = TakeUse(file, waitNotice, waitedOut);
+        if (waitedOut)
+            return failure(RestoringRefusal(file));
     }
+    if (use->hold() != DataFileUse::Hold::Shared)
+        r.unmarked = UnmarkedText(file, use->failure());
+    r.db->holdUse(std::move(use));
+    const int busyMs = r.db->busyTimeout();
+    r.db->setBusyTimeout(static_cast<int>(upgradeWait.count()));
+    const UpgradeOutcome upgraded = PINICIO(*r.db, today);
+    r.db->setBusyTimeout(busyMs);
+    r.db->setWaitNotice({});
+    if (!upgraded.ok())
+        return failure(UpgradeFailureText(r.db->path(), upgraded));
     return r;
 }
 

@@ -4,6 +4,7 @@
 #include "common/Date.h"
 #include "db/Database.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,7 +17,16 @@ struct DataFileResult {
     std::unique_ptr<Database> db;  // null when the file could not be opened
     bool created = false;          // a new file was made (with the shipped shape)
     std::string message;           // Spanish text for a person when db is null; names the file
+    // Spanish text for a person when the file opened but this run could not mark it in use
+    // (DataFileUse.h): said once, as the run goes on without the mark.
+    std::string unmarked;
 };
+
+// What a start waits for: another workstation's write, or its restore of the file.
+enum class FileWait { Writing, Restoring };
+// What the start says on screen while it waits (the words its refusal uses when the wait ends).
+std::string WaitingText(FileWait wait);
+using WaitNotice = std::function<void(FileWait)>;
 
 // Opens DataPath + "GX_DATA.MDB" with the password setting as the key and brings it to the
 // current schema (PINICIO, its version row dated `today`), so every holder of an open file sees
@@ -25,10 +35,16 @@ struct DataFileResult {
 // name. A folder that is missing or not writable, a file that is read-only, empty, damaged,
 // plain SQLite or encrypted with another key: db is null and message says why; nothing is
 // touched. `waitNotice` is called between the tries while the start waits for a file another
-// workstation holds (the program says on screen that it is waiting); it is no longer called once
-// this returns. The open file holds the run's mark (DataFileUse.h, Database::use()), taken
-// before the file is opened: a restore under way elsewhere is waited for the same way.
+// workstation holds (the program says on screen that it is waiting, and for what); it is no
+// longer called once this returns. The open file holds the run's mark (DataFileUse.h,
+// Database::use()), taken before the file is opened when it exists: a restore under way
+// elsewhere is waited for, at most a minute.
+// The upgrade of an older file waits for a file another workstation holds, all its steps
+// together at most `upgradeWait`; an upgrade that still cannot complete refuses the file (db is
+// null, message names the step).
+inline constexpr std::chrono::milliseconds kUpgradeWait{60000};
 DataFileResult OpenDataFile(const std::string& dataPath, const std::string& key = DatabasePassword(),
-                            const Date& today = Date::today(), const std::function<void()>& waitNotice = {});
+                            const Date& today = Date::today(), const WaitNotice& waitNotice = {},
+                            std::chrono::milliseconds upgradeWait = kUpgradeWait);
 
 }  // namespace tarvi::db

@@ -1,21 +1,44 @@
-// The lock is an open-file-description record lock: owned by the open lock file rather than by
+// The lock is an open-file-description record lock: owned by the open descriptor rather than by
 // the process, so it follows the descriptor (two in one process conflict like two programs),
-// and unlike flock(2) a change between shared and exclusive is one step that keeps the old
-// lock when it is refused.
+// the engine's own unlocking of the whole file (a classic lock call) leaves it alone, and a
+// change between shared and exclusive is one step that keeps the old lock when it is refused.
 #include "db/DataFileUse.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tarvi::db {
 
-DataFileUse::DataFileUse(const std::string& dataFile) {
-    const std::string path = lockFileFor(dataFile);
-    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd_ < 0)
-        failure_ = path + ": " + std::strerror(errno);
+namespace {
+
+// The engine locks the bytes from 0x40000000 to 0x400001FF of every database file (the page
+// that holds them never holds data). Record locks are advisory, so a lock on a byte past them
+// keeps no read or write of the file from happening; it is well clear of them, and under 2 GiB
+// so that a file system with 32-bit lock offsets takes it too.
+constexpr off_t kMarkByte = 0x50000000;
+
+}  // namespace
+
+DataFileUse::DataFileUse(const std::string& dataFile) : file_(dataFile) {
+    // Not blocking: a name that is no regular file (a pipe) must not stop the start here.
+    constexpr int kFlags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    fd_ = ::open(dataFile.c_str(), O_RDWR | kFlags);
+    writable_ = fd_ >= 0;
+    if (fd_ < 0 && (errno == EACCES || errno == EROFS || errno == EPERM || errno == EISDIR))
+        fd_ = ::open(dataFile.c_str(), O_RDONLY | kFlags);
+    if (fd_ < 0) {
+        failure_ = dataFile + ": " + std::strerror(errno);
+        return;
+    }
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
+        failure_ = dataFile + ": no es un archivo";
+        ::close(fd_);
+        fd_ = -1;
+    }
 }
 
 DataFileUse::~DataFileUse() {
@@ -23,27 +46,31 @@ DataFileUse::~DataFileUse() {
         ::close(fd_);
 }
 
-std::string DataFileUse::lockFileFor(const std::string& dataFile) { return dataFile + ".lock"; }
-
 bool DataFileUse::takeShared() { return take(F_RDLCK, Hold::Shared); }
 
 bool DataFileUse::takeExclusive() { return take(F_WRLCK, Hold::Exclusive); }
+
+void DataFileUse::letGo() { (void)take(F_UNLCK, Hold::None); }
 
 bool DataFileUse::take(short type, Hold hold) {
     byAnother_ = false;
     if (fd_ < 0)
         return false;
+    if (type == F_WRLCK && !writable_) {
+        failure_ = file_ + ": " + std::strerror(EACCES);
+        return false;
+    }
     struct flock lock {};
     lock.l_type = type;
     lock.l_whence = SEEK_SET;
-    lock.l_start = 0;
-    lock.l_len = 0;  // the whole file, however long
+    lock.l_start = kMarkByte;
+    lock.l_len = 1;
     while (::fcntl(fd_, F_OFD_SETLK, &lock) != 0) {
         if (errno == EINTR)
             continue;
         byAnother_ = errno == EAGAIN || errno == EACCES;
         if (!byAnother_)
-            failure_ = std::strerror(errno);
+            failure_ = file_ + ": " + std::strerror(errno);
         return false;
     }
     hold_ = hold;

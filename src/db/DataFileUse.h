@@ -1,9 +1,16 @@
-// The mark a running program keeps on its data file: a shared lock on the file
-// "<data file>.lock" beside it, held for the whole run and let go by the system however the
-// process ends. A restore replaces the file only under the exclusive lock, which it gets only
-// while no other program holds the shared one: no workstation has the file swapped under it.
-// The lock is the system's advisory lock of the open lock file (not of the data file, whose
-// locks are the engine's own), so two marks taken in one process see each other too.
+// The mark a running program keeps on its data file: a shared lock on a byte of the data file
+// itself that the engine never locks, held for the whole run and let go by the system however
+// the process ends. A restore copies into the file only under the exclusive lock, which it gets
+// only while no other program holds the shared one: no workstation has the file changed under it.
+// Being the data file's own lock, it is there for every user who can open the file, and no
+// other file (its removal, its permissions, a link in its place) can let a restore past it.
+// The lock belongs to the open descriptor, not to the process, so two marks taken in one
+// process see each other too.
+//
+// The descriptor must stay open while any connection of this process has the file open:
+// closing any descriptor of a file drops every record lock the process holds on it the classic
+// way, and those are the engine's. Database keeps the mark and closes it after the connection
+// (Database::holdUse); a restore in the same program changes the program's own mark.
 #pragma once
 
 #include <string>
@@ -14,29 +21,31 @@ class DataFileUse {
 public:
     enum class Hold { None, Shared, Exclusive };
 
-    // Opens (making it when missing) the lock file of `dataFile`; holds nothing yet.
+    // Opens `dataFile` (for writing when this user may, else for reading: enough for the
+    // shared lock); holds nothing yet. A file that cannot be opened leaves failure() set.
     explicit DataFileUse(const std::string& dataFile);
     ~DataFileUse();  // lets go of the lock
     DataFileUse(const DataFileUse&) = delete;
     DataFileUse& operator=(const DataFileUse&) = delete;
-
-    static std::string lockFileFor(const std::string& dataFile);
 
     // Each asks without waiting and answers whether the lock is now held that way. A lock
     // already held changes from one way to the other in one step: a refused change keeps the
     // lock held as it was, and going back to shared from exclusive is never refused.
     bool takeShared();
     bool takeExclusive();
+    void letGo();
     Hold hold() const { return hold_; }
-    // The last refusal was another holder's lock (not a lock file that could not be made or
+    // The last refusal was another holder's lock (not a file that could not be opened or
     // locked at all).
     bool refusedByAnother() const { return byAnother_; }
-    // The system's words for the last refusal that was not another holder's lock.
+    // The system's words for the last refusal that was not another holder's lock, naming the file.
     const std::string& failure() const { return failure_; }
 
 private:
     bool take(short type, Hold hold);
+    std::string file_;
     int fd_ = -1;
+    bool writable_ = false;  // opened for writing: the exclusive lock needs it
     Hold hold_ = Hold::None;
     bool byAnother_ = false;
     std::string failure_;

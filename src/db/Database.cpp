@@ -173,6 +173,15 @@ void LogEngineError(const std::string& what, const std::string& engineText) {
 
 Database::OpenResult Database::open(const std::string& path, const std::string& key, bool create,
                                     std::function<void()> waitNotice) {
+    return openWith(path, key, create, false, std::move(waitNotice));
+}
+
+Database::OpenResult Database::openForReading(const std::string& path, const std::string& key) {
+    return openWith(path, key, false, true, {});
+}
+
+Database::OpenResult Database::openWith(const std::string& path, const std::string& key, bool create, bool readOnly,
+                                        std::function<void()> waitNotice) {
     OpenResult result;
     std::error_code ec;
     if (!create && !std::filesystem::exists(path, ec)) {
@@ -182,7 +191,8 @@ Database::OpenResult Database::open(const std::string& path, const std::string& 
     }
     sqlite3* handle = nullptr;
     // The connection is used by the program's one thread only: no mutex around every call.
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX |
+                      (create ? SQLITE_OPEN_CREATE : 0);
     int rc = sqlite3_open_v2(path.c_str(), &handle, flags, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_key(handle, key.data(), static_cast<int>(key.size()));
@@ -215,13 +225,13 @@ Database::OpenResult Database::open(const std::string& path, const std::string& 
         return result;
     }
     // The engine quietly falls back to reading when it may not write: refuse that instead.
-    if (sqlite3_db_readonly(handle, "main") == 1) {
+    if (!readOnly && sqlite3_db_readonly(handle, "main") == 1) {
         result.status = OpenStatus::CannotOpen;
         result.message = "El archivo de datos " + path + " es de solo lectura.";
         return result;
     }
     const std::string cacheSize = "PRAGMA cache_size = -" + std::to_string(kPageCacheKiB);
-    if ((rc = sqlite3_exec(handle, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr)) != SQLITE_OK ||
+    if ((!readOnly && (rc = sqlite3_exec(handle, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr)) != SQLITE_OK) ||
         (rc = sqlite3_exec(handle, cacheSize.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK ||
         (rc = sqlite3_exec(handle, "PRAGMA foreign_keys=OFF", nullptr, nullptr, nullptr)) != SQLITE_OK) {
         LogEngineError("preparar " + path, sqlite3_errmsg(handle));
@@ -404,8 +414,11 @@ const TableInfo* Database::table(const std::string& name) {
     std::string canonical;
     {
         sqlite3_stmt* stmt = cached("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE");
-        if (!stmt)
+        if (!stmt) {
+            // Preparing reads the file's schema: a held or unreadable file fails here.
+            noteReadFailure(lastCode_, lastError_);
             return nullptr;
+        }
         ResetOnExit reset(stmt);
         sqlite3_bind_text(stmt, 1, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
         lastCode_ = 0;

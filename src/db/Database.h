@@ -174,6 +174,9 @@ public:
     // standard error.
     static OpenResult open(const std::string& path, const std::string& key, bool create = false,
                            std::function<void()> waitNotice = {});
+    // Opens an existing file for reading only (a copy to check or to read from): a file this
+    // user may not write, or on read-only media, opens as well.
+    static OpenResult openForReading(const std::string& path, const std::string& key);
 
     ~Database();
     Database(const Database&) = delete;
@@ -271,6 +274,8 @@ public:
 private:
     friend class Recordset;
     Database(sqlite3* db, std::string path);
+    static OpenResult openWith(const std::string& path, const std::string& key, bool create, bool readOnly,
+                               std::function<void()> waitNotice);
     static int busyWait(void* self, int tries);  // the engine's busy handler
     bool run(const std::string& sql);  // a cached statement stepped to its end
     void fail(const std::string& what);

@@ -1,6 +1,6 @@
 // The version row and the schema upgrade run at every start. Every step tests first whether
-// its work is done, so running it again changes nothing; a step that fails is rolled back,
-// reported on standard error, and the next one runs.
+// its work is done, so running it again changes nothing; a step that fails is rolled back and
+// ends the run: the steps after it may build on it, and the start refuses the file.
 #include "db/Pinicio.h"
 
 #include "common/Format.h"
@@ -8,7 +8,10 @@
 #include "db/Recordset.h"
 #include "db/RegistryRecords.h"
 
-#include <iostream>
+#include <sqlcipher/sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -63,16 +66,54 @@ CREATE UNIQUE INDEX IPERPADRON11 ON PERPADRON1
   (PPADNRO, MAEAGENTE, PCABESPRO, PCABESNRO, PCABESANO, PCABESBIS, PCABESSEC, PPADLIN);
 )SQL";
 
-// Runs one upgrade step in its own transaction; a failure undoes the step and is reported.
+using Clock = std::chrono::steady_clock;
+
+// The run under way (one at a time: the program has one thread). Its steps share one bound for
+// their waits, and the first failure is kept for the outcome.
+struct UpgradeRun {
+    Clock::time_point deadline;
+    UpgradeOutcome outcome;
+};
+UpgradeRun* g_run = nullptr;
+
+void noteFailure(const std::string& what, bool busy, const std::string& engineText) {
+    db::LogEngineError("PINICIO: no se pudo " + what, engineText);
+    if (g_run && g_run->outcome.ok())
+        g_run->outcome = UpgradeOutcome{what, busy};
+}
+
+// What a step that meets rows contradicting its new key does: fail the run, or (a rebuilt index
+// whose old definition serves the program as well) keep what the file has and go on.
+enum class OnConflict { Fail, KeepOld };
+
+// Runs one upgrade step in its own transaction; a failure undoes the step and ends the run.
 template <typename Step>
-void runStep(Database& db, const std::string& what, Step step) {
+void runStep(Database& db, const std::string& what, Step step, OnConflict onConflict = OnConflict::Fail) {
+    if (g_run) {
+        if (!g_run->outcome.ok())
+            return;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(g_run->deadline - Clock::now());
+        db.setBusyTimeout(static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
+    }
     Transaction tx(db);
-    bool ok = tx.ok() && step();
-    if (ok)
-        ok = tx.commit();
+    bool ok = tx.ok();
+    bool busy = !ok && tx.beginFailure() == db::WriteResult::Locked;
+    if (ok && !step()) {
+        ok = false;
+        busy = db::IsBusyCode(db.lastErrorCode());
+    }
+    if (ok && !tx.commit()) {
+        ok = false;
+        busy = tx.commitFailure() == db::WriteResult::Locked;
+    }
     if (!ok) {
-        std::cerr << "PINICIO: no se pudo " << what << ": " << db.lastError() << '\n';
+        const std::string engineText = db.lastError();
+        const bool conflict = (db.lastErrorCode() & 0xff) == SQLITE_CONSTRAINT;
         tx.rollback();
+        if (conflict && onConflict == OnConflict::KeepOld)
+            db::LogEngineError("PINICIO: se conserva el anterior; no se pudo " + what, engineText);
+        else
+            noteFailure(what, busy, engineText);
     }
     db.invalidateSchema();
 }
@@ -115,25 +156,33 @@ std::string createIndexSql(const IndexTarget& t) {
 }
 
 void writeVersionRow(Database& db, const Date& today) {
-    db::Recordset sistema(db, "SISTEMA", "ISISTEMA", db::Recordset::Mode::ReadWrite);
-    if (!sistema.isOpen()) {
-        std::cerr << "PINICIO: no se puede abrir SISTEMA\n";
-        return;
+    // Every start after the first of this build finds its row and writes nothing: an ordinary
+    // start never waits on another workstation's long write.
+    {
+        db::Recordset sistema(db, "SISTEMA", "ISISTEMA");
+        const bool found = sistema.isOpen() && sistema.seek("=", {db::Value{std::int64_t{kSystemNumber}}});
+        if (db::ReadFailedOn(sistema)) {
+            noteFailure("leer la versión del sistema", db::IsBusyCode(db.lastErrorCode()),
+                        db::FirstReadFault({&sistema}));
+            return;
+        }
+        if (found)
+            return;
     }
-    if (sistema.addNew() != db::WriteResult::Done) {
-        std::cerr << "PINICIO: no se pudo grabar la versión: " << sistema.lastError() << '\n';
-        return;
-    }
-    db::SistemaRecord row;
-    row.sistemaNro = kSystemNumber;
-    row.sistemaVs = Money::fromRaw(11200);
-    row.sistemaFecAct = today;
-    row.sistemaDescrip = kSystemVersionText;
-    db::SistemaMap().write(row, sistema);
-    // A second start of the same build meets the key: that is expected and says nothing.
-    auto result = sistema.update();
-    if (result != db::WriteResult::Done && result != db::WriteResult::Duplicate)
-        std::cerr << "PINICIO: no se pudo grabar la versión: " << sistema.lastError() << '\n';
+    runStep(db, "grabar la versión del sistema", [&] {
+        db::Recordset sistema(db, "SISTEMA", "ISISTEMA", db::Recordset::Mode::ReadWrite);
+        if (!sistema.isOpen() || sistema.addNew() != db::WriteResult::Done)
+            return false;
+        db::SistemaRecord row;
+        row.sistemaNro = kSystemNumber;
+        row.sistemaVs = Money::fromRaw(11200);
+        row.sistemaFecAct = today;
+        row.sistemaDescrip = kSystemVersionText;
+        db::SistemaMap().write(row, sistema);
+        // Another workstation's start of the same build may have written it meanwhile.
+        const auto result = sistema.update();
+        return result == db::WriteResult::Done || result == db::WriteResult::Duplicate;
+    });
 }
 
 void upgradeNomenclator(Database& db) {
@@ -176,10 +225,13 @@ void rebuildIndexes(Database& db) {
     for (const auto& target : rebuiltIndexes()) {
         if (!db.hasTable(target.table) || indexMatches(db, target))
             continue;
-        // Drop and create in one transaction: a key that cannot be built keeps the old one.
-        runStep(db, std::string("reconstruir ") + target.name, [&] {
-            return db.exec(std::string("DROP INDEX IF EXISTS ") + target.name) && db.exec(createIndexSql(target));
-        });
+        // Drop and create in one transaction: a key the stored rows contradict keeps the old one.
+        runStep(
+            db, std::string("reconstruir ") + target.name,
+            [&] {
+                return db.exec(std::string("DROP INDEX IF EXISTS ") + target.name) && db.exec(createIndexSql(target));
+            },
+            OnConflict::KeepOld);
     }
 }
 
@@ -240,9 +292,15 @@ void addPaidAmount(Database& db) {
 
 }  // namespace
 
-void PINICIO(Context& ctx) { PINICIO(ctx.db, ctx.today()); }
+UpgradeOutcome PINICIO(Context& ctx) { return PINICIO(ctx.db, ctx.today()); }
 
-void PINICIO(Database& db, const Date& today) {
+UpgradeOutcome PINICIO(Database& db, const Date& today) {
+    const int busyMs = db.busyTimeout();
+    UpgradeRun run{Clock::now() + std::chrono::milliseconds(busyMs), {}};
+    g_run = &run;
+    // A description that could not be read reads as a missing table: such a step would be
+    // skipped unseen, so any failed read of the run fails it.
+    db.clearReadFailure();
     db.invalidateSchema();
     writeVersionRow(db, today);
 
@@ -261,7 +319,21 @@ void PINICIO(Database& db, const Date& today) {
     addParcelGroupDeedIndex(db);
     addParcelDeedIndex(db);
     addPaidAmount(db);
+    if (db.readFailed() && run.outcome.ok())
+        noteFailure("leer la estructura del archivo de datos", db::IsBusyCode(db.lastErrorCode()), db.lastError());
     db.invalidateSchema();
+    g_run = nullptr;
+    db.setBusyTimeout(busyMs);
+    return run.outcome;
+}
+
+std::string UpgradeFailureText(const std::string& dataFile, const UpgradeOutcome& outcome) {
+    const std::string head = "No se pudo actualizar el archivo de datos " + dataFile +
+                             " a esta versión del aplicativo: no se pudo " + outcome.failedStep;
+    if (outcome.busy)
+        return head + " porque otra estación de trabajo lo tiene reservado. Espere a que termine lo que está "
+                      "grabando e inicie el aplicativo nuevamente.";
+    return head + ". Verifique que haya lugar en el disco de la carpeta de datos e inicie el aplicativo nuevamente.";
 }
 
 SystemVersion ReadSystemVersion(db::Database& db) {

@@ -8,11 +8,25 @@ namespace tarvi {
 inline constexpr int kSystemNumber = 12;
 inline constexpr const char* kSystemVersionText = "Aplicativo TARVI - Versión 1.12";
 
-// Writes this build's SISTEMA row (dated `today`) and brings an older file to the current
-// schema. A step that fails is reported on standard error and the others still run. Opening the
-// data file (db::OpenDataFile) runs it.
-void PINICIO(db::Database& db, const Date& today);
-void PINICIO(Context& ctx);
+// What the start's upgrade did: a file left short of the current schema is no file to run on.
+struct [[nodiscard]] UpgradeOutcome {
+    std::string failedStep;  // Spanish words for the step that could not run; empty when all did
+    bool busy = false;       // another workstation held the file past the wait
+    bool ok() const { return failedStep.empty(); }
+};
+
+// Writes this build's SISTEMA row (dated `today`) when it is not there yet and brings an older
+// file to the current schema. A step that cannot run (another workstation holding the file
+// past the wait, any other error) is undone and reported, with its engine's words on standard
+// error; the steps after it do not run. Every wait of the run for a held file together lasts at
+// most the connection's busy timeout, and the connection's wait notice is called meanwhile.
+// Opening the data file (db::OpenDataFile) runs it.
+UpgradeOutcome PINICIO(db::Database& db, const Date& today);
+UpgradeOutcome PINICIO(Context& ctx);
+
+// What a person is told when the upgrade of `dataFile` did not complete: the step, and what to
+// do before starting the program again.
+std::string UpgradeFailureText(const std::string& dataFile, const UpgradeOutcome& outcome);
 
 // The current version row: the last row with SistemaNro > 0 in key order.
 struct SystemVersion {

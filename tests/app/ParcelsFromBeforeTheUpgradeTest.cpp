@@ -83,7 +83,7 @@ void WriteBeforeTheUpgrade(TestDatabase& t) {
     group(kA58, 2, 135, 8000);
     group(kA59, 1, 2, 16000);
 
-    PINICIO(t.ctx());
+    ASSERT_TRUE(PINICIO(t.ctx()).ok());
     t.db().invalidateSchema();
     std::vector<std::vector<db::Value>> rows;
     ASSERT_TRUE(t.db().query("SELECT COUNT(*) FROM PERPADRON WHERE PPADDETNRO IS NULL", {}, rows));

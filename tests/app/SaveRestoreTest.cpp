@@ -4,6 +4,7 @@
 #include "db/DataFile.h"
 #include "db/DataFileUse.h"
 #include "app/SaveRestore.h"
+#include "db/Backup.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -121,9 +122,9 @@ TEST(SaveRestore, TheDataFileInUseChosenAsTheCopyIsRefusedAtOnce) {
         EXPECT_EQ(tdb.dialogs().texts(),
                   (std::vector<std::string>{"Para Restaurar la Base de Datos el aplicativo después se cerrará!",
                                             "No se pudieron restaurar los datos: el archivo elegido (" + chosen +
-                                                ") es el archivo de datos en uso, no una copia de respaldo. Elija la "
-                                                "copia hecha con \"Salvar Datos del Sistema\" (GX_DATABKP.MDB). No se "
-                                                "modificó nada."}));
+                                                ") es el mismo archivo de datos " + tdb.path() +
+                                                ", no una copia de respaldo. Elija la copia hecha con \"Salvar Datos "
+                                                "del Sistema\" (GX_DATABKP.MDB). No se modificó nada."}));
         for (const auto& shown : tdb.dialogs().shown())
             EXPECT_NE(shown.kind, "folder") << "no folder is asked for a copy already refused";
         EXPECT_FALSE(closed);
@@ -211,6 +212,67 @@ TEST(SaveRestore, ARestoreWaitsUntilNoOtherProgramHasTheDataFileOpen) {
     EXPECT_TRUE(closed);
     EXPECT_TRUE(ended);
     EXPECT_EQ(LocalityName(ctx.db), "<none>");
+}
+
+// Nothing beside the data file lets a restore past a running program, nor stops a program
+// from writing: whatever lies under the name "GX_DATA.MDB.lock" (where an earlier build kept
+// its mark) — removed while the programs run, a link to the data file, a link to nowhere, a
+// folder — another program opens the file and writes, and this program's restore is refused
+// while that one runs and goes ahead once it has ended.
+TEST(SaveRestore, NothingBesideTheDataFileLetsARestorePastARunningProgram) {
+    enum Beside { Removed, LinkToTheDataFile, LinkToNowhere, Folder };
+    for (const Beside beside : {Removed, LinkToTheDataFile, LinkToNowhere, Folder}) {
+        SCOPED_TRACE(beside);
+        QTemporaryDir dataDir, backupDir;
+        const std::string folder = dataDir.path().toStdString() + "/";
+        const std::string dataFile = folder + "GX_DATA.MDB";
+        const std::string besidePath = dataFile + ".lock";
+        const std::string nowhere = folder + "NADA.MDB";
+        const std::string backup = backupDir.filePath("GX_DATABKP.MDB").toStdString();
+        {
+            auto made = db::OpenDataFile(folder);
+            ASSERT_TRUE(made.db) << made.message;
+            ASSERT_TRUE(db::SaveBackup(*made.db, backup, 1000).ok());
+        }
+        std::error_code ec;
+        std::filesystem::remove(besidePath, ec);
+        if (beside == LinkToTheDataFile)
+            std::filesystem::create_symlink(dataFile, besidePath);
+        if (beside == LinkToNowhere)
+            std::filesystem::create_symlink(nowhere, besidePath);
+        if (beside == Folder)
+            std::filesystem::create_directory(besidePath);
+
+        OtherProgram other(folder, "INSERT INTO LOCALIDAD (LocCod, LocProv, LocDes, LocPos) VALUES (1, 1, 'DEL OTRO', '')");
+        ASSERT_EQ(other.firstLine(), "abierto");
+        if (beside == Removed)
+            std::filesystem::remove(besidePath, ec);
+
+        auto opened = db::OpenDataFile(folder);
+        ASSERT_TRUE(opened.db) << opened.message;
+        EXPECT_TRUE(opened.unmarked.empty()) << opened.unmarked;
+        EXPECT_TRUE(opened.db->exec("UPDATE LOCALIDAD SET LocDes = 'DE ESTE' WHERE LocCod = 1")) << opened.db->lastError();
+        ScriptedDialogs dialogs;
+        NullStatus status;
+        Context ctx{*opened.db, dialogs, status};
+        bool ended = false;
+        SaveRestoreHooks hooks{[] {}, [&] { ended = true; }};
+        dialogs.nextFile(backup);
+        dialogs.nextFolder(folder);
+        PSALVABASE(ctx, 2, hooks);
+        EXPECT_NE(dialogs.texts().back().find(dataFile + " está abierto en otra estación de trabajo"), std::string::npos)
+            << dialogs.texts().back();
+        EXPECT_FALSE(ended);
+        EXPECT_EQ(LocalityName(ctx.db), "DE ESTE");
+        EXPECT_FALSE(std::filesystem::exists(nowhere)) << "nothing is made where a link points";
+
+        ASSERT_TRUE(other.quit());
+        dialogs.clear();
+        dialogs.nextFile(backup);
+        dialogs.nextFolder(folder);
+        PSALVABASE(ctx, 2, hooks);
+        EXPECT_TRUE(ended) << dialogs.texts().back();
+    }
 }
 
 TEST(SaveRestore, SaveIntoAMissingFolderSaysItFailed) {

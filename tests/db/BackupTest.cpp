@@ -12,9 +12,14 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace tarvi::db {
 namespace {
+
+namespace fs = std::filesystem;
 
 std::string LocalityName(Database& db) {
     std::vector<std::vector<Value>> rows;
@@ -162,6 +167,7 @@ TEST_F(BackupTest, ARestoreWaitsUntilNoOtherProgramMarksTheFile) {
             << restored.reason;
         EXPECT_EQ(LocalityName(*restorer), "NUEVA");
         if (restorerIsAProgram) {
+            ASSERT_NE(restorer->use(), nullptr);
             EXPECT_EQ(restorer->use()->hold(), DataFileUse::Hold::Shared);
         }
 
@@ -170,6 +176,7 @@ TEST_F(BackupTest, ARestoreWaitsUntilNoOtherProgramMarksTheFile) {
         ASSERT_TRUE(restored.ok()) << restored.reason;
         EXPECT_EQ(LocalityName(*restorer), "GUARDADA");
         if (restorerIsAProgram) {
+            ASSERT_NE(restorer->use(), nullptr);
             EXPECT_EQ(restorer->use()->hold(), DataFileUse::Hold::Shared);
             // Back to shared: another program starts beside it, and that one is seen again.
             auto third = OpenDataFile(folder);
@@ -180,4 +187,136 @@ TEST_F(BackupTest, ARestoreWaitsUntilNoOtherProgramMarksTheFile) {
 }
 
 }  // namespace
+}  // namespace tarvi::db
+
+namespace tarvi::db {
+namespace {
+
+// Runs `work` in a child process as another user (nobody, when this runs as root; else as this
+// user, the files' permissions telling the rest) and gives back what it wrote; the child then
+// waits until `release` is called (or the parent ends) before it ends.
+class AsAnotherUser {
+public:
+    explicit AsAnotherUser(const std::function<std::string()>& work) {
+        int toChild[2], fromChild[2];
+        if (::pipe(toChild) != 0 || ::pipe(fromChild) != 0)
+            return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(toChild[1]);
+            ::close(fromChild[0]);
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+                ::_exit(3);
+            const std::string said = work() + "\n";
+            (void)!::write(fromChild[1], said.data(), said.size());
+            char c;
+            (void)!::read(toChild[0], &c, 1);
+            ::_exit(0);
+        }
+        ::close(toChild[0]);
+        ::close(fromChild[1]);
+        release_ = toChild[1];
+        char c;
+        while (::read(fromChild[0], &c, 1) == 1 && c != '\n')
+            said_ += c;
+        ::close(fromChild[0]);
+    }
+    ~AsAnotherUser() { release(); }
+    const std::string& said() const { return said_; }
+    void release() {
+        if (release_ >= 0)
+            ::close(release_);
+        release_ = -1;
+        if (pid_ > 0)
+            ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int release_ = -1;
+    std::string said_;
+};
+
+// A folder every user may enter (and, with `writable`, write into).
+void OpenToEveryone(const std::string& folder, bool writable) {
+    fs::permissions(folder, writable ? fs::perms::all : fs::perms::owner_all | fs::perms::group_read |
+                                                           fs::perms::group_exec | fs::perms::others_read |
+                                                           fs::perms::others_exec);
+}
+
+}  // namespace
+
+// The data folder shared by two users: the second user's program marks the file in use as the
+// first's does, whatever the first user's file creation mask, and the first user's restore is
+// refused while it runs.
+TEST(BackupUsers, AnotherUsersProgramKeepsARestoreOff) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "playing another user needs root";
+    QTemporaryDir dataDir, backupDir;
+    const std::string folder = dataDir.path().toStdString();
+    const std::string backup = backupDir.filePath("GX_DATABKP.MDB").toStdString();
+    {
+        const mode_t mask = ::umask(022);
+        auto made = OpenDataFile(folder);
+        ::umask(mask);
+        ASSERT_TRUE(made.db) << made.message;
+        ASSERT_TRUE(SaveBackup(*made.db, backup, 1000).ok());
+    }
+    // Shared the way a data folder for several users is: folder and file writable by all.
+    OpenToEveryone(folder, true);
+    fs::permissions(folder + "/GX_DATA.MDB", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                                 fs::perms::group_write | fs::perms::others_read |
+                                                 fs::perms::others_write);
+
+    AsAnotherUser second([&] {
+        auto opened = OpenDataFile(folder);
+        if (!opened.db)
+            return "error: " + opened.message;
+        if (!opened.db->use() || opened.db->use()->hold() != DataFileUse::Hold::Shared)
+            return std::string("sin marca");
+        opened.db.release();  // kept open until the child ends
+        return std::string("marcado");
+    });
+    EXPECT_EQ(second.said(), "marcado");
+    const mode_t mask = ::umask(022);
+    auto first = OpenDataFile(folder);
+    ::umask(mask);
+    ASSERT_TRUE(first.db) << first.message;
+    const BackupOutcome refused = RestoreBackup(*first.db, backup, DatabasePassword(), 1000);
+    EXPECT_EQ(refused.result, BackupResult::InUse) << refused.reason;
+    second.release();
+    const BackupOutcome restored = RestoreBackup(*first.db, backup, DatabasePassword(), 1000);
+    EXPECT_TRUE(restored.ok()) << restored.reason;
+}
+
+// A copy this user may read but not write (another user's, or on read-only media) is checked
+// and restored by reading it; one this user may not read is refused with that reason, naming it.
+TEST(BackupUsers, ACopyIsCheckedByReadingItAndAnUnreadableOneSaysWhy) {
+    QTemporaryDir dataDir, backupDir;
+    auto opened = OpenDataFile(dataDir.path().toStdString());
+    ASSERT_TRUE(opened.db) << opened.message;
+    const std::string backup = backupDir.filePath("GX_DATABKP.MDB").toStdString();
+    ASSERT_TRUE(SaveBackup(*opened.db, backup, 1000).ok());
+    OpenToEveryone(backupDir.path().toStdString(), false);
+    struct Case {
+        const char* name;
+        fs::perms perms;
+        std::string said;
+    };
+    const std::vector<Case> cases = {
+        {"readable only", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read, "ok"},
+        {"unreadable", fs::perms::none, "no se puede leer la copia " + backup + ": no tiene permiso para leerla"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::permissions(backup, c.perms);
+        AsAnotherUser reader([&] {
+            const BackupOutcome checked = CheckBackup(backup, DatabasePassword());
+            return checked.ok() ? std::string("ok") : checked.reason;
+        });
+        EXPECT_EQ(reader.said(), c.said);
+    }
+}
+
 }  // namespace tarvi::db

@@ -2,6 +2,7 @@
 #include "db/DataFile.h"
 #include "db/Database.h"
 #include "db/DataFileUse.h"
+#include "db/Schema.h"
 
 #include "common/Leftovers.h"
 
@@ -158,9 +159,8 @@ TEST(DataFile, FirstStartKilledAtAnyMomentStartsAgain) {
         ASSERT_TRUE(again.db) << "killed after " << full * step / kSteps << " us: " << again.message;
         EXPECT_TRUE(again.db->hasTable("MAESTRO"));
         again.db.reset();
-        // What the killed start was making is gone with it: only the data file (and its use
-        // lock file, which stays) is left.
-        EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"GX_DATA.MDB", "GX_DATA.MDB.lock"}))
+        // What the killed start was making is gone with it: only the data file is left.
+        EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"GX_DATA.MDB"}))
             << "killed after " << full * step / kSteps << " us";
     }
 }
@@ -180,19 +180,30 @@ TEST(DataFile, AStartRemovesOnlyTheLeftoversNobodyIsWriting) {
 
     ASSERT_TRUE(db::OpenDataFile(folder.string(), "clave").db);
     EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"GX_DATA.MDB", "GX_DATA.MDB.4242.nuevo", "GX_DATA.MDB.4242.nuevo-journal",
-                                              "GX_DATA.MDB.bak", "GX_DATA.MDB.lock", "OTRO.MDB.55.nuevo"}));
+                                              "GX_DATA.MDB.bak", "OTRO.MDB.55.nuevo"}));
 }
 
-// A start while another workstation writes waits for it, and says so while it waits (the
-// program shows that on screen); once the file is free the start goes on. After the start the
-// notice is no longer called.
+// A start that has to write (the first of this build: its version row) while another
+// workstation writes waits for it, and says so while it waits (the program shows that on
+// screen); once the file is free the start goes on. After the start the notice is no longer
+// called. A start with nothing to write does not wait for the other's write at all.
 TEST(DataFile, AStartThatWaitsForAnotherWorkstationsWriteSaysSo) {
     QTemporaryDir dir;
     const std::string folder = dir.path().toStdString();
     const auto other = StartedWithAnotherWorkstation(folder);
     ASSERT_TRUE(other->begin());
+    {
+        int notices = 0;
+        auto r = db::OpenDataFile(folder, "clave", Date(2030, 1, 2), [&](db::FileWait) { ++notices; });
+        ASSERT_TRUE(r.db) << r.message;
+        EXPECT_EQ(notices, 0);
+    }
+    other->rollback();
+    ASSERT_TRUE(other->exec("DELETE FROM SISTEMA"));
+    ASSERT_TRUE(other->begin());
     int notices = 0;
-    auto r = db::OpenDataFile(folder, "clave", Date(2030, 1, 2), [&] {
+    auto r = db::OpenDataFile(folder, "clave", Date(2030, 1, 2), [&](db::FileWait wait) {
+        EXPECT_EQ(wait, db::FileWait::Writing);
         if (++notices == 1)
             other->rollback();
     });
@@ -208,6 +219,38 @@ TEST(DataFile, AStartThatWaitsForAnotherWorkstationsWriteSaysSo) {
     EXPECT_EQ(notices, before);
 }
 
+// The first start of this build on an older file while another workstation holds a long write:
+// the upgrade waits for it, saying so, and when the other does not let go within the bound the
+// start is refused naming the step, the file as it was; once the other has let go it starts.
+TEST(DataFile, AStartWhoseUpgradeCannotRunIsRefusedNamingTheStep) {
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString();
+    const std::string path = folder + "/GX_DATA.MDB";
+    {
+        auto older = db::Database::open(path, "clave", true);
+        ASSERT_TRUE(older.db) << older.message;
+        ASSERT_TRUE(db::CreateShippedSchema(*older.db));
+    }
+    auto other = db::Database::open(path, "clave");
+    ASSERT_TRUE(other.db) << other.message;
+    ASSERT_TRUE(other.db->exec("BEGIN IMMEDIATE"));
+    int notices = 0;
+    auto r = db::OpenDataFile(folder, "clave", Date(2030, 1, 2), [&](db::FileWait) { ++notices; }, std::chrono::milliseconds(200));
+    EXPECT_FALSE(r.db);
+    EXPECT_GE(notices, 1) << "it said it was waiting while it waited";
+    EXPECT_NE(r.message.find(path), std::string::npos) << r.message;
+    EXPECT_NE(r.message.find("no se pudo grabar la versión del sistema"), std::string::npos) << r.message;
+    EXPECT_NE(r.message.find("inicie el aplicativo nuevamente"), std::string::npos) << r.message;
+    ASSERT_TRUE(other.db->exec("ROLLBACK"));
+    EXPECT_FALSE(other.db->hasTable("PERPADRON")) << "nothing of the upgrade was left";
+
+    ASSERT_TRUE(other.db->exec("BEGIN IMMEDIATE"));
+    r = db::OpenDataFile(folder, "clave", Date(2030, 1, 2), [&](db::FileWait) { (void)other.db->exec("ROLLBACK"); },
+                         std::chrono::milliseconds(5000));
+    ASSERT_TRUE(r.db) << r.message;
+    EXPECT_TRUE(r.db->hasTable("PERPADRON"));
+}
+
 // A start while another workstation restores the file (holding the use lock exclusively while
 // it copies) waits for it, saying so, and then opens the restored file with its own mark.
 TEST(DataFile, AStartWaitsForARestoreUnderWayAndThenMarksTheFileInUse) {
@@ -217,7 +260,11 @@ TEST(DataFile, AStartWaitsForARestoreUnderWayAndThenMarksTheFileInUse) {
     auto restoring = std::make_unique<db::DataFileUse>(folder + "/GX_DATA.MDB");
     ASSERT_TRUE(restoring->takeExclusive());
     int notices = 0;
-    auto r = db::OpenDataFile(folder, "clave", Date(2030, 1, 2), [&] {
+    auto r = db::OpenDataFile(folder, "clave", Date(2030, 1, 2), [&](db::FileWait wait) {
+        // Said as what it is: the words of the refusal when the wait runs out.
+        EXPECT_EQ(wait, db::FileWait::Restoring);
+        EXPECT_NE(db::WaitingText(wait).find("Otra estación de trabajo está restaurando el archivo de datos"),
+                  std::string::npos);
         if (++notices == 1)
             restoring.reset();
     });
@@ -242,7 +289,7 @@ TEST(DataFile, AStartUnderAnotherWorkstationsExclusiveLockIsRefusedSayingWhatToD
     const auto other = StartedWithAnotherWorkstation(folder);
     ASSERT_TRUE(other->exec("BEGIN EXCLUSIVE"));
     int notices = 0;
-    auto r = db::OpenDataFile(folder, "clave", Date(2030, 1, 2), [&] { ++notices; });
+    auto r = db::OpenDataFile(folder, "clave", Date(2030, 1, 2), [&](db::FileWait) { ++notices; });
     ASSERT_TRUE(other->exec("ROLLBACK"));
     EXPECT_FALSE(r.db);
     EXPECT_GE(notices, 1) << "it said it was waiting while it waited";

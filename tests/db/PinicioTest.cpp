@@ -9,6 +9,7 @@
 
 #include <QTemporaryDir>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace tarvi;
@@ -29,7 +30,8 @@ protected:
     Context context() { return Context{*file, dialogs, status, [] { return Date(2024, 5, 2); }}; }
     void start() {
         Context ctx = context();
-        PINICIO(ctx);
+        const UpgradeOutcome done = PINICIO(ctx);
+        EXPECT_TRUE(done.ok()) << done.failedStep;
     }
     void exec(const std::string& sql) { ASSERT_TRUE(file->exec(sql)) << file->lastError() << '\n' << sql; }
     long long count(const std::string& sql) {
@@ -213,4 +215,99 @@ TEST(OpenDataFile, ANewFileIsEncryptedAndAlreadyUpgraded) {
     char head[16] = {};
     raw.read(head, sizeof head);
     EXPECT_NE(std::string(head, 15), "SQLite format 3");
+}
+
+namespace {
+
+// The shape of a file: every definition of its schema, and its version rows.
+std::string ShapeOf(db::Database& file) {
+    std::vector<std::vector<Value>> rows;
+    EXPECT_TRUE(file.query("SELECT group_concat(sql, ';') FROM (SELECT sql FROM sqlite_master ORDER BY name)", {}, rows))
+        << file.lastError();
+    std::string shape = rows.empty() ? "" : std::get<std::string>(rows[0][0]);
+    rows.clear();
+    EXPECT_TRUE(file.query("SELECT count(*) FROM SISTEMA", {}, rows)) << file.lastError();
+    return shape + "|" + std::to_string(rows.empty() ? -1 : std::get<std::int64_t>(rows[0][0]));
+}
+
+// An upgraded file that still lacks the amount paid (the step of the newest build).
+void WithoutThePaidAmount(db::Database& file) {
+    ASSERT_TRUE(PINICIO(file, Date(2024, 5, 2)).ok());
+    std::vector<std::vector<Value>> rows;
+    ASSERT_TRUE(file.query("SELECT sql FROM sqlite_master WHERE name = 'PERCABE'", {}, rows));
+    std::string table = std::get<std::string>(rows.at(0).at(0));
+    const std::string column = ", PCabBolImporte CURRENCY";
+    const auto at = table.find(column);
+    ASSERT_NE(at, std::string::npos) << table;
+    table.erase(at, column.size());
+    rows.clear();
+    ASSERT_TRUE(file.query("SELECT sql FROM sqlite_master WHERE tbl_name = 'PERCABE' AND type = 'index' AND sql IS NOT NULL",
+                           {}, rows));
+    ASSERT_TRUE(file.exec("DROP TABLE PERCABE"));
+    ASSERT_TRUE(file.exec(table)) << file.lastError();
+    for (const auto& index : rows)
+        ASSERT_TRUE(file.exec(std::get<std::string>(index[0]))) << file.lastError();
+    file.invalidateSchema();
+    ASSERT_FALSE(file.table("PERCABE")->column("PCabBolImporte") >= 0);
+}
+
+}  // namespace
+
+// While another workstation holds a write, the start's upgrade waits for it, saying so; when the
+// other never lets go within the bound the run reports the step it could not run and leaves the
+// file as it was; when the other lets go within the bound the upgrade completes.
+TEST(StartUpgradeHeldUp, WaitsThenReportsTheStepAndChangesNothingOrCompletes) {
+    struct Case {
+        const char* name;
+        std::function<void(db::Database&)> shape;
+        const char* step;
+    };
+    const std::vector<Case> cases = {
+        {"an older file", [](db::Database&) {}, "grabar la versión del sistema"},
+        {"a file without the amount paid", WithoutThePaidAmount, "agregar PCabBolImporte a PERCABE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const std::string path = dir.path().toStdString() + "/GX_DATA.MDB";
+        auto file = db::Database::open(path, db::DatabasePassword(), true).db;
+        ASSERT_TRUE(file);
+        ASSERT_TRUE(db::CreateShippedSchema(*file));
+        c.shape(*file);
+        const std::string before = ShapeOf(*file);
+        auto other = db::Database::open(path, db::DatabasePassword()).db;
+        ASSERT_TRUE(other);
+
+        ASSERT_TRUE(other->exec("BEGIN IMMEDIATE"));
+        int notices = 0;
+        file->setWaitNotice([&] { ++notices; });
+        file->setBusyTimeout(200);
+        const UpgradeOutcome refused = PINICIO(*file, Date(2024, 5, 2));
+        EXPECT_FALSE(refused.ok());
+        EXPECT_EQ(refused.failedStep, c.step);
+        EXPECT_TRUE(refused.busy);
+        EXPECT_GE(notices, 1) << "it waited, saying so";
+        EXPECT_EQ(file->busyTimeout(), 200);
+        ASSERT_TRUE(other->exec("ROLLBACK"));
+        EXPECT_EQ(ShapeOf(*file), before);
+        const std::string text = UpgradeFailureText(path, refused);
+        EXPECT_NE(text.find(path), std::string::npos) << text;
+        EXPECT_NE(text.find("no se pudo " + std::string(c.step)), std::string::npos) << text;
+        EXPECT_NE(text.find("inicie el aplicativo nuevamente"), std::string::npos) << text;
+
+        ASSERT_TRUE(other->exec("BEGIN IMMEDIATE"));
+        notices = 0;
+        file->setWaitNotice([&] {
+            if (++notices == 1) {
+                EXPECT_TRUE(other->exec("ROLLBACK"));
+            }
+        });
+        file->setBusyTimeout(10000);
+        const UpgradeOutcome done = PINICIO(*file, Date(2024, 5, 2));
+        EXPECT_TRUE(done.ok()) << done.failedStep;
+        EXPECT_GE(notices, 1);
+        file->invalidateSchema();
+        EXPECT_GE(file->table("PERCABE")->column("PCabBolImporte"), 0);
+        EXPECT_EQ(ReadSystemVersion(*file).number, 12);
+    }
 }

@@ -23,7 +23,8 @@ TestDatabase::TestDatabase()
     : db_(createFile(dir_.filePath("GX_DATA.MDB").toStdString())),
       ctx_{*db_, dialogs_, status_} {
     ctx_.today = [] { return Date(2024, 3, 15); };
-    PINICIO(ctx_);
+    if (const UpgradeOutcome done = PINICIO(ctx_); !done.ok())
+        throw std::runtime_error("test upgrade: " + done.failedStep);
     db_->invalidateSchema();
     dialogs_.clear();
     // Every other workstation's write waits while a box is on screen inside a write transaction.
