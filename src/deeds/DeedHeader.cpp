@@ -6,6 +6,7 @@
 #include "db/Recordset.h"
 #include "db/RowEditor.h"
 #include "deeds/DeedLines.h"
+#include "deeds/DeedRows.h"
 #include "deeds/NumberingRead.h"
 #include "deeds/OperationTotals.h"
 #include "statements/KeyValues.h"
@@ -124,6 +125,11 @@ HeaderUpdate updateHeader(Context& ctx, const DeedKey& deed, Date deedDate, std:
                                                "PCabPadCuit", "PCabPadNom", "PCabPadNro", "PCabTotalSel"});
             w = rs.update();
         }
+    } else if (deleteFlag == 1 && !rs.date("PCabBolFPago").isEmpty()) {
+        // A paid slip is money the statement must count: the deed stays, to be annulled.
+        out.keptPaidSlip = static_cast<long>(rs.integer("PCabBoleta"));
+        out.outcome = RecordOutcome::NoAction;
+        return out;
     } else if (deleteFlag == 1) {
         w = rs.remove();
         out.deleted = w == WriteResult::Done;
@@ -161,7 +167,9 @@ HeaderUpdate PACTUALCABECERA(Context& ctx, const DeedKey& deedIn, Date deedDate,
     // the save was not refused; and only once every transaction holding the file has ended.
     const bool refused = out.outcome == RecordOutcome::Changed || out.outcome == RecordOutcome::Presented;
     if (out.lines == 0 && !refused)
-        TellAfterWrite(ctx, "No tiene Operaciones Grabadas!", BoxIcon::Information);
+        TellAfterWrite(ctx, out.keptPaidSlip == 0 ? std::string("No tiene Operaciones Grabadas!")
+                                                  : "No tiene Operaciones Grabadas!\n" + KeptPaidText(out.keptPaidSlip),
+                       BoxIcon::Information);
     return out;
 }
 
