@@ -7,6 +7,7 @@
 #include "db/ReadFault.h"
 #include "db/Recordset.h"
 #include "db/RegistryRecords.h"
+#include "db/SlipAmount.h"
 
 #include <iostream>
 #include <string>
@@ -238,6 +239,28 @@ void addPaidAmount(Database& db) {
     });
 }
 
+// A workstation still running a program that does not keep the amount paid stores payments
+// without it: each such deed paid its total, kept before this program changes the total.
+void keepUnrecordedPaidAmounts(Database& db) {
+    if (!hasColumn(db, "PERCABE", "PCABBOLIMPORTE"))
+        return;
+    runStep(db, "registrar el importe pagado en PERCABE", [&] {
+        db::Recordset deeds(db, "PERCABE", "IPERCABE", db::Recordset::Mode::ReadWrite);
+        if (!deeds.isOpen())
+            return false;
+        for (bool more = deeds.moveFirst(); more; more = deeds.moveNext()) {
+            if (!db::PaidAmountUnrecorded(deeds))
+                continue;
+            if (deeds.edit() != db::WriteResult::Done)
+                return false;
+            db::KeepPaidAmount(deeds);
+            if (deeds.update() != db::WriteResult::Done)
+                return false;
+        }
+        return !deeds.readFailed();
+    });
+}
+
 }  // namespace
 
 void PINICIO(Context& ctx) { PINICIO(ctx.db, ctx.today()); }
@@ -261,6 +284,7 @@ void PINICIO(Database& db, const Date& today) {
     addParcelGroupDeedIndex(db);
     addParcelDeedIndex(db);
     addPaidAmount(db);
+    keepUnrecordedPaidAmounts(db);
     db.invalidateSchema();
 }
 

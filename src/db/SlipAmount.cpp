@@ -12,4 +12,14 @@ Money PaidAmount(const Recordset& deed) {
     return PaidAmount(deed.date("PCabBolFPago"), deed.money("PCabBolImporte"), deed.money("PCabTotalSel"));
 }
 
+bool PaidAmountUnrecorded(const Recordset& deed) {
+    return !deed.date("PCabBolFPago").isEmpty() && deed.money("PCabBolImporte").isZero() &&
+           !deed.money("PCabTotalSel").isZero();
+}
+
+void KeepPaidAmount(Recordset& deed) {
+    if (PaidAmountUnrecorded(deed))
+        deed.setMoney("PCabBolImporte", deed.money("PCabTotalSel"));
+}
+
 }  // namespace tarvi::db

@@ -27,4 +27,12 @@ inline Money PaidAmount(const PercabeRecord& deed) {
 // The same of the current row of a PERCABE recordset.
 Money PaidAmount(const Recordset& deed);
 
+// A paid deed with no amount recorded paid its total as it stands, so that total is what must
+// be kept before anything changes it (a payment stored by a program that does not keep the
+// amount). False when there is nothing to keep: unpaid, an amount recorded, or a total of 0.
+bool PaidAmountUnrecorded(const Recordset& deed);
+// Records that total as the amount paid, on the PERCABE row being edited (so under the write
+// lock, in the caller's transaction); every write of PCabTotalSel calls it first.
+void KeepPaidAmount(Recordset& deed);
+
 }  // namespace tarvi::db

@@ -5,6 +5,7 @@
 #include "db/DeedRecords.h"
 #include "db/Recordset.h"
 #include "db/RowEditor.h"
+#include "db/SlipAmount.h"
 #include "deeds/DeedLines.h"
 #include "deeds/DeedRows.h"
 #include "deeds/NumberingRead.h"
@@ -110,6 +111,7 @@ HeaderUpdate updateHeader(Context& ctx, const DeedKey& deed, Date deedDate, std:
     WriteResult w = WriteResult::Done;
     if (out.lines > 0) {
         if (w = rs.edit(); w == WriteResult::Done) {
+            db::KeepPaidAmount(rs);
             db::PercabeRecord r;
             r.pCabAno = YearOfDeedDate(deedDate);
             r.pCabCantOper = out.lines;
@@ -210,6 +212,7 @@ RecordOutcome RefreshDeedTotals(Context& ctx, const DeedKey& deedIn) {
         return rs.readFailed() ? RecordOutcome::Failed : RecordOutcome::NotFound;
     if (const WriteResult w = rs.edit(); w != WriteResult::Done)
         return db::OutcomeOf(w);
+    db::KeepPaidAmount(rs);
     // The count as the header's save counts it (PDetNro above 0), the total as the list sums it.
     rs.setInt("PCabCantOper", lines.numbered);
     rs.setMoney("PCabTotalSel", lines.totals.Xtotal);
