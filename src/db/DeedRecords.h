@@ -33,8 +33,9 @@ struct PercabeRecord {
     int pCabPadNro = 0;
     std::int64_t pCabPadCuit = 0;  // CUIT digits
     std::string pCabPadNom;
-    // What the slip's payment paid: the deed's total when its payment data were stored. Lines
-    // added or deleted later change PCabTotalSel, never this.
+    // The slip's amount as last printed while unpaid, and so what its payment paid; 0 when none
+    // was recorded (see db/SlipAmount.h). Lines added or deleted after the payment change
+    // PCabTotalSel, never this.
     Money pCabBolImporte;
 };
 

@@ -7,6 +7,7 @@
 #include "db/ReadFault.h"
 #include "db/Recordset.h"
 #include "db/RegistryRecords.h"
+#include "db/SlipAmount.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -290,6 +291,39 @@ void addPaidAmount(Database& db) {
     });
 }
 
+// A workstation still running a program that does not keep the amount paid stores payments
+// without it: each such deed paid its total, kept before this program changes the total.
+bool anyUnrecordedPaidAmount(Database& db) {
+    db::Recordset deeds(db, "PERCABE", "IPERCABE");
+    if (!deeds.isOpen())
+        return true;  // the step's own read says why
+    for (bool more = deeds.moveFirst(); more; more = deeds.moveNext())
+        if (db::PaidAmountUnrecorded(deeds))
+            return true;
+    return deeds.readFailed();
+}
+
+void keepUnrecordedPaidAmounts(Database& db) {
+    // An ordinary start writes nothing, so it never waits on another workstation's long write.
+    if (!hasColumn(db, "PERCABE", "PCABBOLIMPORTE") || !anyUnrecordedPaidAmount(db))
+        return;
+    runStep(db, "registrar el importe pagado en PERCABE", [&] {
+        db::Recordset deeds(db, "PERCABE", "IPERCABE", db::Recordset::Mode::ReadWrite);
+        if (!deeds.isOpen())
+            return false;
+        for (bool more = deeds.moveFirst(); more; more = deeds.moveNext()) {
+            if (!db::PaidAmountUnrecorded(deeds))
+                continue;
+            if (deeds.edit() != db::WriteResult::Done)
+                return false;
+            db::KeepPaidAmount(deeds);
+            if (deeds.update() != db::WriteResult::Done)
+                return false;
+        }
+        return !deeds.readFailed();
+    });
+}
+
 }  // namespace
 
 UpgradeOutcome PINICIO(Context& ctx) { return PINICIO(ctx.db, ctx.today()); }
@@ -319,6 +353,7 @@ UpgradeOutcome PINICIO(Database& db, const Date& today) {
     addParcelGroupDeedIndex(db);
     addParcelDeedIndex(db);
     addPaidAmount(db);
+    keepUnrecordedPaidAmounts(db);
     if (db.readFailed() && run.outcome.ok())
         noteFailure("leer la estructura del archivo de datos", db::IsBusyCode(db.lastErrorCode()), db.lastError());
     db.invalidateSchema();

@@ -3,6 +3,7 @@
 #include "db/DeedKeyFields.h"
 #include "db/DeedRecords.h"
 #include "db/Recordset.h"
+#include "db/SlipAmount.h"
 #include "deeds/DeedLines.h"
 #include "statements/KeyValues.h"
 #include "statements/PresentedCheck.h"
@@ -128,6 +129,7 @@ RecordOutcome PGRABAESCANULADA(Context& ctx, const DeedKey& deedIn, Date deedDat
             return RecordOutcome::Duplicate;
         if (w = rs.edit(); w != WriteResult::Done)
             return db::OutcomeOf(w);
+        db::KeepPaidAmount(rs);
         // Payer and total cleared; the header's own statement fields stay.
         db::PercabeMap().writeOnly(r, rs, {"PCabAno", "PCabCantOper", "PCabFecGraba", "PCabFecha", "PCabMes",
                                            "PCabPadCuit", "PCabPadNom", "PCabPadNro", "PCabTotalSel", "PCabAnula"});

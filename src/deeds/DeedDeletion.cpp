@@ -37,6 +37,15 @@ DeedRows PELIMINAESCRITURA(Context& ctx, const DeedKey& deedIn) {
     if (!lines.isOpen() || !header.isOpen())
         return out;
     const auto key = DeedValues(deed);
+    // A paid slip is money the statement must count: the whole deed stays, to be annulled.
+    // Read under the write lock, so a payment another workstation just stored is seen.
+    if (header.seek("=", key) && !header.date("PCabBolFPago").isEmpty()) {
+        out.keptPaidSlip = static_cast<long>(header.integer("PCabBoleta"));
+        out.outcome = RecordOutcome::NoAction;
+        return out;
+    }
+    if (header.readFailed())
+        return FailedRows(header.readFailure());
     // Lines, then the header, then the groups with their parcels; the certificates stay.
     if (lines.seek("=", key)) {
         for (; !lines.eof() && lines.keyMatches(key); lines.moveNext()) {

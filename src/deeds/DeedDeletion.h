@@ -10,7 +10,8 @@ namespace tarvi::deeds {
 // Deletes the deed's lines (PDetNro > 0), header, and every parcel group of the deed with its
 // parcels (PPadLin > 0); certificates stay. One transaction. Done (counts), NotFound (nothing
 // of the deed stored), Presented (its statement is presented), Locked, Failed (nothing
-// deleted), NoAction (empty agent).
+// deleted), NoAction (empty agent, or a header whose slip is paid: nothing deleted,
+// keptPaidSlip set).
 DeedRows PELIMINAESCRITURA(Context& ctx, const DeedKey& deed);
 
 // Deletes line `lineNumber` of the deed with the parcel groups it owns (those its save took)

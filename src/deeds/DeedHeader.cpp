@@ -5,7 +5,9 @@
 #include "db/DeedRecords.h"
 #include "db/Recordset.h"
 #include "db/RowEditor.h"
+#include "db/SlipAmount.h"
 #include "deeds/DeedLines.h"
+#include "deeds/DeedRows.h"
 #include "deeds/NumberingRead.h"
 #include "deeds/OperationTotals.h"
 #include "statements/KeyValues.h"
@@ -109,6 +111,7 @@ HeaderUpdate updateHeader(Context& ctx, const DeedKey& deed, Date deedDate, std:
     WriteResult w = WriteResult::Done;
     if (out.lines > 0) {
         if (w = rs.edit(); w == WriteResult::Done) {
+            db::KeepPaidAmount(rs);
             db::PercabeRecord r;
             r.pCabAno = YearOfDeedDate(deedDate);
             r.pCabCantOper = out.lines;
@@ -124,6 +127,11 @@ HeaderUpdate updateHeader(Context& ctx, const DeedKey& deed, Date deedDate, std:
                                                "PCabPadCuit", "PCabPadNom", "PCabPadNro", "PCabTotalSel"});
             w = rs.update();
         }
+    } else if (deleteFlag == 1 && !rs.date("PCabBolFPago").isEmpty()) {
+        // A paid slip is money the statement must count: the deed stays, to be annulled.
+        out.keptPaidSlip = static_cast<long>(rs.integer("PCabBoleta"));
+        out.outcome = RecordOutcome::NoAction;
+        return out;
     } else if (deleteFlag == 1) {
         w = rs.remove();
         out.deleted = w == WriteResult::Done;
@@ -161,7 +169,9 @@ HeaderUpdate PACTUALCABECERA(Context& ctx, const DeedKey& deedIn, Date deedDate,
     // the save was not refused; and only once every transaction holding the file has ended.
     const bool refused = out.outcome == RecordOutcome::Changed || out.outcome == RecordOutcome::Presented;
     if (out.lines == 0 && !refused)
-        TellAfterWrite(ctx, "No tiene Operaciones Grabadas!", BoxIcon::Information);
+        TellAfterWrite(ctx, out.keptPaidSlip == 0 ? std::string("No tiene Operaciones Grabadas!")
+                                                  : "No tiene Operaciones Grabadas!\n" + KeptPaidText(out.keptPaidSlip),
+                       BoxIcon::Information);
     return out;
 }
 
@@ -202,6 +212,7 @@ RecordOutcome RefreshDeedTotals(Context& ctx, const DeedKey& deedIn) {
         return rs.readFailed() ? RecordOutcome::Failed : RecordOutcome::NotFound;
     if (const WriteResult w = rs.edit(); w != WriteResult::Done)
         return db::OutcomeOf(w);
+    db::KeepPaidAmount(rs);
     // The count as the header's save counts it (PDetNro above 0), the total as the list sums it.
     rs.setInt("PCabCantOper", lines.numbered);
     rs.setMoney("PCabTotalSel", lines.totals.Xtotal);

@@ -46,11 +46,13 @@ struct HeaderUpdate {
     bool deleted = false;  // the header was deleted
     bool annulled = false;          // the header is annulled (PCabAnula "S")
     bool holdsCertificate = false;  // the header holds a certificate number (PCabAnoCons not 0)
+    // The header was to be deleted but its slip is paid: kept (NoAction), what was paid counts.
+    long keptPaidSlip = 0;
 };
 // Rewrites date, month, year, recording date and payer from the caller's values, and the count
 // and perceived total from the deed's lines as stored now, in one transaction; without lines
 // says "No tiene Operaciones Grabadas!" (after the transaction ends) and deletes the header only
-// with deleteFlag 1. With `asRead`, the header must still hold what was read then (another
+// with deleteFlag 1, and never while its slip is paid (the message then says so). With `asRead`, the header must still hold what was read then (another
 // workstation's later save is never overwritten): Changed otherwise, nothing written.
 HeaderUpdate PACTUALCABECERA(Context& ctx, const DeedKey& deed, Date deedDate, std::int64_t payerCuit,
                              const std::string& payerName, int payerNumber, int deleteFlag,

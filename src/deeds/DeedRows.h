@@ -3,6 +3,8 @@
 
 #include "db/Outcome.h"
 
+#include <string>
+
 namespace tarvi::deeds {
 
 struct DeedRows {
@@ -12,7 +14,15 @@ struct DeedRows {
     int certificates = 0;  // CONSTANCIA
     int groups = 0;        // PERPADRON
     int parcels = 0;       // PERPADRON1
+    // The deed was not deleted because its slip (this number) is paid (NoAction).
+    long keptPaidSlip = 0;
 };
+
+// Why a deed whose slip is paid is not deleted, and what the person can do instead.
+inline std::string KeptPaidText(long slip) {
+    return "La Escritura tiene pagada la Boleta de Pago Anticipado Nro " + std::to_string(slip) +
+           ": no se borra. Puede dejarla Sin Efecto.";
+}
 
 // A procedure that stopped on a failed write: nothing was kept, so no rows are counted.
 inline DeedRows FailedRows(db::WriteResult w) {

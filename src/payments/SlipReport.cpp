@@ -4,6 +4,7 @@
 #include "common/ReportFileName.h"
 #include "db/DeedRecords.h"
 #include "db/ReadFault.h"
+#include "db/SlipAmount.h"
 #include "db/StatementRecords.h"
 #include "payments/DeedRows.h"
 #include "payments/ReportReads.h"
@@ -23,6 +24,7 @@ ReportTextAttributes Calibri(double size, bool bold = false) { return ReportText
 
 struct Slip {
     db::PercabeRecord deed;
+    Money amount;  // the slip's amount: the deed's total, or what was paid
     AgentLines agent;
     Date dueDate;
 };
@@ -59,7 +61,7 @@ public:
             {number(d.decSec, "0"), {174, 350, 180, 364}, kRight},
             {FormatDateText(d.pCabFecha, "dd/mm/yyyy"), {292, 237, 357, 251}},
             {FormatDateText(s.dueDate, "dd/mm/yyyy"), {291, 350, 356, 364}},
-            {amount(d.pCabTotalSel), {252, 379, 356, 393}, kRight},
+            {amount(s.amount), {252, 379, 356, 393}, kRight},
             {"Sello Fechador", {231, 100, 311, 114}},
         });
         group(Calibri(10, true), {
@@ -81,7 +83,7 @@ public:
             {"TOTAL A PAGAR POR ANTICIPADO", {28, 406, 256, 424}},
             // Its box ends inside the frame (363), not past it; a longer amount is drawn smaller
             // there rather than into the label before it.
-            {amount(d.pCabTotalSel), {260, 406, 361, 424}, kRight},
+            {amount(s.amount), {260, 406, 361, 424}, kRight},
         });
         group(Calibri(14, true), {{"ESCRIBANOS PÚBLICOS", {101, 193, 284, 215}, kLeft, kSlipLowerTitleShift}});
         group(Calibri(16, true), {{"PAGO ANTICIPADO", {110, 137, 274, 162}}});
@@ -133,7 +135,8 @@ std::string DeedFileText(const DeedKey& deed) {
 }
 }  // namespace
 
-bool RPAGOADELANTADO(Context& ctx, ReportService& reports, const DeedKey& deed) {
+SlipPrint RPAGOADELANTADO(Context& ctx, ReportService& reports, const DeedKey& deed) {
+    SlipPrint out;
     db::Recordset headers(ctx.db, "PERCABE", "IPERCABE");
     std::optional<Slip> slip;
     if (headers.seek("=", DeedKeyValues(deed))) {
@@ -142,13 +145,16 @@ bool RPAGOADELANTADO(Context& ctx, ReportService& reports, const DeedKey& deed) 
         headers.releaseReadLock();
         if (slip->deed.pCabBoleta == 0) {
             ctx.dialogs.message("La escritura no tiene Boleta de Pago generada. No se imprime.", BoxIcon::Information);
-            return false;
+            return out;
         }
+        // Once paid, the slip is what was paid: lines added since go to the deposit.
+        out.paid = !slip->deed.pCabBolFPago.isEmpty();
+        slip->amount = out.paid ? db::PaidAmount(slip->deed) : slip->deed.pCabTotalSel;
     }
 
     ReportDestination destination = ReportDestination::Screen;
     if (!reports.chooseDestination(kTitle, destination))
-        return false;
+        return out;
     db::Recordset statements(ctx.db, "DECLARA", "IDECLARA");
     db::Recordset maestro(ctx.db, "MAESTRO", "IMAESTRO");
     ReportPageSetup setup;
@@ -157,7 +163,7 @@ bool RPAGOADELANTADO(Context& ctx, ReportService& reports, const DeedKey& deed) 
                                      DeedFileText(deed)});
     std::unique_ptr<ReportCanvas> canvas = reports.startDocument(destination, setup);
     if (!canvas)
-        return false;
+        return out;
     ReportBusyPointer hourglass(reports);
 
     if (slip) {
@@ -175,10 +181,15 @@ bool RPAGOADELANTADO(Context& ctx, ReportService& reports, const DeedKey& deed) 
     ctx.db.releaseReadLocks();
     if (const std::string fault = db::FirstReadFault({&headers, &statements, &maestro}); !fault.empty()) {
         db::ShowReadFault(ctx.dialogs, fault);
-        return false;
+        return out;
     }
     canvas->endPage();
-    return canvas->endDocument();
+    out.delivered = canvas->endDocument();
+    if (slip) {
+        out.slip = slip->deed.pCabBoleta;
+        out.amount = slip->amount;
+    }
+    return out;
 }
 
 }  // namespace tarvi::payments

@@ -1,6 +1,7 @@
 #include "payments/Slips.h"
 
 #include "db/DeedRecords.h"
+#include "db/SlipAmount.h"
 #include "payments/DeedRows.h"
 #include "statements/PresentedCheck.h"
 
@@ -17,10 +18,11 @@ using db::WriteResult;
 namespace {
 
 // Finds the deed's header, locks it and writes the named fields of `values`, before the
-// caller's commit. `complete` fills in what depends on the locked row itself.
+// caller's commit. `complete` fills in what depends on the locked row itself, as another
+// workstation may have left it; when it answers false nothing is written (NoAction).
 RecordOutcome WriteHeader(Context& ctx, const DeedKey& deed, db::PercabeRecord values,
                           std::initializer_list<std::string_view> fields,
-                          const std::function<void(const Recordset&, db::PercabeRecord&)>& complete = {}) {
+                          const std::function<bool(const Recordset&, db::PercabeRecord&)>& complete = {}) {
     Recordset header(ctx.db, "PERCABE", "IPERCABE", Recordset::Mode::ReadWrite);
     if (!header.isOpen())
         return RecordOutcome::Failed;
@@ -28,8 +30,10 @@ RecordOutcome WriteHeader(Context& ctx, const DeedKey& deed, db::PercabeRecord v
         return RecordOutcome::NotFound;
     if (WriteResult r = db::LockForEdit(header); r != WriteResult::Done)
         return db::OutcomeOf(r);
-    if (complete)
-        complete(header, values);
+    if (complete && !complete(header, values)) {
+        header.cancelUpdate();
+        return RecordOutcome::NoAction;
+    }
     db::PercabeMap().writeOnly(values, header, fields);
     return db::OutcomeOf(header.update());
 }
@@ -83,16 +87,42 @@ RecordOutcome PGRABAPAGOBOLETA(Context& ctx, const DeedKey& deed, int liquidatio
     values.pCabBolFPago = paymentDate;
     values.pCabBolALiq = liquidationYear;
     values.pCabBolNLiq = static_cast<int>(liquidationNumber);
-    // The payment paid what the slip asked, the deed's total now; lines added or deleted later
-    // change the deed's total and so the deposit, never what was paid in advance.
-    const auto paidAmount = [&](const Recordset& header, db::PercabeRecord& v) {
-        v.pCabBolImporte = paymentDate.isEmpty() ? Money{} : header.money("PCabTotalSel");
+    // The payment paid what the slip last printed asked; a slip paid with no print recorded
+    // asked the deed's total. Lines added or deleted later change the deed's total and so the
+    // deposit, never what was paid in advance.
+    const auto paidAmount = [](const Recordset& header, db::PercabeRecord& v) {
+        v.pCabBolImporte = db::SlipAmount(header.money("PCabBolImporte"), header.money("PCabTotalSel"));
+        return true;
     };
     const RecordOutcome outcome = WriteHeader(ctx, deed, values,
                                               {"PCabBolFPago", "PCabBolALiq", "PCabBolNLiq", "PCabBolImporte"}, paidAmount);
     if (outcome != RecordOutcome::Done)
         return outcome;
     return db::CommitOutcome(tx);
+}
+
+RecordOutcome PGRABAIMPORTEBOLETA(Context& ctx, const DeedKey& deed, long slip, Money amount) {
+    RecordOutcome outcome = RecordOutcome::NoAction;
+    {
+        db::Transaction tx(ctx.db);
+        outcome = tx.ok() ? statements::CheckDeedNotPresented(ctx.db, deed) : db::OutcomeOf(tx.beginFailure());
+        if (outcome == RecordOutcome::Done) {
+            db::PercabeRecord values;
+            values.pCabBolImporte = amount;
+            // Read again under the lock: a payment stored meanwhile keeps its amount, and a slip
+            // drawn anew is not the one printed.
+            const auto stillUnpaid = [slip](const Recordset& header, db::PercabeRecord&) {
+                return header.date("PCabBolFPago").isEmpty() && header.integer("PCabBoleta") == slip;
+            };
+            outcome = WriteHeader(ctx, deed, values, {"PCabBolImporte"}, stillUnpaid);
+            if (outcome == RecordOutcome::Done)
+                outcome = db::CommitOutcome(tx);
+        }
+    }
+    if (outcome == RecordOutcome::Locked || outcome == RecordOutcome::Failed)
+        TellAfterWrite(ctx, NotWrittenMessage("No se registró el importe de la Boleta impresa", outcome),
+                       BoxIcon::Critical);
+    return outcome;
 }
 
 }  // namespace tarvi::payments

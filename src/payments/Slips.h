@@ -4,6 +4,7 @@
 
 #include "common/Date.h"
 #include "common/Keys.h"
+#include "common/Money.h"
 #include "db/Context.h"
 #include "db/Outcome.h"
 
@@ -21,10 +22,18 @@ struct SlipDraw {
 // Rectified copies of a deed share its slip number, so the number is not unique per agent.
 SlipDraw PGENERABOLETA(Context& ctx, const DeedKey& deed);
 
-// PCabBolFPago, PCabBolALiq and PCabBolNLiq of the deed's header, in one transaction, with
-// PCabBolImporte, the amount paid: the deed's PCabTotalSel as it stands then (0 for an empty date).
-// Presented (nothing written) when the deed's statement is marked presented.
+// PCabBolFPago, PCabBolALiq and PCabBolNLiq of the deed's header, in one transaction. The
+// amount paid (PCabBolImporte) is the one the slip last printed asked; with no print recorded,
+// the deed's PCabTotalSel as it stands then. Presented (nothing written) when the deed's
+// statement is marked presented.
 db::RecordOutcome PGRABAPAGOBOLETA(Context& ctx, const DeedKey& deed, int liquidationYear, Date paymentDate,
                                    long liquidationNumber);
+
+// Records `amount` as what the deed's slip `slip` asks, after it was printed (PCabBolImporte):
+// the payment data, when stored, take it. In one short transaction that reads the header again:
+// NoAction (nothing written) when the deed was paid meanwhile or holds another slip number,
+// NotFound without the header, Presented when its statement is presented. A file in use or a
+// fault is said (after the transaction) and writes nothing.
+db::RecordOutcome PGRABAIMPORTEBOLETA(Context& ctx, const DeedKey& deed, long slip, Money amount);
 
 }  // namespace tarvi::payments

@@ -4,6 +4,7 @@
 #include "db/Pinicio.h"
 #include "db/ReadFault.h"
 #include "db/Recordset.h"
+#include "db/SlipAmount.h"
 #include "db/StatementRecords.h"
 #include "presentation/PagedPrinter.h"
 #include "db/StatementDeeds.h"
@@ -262,7 +263,7 @@ void PaymentLine(FormPrinter& f, ReportPen& p, const db::PercabeRecord& deed) {
     p.right(f.num(deed.pCabBoleta, kNumber6), 166, 4, 213, 22);
     // A paid slip shows what its payment paid, as the advance total counts it; an unpaid one what
     // it asks for.
-    const Money amount = deed.pCabBolFPago.isEmpty() ? deed.pCabTotalSel : deed.pCabBolImporte;
+    const Money amount = deed.pCabBolFPago.isEmpty() ? deed.pCabTotalSel : db::PaidAmount(deed);
     p.right(f.money(amount, kWideAmount), 268, 4, 387, 22);
     p.text(FormatDateText(deed.pCabBolFPago, "dd/mm/yyyy"), 405, 4, 480, 22);
     p.right(f.num(deed.pCabBolNLiq, kNumber6), 537, 4, 584, 22);

@@ -2,6 +2,7 @@
 
 #include "common/Format.h"
 #include "db/Recordset.h"
+#include "db/SlipAmount.h"
 #include "db/StatementRecords.h"
 #include "statements/KeyValues.h"
 
@@ -46,7 +47,7 @@ void addDeed(Totals& t, const Recordset& deed, Recordset& certs, const std::stri
     // gained or lost since then is left to the deposit.
     if (!deed.date("PCabBolFPago").isEmpty()) {
         ++t.cantPagosAdelan;
-        t.pagosAdelan += deed.money("PCabBolImporte");
+        t.pagosAdelan += db::PaidAmount(deed);
     }
     const std::int64_t cons = deed.integer("PCabNroCons");
     if (cons > 0) {

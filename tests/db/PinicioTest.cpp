@@ -179,6 +179,29 @@ TEST_F(StartUpgrade, EachPaidDeedOfAnOlderFilePaidItsTotal) {
     EXPECT_EQ(paidAmounts(), expected);
 }
 
+// Payments stored since by a workstation whose program does not keep the amount (NULL), or on
+// a header with none recorded (0): each start keeps the paid deed's total as what it paid. An
+// unpaid slip keeps no amount: its next print records one.
+TEST_F(StartUpgrade, EachStartKeepsTheTotalOfAPaidDeedWithNoAmountPaid) {
+    start();
+    const std::string insert =
+        "INSERT INTO PERCABE (MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCabTotalSel, PCabBoleta, "
+        "PCabBolFPago, PCabBolImporte) VALUES ('S-1', 'A', ";
+    exec(insert + "1, 2023, 0, 15000000, 20, '2023-05-02', NULL)");  // 1 500.00, paid
+    exec(insert + "2, 2023, 0, 7000000, 21, '2023-05-03', 0)");      // 700.00, paid
+    exec(insert + "3, 2023, 0, 9000000, 22, '2023-05-04', 25000)");  // paid 2.50, recorded
+    exec(insert + "4, 2023, 0, 9000000, 23, NULL, 0)");              // not paid
+    exec(insert + "5, 2023, 0, 9000000, 24, '0100-01-01', NULL)");   // nor here
+    start();
+    EXPECT_TRUE(dialogs.shown().empty());
+    std::vector<Money> paidAmounts;
+    db::Recordset deeds(*file, "PERCABE", "IPERCABE");
+    for (bool more = deeds.moveFirst(); more; more = deeds.moveNext())
+        paidAmounts.push_back(db::PercabeMap().read(deeds).pCabBolImporte);
+    EXPECT_EQ(paidAmounts, (std::vector<Money>{Money::fromUnits(1500), Money::fromUnits(700), Money::fromRaw(25000),
+                                               Money{}, Money{}}));
+}
+
 TEST_F(StartUpgrade, AKeyThatCannotBeRebuiltKeepsTheOldIndex) {
     // An old file whose line index was not unique and holds a repeated key.
     exec("DROP INDEX IPERDETA");

@@ -7,6 +7,8 @@
 
 #include "deed_entry/ui/DeedEditor.h"
 #include "deeds/DeedAnnulment.h"
+#include "deeds/DeedRows.h"
+#include "statements/StatementTotals.h"
 #include "deed_entry/ui/OperationsGrid.h"
 #include "deed_entry/ui/WBIS.h"
 #include "registries/ui/WPADRON.h"
@@ -1013,6 +1015,62 @@ TEST_F(DeedEditorSharedUse, APresentedStatementTakesNothingFromTheEditor) {
     }, kRecorded);
     EXPECT_EQ(Stored(kRecorded)->pCabPadNro, 4);
     EXPECT_TRUE(TrimRight(Stored(kRecorded)->pCabAnula).empty());
+}
+
+// Slip 46 of deed B 30 paid 100.00; its only line deleted and the deed saved with "Sí" to
+// "Desea Borrar esta Operación?": the deed stays, the editor says why once, and the month
+// still counts what was paid, also once the deed is annulled.
+TEST_F(DeedEditorSharedUse, APaidDeedEmptiedOfItsLinesStaysSaysWhyOnceAndStillCounts) {
+    tdb.exec("UPDATE PERCABE SET PCabBoleta = 46, PCabBolFPago = '2024-03-10', PCabBolNLiq = 7, "
+             "PCabBolALiq = 2024, PCabBolImporte = 1000000 WHERE PCabEsNro = 30");
+    Run(Mode::Modify, [&](DeedEditor& f) {
+        f.grid()->setActiveRow(0);
+        tdb.dialogs().nextAnswer(true);
+        Click(f, "gxBtn71");
+        ASSERT_EQ(f.grid()->Xcant(), 0);
+        tdb.dialogs().nextAnswer(true);
+        Click(f, "Grabo");
+        EXPECT_TRUE(f.isUnloaded());
+    }, kRecorded);
+    EXPECT_EQ(tdb.dialogs().texts(),
+              (std::vector<std::string>{"Esta seguro de Borrar Operación?", "Desea Borrar esta Operación?",
+                                        "No tiene Operaciones Grabadas!\n" + deeds::KeptPaidText(46)}));
+    ASSERT_TRUE(Stored(kRecorded));
+    EXPECT_EQ(Stored(kRecorded)->pCabBolFPago, Date(2024, 3, 10));
+    const auto paidInAdvance = [this] {
+        EXPECT_EQ(statements::PACTUALDECLARA(tdb.ctx(), kStatement), db::RecordOutcome::Done);
+        const auto s = test::Get(tdb.db(), db::DeclaraMap(), test::Statement("A-1", 2024, 3, 0));
+        return s ? s->decPagosAdelan : Money::fromUnits(-1);
+    };
+    EXPECT_EQ(paidInAdvance(), Cents(10000));
+    ASSERT_EQ(deeds::PANULAESCRITURA(tdb.ctx(), kRecorded).outcome, db::RecordOutcome::Done);
+    EXPECT_EQ(paidInAdvance(), Cents(10000)) << "annulled, it keeps what was paid";
+}
+
+// Another workstation stored the payment of a new deed's slip while its editor was open: left
+// unsaved, the deed stays with its lines, and the editor says why.
+TEST_F(DeedEditorSharedUse, ANewDeedPaidMeanwhileStaysWhenLeftUnsaved) {
+    FillOperationEntries();
+    test::AnotherWorkstation other(tdb);
+    const DeedKey k{"A-1", "A", 58, 2024, 0, 0};
+    Run(Mode::New, [&](DeedEditor& f) {
+        TypeDate(f, "05/03/2024");
+        Click(f, "gxBtn70");
+        ASSERT_TRUE(other.db->exec("UPDATE PERCABE SET PCabBoleta = 47, PCabBolFPago = '2024-03-10' "
+                                   "WHERE PCabEsNro = 58 AND PCabEsAno = 2024"));
+        tdb.dialogs().clear();
+        tdb.dialogs().nextAnswer(true);  // leave without saving
+        Click(f, "Btn_cancel");
+        EXPECT_TRUE(f.isUnloaded());
+    });
+    ASSERT_EQ(tdb.dialogs().texts().size(), 2u);
+    EXPECT_EQ(tdb.dialogs().texts()[0], "Esta seguro de Salir sin Grabar?");
+    const std::string why = deeds::KeptPaidText(47);
+    EXPECT_TRUE(tdb.dialogs().texts()[1].ends_with(why)) << tdb.dialogs().texts()[1];
+    const Rows left = Of(k);
+    EXPECT_NE(left.header, After::Nothing);
+    EXPECT_EQ(left.lines, 1);
+    EXPECT_EQ(left.groups, 1);
 }
 
 }  // namespace

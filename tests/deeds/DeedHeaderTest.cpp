@@ -18,7 +18,7 @@ using test::kStatement;
 using test::Line;
 using test::Put;
 
-enum class State { None, Open, Recorded, Annulled };
+enum class State { None, Open, Recorded, Annulled, Paid };
 
 db::PercabeRecord Stored(State s) {
     auto d = Deed(kDeed, kStatement);
@@ -35,6 +35,11 @@ db::PercabeRecord Stored(State s) {
     d.pCabNroCons = 950;
     d.pCabBoleta = 3;
     d.pCabAnula = s == State::Annulled ? "S" : "";
+    if (s == State::Paid) {
+        d.pCabBoleta = 46;
+        d.pCabBolFPago = Date(2024, 3, 10);
+        d.pCabBolImporte = Money::fromUnits(25);
+    }
     return d;
 }
 
@@ -59,6 +64,7 @@ TEST(DeedHeader, StateTable) {
         RecordOutcome outcome;
         std::function<void(const std::optional<db::PercabeRecord>&)> check;
         bool message = false;
+        std::string why = {};  // said after the message, in the same box
     };
     const auto unchanged = [](State s) {
         return [s](const std::optional<db::PercabeRecord>& h) {
@@ -106,6 +112,9 @@ TEST(DeedHeader, StateTable) {
         {"save without lines, flag 1", State::Recorded, 0, save(1), RecordOutcome::Done, gone, true},
         {"save without lines, flag 0", State::Recorded, 0, save(0), RecordOutcome::NoAction,
          unchanged(State::Recorded), true},
+        {"save without lines, flag 1, slip paid", State::Paid, 0, save(1), RecordOutcome::NoAction,
+         unchanged(State::Paid), true,
+         "\nLa Escritura tiene pagada la Boleta de Pago Anticipado Nro 46: no se borra. Puede dejarla Sin Efecto."},
         {"save without lines or header", State::None, 0, save(1), RecordOutcome::NotFound, gone, true},
         {"save with lines, no header", State::None, 2, save(0), RecordOutcome::NotFound, gone},
         {"save with an empty date", State::Open, 2, save(0, EmptyDate), RecordOutcome::Done,
@@ -138,7 +147,7 @@ TEST(DeedHeader, StateTable) {
         EXPECT_EQ(r.action(t.ctx()), r.outcome);
         r.check(test::Get(t.db(), db::PercabeMap(), Deed(kDeed, kStatement)));
         const std::vector<std::string> expected =
-            r.message ? std::vector<std::string>{"No tiene Operaciones Grabadas!"} : std::vector<std::string>{};
+            r.message ? std::vector<std::string>{"No tiene Operaciones Grabadas!" + r.why} : std::vector<std::string>{};
         EXPECT_EQ(t.dialogs().texts(), expected);
     }
 }

@@ -106,6 +106,17 @@ TEST_F(DeedRegister, ListsTheStatementsDeedsInKeyOrderColouredWithTheirTotals) {
     });
 }
 
+// Slip 41 paid by a program that does not keep the amount paid (NULL): the slip row counts the
+// deed's total.
+TEST_F(DeedRegister, APaidSlipWithNoAmountRecordedCountsTheDeedsTotal) {
+    Add("B", 41, Cents(150000), "", 41, Date(2024, 3, 15));
+    tdb.exec("UPDATE PERCABE SET PCabBolImporte = NULL WHERE PCabEsNro = 41");
+    WithRegister([](W& f) {
+        EXPECT_EQ(f.xpagos(), 2);
+        EXPECT_EQ(f.xtotalpago(), Cents(6000) + Cents(150000));
+    });
+}
+
 // Slip 20 paid for 1 500.00, then a line of 50 000 000.00 added: the perceived total shows the
 // deed as it is, the slip row what was paid.
 TEST_F(DeedRegister, ThePaidSlipRowAddsWhatThePaymentPaidNotWhatTheDeedGrewTo) {

@@ -54,6 +54,21 @@ TEST_F(DeedRowsTest, AnnulMarksLinesHeaderAndCertificatesThenActivateClearsThem)
     test::ExpectSameRows(db::ConstanciaMap(), before.certificates, after.certificates);
 }
 
+// A paid slip is money the statement counts: a deed whose payment is stored keeps every row.
+TEST_F(DeedRowsTest, ADeedWhoseSlipIsPaidIsNeverDeleted) {
+    t.exec("UPDATE PERCABE SET PCabBoleta = 46, PCabBolFPago = '2024-03-10', PCabBolImporte = 15000000 "
+           "WHERE PCabEsNro = " + std::to_string(kDeed.number));
+    before = test::Take(t.db());
+    const DeedRows d = PELIMINAESCRITURA(t.ctx(), kDeed);
+    EXPECT_EQ(d.outcome, RecordOutcome::NoAction);
+    EXPECT_EQ(d.keptPaidSlip, 46);
+    EXPECT_EQ(d.lines + d.headers + d.groups + d.parcels, 0);
+    const auto after = test::Take(t.db());
+    test::ExpectSameRows(db::PercabeMap(), before.headers, after.headers);
+    test::ExpectSameRows(db::PerdetaMap(), before.lines, after.lines);
+    test::ExpectSameRows(db::Perpadron1Map(), before.parcels, after.parcels);
+}
+
 TEST_F(DeedRowsTest, DeleteDeedTakesLinesHeaderGroupsAndParcelsButNotCertificates) {
     const DeedRows d = PELIMINAESCRITURA(t.ctx(), kDeed);
     ASSERT_EQ(d.outcome, RecordOutcome::Done);

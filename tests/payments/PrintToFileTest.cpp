@@ -48,7 +48,7 @@ TEST(PrintToFile, EachCertificateAndSlipIsOfferedInTheSystemFolderUnderItsOwnNam
                   folder + "F-0185 A-1 Constancia 000" + std::to_string(number) + "-2024.pdf");
     }
     ChooseFileDestination();
-    EXPECT_FALSE(payments::RunRPAGOADELANTADO(KeyOf(Deed(251))));
+    EXPECT_FALSE(payments::RunRPAGOADELANTADO(KeyOf(Deed(251))).delivered);
     EXPECT_EQ(offered().caption, folder + "F-0186 A-1 Boleta 57 A-251-2024-0.pdf");
 }
 

@@ -120,7 +120,7 @@ TEST_F(PrintedFormsFitTest, EveryTextOfTheCertificateLiesInsideItsBox) {
 // The amount to pay used to end 16 units past the frame of its line.
 TEST_F(PrintedFormsFitTest, EveryTextOfTheAdvancePaymentSlipLiesInsideItsBox) {
     reports.nextDestination(ReportDestination::Screen);
-    ASSERT_TRUE(payments::RPAGOADELANTADO(t.ctx(), reports, KeyOf(deed)));
+    ASSERT_TRUE(payments::RPAGOADELANTADO(t.ctx(), reports, KeyOf(deed)).delivered);
     const ReportDocument& doc = reports.finished().back().document;
     ExpectEveryTextInsideItsBox(doc);
     // Whole, in both copies; the amount perceived and the total to pay.

@@ -42,7 +42,7 @@ protected:
 TEST_F(SlipReport, DrawsTwoCopiesFiguresFirstThenEachFontForTheUpperAndTheLowerCopy) {
     Insert(t, deed);
     reports.nextDestination(ReportDestination::Screen);
-    EXPECT_TRUE(RPAGOADELANTADO(t.ctx(), reports, KeyOf(deed)));
+    EXPECT_TRUE(RPAGOADELANTADO(t.ctx(), reports, KeyOf(deed)).delivered);
     EXPECT_EQ(reports.captions(), (std::vector<std::string>{"Pago Adelantado"}));
     ASSERT_EQ(reports.finished().size(), 1u);
     const ReportDocument& doc = reports.finished()[0].document;
@@ -78,7 +78,7 @@ TEST_F(SlipReport, ASlipNumberedZeroIsNeverPrinted) {
     deed.pCabBoleta = 0;
     Insert(t, deed);
     reports.nextDestination(ReportDestination::Screen);
-    EXPECT_FALSE(RPAGOADELANTADO(t.ctx(), reports, KeyOf(deed)));
+    EXPECT_FALSE(RPAGOADELANTADO(t.ctx(), reports, KeyOf(deed)).delivered);
     EXPECT_TRUE(reports.captions().empty());
     EXPECT_EQ(reports.started(), 0);
     EXPECT_EQ(t.dialogs().texts(),
@@ -87,7 +87,7 @@ TEST_F(SlipReport, ASlipNumberedZeroIsNeverPrinted) {
 
 TEST_F(SlipReport, AMissingDeedEndsAnEmptyDocument) {
     reports.nextDestination(ReportDestination::Screen);
-    EXPECT_TRUE(RPAGOADELANTADO(t.ctx(), reports, KeyOf(deed)));
+    EXPECT_TRUE(RPAGOADELANTADO(t.ctx(), reports, KeyOf(deed)).delivered);
     ASSERT_EQ(reports.finished().size(), 1u);
     EXPECT_TRUE(reports.finished()[0].document.pages.empty());
     EXPECT_TRUE(t.dialogs().texts().empty());
@@ -98,7 +98,7 @@ TEST_F(SlipReport, AReadErrorEndsTheJobWithoutOutputAndSaysSo) {
     test::HeardUnknownNames missing;  // the table is taken away on purpose
     t.exec("DROP TABLE DECLARA");
     reports.nextDestination(ReportDestination::Printer);
-    EXPECT_FALSE(RPAGOADELANTADO(t.ctx(), reports, KeyOf(deed)));
+    EXPECT_FALSE(RPAGOADELANTADO(t.ctx(), reports, KeyOf(deed)).delivered);
     EXPECT_TRUE(reports.finished().empty());
     EXPECT_EQ(t.dialogs().texts().size(), 1u);
     EXPECT_EQ(reports.busyChanges(), (std::vector<bool>{true, false}));

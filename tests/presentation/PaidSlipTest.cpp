@@ -41,6 +41,40 @@ protected:
         }
         ASSERT_EQ(statements::PACTUALDECLARA(tdb.ctx(), kDecember), db::RecordOutcome::Done);
     }
+    // The texts of the sworn-statement form, and the `count` texts after `label`.
+    std::vector<std::string> FormTextsAfter(const std::string& label, std::size_t count) {
+        reports.nextDestination(ReportDestination::Screen);
+        presentation::RDDJJ(tdb.ctx(), reports, kDecember);
+        std::vector<std::string> all;
+        if (!reports.finished().empty())
+            for (const ReportPage& page : reports.finished().back().document.pages)
+                for (const std::string& t : page.texts())
+                    all.push_back(t);
+        auto it = std::find(all.begin(), all.end(), label);
+        if (it == all.end() || all.end() - it <= static_cast<std::ptrdiff_t>(count))
+            return {};
+        return std::vector<std::string>(it + 1, it + 1 + static_cast<std::ptrdiff_t>(count));
+    }
+    // The fields of the submission file's statement line (line 5).
+    std::vector<std::string> StatementLineFields() {
+        QTemporaryDir out;
+        tdb.dialogs().nextFolder(out.path().toStdString());
+        EXPECT_EQ(presentation::PGENERAARCHIVO(tdb.ctx(), kDecember, Money{}), presentation::GenerationResult::Generated)
+            << ::testing::PrintToString(tdb.dialogs().texts());
+        const std::vector<std::string> lines = SplitCrLf(ReadBytes(out.filePath("AG1_2026120.dat")));
+        const auto statementLine =
+            std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("5|", 0) == 0; });
+        std::vector<std::string> fields;
+        if (statementLine == lines.end())
+            return fields;
+        for (std::size_t from = 0, bar;; from = bar + 1) {
+            bar = statementLine->find('|', from);
+            fields.push_back(statementLine->substr(from, bar == std::string::npos ? bar : bar - from));
+            if (bar == std::string::npos)
+                break;
+        }
+        return fields;
+    }
 };
 
 TEST_F(PaidSlipTest, TheStatementCountsWhatWasPaidAndDepositsTheAddedLine) {
@@ -54,46 +88,33 @@ TEST_F(PaidSlipTest, TheStatementCountsWhatWasPaidAndDepositsTheAddedLine) {
 }
 
 TEST_F(PaidSlipTest, TheFormsPaymentLineAndAdvanceTotalShowWhatWasPaid) {
-    reports.nextDestination(ReportDestination::Screen);
-    presentation::RDDJJ(tdb.ctx(), reports, kDecember);
-    ASSERT_EQ(reports.finished().size(), 1u);
-    std::vector<std::string> all;
-    for (const ReportPage& page : reports.finished().back().document.pages)
-        for (const std::string& t : page.texts())
-            all.push_back(t);
-    auto after = [&](const std::string& label, std::size_t count) {
-        auto it = std::find(all.begin(), all.end(), label);
-        if (it == all.end() || all.end() - it <= static_cast<std::ptrdiff_t>(count))
-            return std::vector<std::string>{};
-        return std::vector<std::string>(it + 1, it + 1 + static_cast<std::ptrdiff_t>(count));
-    };
-    EXPECT_EQ(after("Detalle de Pagos Anticipados", 7),
+    EXPECT_EQ(FormTextsAfter("Detalle de Pagos Anticipados", 7),
               (std::vector<std::string>{"A-40-2026-0", "20", "1500,00", "15/12/2026", "556677", "2026", "/"}));
     // Deposit, advance payments, total perceived.
-    EXPECT_EQ(after("Firma del Agente", 3), (std::vector<std::string>{"50000000,00", "1500,00", "50001500,00"}));
+    EXPECT_EQ(FormTextsAfter("Firma del Agente", 3), (std::vector<std::string>{"50000000,00", "1500,00", "50001500,00"}));
 }
 
 TEST_F(PaidSlipTest, TheFilesStatementLineCarriesWhatWasPaid) {
-    QTemporaryDir out;
-    tdb.dialogs().nextFolder(out.path().toStdString());
-    ASSERT_EQ(presentation::PGENERAARCHIVO(tdb.ctx(), kDecember, Money{}), presentation::GenerationResult::Generated)
-        << ::testing::PrintToString(tdb.dialogs().texts());
-    const std::vector<std::string> lines = SplitCrLf(ReadBytes(out.filePath("AG1_2026120.dat")));
-    const auto statementLine = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("5|", 0) == 0; });
-    ASSERT_NE(statementLine, lines.end());
-    std::vector<std::string> fields;
-    for (std::size_t from = 0, bar;; from = bar + 1) {
-        bar = statementLine->find('|', from);
-        fields.push_back(statementLine->substr(from, bar == std::string::npos ? bar : bar - from));
-        if (bar == std::string::npos)
-            break;
-    }
-    ASSERT_EQ(fields.size(), 14u) << *statementLine;
+    const std::vector<std::string> fields = StatementLineFields();
+    ASSERT_EQ(fields.size(), 14u);
     EXPECT_EQ(fields[9], "   1") << "one advance payment";
     EXPECT_EQ(fields[10], "    150000") << "1 500.00 paid in advance, in cents";
     EXPECT_EQ(fields[12], "5000150000") << "the total perceived, in cents";
     // The amount to deposit the run recomputed, passed and stored, whatever the call passed.
     EXPECT_EQ(fields[13], " 100000000") << "the added line to deposit, twice";
+}
+
+// The payment stored by a program that does not keep the amount paid (NULL): it paid the
+// deed's total, and the form and the file declare that.
+TEST_F(PaidSlipTest, APaymentWithNoAmountRecordedDeclaresTheDeedsTotal) {
+    tdb.exec("UPDATE PERCABE SET PCabBolImporte = NULL");
+    ASSERT_EQ(statements::PACTUALDECLARA(tdb.ctx(), kDecember), db::RecordOutcome::Done);
+    EXPECT_EQ(FormTextsAfter("Detalle de Pagos Anticipados", 3),
+              (std::vector<std::string>{"A-40-2026-0", "20", "50001500,00"}));
+    EXPECT_EQ(FormTextsAfter("Firma del Agente", 3), (std::vector<std::string>{"0,00", "50001500,00", "50001500,00"}));
+    const std::vector<std::string> fields = StatementLineFields();
+    ASSERT_EQ(fields.size(), 14u);
+    EXPECT_EQ(fields[10], "5000150000");
 }
 
 }  // namespace

@@ -154,6 +154,28 @@ TEST_F(StatementTotals, APaidSlipCountsWhatItsPaymentPaidAndLaterChangesGoToTheD
     }
 }
 
+// A payment stored by a program that does not keep the amount paid (NULL), or on a header that
+// never had one recorded (0), paid the deed's total: it counts that, not nothing.
+TEST_F(StatementTotals, APaidSlipWithNoAmountRecordedCountsTheDeedsTotal) {
+    int month = 0;
+    for (const char* none : {"NULL", "0"}) {
+        SCOPED_TRACE(none);
+        const StatementKey key{"7", 2026, ++month, 0};
+        Put(t.db(), db::DeclaraMap(), test::Statement(key));
+        auto d = Deed({"7", "A", 40 + month, 2026, 0, 0}, key);
+        d.pCabBoleta = 41;
+        d.pCabBolFPago = Date(2026, month, 15);
+        d.pCabTotalSel = Money::fromUnits(1500);
+        Put(t.db(), db::PercabeMap(), d);
+        t.exec("UPDATE PERCABE SET PCabBolImporte = " + std::string(none) +
+               " WHERE PCabEsNro = " + std::to_string(40 + month));
+        ASSERT_EQ(PACTUALDECLARA(ctx, key), db::RecordOutcome::Done);
+        EXPECT_EQ(stored(key).decCantPagosAdelan, 1);
+        EXPECT_EQ(stored(key).decPagosAdelan, Money::fromUnits(1500));
+        EXPECT_EQ(stored(key).decMontoDepositar, Money{});
+    }
+}
+
 TEST_F(StatementTotals, NoDeedsWritesZerosOverEveryField) {
     auto s = test::Statement(kMarch);
     s.decCantEsc = 5;

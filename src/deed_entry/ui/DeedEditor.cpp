@@ -926,6 +926,13 @@ bool DeedEditor::beforeUnload(bool frameClosing) {
                               BoxIcon::Information);
             return true;
         }
+        if (gone.keptPaidSlip != 0) {
+            // Paid from another workstation meanwhile: the deed stays, with its lines.
+            dialogs().message("La Escritura " + deedText() + " quedó en la Declaración Jurada.\n" +
+                                  deeds::KeptPaidText(gone.keptPaidSlip),
+                              BoxIcon::Information);
+            return true;
+        }
         if (!Failed(gone.outcome))
             return true;
         if (frameClosing) {

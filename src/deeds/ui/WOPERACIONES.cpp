@@ -3,6 +3,7 @@
 #include "common/Format.h"
 #include "db/ReadFault.h"
 #include "db/Recordset.h"
+#include "db/SlipAmount.h"
 #include "db/StatementDeeds.h"
 #include "deeds/DeedAnnulment.h"
 #include "shell/Boxes.h"
@@ -312,7 +313,7 @@ void WOPERACIONES::reloadGrids() {
             pcabtotalsel_ += d.pCabTotalSel;
             if (d.pCabBoleta > 0 && d.pCabBolFPago != EmptyDate) {
                 ++xpagos_;
-                xtotalpago_ += d.pCabBolImporte;  // what was paid, not what the deed has grown to
+                xtotalpago_ += db::PaidAmount(d);  // what was paid, not what the deed has grown to
             }
         }
         const int style = rowStyle(d);

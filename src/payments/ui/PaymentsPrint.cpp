@@ -12,7 +12,7 @@ bool RunRCONSTANCIA(const std::string& agent, long number, int year, int& sequen
     });
 }
 
-bool RunRPAGOADELANTADO(const DeedKey& deed) {
+SlipPrint RunRPAGOADELANTADO(const DeedKey& deed) {
     return shell::WithReportService(
         [&](Context& ctx, ReportService& reports) { return RPAGOADELANTADO(ctx, reports, deed); });
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/Keys.h"
+#include "payments/SlipReport.h"
 
 #include <string>
 
@@ -10,7 +11,7 @@ namespace tarvi::payments {
 
 // True when the certificate reached its destination (see RCONSTANCIA).
 bool RunRCONSTANCIA(const std::string& agent, long number, int year, int& sequence);
-// True when the slip reached its destination (see RPAGOADELANTADO).
-bool RunRPAGOADELANTADO(const DeedKey& deed);
+// What the slip's run printed (see RPAGOADELANTADO).
+SlipPrint RunRPAGOADELANTADO(const DeedKey& deed);
 
 }  // namespace tarvi::payments

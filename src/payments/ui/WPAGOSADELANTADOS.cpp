@@ -176,7 +176,11 @@ bool WPAGOSADELANTADOS::periodOpen() {
 }
 
 void WPAGOSADELANTADOS::print() {
-    callForm([this] { RunRPAGOADELANTADO(deed()); });
+    SlipPrint printed;
+    callForm([this, &printed] { printed = RunRPAGOADELANTADO(deed()); });
+    // Whatever the destination, the slip now in the person's hands is what the payment pays.
+    if (printed.delivered && printed.slip > 0 && !printed.paid)
+        (void)PGRABAIMPORTEBOLETA(ctx(), deed(), printed.slip, printed.amount);
     if (!isUnloaded() && isEnabled())
         setFocus();
 }
