@@ -95,6 +95,16 @@ std::string taxpayerName(const TaxpayerRow& taxpayer) {
 // At most this many refused fields are listed; a message box beyond it no longer fits a screen.
 constexpr std::size_t kListedRefusals = 20;
 
+// The items as lines of a message, at most kListedRefusals of them and how many more.
+std::string ListedItems(const std::vector<std::string>& items) {
+    std::string m;
+    for (std::size_t i = 0; i < items.size() && i < kListedRefusals; ++i)
+        m += "\n- " + items[i];
+    if (items.size() > kListedRefusals)
+        m += "\n... y " + std::to_string(items.size() - kListedRefusals) + " más.";
+    return m;
+}
+
 class Stager {
 public:
     Stager(Context& ctx, const StatementKey& key, Money amount) : ctx_(ctx), key_(key), amount_(amount) {}
@@ -182,10 +192,7 @@ void Stager::keep(int type, LineText line) {
 
 std::string Stager::refusalMessage() const {
     std::string m = "No se generó el archivo: estos datos no pueden ir en él tal como están grabados.\n";
-    for (std::size_t i = 0; i < refusals_.size() && i < kListedRefusals; ++i)
-        m += "\n- " + refusals_[i];
-    if (refusals_.size() > kListedRefusals)
-        m += "\n... y " + std::to_string(refusals_.size() - kListedRefusals) + " más.";
+    m += ListedItems(refusals_);
     m += "\n\nEl archivo no admite \"|\", saltos de línea, otros caracteres de control ni caracteres fuera de "
          "windows-1252, ni números más anchos que su campo. Corríjalos y genere el archivo otra vez.";
     return m;
@@ -194,10 +201,7 @@ std::string Stager::refusalMessage() const {
 // Said as the unpaid slips are said at "Genera DDJJ".
 std::string Stager::neverSavedMessage() const {
     std::string m = "Tiene Escrituras con Operaciones que nunca fueron grabadas (sin fecha ni sujeto percibido):\n";
-    for (std::size_t i = 0; i < neverSaved_.size() && i < kListedRefusals; ++i)
-        m += "\n- " + neverSaved_[i];
-    if (neverSaved_.size() > kListedRefusals)
-        m += "\n... y " + std::to_string(neverSaved_.size() - kListedRefusals) + " más.";
+    m += ListedItems(neverSaved_);
     m += "\n\nNo se genera el Archivo!. Complételas en \"Modifica Percepción\" o elimínelas, o espere a que "
          "terminen de grabarlas si se están cargando en otra estación de trabajo.";
     return m;
