@@ -3,6 +3,7 @@
 #include "shell/AppEnv.h"
 #include "shell/FormBase.h"
 #include "shell/ListWheel.h"
+#include "shell/PressGuard.h"
 #include "shell/StdMenu.h"
 
 #include <QApplication>
@@ -44,6 +45,7 @@ Frame::Frame(QWidget* parent) : QMainWindow(parent) {
 
     // A press reaches the frame's window before any widget under it takes the focus.
     qApp->installEventFilter(this);
+    GuardPresses();
     KeepTheWheelToTheListInUse();
 
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
@@ -200,6 +202,17 @@ QMdiSubWindow* Frame::addForm(FormBase* form) {
     return sub;
 }
 
+void Frame::showForm(QMdiSubWindow* sub, const std::function<void()>& shown) {
+    // The forms are laid out at their designed size: their boxes are not to stretch across the
+    // screen. The window below stays maximized.
+    const bool kept = mdi_->testOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+    mdi_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, true);
+    sub->show();
+    shown();
+    mdi_->setActiveSubWindow(sub);
+    mdi_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, kept);
+}
+
 namespace {
 constexpr const char* kPlacedAt = "tarviPlacedAt";
 // A window kept at the area's top when the bars took room: where it stopped, and where it would be.
@@ -245,6 +258,10 @@ bool Frame::eventFilter(QObject* watched, QEvent* event) {
             const Qt::WindowStates before = static_cast<QWindowStateChangeEvent*>(event)->oldState();
             if (sub->isMinimized() && !(before & Qt::WindowMinimized))
                 sub->setProperty(kMaximizedWhenMinimized, bool(before & Qt::WindowMaximized));
+            // (A window becoming active or not changes its state too: that is no change of size.)
+            const Qt::WindowStates sizes = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
+            if (auto* form = qobject_cast<FormBase*>(sub->widget()); form && (before & sizes) != (sub->windowState() & sizes))
+                form->windowStateChanging();
         }
     return QMainWindow::eventFilter(watched, event);
 }
