@@ -165,7 +165,9 @@ void FormBase::finishEntry() {
     sub_->setWindowTitle(windowTitle());
     installKeyFilter();
     watchTyping();
-    frame().showForm(sub_, [this] { takeOverMenu(false); });
+    sub_->show();
+    takeOverMenu(false);
+    frame().mdiArea().setActiveSubWindow(sub_);
     startRoutine();
     // Keys typed right after opening go to the first control, unless the start chose one.
     if (!unloaded_) {
@@ -381,6 +383,8 @@ bool FormBase::boxesSettled() {
         eventFilter(box, &leave);  // the form's rules hear it as they hear a person leave the box
         if (!self || unloaded_ || closeAsked_ || formsEntered != entered)
             return false;
+        if (auto* line = qobject_cast<QLineEdit*>(box.data()))
+            line->setModified(false);  // read: what is typed from now on is new
     }
     return true;
 }

@@ -31,6 +31,10 @@ Frame::Frame(QWidget* parent) : QMainWindow(parent) {
     mdi_->setObjectName(QStringLiteral("mdiArea"));
     mdi_->setBackground(palette().brush(QPalette::Dark));
     setCentralWidget(mdi_);
+    // A window made active (a form opened, brought forward, stepped to) keeps its size even when
+    // the active one is maximized: the forms are laid out at their designed size, their boxes are
+    // not to stretch across the screen. The maximized one stays so beneath.
+    mdi_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     mdi_->viewport()->installEventFilter(this);
     status_ = new StatusPanels(this);
     setStatusBar(status_);
@@ -200,17 +204,6 @@ QMdiSubWindow* Frame::addForm(FormBase* form) {
     sub->setWindowTitle(form->windowTitle());
     sub->setWindowIcon(form->windowIcon());
     return sub;
-}
-
-void Frame::showForm(QMdiSubWindow* sub, const std::function<void()>& shown) {
-    // The forms are laid out at their designed size: their boxes are not to stretch across the
-    // screen. The window below stays maximized.
-    const bool kept = mdi_->testOption(QMdiArea::DontMaximizeSubWindowOnActivation);
-    mdi_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, true);
-    sub->show();
-    shown();
-    mdi_->setActiveSubWindow(sub);
-    mdi_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, kept);
 }
 
 namespace {

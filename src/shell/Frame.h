@@ -10,7 +10,6 @@
 #include <QMainWindow>
 #include <QPointer>
 
-#include <functional>
 #include <memory>
 
 class QMdiArea;
@@ -50,9 +49,6 @@ public:
     // Adds a form's window to the MDI area (a child window without the system buttons the
     // form does not want); returns the sub-window.
     QMdiSubWindow* addForm(FormBase* form);
-    // Shows a form's window added last and makes it the active one, at its own size: the area
-    // would maximize it when the active window is maximized. `shown` runs in between.
-    void showForm(QMdiSubWindow* sub, const std::function<void()>& shown);
     // Puts a form's window in the middle of the MDI area. Until the user moves it, it stays in
     // the middle when the area changes size (the window manager maximizes the frame only after
     // the first form has been placed).

@@ -486,7 +486,8 @@ TEST_F(WaysOut, AClickOnAFormWaitingForItsChildBringsTheChildForward) {
 
 // A called form minimized to the bar at the bottom leaves the form waiting for it grey: a press on
 // that form, or the keys that step through the windows, bring the called form back, forward, as
-// it was before (a maximized one maximized), with the focus in the box it had.
+// it was before (a maximized one maximized, another at its own size even over a maximized waiting
+// form), with the focus in the box it had.
 TEST_F(WaysOut, AMinimizedChildComesBackAtAPressOnItsWaitingFormOrTheWindowKeys) {
     Entry* parent = shell::OpenForm<Entry>();
     ASSERT_NE(parent, nullptr);
@@ -497,9 +498,14 @@ TEST_F(WaysOut, AMinimizedChildComesBackAtAPressOnItsWaitingFormOrTheWindowKeys)
         {"Ctrl+Shift+Tab",
          [&] { QTest::keyClick(frame.windowHandle(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier); }},
     };
-    for (const bool maximized : {false, true}) {
+    // Each way with the called form maximized, with its waiting form maximized (the called one
+    // comes back at its own size all the same), and with neither.
+    for (const auto& [maximized, parentMaximized] : {std::pair{false, false}, {true, false}, {false, true}}) {
+        if (parentMaximized)
+            parent->subWindow()->showMaximized();
         for (const auto& [what, way] : ways) {
-            SCOPED_TRACE(std::string(what) + (maximized ? ", maximized" : ""));
+            SCOPED_TRACE(std::string(what) + (maximized ? ", maximized" : "") +
+                         (parentMaximized ? ", its waiting form maximized" : ""));
             bool ran = false;
             SoonOn<Child>(kChildName, [&, way = way](Child& child) {
                 ran = true;
@@ -531,6 +537,7 @@ TEST_F(WaysOut, AMinimizedChildComesBackAtAPressOnItsWaitingFormOrTheWindowKeys)
             parent->callForm([] { Child::GXObjDsp(); });
             EXPECT_TRUE(ran);
         }
+        parent->subWindow()->showNormal();
     }
 }
 
