@@ -380,6 +380,7 @@ bool FormBase::boxesSettled() {
         if (!box || !box->isVisibleTo(this))
             continue;
         QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+        NoteFocusLeave(&leave, box);
         eventFilter(box, &leave);  // the form's rules hear it as they hear a person leave the box
         if (!self || unloaded_ || closeAsked_ || formsEntered != entered)
             return false;

@@ -3,18 +3,18 @@
 #include "shell/Pictures.h"
 
 #include <QAbstractButton>
-#include <QCoreApplication>
-#include <QPointer>
 #include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextEdit>
 
@@ -136,12 +136,15 @@ public:
         return nullptr;
     }
 
+    void note(const QEvent* event, QObject* control) {
+        notes_[next_] = {event, control};
+        next_ = (next_ + 1) % notes_.size();
+    }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::FocusOut && watched->isWidgetType()) {
-            notes_[next_] = {event, watched};
-            next_ = (next_ + 1) % notes_.size();
-        }
+        if (event->type() == QEvent::FocusOut && watched->isWidgetType())
+            note(event, watched);
         return false;
     }
 
@@ -165,6 +168,8 @@ bool LeavesHushed(const QObject* control) {
 void HushLeaves(QWidget* form, bool hushed) { form->setProperty(kLeavesHushed, hushed); }
 
 void WatchFocusLeaves() { (void)FocusLeaves::instance(); }
+
+void NoteFocusLeave(const QEvent* event, QObject* control) { FocusLeaves::instance().note(event, control); }
 
 bool IsUserLeave(const QEvent* event) {
     if (event->type() != QEvent::FocusOut || ProgramFocusMove::underway())

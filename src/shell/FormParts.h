@@ -69,6 +69,8 @@ public:
 void HushLeaves(QWidget* form, bool hushed);
 // Starts noting which control each focus-out is for (once; idempotent).
 void WatchFocusLeaves();
+// Notes a focus-out the program hands a form's filter itself, for `control`.
+void NoteFocusLeave(const QEvent* event, QObject* control);
 
 // Whether `event` is the user leaving a control: a focus-out that a message box, another
 // window, the menu bar, a pop-up (calculator, calendar, list, menu), the program's own move
