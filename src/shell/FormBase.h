@@ -330,7 +330,6 @@ private:
 void OnCellClick(FormBase* form, Grid* grid, std::function<bool(const QModelIndex&)> acts,
                  std::function<void(const QModelIndex&)> act);
 
-
 // The waiting entry of a form with parameters (see the example above).
 template <class T>
 class WaitingEntry {
