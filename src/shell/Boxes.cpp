@@ -310,9 +310,6 @@ bool TextBox::eventFilter(QObject* watched, QEvent* event) {
     if (watched == this && event->type() == QEvent::FocusOut && IsUserLeave(event) && !helperOpen() &&
         !refusing_ && !refusal().empty()) {
         const FormBase* form = FormOf(this);
-        // Left by the form's way out: nothing to say, and the focus comes back should it stay.
-        if (form && form->wayOutUnderway())
-            return true;
         if (!form || !form->isUnloaded()) {
             QPointer<TextBox> self(this);
             JudgeLeave(this, [self] {

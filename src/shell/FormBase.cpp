@@ -7,7 +7,6 @@
 #include "shell/Frame.h"
 #include "shell/Grid.h"
 #include "shell/Pictures.h"
-#include "shell/PressGuard.h"
 #include "shell/StdMenu.h"
 
 #include <QAbstractButton>
@@ -17,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEventLoop>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -29,6 +29,7 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <utility>
 
 namespace tarvi::shell {
 
@@ -41,30 +42,13 @@ std::vector<FormBase*>& Registry() {
 
 std::string TrimText(const QString& s) { return s.trimmed().toStdString(); }
 
+int formsEntered = 0;  // every form's entry counted, to tell whether a leave rule opened one
+
 // A button that acts when pressed; check boxes and option buttons are boxes of a choice.
 bool IsPushButton(const QWidget* w) {
     return qobject_cast<const QAbstractButton*>(w) && !qobject_cast<const QCheckBox*>(w) &&
            !qobject_cast<const QRadioButton*>(w);
 }
-
-// Stands before the form's own filter on every control: while the form is being left by its way
-// out (or is going), a control losing the focus loses it as a widget (its own focus-out runs) but
-// the form's leave rules never hear of it, whichever form it is.
-class LeaveGate : public QObject {
-public:
-    explicit LeaveGate(FormBase* form) : QObject(form), form_(form) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::FocusOut || !(form_->wayOutUnderway() || form_->isUnloaded()))
-            return false;
-        static_cast<QObject*>(watched)->event(event);
-        return true;
-    }
-
-private:
-    FormBase* form_;
-};
 
 }  // namespace
 
@@ -73,7 +57,7 @@ FormBase::FormBase(const QString& name, const QString& shortName)
     setObjectName(name);
     setFocusPolicy(Qt::StrongFocus);
     WatchPresses();
-    GuardPresses();
+    WatchFocusLeaves();
 }
 
 FormBase::~FormBase() {
@@ -119,7 +103,7 @@ void FormBase::addGrid(Grid* grid) {
 }
 
 bool FormBase::confirmEvent() {
-    if (!BoxesPass(this))
+    if (!boxesSettled())
         return false;
     return runEvent([this] { Gx_Enter_exec(); });
 }
@@ -133,6 +117,7 @@ void FormBase::addFilterBox(QLineEdit* box, std::string* held) {
 
 void FormBase::beginEntry(bool waits) {
     waits_ = waits;
+    ++formsEntered;
     Registry().push_back(this);
     Frame& f = frame();
     if (waits) {
@@ -292,7 +277,7 @@ bool FormBase::GXDspMnu(const QString& id) {
     // as a click does.
     const auto own = ownMenuItems();
     const bool isOwn = std::any_of(own.begin(), own.end(), [&id](const auto& item) { return item.second == id; });
-    if (isOwn && !BoxesPass(this))
+    if (isOwn && !boxesSettled())
         return true;
     if (!ownCommand(id))
         GXStdAction(frame(), id);
@@ -380,10 +365,29 @@ void FormBase::onClick(QAbstractButton* button, std::function<void()> body) {
         // A click takes what the boxes hold: while a box holds a text it refuses, a save would
         // take the value held before in its place, so the box says so and keeps the focus. A
         // button that closes or cancels throws the text away and goes on.
-        if (!isDiscarding(button) && !BoxesPass(this))
+        if (!isDiscarding(button) && !boxesSettled())
             return;
         runEvent(body);
     });
+}
+
+bool FormBase::boxesSettled() {
+    if (!BoxesPass(this))
+        return false;
+    QPointer<FormBase> self(this);
+    const int entered = formsEntered;
+    for (const QPointer<QWidget>& box : std::exchange(edited_, {})) {
+        if (!box || !box->isVisibleTo(this))
+            continue;
+        QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+        NoteFocusLeave(&leave, box);
+        eventFilter(box, &leave);  // the form's rules hear it as they hear a person leave the box
+        if (!self || unloaded_ || closeAsked_ || formsEntered != entered)
+            return false;
+        if (auto* line = qobject_cast<QLineEdit*>(box.data()))
+            line->setModified(false);  // read: what is typed from now on is new
+    }
+    return true;
 }
 
 void FormBase::callForm(const std::function<void()>& call, bool keepPosition) {
@@ -415,15 +419,21 @@ void FormBase::callFormIf(const std::function<bool()>& call, bool keepPosition) 
 
 void FormBase::installKeyFilter() {
     installEventFilter(this);
-    if (!leaveGate_)
-        leaveGate_ = new LeaveGate(this);
-    for (QWidget* w : findChildren<QWidget*>()) {
+    for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
-        w->installEventFilter(leaveGate_);  // installed last, so it looks first
-    }
+}
+
+void FormBase::noteEdited(QWidget* box) {
+    if (std::none_of(edited_.begin(), edited_.end(), [box](const auto& b) { return b == box; }))
+        edited_.emplace_back(box);
 }
 
 void FormBase::watchTyping() {
+    for (QLineEdit* box : findChildren<QLineEdit*>())
+        if (std::none_of(filters_.begin(), filters_.end(), [box](const Filter& f) { return f.box == box; }))
+            connect(box, &QLineEdit::textEdited, this, [this, box] { noteEdited(box); });
+    for (TextBox* box : findChildren<TextBox*>())
+        connect(box, &TextBox::valuePicked, this, [this, box] { noteEdited(box); });
     if (!countsTyping_)
         return;
     const auto typed = [this] { typed_ = true; };
@@ -516,14 +526,17 @@ void FormBase::beginWayOut() {
     if (wayOut_)
         return;
     wayOut_ = true;
+    hushLeaves();
     QWidget* focus = QApplication::focusWidget();
     wayOutFrom_ = focus && isAncestorOf(focus) ? focus : nullptr;
+    wayOutPlace_ = PlaceOf(wayOutFrom_);
     // The release's click may be asking whether to leave: the way out lasts until it is answered.
     AfterPressAndQuestions(this, [this] { return !unloaded_ && eventRunning_; }, [this] { endWayOut(); });
 }
 
 void FormBase::endWayOut() {
     wayOut_ = false;
+    hushLeaves();
     QWidget* from = wayOutFrom_;
     wayOutFrom_ = nullptr;
     if (unloaded_ || !from || !from->isVisible() || !from->isEnabled())
@@ -535,6 +548,66 @@ void FormBase::endWayOut() {
         ProgramFocusMove quiet;
         from->setFocus(Qt::OtherFocusReason);
     }
+    // The window gives the focus back to the box after a press on its frame: as it was.
+    if (QApplication::focusWidget() == from)
+        PutBack(from, wayOutPlace_);
+}
+
+void FormBase::hushLeaves() { HushLeaves(this, wayOut_ || windowChanging_ || unloaded_); }
+
+void FormBase::windowStateChanging() {
+    if (unloaded_ || windowChanging_)
+        return;
+    // The window hides and shows again as its state changes, which would hand the focus to the
+    // next control: the box the person is in gives it up quietly, and has it back once the change
+    // is over. A minimized window keeps it for when it comes back.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && isAncestorOf(focus))
+        keptFocus_ = focus;
+    else if (QWidget* last = focusWidget(); last && last != this && isAncestorOf(last))
+        keptFocus_ = last;
+    // Changed by a press on the window's frame: the box as it was before the press.
+    keptPlace_ = wayOut_ && keptFocus_ == wayOutFrom_ ? wayOutPlace_ : PlaceOf(keptFocus_);
+    windowChanging_ = true;
+    hushLeaves();
+    if (focus && isAncestorOf(focus)) {
+        ProgramFocusMove quiet;
+        focus->clearFocus();
+    }
+    QTimer::singleShot(0, this, [this] { windowStateChanged(); });
+}
+
+void FormBase::windowStateChanged() {
+    windowChanging_ = false;
+    hushLeaves();
+    QWidget* kept = keptFocus_;
+    if (unloaded_ || !sub_ || sub_->isMinimized() || !isEnabled() || !kept || !kept->isVisible() ||
+        !kept->isEnabled() || frame().mdiArea().activeSubWindow() != sub_)
+        return;
+    if (QApplication::focusWidget() != kept) {
+        ProgramFocusMove quiet;
+        kept->setFocus(Qt::OtherFocusReason);
+    }
+    PutBack(kept, keptPlace_);
+}
+
+FormBase::CursorPlace FormBase::PlaceOf(const QWidget* box) {
+    const auto* line = qobject_cast<const QLineEdit*>(box);
+    if (!line)
+        return {};
+    return {line->cursorPosition(), line->selectionStart(), line->selectionLength()};
+}
+
+void FormBase::PutBack(QWidget* box, const CursorPlace& place) {
+    auto* line = qobject_cast<QLineEdit*>(box);
+    if (!line)
+        return;
+    if (place.start < 0)
+        line->setCursorPosition(place.cursor);
+    else if (place.cursor == place.start)
+        line->setSelection(place.start + place.length, -place.length);
+    else
+        line->setSelection(place.start, place.length);
 }
 
 std::vector<QWidget*> FormBase::tabStops(const QWidget* also) const {
@@ -656,6 +729,8 @@ bool FormBase::eventFilter(QObject* watched, QEvent* event) {
         for (auto& f : filters_)
             if (f.box == watched)
                 takeOverFilter(f);
+        if (IsUserLeave(event))
+            edited_.erase(std::remove(edited_.begin(), edited_.end(), watched), edited_.end());
     }
     if (type == QEvent::MouseButtonPress && !unloaded_ && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         auto* button = qobject_cast<QAbstractButton*>(watched);
@@ -780,6 +855,7 @@ void FormBase::unload(bool frameClosing) {
     }
     unloaded_ = true;
     open_ = false;
+    hushLeaves();
     if (AppEnv::exists())
         frame().statusPanels().clearPanels();
     onUnload();

@@ -50,6 +50,7 @@
 class QEventLoop;
 class QLineEdit;
 class QMdiSubWindow;
+class QModelIndex;
 
 namespace tarvi::shell {
 
@@ -105,13 +106,19 @@ public:
     // The display routine: variables into boxes with their pictures.
     virtual void display() {}
 
+    // What a save, a confirm or any click that acts asks first: every box passes (BoxesPass),
+    // and each box typed into since the person last left it (the focus is still there: a menu
+    // command; or the program moved it) has its leave rule run now, as a Tab leaving it would,
+    // so nothing a rule would refuse is stored. false when the action is not to go on: a box
+    // refused, or a rule opened a form or closed this one.
+    bool boxesSettled();
     // Runs body as an event of the form; false (and nothing runs) while another event runs.
     bool runEvent(const std::function<void()>& body);
-    // The form's confirm (Enter, a grid's row chosen) as an event, once every box passes
-    // (BoxesPass); false when it did not run.
+    // The form's confirm (Enter, a grid's row chosen) as an event, once the boxes are settled
+    // (boxesSettled); false when it did not run.
     bool confirmEvent();
-    // A button's click runs body as an event. While a box of the form holds a text it
-    // refuses (BoxesPass), only a button that closes or cancels runs.
+    // A button's click runs body as an event, once the boxes are settled (boxesSettled); a
+    // button that closes or cancels runs whatever they hold.
     void onClick(QAbstractButton* button, std::function<void()> body);
     // Calls another form or a procedure that shows forms: the waiting mark is set around the
     // call (close refused meanwhile); then the grids reload (keepPosition: same row shown).
@@ -135,6 +142,10 @@ public:
     // press slid off the button, a question answered No), the focus goes back to where it was.
     void beginWayOut();
     bool wayOutUnderway() const { return wayOut_; }
+    // The frame is changing the state of this form's window (maximizing it, putting it back,
+    // minimizing it or bringing it back): the focus stays where it was, in its box, and the box
+    // is not left.
+    void windowStateChanging();
     // Work that closing the form now would throw away: what the user typed or chose in an entry
     // form (countTypingAsWork), and what a form adds of its own (a deed's stored lines). The
     // frame asks before it closes while a form holds some.
@@ -243,12 +254,19 @@ private:
     // message box took the press's release: the button acts once as a click would.
     void carryOnClick(QAbstractButton* button);
     void watchTyping();
+    // A box typed into since the person last left it; forgotten at its next leave.
+    void noteEdited(QWidget* box);
     void takeOverFilters();
     struct Filter;
     void takeOverFilter(Filter& f);
     void installKeyFilter();
     // The press on the way out is over: the focus back where it was when the form stays.
     void endWayOut();
+    // The window's state change is over: the focus back in the box that had it.
+    void windowStateChanged();
+    // No leave of the form's controls is heard while it is left by its way out, while its window
+    // changes state, or once it is gone (IsUserLeave).
+    void hushLeaves();
     void afterEvent();
     static void goIdle();
 
@@ -267,8 +285,20 @@ private:
         std::string* held;
     };
     std::vector<Filter> filters_;
-    QObject* leaveGate_ = nullptr;
+    std::vector<QPointer<QWidget>> edited_;  // typed into, not left since (in the order typed)
     QPointer<QWidget> wayOutFrom_;
+    // Where a box's cursor and selection stood, to put them back when the program gives it the
+    // focus back (taking the focus selects all of it): what is typed next goes on where it was.
+    struct CursorPlace {
+        int cursor = 0;
+        int start = -1;
+        int length = 0;
+    };
+    static CursorPlace PlaceOf(const QWidget* box);
+    static void PutBack(QWidget* box, const CursorPlace& place);
+    CursorPlace wayOutPlace_;
+    QPointer<QWidget> keptFocus_;  // the box that had the focus when the window last changed state
+    CursorPlace keptPlace_;
     QSize designed_{640, 480};
     bool waits_ = false;
     bool counted_ = false;
@@ -287,7 +317,18 @@ private:
     bool countsTyping_ = false;
     bool typed_ = false;
     bool wayOut_ = false;
+    bool windowChanging_ = false;
 };
+
+// A click on a cell that acts (writes, opens a form) is a click on a button: at the release of a
+// left press over a cell for which `acts` answers true, the cell becomes the current one and,
+// once the boxes of `form` are settled (FormBase::boxesSettled: a box holding a text it refuses
+// says so and keeps the focus), `act` runs as an event of the form (onClick does the same for
+// buttons).
+// The grid itself never sees that release, so a check box drawn in the cell never turns over
+// on its own.
+void OnCellClick(FormBase* form, Grid* grid, std::function<bool(const QModelIndex&)> acts,
+                 std::function<void(const QModelIndex&)> act);
 
 // The waiting entry of a form with parameters (see the example above).
 template <class T>

@@ -2,21 +2,24 @@
 
 #include "shell/Pictures.h"
 
-#include <QMdiSubWindow>
-#include <QStyleOptionTitleBar>
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextEdit>
+
+#include <array>
+#include <cstddef>
 
 namespace tarvi::shell {
 
@@ -97,21 +100,6 @@ bool TakesEntry(const QWidget* control) {
            qobject_cast<const QAbstractItemView*>(control) || qobject_cast<const QAbstractSlider*>(control);
 }
 
-QRect TitleBarButtonRect(const QMdiSubWindow* window, QStyle::SubControl button) {
-    QStyleOptionTitleBar opt;
-    opt.initFrom(window);
-    opt.subControls = QStyle::SC_All;
-    opt.titleBarFlags = window->windowFlags();
-    opt.titleBarState = Qt::WindowActive;
-    opt.state |= QStyle::State_Active;
-    opt.text = window->windowTitle();
-    QStyle* style = window->style();
-    const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, window);
-    const int height = style->pixelMetric(QStyle::PM_TitleBarHeight, &opt, window);
-    opt.rect = QRect(border, border, window->width() - 2 * border, height);
-    return style->subControlRect(QStyle::CC_TitleBar, &opt, button, window);
-}
-
 namespace {
 int programFocusMoves = 0;
 }
@@ -120,12 +108,75 @@ ProgramFocusMove::ProgramFocusMove() { ++programFocusMoves; }
 ProgramFocusMove::~ProgramFocusMove() { --programFocusMoves; }
 bool ProgramFocusMove::underway() { return programFocusMoves > 0; }
 
+namespace {
+constexpr const char* kLeavesHushed = "tarviLeavesHushed";
+
+// The control each focus-out under way is for. The event tells only why the focus went, yet a
+// form's rule must know whether the control's form hears leaves now; the application's filters
+// see an event before the control's own filters do, so the note is there when a rule asks.
+// Focus moves made while one is being delivered are other events at other places: a few notes
+// are kept, the newest first.
+class FocusLeaves : public QObject {
+public:
+    static FocusLeaves& instance() {
+        static auto* leaves = [] {
+            auto* l = new FocusLeaves;
+            QCoreApplication::instance()->installEventFilter(l);
+            return l;
+        }();
+        return *leaves;
+    }
+
+    const QObject* controlOf(const QEvent* event) const {
+        for (std::size_t i = 0; i < notes_.size(); ++i) {
+            const Note& n = notes_[(next_ + notes_.size() - 1 - i) % notes_.size()];
+            if (n.event == event)
+                return n.control;
+        }
+        return nullptr;
+    }
+
+    void note(const QEvent* event, QObject* control) {
+        notes_[next_] = {event, control};
+        next_ = (next_ + 1) % notes_.size();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusOut && watched->isWidgetType())
+            note(event, watched);
+        return false;
+    }
+
+private:
+    struct Note {
+        const QEvent* event = nullptr;
+        QPointer<QObject> control;
+    };
+    std::array<Note, 8> notes_;
+    std::size_t next_ = 0;
+};
+
+bool LeavesHushed(const QObject* control) {
+    for (const QObject* o = control; o; o = o->parent())
+        if (o->property(kLeavesHushed).toBool())
+            return true;
+    return false;
+}
+}  // namespace
+
+void HushLeaves(QWidget* form, bool hushed) { form->setProperty(kLeavesHushed, hushed); }
+
+void WatchFocusLeaves() { (void)FocusLeaves::instance(); }
+
+void NoteFocusLeave(const QEvent* event, QObject* control) { FocusLeaves::instance().note(event, control); }
+
 bool IsUserLeave(const QEvent* event) {
     if (event->type() != QEvent::FocusOut || ProgramFocusMove::underway())
         return false;
     const auto reason = static_cast<const QFocusEvent*>(event)->reason();
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
-           reason != Qt::MenuBarFocusReason;
+           reason != Qt::MenuBarFocusReason && !LeavesHushed(FocusLeaves::instance().controlOf(event));
 }
 
 bool RunsLeaveRule(const QObject* control, const QEvent* event) {

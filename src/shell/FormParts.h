@@ -5,14 +5,11 @@
 #include <QColor>
 #include <QLabel>
 #include <QSize>
-#include <QRect>
 #include <QString>
-#include <QStyle>
 
 class QEvent;
 class QFrame;
 class QLineEdit;
-class QMdiSubWindow;
 class QPushButton;
 
 namespace tarvi::shell {
@@ -46,10 +43,6 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, 
 // Fixes a button's size at `least`, widened to what its text needs in this platform's font and style.
 void FitButton(QPushButton* button, QSize least);
 
-// Where a button of a form window's title bar (SC_TitleBarCloseButton: its close box) is drawn,
-// in the window's coordinates.
-QRect TitleBarButtonRect(const QMdiSubWindow* window, QStyle::SubControl button);
-
 // Marks a control that the program fills and the user cannot change (a drop-down the program
 // positions, a heading shown in a box): Enter passes over it as over a locked box.
 void MarkShowsOnly(QWidget* control);
@@ -70,9 +63,18 @@ public:
     static bool underway();
 };
 
+// Hushes (or lets be heard again) the leaves of every control of `form`: while its window is
+// being left by its way out or put back, or once it is gone, the focus leaving one of its
+// controls is nobody leaving it.
+void HushLeaves(QWidget* form, bool hushed);
+// Starts noting which control each focus-out is for (once; idempotent).
+void WatchFocusLeaves();
+// Notes a focus-out the program hands a form's filter itself, for `control`.
+void NoteFocusLeave(const QEvent* event, QObject* control);
+
 // Whether `event` is the user leaving a control: a focus-out that a message box, another
-// window, the menu bar, a pop-up (calculator, calendar, list, menu) or the program's own move
-// (ProgramFocusMove) taking the focus did not cause.
+// window, the menu bar, a pop-up (calculator, calendar, list, menu), the program's own move
+// (ProgramFocusMove) or its form's window (HushLeaves) taking the focus did not cause.
 bool IsUserLeave(const QEvent* event);
 // Whether `event` is the user leaving `control` and the form is to run the control's leave rule:
 // a control that takes no value (a read-only box, a disabled control) runs none, so what it

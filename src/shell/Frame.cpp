@@ -3,6 +3,7 @@
 #include "shell/AppEnv.h"
 #include "shell/FormBase.h"
 #include "shell/ListWheel.h"
+#include "shell/PressGuard.h"
 #include "shell/StdMenu.h"
 
 #include <QApplication>
@@ -30,6 +31,10 @@ Frame::Frame(QWidget* parent) : QMainWindow(parent) {
     mdi_->setObjectName(QStringLiteral("mdiArea"));
     mdi_->setBackground(palette().brush(QPalette::Dark));
     setCentralWidget(mdi_);
+    // A window made active (a form opened, brought forward, stepped to) keeps its size even when
+    // the active one is maximized: the forms are laid out at their designed size, their boxes are
+    // not to stretch across the screen. The maximized one stays so beneath.
+    mdi_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     mdi_->viewport()->installEventFilter(this);
     status_ = new StatusPanels(this);
     setStatusBar(status_);
@@ -44,6 +49,7 @@ Frame::Frame(QWidget* parent) : QMainWindow(parent) {
 
     // A press reaches the frame's window before any widget under it takes the focus.
     qApp->installEventFilter(this);
+    GuardPresses();
     KeepTheWheelToTheListInUse();
 
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
@@ -245,6 +251,10 @@ bool Frame::eventFilter(QObject* watched, QEvent* event) {
             const Qt::WindowStates before = static_cast<QWindowStateChangeEvent*>(event)->oldState();
             if (sub->isMinimized() && !(before & Qt::WindowMinimized))
                 sub->setProperty(kMaximizedWhenMinimized, bool(before & Qt::WindowMaximized));
+            // (A window becoming active or not changes its state too: that is no change of size.)
+            const Qt::WindowStates sizes = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
+            if (auto* form = qobject_cast<FormBase*>(sub->widget()); form && (before & sizes) != (sub->windowState() & sizes))
+                form->windowStateChanging();
         }
     return QMainWindow::eventFilter(watched, event);
 }

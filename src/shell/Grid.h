@@ -10,11 +10,8 @@
 #include <QHash>
 #include <QTableView>
 
-#include <functional>
 
 namespace tarvi::shell {
-
-class FormBase;
 
 class Grid : public QTableView {
     Q_OBJECT
@@ -72,14 +69,5 @@ private:
     std::vector<int> headings_;       // per column: its heading's width, 0 until measured
     QHash<QString, int> textWidths_;  // texts measured in this grid's font (a reload shows the same)
 };
-
-// A click on a cell that acts (writes, opens a form) is a click on a button: at the release of a
-// left press over a cell for which `acts` answers true, the cell becomes the current one and,
-// once every box of `form` passes (BoxesPass: a box holding a text it refuses says so and keeps
-// the focus), `act` runs as an event of the form (FormBase::onClick does the same for buttons).
-// The grid itself never sees that release, so a check box drawn in the cell never turns over
-// on its own.
-void OnCellClick(FormBase* form, Grid* grid, std::function<bool(const QModelIndex&)> acts,
-                 std::function<void(const QModelIndex&)> act);
 
 }  // namespace tarvi::shell

@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
@@ -33,6 +35,23 @@ FormBase* FormAt(QWidget* w) {
             return form;
         if (auto* sub = qobject_cast<QMdiSubWindow*>(p))
             return qobject_cast<FormBase*>(sub->widget());
+    }
+    return nullptr;
+}
+
+// A maximized child window's own buttons (minimize, restore, close) and its icon are drawn in
+// the corners of the frame's menu bar: they are that window's frame. The window, for a widget
+// among them; nullptr for any other widget.
+QMdiSubWindow* MaximizedWindowOfMenuBar(QWidget* w) {
+    for (QWidget* p = w; p; p = p->parentWidget()) {
+        auto* bar = qobject_cast<QMenuBar*>(p->parentWidget());
+        if (!bar)
+            continue;
+        if (p != bar->cornerWidget(Qt::TopLeftCorner) && p != bar->cornerWidget(Qt::TopRightCorner))
+            return nullptr;
+        auto* area = bar->window()->findChild<QMdiArea*>();
+        QMdiSubWindow* sub = area ? area->activeSubWindow() : nullptr;
+        return sub && sub->isMaximized() ? sub : nullptr;
     }
     return nullptr;
 }
@@ -81,6 +100,8 @@ private:
         QWidget* target = top->childAt(press->position().toPoint());
         if (!target)
             target = top;
+        if (QMdiSubWindow* sub = MaximizedWindowOfMenuBar(target))
+            target = sub;
         FormBase* form = FormAt(target);
         // A form waiting for the one it called takes no press of its own: the frame brings the
         // called form forward, and no box is left.

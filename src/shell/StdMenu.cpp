@@ -116,9 +116,11 @@ bool GXStdAction(Frame& frame, const QString& id) {
         if (id == QLatin1String(moveId)) {
             // A move runs as an event of the form, so a close it asks for happens after it. A
             // refresh and a confirm read the boxes: asked here, before any form's own move
-            // routine, none of them runs while a box holds a text it refuses.
+            // routine, none of them runs while a box holds a text it refuses, and a confirm takes
+            // no box whose leave rule has not run (boxesSettled).
             FormBase* form = frame.activeForm();
-            if (form && (code == kMoveRefresh || code == kMoveConfirm) && !BoxesPass(form))
+            const bool refresh = code == kMoveRefresh;
+            if (form && (code == kMoveConfirm || refresh) && !(refresh ? BoxesPass(form) : form->boxesSettled()))
                 return true;
             if (form)
                 form->runEvent([form, code = code] { form->GXMoveMnu(code); });

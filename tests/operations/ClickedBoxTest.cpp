@@ -69,6 +69,51 @@ TEST_F(ClickedBox, EveryWayOutFromARealEstateCodeLeavesWithoutTheParcelList) {
     }
 }
 
+// A real-estate code typed, the window maximized and put back: the code box keeps the focus, and
+// its rule has not run (no parcel list). Its rule runs when "Grabar" is pressed: the parcel list
+// opens for the code shown, and the press saves nothing.
+TEST_F(ClickedBox, AWindowPutBackKeepsTheCodeForItsRule) {
+    SetParcelHooks(std::make_unique<ParcelSteps>());
+    struct Restore {
+        ~Restore() { SetParcelHooks(nullptr); }
+    } restore;
+    bool ran = false;
+    Soon<WNUEVAOPERA>([&](WNUEVAOPERA& f) {
+        ran = true;
+        auto* code = Find<QLineEdit>(f, "edtGXVOperanro");
+        EXPECT_EQ(QApplication::focusWidget(), code);
+        typeKeys("2");
+        bool listed = false;
+        const auto closeList = [&listed] {
+            if (shell::FormBase* list = shell::FormBase::loaded(QString::fromLatin1(WPARTIDAINMOBILIARIA::kName))) {
+                listed = true;
+                list->closeForFrame();
+            }
+        };
+        Soon(closeList);
+        holdClickAtTitleButton(f.subWindow(), QStyle::SC_TitleBarMaxButton);
+        ASSERT_TRUE(f.subWindow()->isMaximized());
+        holdClickAtTitleButton(f.subWindow(), QStyle::SC_TitleBarNormalButton);
+        ASSERT_FALSE(f.subWindow()->isMaximized());
+        EXPECT_FALSE(listed);
+        EXPECT_EQ(QApplication::focusWidget(), code);
+        EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{});
+        Soon(closeList);
+        holdClick(Find<QPushButton>(f, "Grabo"));
+        EXPECT_TRUE(listed);
+        EXPECT_EQ(code->text(), "2");
+        EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{});
+        EXPECT_FALSE(f.isUnloaded());
+        f.closeForFrame();
+    });
+    DeedKey d{"S-1234", "B", 1234, 2018, 0, 1};
+    Date date(2018, 5, 10);
+    std::string carried = "X";
+    WNUEVAOPERA::GXObjDsp(d.agent, d.year, d.bis, d.number, d.protocol, d.sequence, date, carried);
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(test::StoredLines(tdb.db(), d).empty());
+}
+
 // The free operation (9999): the description typed, a click into "Base de Cálculo" keeps the
 // focus there, where the description's rule would send it on to "Provincial"; what is typed next
 // is the calculation stored with the line. Left by Tab, the rule's move stands.

@@ -343,6 +343,66 @@ TEST_F(AgentEditor, APressThatOpensTheLocalitiesPromptSavesNothing) {
     EXPECT_EQ(TrimRight(StoredText("S-500", "MaeNombre")), "PEREZ JUAN");
 }
 
+// A box typed into keeps the focus while the window is maximized and put back: its rule does not
+// run then. It runs before any save: a number the rule refuses is never stored, and a postal code
+// it does not find opens the localities prompt and saves nothing (the stored locality is never
+// left behind the code shown).
+TEST_F(AgentEditor, AWindowPutBackKeepsTheBoxAndTheSaveRunsItsRuleFirst) {
+    AgentRecord stored = test::SampleAgent("S-300", 20123456786);
+    stored.locCod = 5;
+    ASSERT_EQ(PGRABAMAE(tdb.ctx(), 1, stored), RecordOutcome::Done);
+    const struct {
+        const char* what;
+        std::string agent;
+        int mode;
+        const char* box;
+        const char* typed;
+        std::vector<std::string> saidAtSave;
+        bool prompts;
+    } cases[] = {
+        {"a new agent's number", "", 1, "edtGXVMaeagente", "X1",
+         {WDATOS::kReminder, "Nro Agente Erróneo!", "Nro Agente Erróneo!"}, false},
+        {"a postal code no locality has", "S-300", 2, "edtGXVLocpos", "9999", {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool ran = false;
+        bool prompted = false;
+        Soon<WDATOS>([&](WDATOS& f) {
+            ran = true;
+            if (c.mode == 1)
+                FillValidAgent(f, "S-100");
+            QLineEdit* box = Box(f, c.box);
+            test::TypeOver(box, c.typed);
+            tdb.dialogs().clear();
+            holdClickAtTitleButton(f.subWindow(), QStyle::SC_TitleBarMaxButton);
+            ASSERT_TRUE(f.subWindow()->isMaximized());
+            holdClickAtTitleButton(f.subWindow(), QStyle::SC_TitleBarNormalButton);
+            ASSERT_FALSE(f.subWindow()->isMaximized());
+            EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{});
+            EXPECT_EQ(QApplication::focusWidget(), box);
+            EXPECT_EQ(box->text(), QString::fromLatin1(c.typed));
+            Soon([&prompted] {
+                if (shell::FormBase* prompt = shell::FormBase::loaded(QString::fromLatin1(WLOCALIDAD::kName))) {
+                    prompted = true;
+                    prompt->closeForFrame();
+                }
+            });
+            // However the save is reached with the focus still in the box.
+            Find<QPushButton>(f, "Grabo")->click();
+            EXPECT_EQ(tdb.dialogs().texts(), c.saidAtSave);
+            EXPECT_FALSE(f.isUnloaded());
+            f.closeForFrame();
+        });
+        Open(c.agent, c.mode);
+        EXPECT_TRUE(ran);
+        EXPECT_EQ(prompted, c.prompts);
+    }
+    EXPECT_EQ(StoredText("X1", "MaeNombre"), "<none>");
+    EXPECT_EQ(StoredText("S-100", "MaeNombre"), "<none>");
+    EXPECT_EQ(StoredInt("S-300", "LocCod"), 5);
+}
+
 // "Cancelar" pressed from a box whose leaving speaks or opens a form closes the agent form: no
 // reminder, no localities prompt.
 // "Cancelar", the window's close box and Esc leave the form from any box without its rules: no

@@ -10,6 +10,7 @@
 #include "shell/IdNumberBox.h"
 #include "shell/MenuBar.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -266,6 +267,38 @@ TEST_F(TaxpayerForms, OneClickActsAfterTheCuitMessageAndCancelSaysNothing) {
             }
             EXPECT_EQ(Stored(3).padronNomCont, "<none>");
         }
+}
+
+// The editor maximized shows its window's buttons in the menu bar: its restore button there is
+// the window's frame, as its title bar's is. A wrong CUIT typed in "Nro" stays as typed, with the
+// focus, and no word is said; the menu's "Grabar" then hears the number left, as a click would.
+TEST_F(TaxpayerForms, TheRestoreButtonInTheMenuBarLeavesTheNumberAlone) {
+    bool ran = false;
+    Soon<WDATOSCONTRIB>([&](WDATOSCONTRIB& e) {
+        ran = true;
+        Find<QLineEdit>(e, "edtGXVPadronnomcont")->setText("GOMEZ ANA");
+        Find<QComboBox>(e, "cmbGXVPadrontipo")->setCurrentIndex(0);
+        auto* number = Find<QLineEdit>(e, "edtGXVPadroncuitcont");
+        test::TypeOver(number, "20123456780");
+        tdb.dialogs().clear();
+        holdClickAtTitleButton(e.subWindow(), QStyle::SC_TitleBarMaxButton);
+        ASSERT_TRUE(e.subWindow()->isMaximized());
+        holdClickAtMenuBarButton(QStyle::SC_MdiNormalButton);
+        EXPECT_FALSE(e.subWindow()->isMaximized());
+        EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{});
+        EXPECT_EQ(QApplication::focusWidget(), number);
+        EXPECT_EQ(number->text(), "20123456780");
+        frame.menus().actionById(QStringLiteral("Grabar"))->trigger();
+        EXPECT_EQ(tdb.dialogs().texts(), (std::vector<std::string>{"Digito Verificador Erroneo - Verifique.....!!!!",
+                                                                   "Ingrese Nro de Identificación!"}));
+        EXPECT_FALSE(e.isUnloaded());
+        e.closeForFrame();
+    });
+    int padron = 3;
+    int mode = 1;
+    WDATOSCONTRIB::GXObjDsp(padron, mode);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(Stored(3).padronNomCont, "<none>");
 }
 
 TEST_F(TaxpayerForms, DeleteModeShowsTheTaxpayerAndDeletesWithoutQuestion) {

@@ -357,6 +357,80 @@ TEST_F(WaysOut, APressOnTheWindowsFrameIsNoLeaveOfTheBox) {
     EXPECT_TRUE(ran);
 }
 
+// Putting a window back (from maximized by its title bar's button or by the buttons it shows in
+// the menu bar; from minimized by its own button) leaves the focus in the box the person is in:
+// its leave rule does not run, and what is typed next goes on after what was typed before.
+TEST_F(WaysOut, AWindowPutBackKeepsTheFocusInItsBoxWithoutItsRule) {
+    Entry* plain = shell::OpenForm<Entry>();
+    ASSERT_NE(plain, nullptr);
+    MenuEntry* withMenu = shell::OpenForm<MenuEntry>();
+    ASSERT_NE(withMenu, nullptr);
+    const auto title = [this](FormBase* f, QStyle::SubControl b) { holdClickAtTitleButton(f->subWindow(), b); };
+    const struct {
+        const char* what;
+        FormBase* form;
+        shell::TextBox* box;
+        std::function<void()> putAside;
+        std::function<void()> putBack;
+    } ways[] = {
+        {"maximized, its title bar's restore button", plain, plain->other,
+         [&] { title(plain, QStyle::SC_TitleBarMaxButton); },
+         [&] { title(plain, QStyle::SC_TitleBarNormalButton); }},
+        {"maximized, its restore button in the menu bar", withMenu, withMenu->other,
+         [&] { title(withMenu, QStyle::SC_TitleBarMaxButton); },
+         [&] { holdClickAtMenuBarButton(QStyle::SC_MdiNormalButton); }},
+        {"minimized, its title bar's restore button", plain, plain->other,
+         [&] { title(plain, QStyle::SC_TitleBarMinButton); },
+         [&] { title(plain, QStyle::SC_TitleBarNormalButton); }},
+    };
+    plain->remindsOnLeave = withMenu->remindsOnLeave = true;
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.what);
+        QMdiSubWindow* sub = way.form->subWindow();
+        frame.mdiArea().setActiveSubWindow(sub);
+        way.box->clear();
+        way.box->setFocus(Qt::MouseFocusReason);
+        Settle();
+        typeKeys("X");
+        tdb.dialogs().clear();
+        way.putAside();
+        Settle();
+        ASSERT_TRUE(sub->isMaximized() || sub->isMinimized());
+        way.putBack();
+        Settle();
+        EXPECT_FALSE(sub->isMaximized() || sub->isMinimized());
+        EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{});
+        EXPECT_EQ(QApplication::focusWidget(), way.box);
+        typeKeys("Y");
+        EXPECT_EQ(way.box->text(), QStringLiteral("XY"));
+        sub->showNormal();
+        Settle();
+    }
+    plain->closeForFrame();
+    withMenu->closeForFrame();
+}
+
+// A form opened while another is maximized opens at its own size, its boxes as designed; the
+// maximized one stays so beneath it.
+TEST_F(WaysOut, AFormOpensAtItsSizeOverAMaximizedOne) {
+    Entry* below = shell::OpenForm<Entry>();
+    ASSERT_NE(below, nullptr);
+    holdClickAtTitleButton(below->subWindow(), QStyle::SC_TitleBarMaxButton);
+    Settle();
+    ASSERT_TRUE(below->subWindow()->isMaximized());
+    MenuEntry* opened = shell::OpenForm<MenuEntry>();
+    ASSERT_NE(opened, nullptr);
+    Settle();
+    QMdiSubWindow* sub = opened->subWindow();
+    EXPECT_FALSE(sub->isMaximized());
+    EXPECT_LT(sub->width(), frame.mdiArea().viewport()->width());
+    EXPECT_LT(sub->height(), frame.mdiArea().viewport()->height());
+    EXPECT_EQ(frame.mdiArea().activeSubWindow(), sub);
+    EXPECT_TRUE(below->subWindow()->isMaximized());
+    opened->closeForFrame();
+    below->closeForFrame();
+}
+
 // A click on a form that waits for the form it called brings that one forward; the waiting form
 // does not come over it, takes no focus, its window does not move under a drag of its title bar,
 // and the called form's box says nothing again.
@@ -412,7 +486,8 @@ TEST_F(WaysOut, AClickOnAFormWaitingForItsChildBringsTheChildForward) {
 
 // A called form minimized to the bar at the bottom leaves the form waiting for it grey: a press on
 // that form, or the keys that step through the windows, bring the called form back, forward, as
-// it was before (a maximized one maximized).
+// it was before (a maximized one maximized, another at its own size even over a maximized waiting
+// form), with the focus in the box it had.
 TEST_F(WaysOut, AMinimizedChildComesBackAtAPressOnItsWaitingFormOrTheWindowKeys) {
     Entry* parent = shell::OpenForm<Entry>();
     ASSERT_NE(parent, nullptr);
@@ -423,12 +498,21 @@ TEST_F(WaysOut, AMinimizedChildComesBackAtAPressOnItsWaitingFormOrTheWindowKeys)
         {"Ctrl+Shift+Tab",
          [&] { QTest::keyClick(frame.windowHandle(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier); }},
     };
-    for (const bool maximized : {false, true}) {
+    // Each way with the called form maximized, with its waiting form maximized (the called one
+    // comes back at its own size all the same), and with neither.
+    for (const auto& [maximized, parentMaximized] : {std::pair{false, false}, {true, false}, {false, true}}) {
+        if (parentMaximized)
+            parent->subWindow()->showMaximized();
         for (const auto& [what, way] : ways) {
-            SCOPED_TRACE(std::string(what) + (maximized ? ", maximized" : ""));
+            SCOPED_TRACE(std::string(what) + (maximized ? ", maximized" : "") +
+                         (parentMaximized ? ", its waiting form maximized" : ""));
             bool ran = false;
             SoonOn<Child>(kChildName, [&, way = way](Child& child) {
                 ran = true;
+                child.remindsOnLeave = true;
+                child.other->setFocus(Qt::MouseFocusReason);
+                Settle();
+                typeKeys("X");
                 QMdiSubWindow* sub = child.subWindow();
                 const auto press = [&](QStyle::SubControl button) { holdClickAtTitleButton(sub, button); };
                 if (maximized) {
@@ -443,11 +527,17 @@ TEST_F(WaysOut, AMinimizedChildComesBackAtAPressOnItsWaitingFormOrTheWindowKeys)
                 EXPECT_EQ(sub->isMaximized(), maximized);
                 EXPECT_EQ(frame.mdiArea().activeSubWindow(), sub);
                 EXPECT_EQ(frame.mdiArea().subWindowList(QMdiArea::StackingOrder).back(), sub);
+                // Back in the box it was left in, without its rule: the keys typed go on there.
+                EXPECT_EQ(QApplication::focusWidget(), child.other);
+                typeKeys("Y");
+                EXPECT_EQ(child.other->text(), QStringLiteral("XY"));
+                EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{});
                 child.closeForFrame();
             });
             parent->callForm([] { Child::GXObjDsp(); });
             EXPECT_TRUE(ran);
         }
+        parent->subWindow()->showNormal();
     }
 }
 
@@ -656,3 +746,4 @@ TEST_F(WaysOut, AWindowKeepsItsPlaceWhenTheMenuBarComesAndGoes) {
 
 }  // namespace
 }  // namespace tarvi::test
+

@@ -11,7 +11,9 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QSize>
 #include <QTest>
 #include <QTimer>
@@ -40,6 +42,24 @@ inline void TypeOver(QLineEdit* box, const char* text) {
     QApplication::processEvents();
     box->selectAll();
     QTest::keyClicks(box, text);
+}
+
+// Where a button of a form window's title bar (SC_TitleBarCloseButton: its close box;
+// SC_TitleBarNormalButton: the restore button of a maximized one) is drawn, in the window's
+// coordinates.
+inline QRect TitleBarButtonRect(const QMdiSubWindow* window, QStyle::SubControl button) {
+    QStyleOptionTitleBar opt;
+    opt.initFrom(window);
+    opt.subControls = QStyle::SC_All;
+    opt.titleBarFlags = window->windowFlags();
+    opt.titleBarState = window->windowState() | Qt::WindowActive;
+    opt.state |= QStyle::State_Active;
+    opt.text = window->windowTitle();
+    QStyle* style = window->style();
+    const int border = window->isMaximized() ? 0 : style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, window);
+    const int height = style->pixelMetric(QStyle::PM_TitleBarHeight, &opt, window);
+    opt.rect = QRect(border, border, window->width() - 2 * border, height);
+    return style->subControlRect(QStyle::CC_TitleBar, &opt, button, window);
 }
 
 class ShellTest : public ::testing::Test {
@@ -126,13 +146,34 @@ protected:
     // Where a button of a form's title bar is drawn (SC_TitleBarCloseButton: its close box), in
     // frame coordinates.
     QPoint titleButtonOf(QMdiSubWindow* sub, QStyle::SubControl button) {
-        return sub->mapTo(&frame, shell::TitleBarButtonRect(sub, button).center());
+        return sub->mapTo(&frame, TitleBarButtonRect(sub, button).center());
     }
     // A click held on a button of a form's title bar, the hand coming to it first: the title bar
     // knows its buttons by the hover.
     void holdClickAtTitleButton(QMdiSubWindow* sub, QStyle::SubControl button) {
         const QPoint at = titleButtonOf(sub, button);
         QTest::mouseMove(frame.windowHandle(), at - QPoint(0, 5));
+        QTest::mouseMove(frame.windowHandle(), at);
+        holdClickAt(at);
+    }
+    // Where a button that a maximized form shows in the frame's menu bar is drawn
+    // (SC_MdiNormalButton: its restore button), in frame coordinates.
+    QPoint menuBarButtonOf(QStyle::SubControl button) {
+        QWidget* controls = frame.menuBar()->cornerWidget(Qt::TopRightCorner);
+        if (!controls) {
+            ADD_FAILURE() << "no window buttons in the menu bar";
+            return {};
+        }
+        QStyleOptionComplex opt;
+        opt.initFrom(controls);
+        opt.subControls = QStyle::SC_MdiMinButton | QStyle::SC_MdiNormalButton | QStyle::SC_MdiCloseButton;
+        const QRect at = controls->style()->subControlRect(QStyle::CC_MdiControls, &opt, button, controls);
+        return controls->mapTo(&frame, at.center());
+    }
+    // A click held on a button a maximized form shows in the menu bar, the hand coming to it first.
+    void holdClickAtMenuBarButton(QStyle::SubControl button) {
+        const QPoint at = menuBarButtonOf(button);
+        QTest::mouseMove(frame.windowHandle(), at - QPoint(0, 3));
         QTest::mouseMove(frame.windowHandle(), at);
         holdClickAt(at);
     }
