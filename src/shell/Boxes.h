@@ -151,6 +151,8 @@ public:
     // that would take the text past it is refused with a beep and a word on why, the text as it
     // was.
     static constexpr int kTextLimit = 64;
+    // No length of a box's own: one would cut what is typed ("000012" read as 1).
+    void setMaxLength(int) = delete;
     // The box's largest value as its picture shows it (the top of its range where it has one):
     // the box is never narrower than this text in its own font.
     QString largestText() const;
