@@ -173,6 +173,7 @@ DeedEditor::DeedEditor(Mode mode, const char* name)
     viewButton_ = shell::MakeButton(ops, names[m][2], QStringLiteral("&Visualizar"));
     edtGXVXcant_ = new shell::NumberBox(QStringLiteral("edtGXVXcant"), 6, 0, "#####0;-####0", ops);
     edtGXVXtotal_ = new shell::NumberBox(QStringLiteral("edtGXVXtotal"), 10, 2, "######0.00;-#####0.00", ops);
+    edtGXVXtotal_->showsUpTo(shell::NumberBox::kLargestAmount);  // the sum of any number of lines
     for (auto* b : {edtGXVXcant_, edtGXVXtotal_}) {
         Lock(b, true);
         b->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

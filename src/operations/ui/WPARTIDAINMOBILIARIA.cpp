@@ -135,6 +135,7 @@ WPARTIDAINMOBILIARIA::WPARTIDAINMOBILIARIA(bool readOnly)
     edtGXVXson_ = MakeNumber(this, "edtGXVXson", 4, 0, "###0;-##0", 1605, 4305, 570, true);
     Label(this, readOnly ? "lbl39" : "lbl43", "Importe Total:", 7215, 4365, sans);
     edtGXVXtotal_ = MakeNumber(this, "edtGXVXtotal", 11, 2, kMoney12, 8445, 4305, 1410, true);
+    edtGXVXtotal_->showsUpTo(shell::NumberBox::kLargestAmount);  // the sum of any number of parcels
 
     if (readOnly) {
         gxBtn42_ = MakeButton(this, "gxBtn42", QStringLiteral("Cerrar"));
