@@ -12,6 +12,7 @@
 #include "registries/ui/WPADRON.h"
 #include "shell/Boxes.h"
 #include "shell/Entries.h"
+#include "support/DeedLine.h"
 #include "support/UnreadableTables.h"
 
 #include <QCheckBox>
@@ -23,14 +24,6 @@
 #include <QPushButton>
 
 #include <algorithm>
-
-namespace tarvi::test {
-template <class R>
-DeedKey KeyOfRow(const R& r) {
-    return DeedKey{TrimRight(r.maeAgente), TrimRight(r.pCabEsPro), r.pCabEsNro, r.pCabEsAno, r.pCabEsBis,
-                   r.pCabEsSec};
-}
-}  // namespace tarvi::test
 
 namespace tarvi::deed_entry {
 namespace {
