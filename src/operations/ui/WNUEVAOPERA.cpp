@@ -317,10 +317,11 @@ void WNUEVAOPERA::onUnload() {
         CurrentParcelHooks().panelClosing(ParcelStep{ctx(), deed_, *calc_});
 }
 
-// Parcels taken for the code in the box are stored already: leaving without saving the line
-// deletes them, so every way out asks first, as the deed editors do for their stored lines.
+// Parcels the entry saved are stored already, for the code in the box or one before it: leaving
+// without saving the line deletes them, so every way out asks first, as the deed editors do for
+// their stored lines.
 bool WNUEVAOPERA::holdsStoredParcels() const {
-    return calc_ && !CurrentParcelHooks().takenGroups(ParcelStep{ctx(), deed_, *calc_}).empty();
+    return calc_ && CurrentParcelHooks().discardsParcels(ParcelStep{ctx(), deed_, *calc_});
 }
 
 bool WNUEVAOPERA::confirmUserClose() {

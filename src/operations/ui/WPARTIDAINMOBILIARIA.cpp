@@ -153,6 +153,9 @@ WPARTIDAINMOBILIARIA::WPARTIDAINMOBILIARIA(bool readOnly)
         gxBtn41_ = button("gxBtn41", "&Eliminar", 6240, 4905);
         gxBtn44_ = button("gxBtn44", "&Grabar", 3660, 5730);
         gxBtn47_ = button("gxBtn47", "Cancelar", 5340, 5730);
+        // "Cancelar" is the list's one way out: Esc and the window's close box press it, so each
+        // asks before the parcels saved here go.
+        setEscapeButton(gxBtn47_);
         onClick(gxBtn39_, [this] { add(); });
         onClick(gxBtn40_, [this] { modify(); });
         onClick(gxBtn41_, [this] { remove(); });
@@ -305,16 +308,6 @@ void WPARTIDAINMOBILIARIA::display() {
     edtGXVXtotal_->setValue(total_);
 }
 
-bool WPARTIDAINMOBILIARIA::formKey(QKeyEvent* event) {
-    // Esc closes the entry list at once, without a question and without writing.
-    if (!readOnly_ && event->key() == Qt::Key_Escape) {
-        if (!eventRunning())
-            requestClose();
-        return true;
-    }
-    return FormBase::formKey(event);
-}
-
 void WPARTIDAINMOBILIARIA::add() {
     callForm([this] {
         std::string agent = agent_;
@@ -390,8 +383,15 @@ void WPARTIDAINMOBILIARIA::store() {
 }
 
 void WPARTIDAINMOBILIARIA::cancel() {
+    if (discardListed())
+        askClose();
+}
+
+bool WPARTIDAINMOBILIARIA::confirmUserClose() { return readOnly_ || discardListed(); }
+
+bool WPARTIDAINMOBILIARIA::discardListed() {
     if (!dialogs().ask("Cancela esta Carga de Datos?", false, BoxIcon::Question))
-        return;
+        return false;
     std::vector<int> groups;
     for (const GroupTotal& g : listedGroups_)
         groups.push_back(g.group);
@@ -399,9 +399,10 @@ void WPARTIDAINMOBILIARIA::cancel() {
     if (deleted.outcome != db::RecordOutcome::Done) {
         TellNotWritten(dialogs(), deleted.outcome);
         reload();
-        return;
+        return false;
     }
-    askClose();
+    result_.deletedGroups.insert(result_.deletedGroups.end(), groups.begin(), groups.end());
+    return true;
 }
 
 }  // namespace tarvi::operations
