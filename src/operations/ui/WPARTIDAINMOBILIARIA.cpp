@@ -135,7 +135,14 @@ WPARTIDAINMOBILIARIA::WPARTIDAINMOBILIARIA(bool readOnly)
     edtGXVXson_ = MakeNumber(this, "edtGXVXson", 4, 0, "###0;-##0", 1605, 4305, 570, true);
     Label(this, readOnly ? "lbl39" : "lbl43", "Importe Total:", 7215, 4365, sans);
     edtGXVXtotal_ = MakeNumber(this, "edtGXVXtotal", 11, 2, kMoney12, 8445, 4305, 1410, true);
-    edtGXVXtotal_->showsUpTo(shell::NumberBox::kLargestAmount);  // the sum of any number of parcels
+    {
+        // The sum of any number of parcels: the box grows to the left, its right edge where it
+        // was designed inside the list's panel; its label moves before it (KeepLabelsClear).
+        const QRect designed = edtGXVXtotal_->geometry();
+        edtGXVXtotal_->showsUpTo(shell::NumberBox::kLargestAmount);
+        const int width = std::max(designed.width(), edtGXVXtotal_->minimumWidth());
+        edtGXVXtotal_->setGeometry(designed.right() + 1 - width, designed.top(), width, designed.height());
+    }
 
     if (readOnly) {
         gxBtn42_ = MakeButton(this, "gxBtn42", QStringLiteral("Cerrar"));
