@@ -420,10 +420,12 @@ void NumberBox::holdReadable() {
 }
 
 int NumberBox::shownCharacters() const {
-    // The picture shows signs, separators and the CUIT's dashes besides the digits.
-    return std::max<int>(digits_ + (decimals_ > 0 ? 2 : 1), static_cast<int>(picture_.find(';') == std::string::npos
-                                                                               ? picture_.size()
-                                                                               : picture_.find(';')));
+    // The picture shows signs, separators and the CUIT's dashes besides the digits; a figure the
+    // program works out may be longer still.
+    const int pictured = std::max<int>(digits_ + (decimals_ > 0 ? 2 : 1),
+                                       static_cast<int>(picture_.find(';') == std::string::npos ? picture_.size()
+                                                                                                : picture_.find(';')));
+    return shownUpTo_ ? std::max(pictured, static_cast<int>(largestText().size())) : pictured;
 }
 
 Money NumberBox::value() const {
@@ -437,9 +439,16 @@ void NumberBox::setRange(int lowest, int highest, std::string name) {
     fitLargest();
 }
 
-QString NumberBox::largestText() const {
+void NumberBox::showsUpTo(Money largest) {
+    shownUpTo_ = largest;
+    fitLargest();
+}
+
+QString NumberBox::largestText() const { return shownText(largestValue()); }
+
+Money NumberBox::largestValue() const {
     if (range_)
-        return shownText(Money::fromUnits(range_->highest));
+        return Money::fromUnits(range_->highest);
     // Every digit a nine; a Money holds 14 whole digits of nines at most.
     const int whole = std::clamp(digits_ - decimals_, 0, 14);
     const int decimals = std::clamp(decimals_, 0, 4);
@@ -451,7 +460,8 @@ QString NumberBox::largestText() const {
         fraction = fraction * 10 + 9;
     for (int i = decimals; i < 4; ++i)
         fraction *= 10;
-    return shownText(Money::fromRaw(units * Money::kScale + fraction));
+    const Money typed = Money::fromRaw(units * Money::kScale + fraction);
+    return shownUpTo_ ? std::max(typed, *shownUpTo_) : typed;
 }
 
 void NumberBox::fitLargest() {

@@ -151,9 +151,17 @@ public:
     // that would take the text past it is refused with a beep and a word on why, the text as it
     // was.
     static constexpr int kTextLimit = 64;
-    // The box's largest value as its picture shows it (the top of its range where it has one):
-    // the box is never narrower than this text in its own font.
+    // No length of a box's own: one would cut what is typed ("000012" read as 1).
+    void setMaxLength(int) = delete;
+    // The box's largest value as its picture shows it (the top of its range where it has one,
+    // or what showsUpTo gave): the box is never narrower than this text in its own font.
     QString largestText() const;
+    Money largestValue() const;
+    // A box the program fills with a figure it works out (a tax, a total) can show more than its
+    // digits let a person type: `largest` is the largest such figure, and the box is sized for it.
+    void showsUpTo(Money largest);
+    // The largest amount there is: what a total of any number of figures can reach.
+    static constexpr Money kLargestAmount = Money::fromRaw(INT64_MAX);
     // The figures the box admits besides its digits, in whole units: a number outside them is
     // refused when left, never changed to the nearest that fits; `name` is what the box holds,
     // as its refusals say it ("Porcentaje inválido: admite de 0 a 100.").
@@ -222,6 +230,7 @@ private:
         std::string name;
     };
     std::optional<Range> range_;
+    std::optional<Money> shownUpTo_;
     QPointer<QWidget> popup_;
     Money held_;  // the value shown by the program, or held when the user entered the box
     mutable QString parsedText_;

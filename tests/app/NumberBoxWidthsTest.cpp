@@ -1,7 +1,9 @@
 // Every number box of every form is wide enough for its largest value, drawn in the box's own
 // font inside the line edit's frame and margins: a box laid out by the form's designed twips
 // (drawn on a wider font than the designed one) grows rather than cut the first digit or the
-// last decimal of a figure it holds.
+// last decimal of a figure it holds. What a person can type bounds a box's value only where a
+// person types it: a box the program fills with a figure it works out (a tax, a total) shows
+// more than its digits, so those boxes are named here with the largest figure they can show.
 #include "support/FormTestSupport.h"
 
 #include "calendar/ui/TVENAGENTE.h"
@@ -68,6 +70,7 @@ TEST(NumberBoxWidths, EveryNumberBoxOfEveryFormFitsItsLargestValue) {
         {"WPERCIBE", Make<operations::WPERCIBE>()},
         {"WCARGAPADRONMODIF", Make<operations::WCARGAPADRONMODIF>()},
         {"WPARTIDAINMOBILIARIA", Make<operations::WPARTIDAINMOBILIARIA>()},
+        {"WPARTIDAINMOBI2", Make<operations::WPARTIDAINMOBI2>()},
         {"WCARGAPAGO", Make<payments::WCARGAPAGO>()},
         {"WPAGOSADELANTADOS", Make<payments::WPAGOSADELANTADOS>()},
         {"WDATOS", Make<registries::WDATOS>()},
@@ -87,10 +90,27 @@ TEST(NumberBoxWidths, EveryNumberBoxOfEveryFormFitsItsLargestValue) {
         {"WOPERACIONES", Make<deeds::WOPERACIONES>()},
         {"WCONSULTANOMENCLADOR", Make<nomenclator::WCONSULTANOMENCLADOR>()},
     };
-    // The largest values the faults were seen with, as their boxes show them.
+    // The largest values the faults were seen with, as their boxes show them. A tax is at most
+    // its base (no rate is above 100 %); a total can reach the largest amount there is.
+    const QString base = QStringLiteral("9999999999999.99");
+    const QString anyTotal = QStringLiteral("922337203685477.58");
     const std::map<std::string, QString> largest = {
-        {"WNUEVAOPERA/edtGXVPdetbimp", QStringLiteral("9999999999999.99")},
+        {"WNUEVAOPERA/edtGXVPdetbimp", base},
         {"WNUEVAOPERA/edtGXVOperaimpfijo2", QStringLiteral("99999.99")},
+        {"WNUEVAOPERA/edtGXVPdetimpcalc", base},
+        {"WNUEVAOPERA/edtGXVPdetimpsel", base},
+        {"WNUEVAOPERAEXTRA/edtGXVPdetimpcalc", base},
+        {"WNUEVAOPERAEXTRA/edtGXVPdetimpsel", base},
+        {"WVISUALIZAOPERA/edtGXVPdetimpcalc", base},
+        {"WVISUALIZAOPERA/edtGXVPdetimpsel", base},
+        {"WNUEVAPERCEPCION/edtGXVXtotal", anyTotal},
+        {"WNUEVAPERCEPCIONEXTRA/edtGXVXtotal", anyTotal},
+        {"WMODFICAPERCEPCION/edtGXVXtotal", anyTotal},
+        {"WPARTIDAINMOBILIARIA/edtGXVXtotal", anyTotal},
+        {"WPARTIDAINMOBI2/edtGXVXtotal", anyTotal},
+        {"WOPERACIONES/edtGXVPcabtotalsel", anyTotal},
+        {"WOPERACIONES/edtGXVXtotalpago", anyTotal},
+        {"WDECLARACIONMENSUAL/edtGXVDecmontodepositar", anyTotal},
         {"WCARGAPADRONMODIF/edtGXVPpadvir", QStringLiteral("9999999999.99")},
         {"WCARGAPADRONMODIF/edtGXVPpadvalfis", QStringLiteral("999999999.99")},
         {"WDATOS/edtGXVMaecuit", QStringLiteral("99-99999999-9")},

@@ -98,6 +98,9 @@ TEST_F(RefusedDate, AHeldSaveWithATextThatIsNoDateSaysSoOnceKeepsTheTextAndStore
         QTimer::singleShot(0, [] {
             shell::FormBase* parcels = shell::FormBase::loaded(QStringLiteral("WPARTIDAINMOBILIARIA"));
             ASSERT_NE(parcels, nullptr);
+            auto* answers = dynamic_cast<ScriptedDialogs*>(&shell::AppEnv::current().dialogs());
+            ASSERT_NE(answers, nullptr);
+            answers->nextAnswer(true);  // "Cancela esta Carga de Datos?"
             parcels->requestClose();
         });
         TypeKeys(&f, "edtGXVOperanro", "2");

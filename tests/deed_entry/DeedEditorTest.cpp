@@ -14,6 +14,7 @@
 #include "registries/ui/WPADRON.h"
 #include "shell/Boxes.h"
 #include "shell/Entries.h"
+#include "support/DeedLine.h"
 #include "support/UnreadableTables.h"
 
 #include <QCheckBox>
@@ -25,14 +26,10 @@
 #include <QPushButton>
 
 #include <algorithm>
-
-namespace tarvi::test {
-template <class R>
-DeedKey KeyOfRow(const R& r) {
-    return DeedKey{TrimRight(r.maeAgente), TrimRight(r.pCabEsPro), r.pCabEsNro, r.pCabEsAno, r.pCabEsBis,
-                   r.pCabEsSec};
-}
-}  // namespace tarvi::test
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace tarvi::deed_entry {
 namespace {
@@ -299,19 +296,18 @@ TEST_P(Lifecycle, EveryWayOutLeavesTheDeedSavedAnnulledDeletedOrAsStored) {
             EXPECT_EQ(operationCalls, 0) << "nothing opens";
             ours = f.deedKey();
         }
-        // Esc, the close box and the frame ask before a new deed's stored lines go; a way out
-        // that throws nothing away asks nothing. The cancel button always asks.
-        const bool asks = c.mode != Mode::Modify && c.before == Before::Own &&
-                          (c.way == Way::Esc || c.way == Way::CloseBox || c.way == Way::Frame ||
-                           c.way == Way::FrameUnderPadron);
-        if (asks)
+        // "Cancelar", Esc and the close box of a new deed are one way out: each asks, lines or
+        // none. The frame asks before a new deed's stored lines go.
+        const bool wayOut = c.way == Way::Cancel || c.way == Way::Esc || c.way == Way::CloseBox;
+        const bool frameGoes = c.way == Way::Frame || c.way == Way::FrameUnderPadron;
+        const bool asks = c.mode != Mode::Modify && (wayOut || (frameGoes && c.before == Before::Own));
+        if (asks && c.way != Way::Cancel)
             tdb.dialogs().nextAnswer(true);
         tdb.dialogs().clear();
         if (!f.isUnloaded())
             WayOut(f, c.way, c.mode);
         const auto texts = tdb.dialogs().texts();
-        EXPECT_EQ(std::count(texts.begin(), texts.end(), "Esta seguro de Salir sin Grabar?"),
-                  asks || (c.way == Way::Cancel && c.mode != Mode::Modify) ? 1 : 0);
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), "Esta seguro de Salir sin Grabar?"), asks ? 1 : 0);
         if (!f.isUnloaded())
             f.closeForFrame();
     }, modified);
@@ -439,6 +435,7 @@ TEST_F(DeedEditorTest, TypedKeyOfAStoredDeedIsRefusedAndAZeroDeedIsNeverTouched)
     // Closed at once: the 0/0 deed stored before opening stays.
     Run(Mode::Extra, [&](DeedEditor& f) {
         Click(f, "gxBtn82");  // "Anular" answered No
+        tdb.dialogs().nextAnswer(true);  // "Esta seguro de Salir sin Grabar?"
         f.subWindow()->close();
     });
     EXPECT_EQ(Of(zero).count, 3);
@@ -503,6 +500,46 @@ TEST_F(DeedEditorTest, EscCloseBoxAndFrameAskBeforeStoredLinesGoAndNoKeepsEveryt
     });
     EXPECT_EQ(Of(key).header, After::Nothing);
     EXPECT_EQ(Of(key).lines, 0);
+}
+
+// "Cancelar", Esc and the close box of a new deed are one way out, with or without stored lines:
+// each asks the same question once, and No keeps the editor and its deed.
+TEST_F(DeedEditorTest, CancelEscAndTheCloseBoxOfANewDeedAskTheSameWithOrWithoutLines) {
+    FillOperationEntries();
+    for (const Mode mode : {Mode::New, Mode::Extra}) {
+        for (const bool lines : {false, true}) {
+            SCOPED_TRACE(std::string(NameOf(mode)) + (lines ? ", a line stored" : ", no lines"));
+            DeedKey key;
+            Run(mode, [&](DeedEditor& f) {
+                TypeDate(f, "05/03/2024");
+                if (mode == Mode::Extra) {
+                    TypeNumber(f, "edtGXVPcabesnro", "120");
+                    TypeNumber(f, "edtGXVPcabesano", "2023");
+                }
+                if (lines)
+                    Click(f, AddButton(mode));
+                key = f.deedKey();
+                const std::pair<const char*, std::function<void()>> ways[] = {
+                    {"Cancelar", [&] { Click(f, "Btn_cancel"); }},
+                    {"Esc", [&] { test::PressKey(Find<QWidget>(f, "edtGXVPcabfecha"), Qt::Key_Escape); }},
+                    {"close box", [&] { f.subWindow()->close(); }},
+                };
+                for (const auto& [what, way] : ways) {
+                    SCOPED_TRACE(what);
+                    tdb.dialogs().clear();
+                    way();  // answered No
+                    EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{"Esta seguro de Salir sin Grabar?"});
+                    ASSERT_FALSE(f.isUnloaded());
+                    EXPECT_EQ(Of(key).lines, lines ? 1 : 0);
+                }
+                tdb.dialogs().nextAnswer(true);
+                f.subWindow()->close();
+                EXPECT_TRUE(f.isUnloaded());
+            });
+            EXPECT_EQ(Of(key).header, After::Nothing);
+            EXPECT_EQ(Of(key).lines, 0);
+        }
+    }
 }
 
 TEST_F(DeedEditorTest, ByKeysEnterMovesOnThroughTheBoxesAndNeverOntoAClosingButton) {

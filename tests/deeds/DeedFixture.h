@@ -4,6 +4,7 @@
 
 #include "common/Format.h"
 #include "statements/Rows.h"
+#include "support/DeedLine.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -16,12 +17,6 @@ inline const StatementKey kStatement{"7", 2024, 3, 0};
 inline std::vector<DeedKey> Neighbours() {
     return {{"71", "A", 10, 2024, 0, 0}, {"7", "B", 10, 2024, 0, 0}, {"7", "A", 11, 2024, 0, 0},
             {"7", "A", 10, 2023, 0, 0},  {"7", "A", 10, 2024, 1, 0}, {"7", "A", 10, 2024, 0, 1}};
-}
-
-template <class R>
-DeedKey KeyOf(const R& r) {
-    return DeedKey{TrimRight(r.maeAgente), TrimRight(r.pCabEsPro), r.pCabEsNro, r.pCabEsAno, r.pCabEsBis,
-                   r.pCabEsSec};
 }
 
 struct Snapshot {
@@ -41,7 +36,7 @@ template <class R>
 std::vector<R> OfDeed(const std::vector<R>& rows, const DeedKey& deed, bool of = true) {
     std::vector<R> out;
     for (const auto& r : rows)
-        if ((KeyOf(r) == deed) == of)
+        if ((KeyOfRow(r) == deed) == of)
             out.push_back(r);
     return out;
 }

@@ -19,6 +19,9 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 using namespace tarvi;
 using namespace tarvi::nomenclator;
 using namespace tarvi::test;
@@ -210,6 +213,24 @@ TEST_F(NomenclatorFormsTest, ACodeTheBoxRefusesStaysAsTyped) {
         QTest::keyClick(box, Qt::Key_Return);
         EXPECT_EQ(listedCodes(f), (std::vector<int>{44}));
     });
+}
+
+// A code typed with leading zeros is read whole: the box keeps every key typed, so "000044" is
+// code 44, never cut to "00004" and taken as 4.
+TEST_F(NomenclatorFormsTest, ACodeTypedWithLeadingZerosIsReadWhole) {
+    const std::pair<const char*, std::vector<int>> cases[] = {{"000044", {44}}, {"0000000007", {7}}, {"09999", {9999}}};
+    int opcion = 1, code = 0;
+    withForm(opcion, code, [&](WCONSULTANOMENCLADOR& f) {
+        auto* box = Find<QLineEdit>(f, "edtGXVOperanro");
+        for (const auto& [typed, listed] : cases) {
+            SCOPED_TRACE(typed);
+            test::TypeOver(box, typed);
+            EXPECT_EQ(box->text().toStdString(), typed);
+            QTest::keyClick(box, Qt::Key_Return);
+            EXPECT_EQ(listedCodes(f), listed);
+        }
+    });
+    EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{});
 }
 
 TEST_F(NomenclatorFormsTest, PickReturnsTheHighlightedRowNotAnUnappliedCode) {

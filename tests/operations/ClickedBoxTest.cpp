@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 
 namespace tarvi::operations {
@@ -47,17 +46,7 @@ TEST_F(ClickedBox, EveryWayOutFromARealEstateCodeLeavesWithoutTheParcelList) {
             ran = true;
             EXPECT_EQ(QApplication::focusWidget(), Find<QLineEdit>(f, "edtGXVOperanro"));
             typeKeys("2");
-            Soon([&listed] {
-                if (shell::FormBase* list = shell::FormBase::loaded(QString::fromLatin1(WPARTIDAINMOBILIARIA::kName))) {
-                    listed = true;
-                    list->closeForFrame();
-                }
-            });
-            QPointer<WNUEVAOPERA> form(&f);
-            leaveBy(way, f, Find<QPushButton>(f, "Btn_cancel"));
-            EXPECT_TRUE(!form || form->isUnloaded());
-            if (form && !form->isUnloaded())
-                form->closeForFrame();
+            listed = leaveWithout(WPARTIDAINMOBILIARIA::kName, way, f, Find<QPushButton>(f, "Btn_cancel"));
         });
         DeedKey d{"S-1234", "B", 1234, 2018, 0, 1};
         Date date(2018, 5, 10);

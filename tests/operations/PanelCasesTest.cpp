@@ -240,33 +240,39 @@ TEST_F(PanelCases, AnotherCodeAfterParcelsClearsTheirTotalMarkAndLocks) {
 
 // Code 20 with 3 grantors, then code 30 with a base and an exemption: the count went with code
 // 20, so 30's tax is its minimum less the exemption.
-// Parcels taken are stored before the line: Esc, "Cancelar" and the close box ask before they
-// go, and "No" keeps the panel with its parcels; with none taken the panel closes unasked.
-TEST_F(PanelCases, WaysOutAskBeforeTakenParcelsGo) {
+// Parcels the entry stored go when it is left without its line: Esc, "Cancelar" and the close box
+// ask before they go, whether the code in the box took them or another code came after, and "No"
+// keeps the panel with its parcels; with none stored the panel closes unasked.
+TEST_F(PanelCases, WaysOutAskBeforeStoredParcelsGo) {
     SetParcelHooks(std::make_unique<ParcelSteps>());
-    open(Panel::Own, [&](shell::FormBase* f) {
-        OnTheParcelList("50000", true);
-        TypeKeys(f, "edtGXVOperanro", "2");
-        ASSERT_TRUE(Calc(f).values().parcelsTaken);
-        ASSERT_EQ(groups().size(), 1u);
-        const std::function<void()> ways[] = {
-            [f] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); },
-            [f] { Click(f, "Btn_cancel"); },
-            [f] { f->subWindow()->close(); },
-        };
-        for (const auto& way : ways) {
-            h.dialogs().clear();
-            way();  // answered No
-            EXPECT_EQ(h.dialogs().texts(), std::vector<std::string>{"Esta seguro de Salir sin Grabar?"});
-            EXPECT_FALSE(f->isUnloaded());
-            EXPECT_EQ(groups().size(), 1u);
-        }
-        h.dialogs().nextAnswer(true);
-        Click(f, "Btn_cancel");
-        EXPECT_TRUE(f->isUnloaded());
-    });
-    EXPECT_TRUE(groups().empty());
-    EXPECT_TRUE(lines().empty());
+    for (const char* codeAfter : {"", "1"}) {
+        SCOPED_TRACE(std::string("code after the parcels: ") + codeAfter);
+        open(Panel::Own, [&](shell::FormBase* f) {
+            OnTheParcelList("50000", true);
+            TypeKeys(f, "edtGXVOperanro", "2");
+            ASSERT_TRUE(Calc(f).values().parcelsTaken);
+            if (*codeAfter)
+                TypeKeys(f, "edtGXVOperanro", codeAfter);
+            ASSERT_EQ(groups().size(), 1u);
+            const std::function<void()> ways[] = {
+                [f] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); },
+                [f] { Click(f, "Btn_cancel"); },
+                [f] { f->subWindow()->close(); },
+            };
+            for (const auto& way : ways) {
+                h.dialogs().clear();
+                way();  // answered No
+                EXPECT_EQ(h.dialogs().texts(), std::vector<std::string>{"Esta seguro de Salir sin Grabar?"});
+                EXPECT_FALSE(f->isUnloaded());
+                EXPECT_EQ(groups().size(), 1u);
+            }
+            h.dialogs().nextAnswer(true);
+            Click(f, "Btn_cancel");
+            EXPECT_TRUE(f->isUnloaded());
+        });
+        EXPECT_TRUE(groups().empty());
+        EXPECT_TRUE(lines().empty());
+    }
 
     open(Panel::Own, [&](shell::FormBase* f) {
         TypeKeys(f, "edtGXVOperanro", "1");

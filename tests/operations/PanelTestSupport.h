@@ -75,7 +75,7 @@ inline void SaveAnswering(shell::FormBase* panel, const char* answer) {
 }
 
 // The parcel list, once it opens: one urban parcel of valuation `valFis` at 100 per cent (its
-// base twice the valuation), then "&Grabar" or the close box.
+// base twice the valuation), then "&Grabar", or "Cancelar" answered Yes.
 inline void OnTheParcelList(const char* valFis, bool save) {
     QTimer::singleShot(0, [valFis, save] {
         shell::FormBase* list = shell::FormBase::loaded(QString::fromLatin1(operations::WPARTIDAINMOBILIARIA::kName));
@@ -91,10 +91,15 @@ inline void OnTheParcelList(const char* valFis, bool save) {
             Click(e, "gxBtn28");
         });
         Click(list, "gxBtn39");
-        if (save)
+        if (save) {
             Click(list, "gxBtn44");
-        else
-            list->requestClose();
+            return;
+        }
+        // Left by its way out, the question answered Yes: the parcel goes with the list.
+        auto* answers = dynamic_cast<ScriptedDialogs*>(&shell::AppEnv::current().dialogs());
+        ASSERT_NE(answers, nullptr);
+        answers->nextAnswer(true);
+        Click(list, "gxBtn47");
     });
 }
 

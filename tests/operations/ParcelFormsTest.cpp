@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QApplication>
 #include <QComboBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -400,14 +401,16 @@ TEST_F(ParcelForms, ListButtonsAddModifyDeleteAndDoNothingWithoutARow) {
         Click(l, "gxBtn41");
         EXPECT_EQ(l.count(), 1);
         EXPECT_EQ(l.total(), M("100"));
+        tdb.dialogs().nextAnswer(true);
         QTest::keyClick(&l, Qt::Key_Escape);
     });
     ParcelListResult result;
     EXPECT_EQ(RunList(1, M("3"), &result), M("3"));  // Esc: the total comes back as passed
     EXPECT_FALSE(result.saved);
     EXPECT_EQ(result.createdGroups, std::vector<int>{1});
-    EXPECT_EQ(Groups(), 1);
-    EXPECT_EQ(tdb.dialogs().texts().size(), 0u);
+    EXPECT_EQ(result.deletedGroups, std::vector<int>{1});
+    EXPECT_EQ(Groups(), 0);
+    EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{"Cancela esta Carga de Datos?"});
 }
 
 // A double click on the editor's "&Grabar" saves the parcel and closes the editor; its second
@@ -432,6 +435,7 @@ TEST_F(ParcelForms, ADoubleClickOnTheEditorsGrabarLeavesTheListOpen) {
         holdClickAt(at);
         EXPECT_FALSE(l.isUnloaded());
         EXPECT_EQ(l.count(), 1);
+        tdb.dialogs().nextAnswer(true);
         if (!l.isUnloaded())
             QTest::keyClick(&l, Qt::Key_Escape);
     });
@@ -439,7 +443,7 @@ TEST_F(ParcelForms, ADoubleClickOnTheEditorsGrabarLeavesTheListOpen) {
     RunList(1, {}, &result);
     EXPECT_TRUE(ran);
     EXPECT_FALSE(result.saved);
-    EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{});
+    EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{"Cancela esta Carga de Datos?"});
 }
 
 TEST_F(ParcelForms, CancelAsksAndOnYesDeletesOnlyTheListedGroups) {
@@ -461,6 +465,36 @@ TEST_F(ParcelForms, CancelAsksAndOnYesDeletesOnlyTheListedGroups) {
     EXPECT_FALSE(tdb.dialogs().shown()[0].defaultYes);
     EXPECT_EQ(Groups(), 2);
     EXPECT_EQ(Group(1).pPadNro, 0);
+}
+
+// "Cancelar", Esc and the window's close box are the list's one way out: after a parcel was
+// saved each asks what "Cancelar" asks; No keeps the list and the parcel, Yes deletes the listed
+// groups and hands the total back as it came.
+TEST_F(ParcelForms, TheListsThreeWaysOutAskTheSame) {
+    for (const char* way : {"Cancelar", "Esc", "close box"}) {
+        SCOPED_TRACE(way);
+        tdb.dialogs().clear();
+        bool ran = false;
+        Soon<WPARTIDAINMOBILIARIA>([&](WPARTIDAINMOBILIARIA& l) {
+            ran = true;
+            Soon<WCARGAPADRONMODIF>([](WCARGAPADRONMODIF& e) { TypeParcel(e, "100", "0", "U", "100"); });
+            Click(l, "gxBtn39");
+            ASSERT_EQ(l.count(), 1);
+            QPointer<WPARTIDAINMOBILIARIA> list(&l);
+            for (const bool yes : {false, true}) {
+                tdb.dialogs().nextAnswer(yes);
+                leaveBy(way, l, Find<QPushButton>(l, "gxBtn47"));
+                ASSERT_EQ(!list || list->isUnloaded(), yes);
+                EXPECT_EQ(Groups(), yes ? 0 : 1);
+            }
+        });
+        ParcelListResult result;
+        EXPECT_EQ(RunList(1, M("4"), &result), M("4"));
+        EXPECT_TRUE(ran);
+        EXPECT_FALSE(result.saved);
+        EXPECT_EQ(tdb.dialogs().texts(),
+                  (std::vector<std::string>{"Cancela esta Carga de Datos?", "Cancela esta Carga de Datos?"}));
+    }
 }
 
 TEST_F(ParcelForms, ViewListsConfirmedGroupsReadOnlyAndClosesOnEsc) {
@@ -567,15 +601,17 @@ protected:
                   db::RecordOutcome::Done);
         steps.afterLineStored(step);
     }
-    // The list opens: one parcel typed, then "&Grabar" or Esc.
-    static void AddOneParcelThen(const char* valFis, bool save) {
-        Soon<WPARTIDAINMOBILIARIA>([valFis, save](WPARTIDAINMOBILIARIA& l) {
+    // The list opens: one parcel typed, then "&Grabar", or Esc answered Yes (the parcel goes).
+    void AddOneParcelThen(const char* valFis, bool save) {
+        Soon<WPARTIDAINMOBILIARIA>([this, valFis, save](WPARTIDAINMOBILIARIA& l) {
             Soon<WCARGAPADRONMODIF>([valFis](WCARGAPADRONMODIF& e) { TypeParcel(e, valFis, "0", "U", "50"); });
             Click(l, "gxBtn39");
-            if (save)
+            if (save) {
                 Click(l, "gxBtn44");
-            else
-                QTest::keyClick(&l, Qt::Key_Escape);
+                return;
+            }
+            tdb.dialogs().nextAnswer(true);
+            QTest::keyClick(&l, Qt::Key_Escape);
         });
     }
     ParcelSteps steps;
@@ -604,9 +640,13 @@ TEST_F(ParcelEntrySteps, OnlyADeedOf2017OrLaterOpensTheList) {
 TEST_F(ParcelEntrySteps, AStoredLineConfirmsItsGroupsAndTheNextOperationStartsEmpty) {
     {
         auto calc = Panel(Date(2018, 5, 1));
-        AddOneParcelThen("1000", false);  // Esc: nothing taken, the group stays for now
+        AddOneParcelThen("500", false);  // Esc answered Yes: nothing taken, the group gone
         EXPECT_EQ(LeaveCode(*calc, 2), std::optional<Money>(Money{}));
-        AddOneParcelThen("2000", true);   // the second opening lists both groups' parcels
+        EXPECT_EQ(Groups(), 0);
+        AddOneParcelThen("1000", true);
+        EXPECT_EQ(LeaveCode(*calc, 2), std::optional<Money>(M("1000")));
+        EXPECT_FALSE(LeaveCode(*calc, 1).has_value());  // another code drops what was taken
+        AddOneParcelThen("2000", true);   // back on 2, the list lists both groups' parcels
         EXPECT_EQ(LeaveCode(*calc, 2), std::optional<Money>(M("3000")));
         Store(*calc);
         steps.panelClosing({tdb.ctx(), kDeed, *calc});
@@ -618,9 +658,10 @@ TEST_F(ParcelEntrySteps, AStoredLineConfirmsItsGroupsAndTheNextOperationStartsEm
     EXPECT_EQ(Group(2).pPadDetNro, 1);
 
     auto next = Panel(Date(2018, 5, 1));
-    Soon<WPARTIDAINMOBILIARIA>([](WPARTIDAINMOBILIARIA& l) {
+    Soon<WPARTIDAINMOBILIARIA>([this](WPARTIDAINMOBILIARIA& l) {
         EXPECT_EQ(l.count(), 0);
-        l.requestClose();  // the close box
+        tdb.dialogs().nextAnswer(true);
+        l.subWindow()->close();  // the close box
     });
     EXPECT_EQ(LeaveCode(*next, 2), std::optional<Money>(Money{}));
     steps.panelClosing({tdb.ctx(), kDeed, *next});

@@ -17,7 +17,6 @@
 #include <QTest>
 #include <QWindow>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 
 namespace tarvi::registries {
@@ -422,17 +421,7 @@ TEST_F(AgentEditor, EveryWayOutLeavesWithoutTheBoxesRules) {
                 Box(f, box)->setFocus(Qt::TabFocusReason);
                 QApplication::processEvents();
                 tdb.dialogs().clear();
-                Soon([&prompted] {
-                    if (shell::FormBase* prompt = shell::FormBase::loaded(QString::fromLatin1(WLOCALIDAD::kName))) {
-                        prompted = true;
-                        prompt->closeForFrame();
-                    }
-                });
-                QPointer<WDATOS> form(&f);
-                leaveBy(way, f, Find<QPushButton>(f, "Btn_cancel"));
-                EXPECT_TRUE(!form || form->isUnloaded());
-                if (form && !form->isUnloaded())
-                    form->closeForFrame();
+                prompted = leaveWithout(WLOCALIDAD::kName, way, f, Find<QPushButton>(f, "Btn_cancel"));
             });
             Open("", 1);
             EXPECT_TRUE(ran);

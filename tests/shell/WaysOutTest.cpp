@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -278,9 +279,52 @@ TEST_F(WaysOut, ARefusalTakingTheFocusBackIsNoLeaveOfTheBoxItTakesItFrom) {
     QTest::keyClick(frame.windowHandle(), Qt::Key_Tab, Qt::ControlModifier);
     Settle();
     QTest::qWait(300);
-    EXPECT_LE(tdb.dialogs().texts().size(), 1u) << "said at most once, then quiet";
+    EXPECT_EQ(tdb.dialogs().texts().size(), 1u) << "said once, then quiet";
     first->closeForFrame();
     second->closeForFrame();
+}
+
+// A refusal takes the focus to its box, and keeps it there once its message is gone: neither move
+// is the person leaving the control the focus comes from, so that control's rule does not run.
+// Taken before the message: from another box, when the refused text is in a box without the
+// focus (a refresh asked from elsewhere). Kept after it: from wherever the focus went while the
+// message was up.
+TEST_F(WaysOut, ARefusalsFocusMovesAreNoLeaveOfTheControlTheyTakeTheFocusFrom) {
+    for (const char* when : {"before the message", "after the message"}) {
+        SCOPED_TRACE(when);
+        const bool before = std::string(when) == "before the message";
+        tdb.dialogs().clear();
+        bool ran = false;
+        SoonOn<Entry>(kEntryName, [&](Entry& f) {
+            ran = true;
+            if (before) {
+                f.other->setFocus(Qt::TabFocusReason);
+                Settle();
+                f.number->setText(QStringLiteral("8.5"));  // shown, not typed: no focus there
+            } else {
+                f.number->setFocus(Qt::TabFocusReason);
+                Settle();
+                typeKeys("8.5");
+                // The focus goes elsewhere while the message is up.
+                auto moved = std::make_shared<bool>(false);
+                tdb.dialogs().onShow([moved, &f](const ScriptedDialogs::Shown&) {
+                    if (!std::exchange(*moved, true))
+                        f.other->setFocus(Qt::OtherFocusReason);
+                });
+            }
+            Settle();
+            f.remindsOnLeave = true;
+            pressKey(before ? Qt::Key_F5 : Qt::Key_Tab);
+            Settle();
+            const std::vector<std::string> said = tdb.dialogs().texts();
+            EXPECT_EQ(said.size(), 1u) << "the refusal only, no reminder of the box left";
+            EXPECT_TRUE(!said.empty() && said[0].rfind("Número inválido", 0) == 0) << ::testing::PrintToString(said);
+            EXPECT_EQ(QApplication::focusWidget(), f.number);
+            f.closeForFrame();
+        });
+        Entry::GXObjDsp();
+        EXPECT_TRUE(ran);
+    }
 }
 
 // "Cancelar", its Esc and the window's close box are one way out: no leave rule of the box it

@@ -257,6 +257,40 @@ TEST_F(StatementsPanel, ARefusedYearStopsAClickOnPBeforeItStoresOrReloads) {
     });
 }
 
+// The year box can hold a text it refuses without the focus: shown there by the program, or left
+// as typed when another window took the focus and the person came back with a press elsewhere.
+// A click on "P" then stores nothing: the box says so and takes the focus back. Entering the list
+// refreshes nothing either: the filter taken meanwhile waits for a year the box can read.
+TEST_F(StatementsPanel, AYearRefusedWithoutTheFocusStopsAClickOnPAndTheListsRefresh) {
+    WithPanel(0, "A-1", [&](W& f) {
+        auto* g = f.grid();
+        auto* year = Find<QLineEdit>(f, "edtGXVXano");
+        auto* filter = Find<QCheckBox>(f, "chkGXVXfiltro");
+        const auto cell = [g, this](int row, int column) {
+            const QModelIndex idx = g->model().index(row, column);
+            g->scrollTo(idx);
+            return g->viewport()->mapTo(&frame, g->visualRect(idx).center());
+        };
+        // The list entered with the filter ticked: nothing read, nothing reloaded.
+        filter->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        year->setText(QStringLiteral("8.5"));
+        filter->setChecked(true);
+        tdb.dialogs().clear();
+        holdClickAt(cell(0, W::kPeriodo));
+        EXPECT_EQ(QApplication::focusWidget(), g);
+        EXPECT_EQ(Periods(f).size(), 4u) << "the list as it was";
+        EXPECT_TRUE(tdb.dialogs().texts().empty());
+        // A click on "P" from the list.
+        holdClickAt(cell(2, W::kP));  // 2024/01-1, DecPresentada 2
+        ASSERT_EQ(tdb.dialogs().texts().size(), 1u);
+        EXPECT_EQ(tdb.dialogs().texts()[0].rfind("Número inválido", 0), 0u) << tdb.dialogs().texts()[0];
+        EXPECT_EQ(Presented(2024, 1, 1), 2) << "nothing stored";
+        EXPECT_EQ(QApplication::focusWidget(), year);
+        EXPECT_EQ(year->text(), "8.5");
+    });
+}
+
 TEST_F(StatementsPanel, EmptyListCommandsDoNothing) {
     int calls = 0;
     test::EntryDouble reg(shell::entries::WOPERACIONES, [&](int&, StatementKey&) { return ++calls, true; });

@@ -1,19 +1,24 @@
-// A line (PERDETA) of a deed as the tests build it: the deed's six key fields, its number.
+// A deed's rows as the tests build and read them: the key a row carries, and a line (PERDETA) of
+// a deed with its number.
 #pragma once
 
+#include "common/Format.h"
+#include "db/DeedKeyFields.h"
 #include "db/DeedRecords.h"
 
 namespace tarvi::test {
 
+// The deed key of any deed row (PERCABE, PERDETA, PERPADRON, PERPADRON1, CONSTANCIA).
+template <class R>
+DeedKey KeyOfRow(const R& r) {
+    return DeedKey{TrimRight(r.maeAgente), TrimRight(r.pCabEsPro), r.pCabEsNro, r.pCabEsAno, r.pCabEsBis,
+                   r.pCabEsSec};
+}
+
 inline db::PerdetaRecord LineOfDeed(const db::PercabeRecord& deed, int number) {
     db::PerdetaRecord l;
     l.pDetNro = number;
-    l.maeAgente = deed.maeAgente;
-    l.pCabEsPro = deed.pCabEsPro;
-    l.pCabEsNro = deed.pCabEsNro;
-    l.pCabEsAno = deed.pCabEsAno;
-    l.pCabEsBis = deed.pCabEsBis;
-    l.pCabEsSec = deed.pCabEsSec;
+    db::SetDeedKey(l, KeyOfRow(deed));
     return l;
 }
 

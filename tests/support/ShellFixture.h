@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QSize>
@@ -186,6 +187,25 @@ protected:
             holdClickAtTitleButton(form.subWindow(), QStyle::SC_TitleBarCloseButton);
         else
             QTest::keyClick(frame.windowHandle(), Qt::Key_Escape);
+    }
+
+    // The form left by the way named while a form that must not open then (`child`) is watched:
+    // one that opens is closed at once. The form is expected gone (and closed for the frame when
+    // it is not). Answers whether `child` opened.
+    bool leaveWithout(const char* child, const std::string& way, shell::FormBase& form, QWidget* cancel) {
+        auto opened = std::make_shared<bool>(false);
+        Soon([opened, child] {
+            if (shell::FormBase* c = shell::FormBase::loaded(QString::fromLatin1(child))) {
+                *opened = true;
+                c->closeForFrame();
+            }
+        });
+        QPointer<shell::FormBase> left(&form);
+        leaveBy(way, form, cancel);
+        EXPECT_TRUE(!left || left->isUnloaded());
+        if (left && !left->isUnloaded())
+            left->closeForFrame();
+        return *opened;
     }
 
     template <class W>

@@ -28,8 +28,13 @@ ReportDestinationDialog::ReportDestinationDialog(const QString& caption, QWidget
     groupLayout->addWidget(list_);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Aceptar"));
+    QPushButton* accept = buttons->button(QDialogButtonBox::Ok);
+    accept->setText(QStringLiteral("Aceptar"));
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancelar"));
+    // The question opens on "Aceptar", Enter answering "Pantalla": a list the person never chose
+    // to be in takes no turn of a wheel the pointer rests on. A click or Tab puts them there.
+    accept->setDefault(true);
+    accept->setFocus(Qt::OtherFocusReason);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 

@@ -1,5 +1,6 @@
 // The destination question of every report: captioned with the report's title, one list
-// "Seleccione destino" offering "Pantalla", "Impresora" and "Archivo", starting on "Pantalla".
+// "Seleccione destino" offering "Pantalla", "Impresora" and "Archivo", starting on "Pantalla",
+// with the focus on "Aceptar".
 #pragma once
 
 #include <QDialog>

@@ -173,6 +173,7 @@ DeedEditor::DeedEditor(Mode mode, const char* name)
     viewButton_ = shell::MakeButton(ops, names[m][2], QStringLiteral("&Visualizar"));
     edtGXVXcant_ = new shell::NumberBox(QStringLiteral("edtGXVXcant"), 6, 0, "#####0;-####0", ops);
     edtGXVXtotal_ = new shell::NumberBox(QStringLiteral("edtGXVXtotal"), 10, 2, "######0.00;-#####0.00", ops);
+    edtGXVXtotal_->showsUpTo(shell::NumberBox::kLargestAmount);  // the sum of any number of lines
     for (auto* b : {edtGXVXcant_, edtGXVXtotal_}) {
         Lock(b, true);
         b->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -243,17 +244,18 @@ DeedEditor::DeedEditor(Mode mode, const char* name)
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(bottomPanel);
     bottom->addStretch();
+    // "Cancelar" is the editor's way out, which Esc and the window's close box press too: each of
+    // the three asks what it asks.
+    setEscapeButton(Btn_cancel_);
     if (modify) {
         annulButton_ = shell::MakeButton(bottomPanel, "gxBtn77", QStringLiteral("Sin Efecto"));
         bottomRow->addWidget(annulButton_);
-        setEscapeButton(Btn_cancel_);
     } else {
         auto* red = shell::MakePanel(this, QColor(128, 0, 0), QColor(128, 0, 0));
         annulButton_ = shell::MakeButton(red, extra ? "gxBtn82" : "gxBtn85", QStringLiteral("Anular"));
         auto* redRow = new QHBoxLayout(red);
         redRow->addWidget(annulButton_);
         bottom->addWidget(red);
-        addDiscardingButton(Btn_cancel_);
     }
     // "Anular" and "Sin Efecto" are no way out: they write the deed, so like "Grabar" they take
     // what the boxes hold and run only once every box passes.
@@ -892,17 +894,13 @@ bool DeedEditor::agreesToLeave() {
 
 bool DeedEditor::discardsStoredLines() const { return newDeed() && !settled_ && headerWritten_ && grid_->Xcant() > 0; }
 
-// Esc, the close box and "C&errar": a new deed whose lines are stored goes only after a Yes;
-// one without stored lines goes without a question.
-bool DeedEditor::confirmUserClose() { return !discardsStoredLines() || agreesToLeave(); }
+// A close asked otherwise than by "Cancelar" (which Esc and the close box press) asks what
+// "Cancelar" asks: a new deed goes only after a Yes.
+bool DeedEditor::confirmUserClose() { return !newDeed() || settled_ || agreesToLeave(); }
 
 bool DeedEditor::holdsUnsavedWork() const { return FormBase::holdsUnsavedWork() || discardsStoredLines(); }
 
 bool DeedEditor::formKey(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && newDeed()) {
-        requestClose();
-        return true;
-    }
     if (event->key() == Qt::Key_F1)
         return true;
     // F5 reloads the list of the key being typed, not of the one before it.

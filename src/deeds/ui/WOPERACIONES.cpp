@@ -187,6 +187,9 @@ WOPERACIONES::WOPERACIONES() : FormBase(QString::fromLatin1(kName), QStringLiter
     edtGXVPcabtotalsel_ = TotalBox("edtGXVPcabtotalsel", 15, 2, "###########0.00;-##########0.00", totals);
     edtGXVXpagos_ = TotalBox("edtGXVXpagos", 6, 0, "#####0;-####0", totals);
     edtGXVXtotalpago_ = TotalBox("edtGXVXtotalpago", 10, 2, "######0.00;-#####0.00", totals);
+    // Sums of any number of deeds and payments.
+    for (shell::NumberBox* total : {edtGXVPcabtotalsel_, edtGXVXtotalpago_})
+        total->showsUpTo(shell::NumberBox::kLargestAmount);
     auto* tg = new QGridLayout(totals);
     tg->addWidget(heading, 0, 0, 1, 3);
     tg->addWidget(shell::MakeLabel(QStringLiteral("Percepciones"), totals), 1, 0);

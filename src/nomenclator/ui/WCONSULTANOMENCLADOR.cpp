@@ -83,7 +83,6 @@ void WCONSULTANOMENCLADOR::buildWidgets() {
     auto* sl = new QGridLayout(search);
     edtCode_ = new shell::NumberBox(QStringLiteral("edtGXVOperanro"), 4, 0, "###0;-##0", search);
     edtCode_->setAlignment(Qt::AlignRight);
-    edtCode_->setMaxLength(5);
     edtConcept_ = new shell::UpperBox(QStringLiteral("edtGXVOperaconcepto"), search);
     edtConcept_->setMaxLength(static_cast<int>(kConceptoWidth));
     edtDescrip_ = new shell::UpperBox(QStringLiteral("edtGXVOperadescrip"), search);

@@ -11,6 +11,8 @@
 //     confirms them in one transaction (StoreOperation).
 //   - afterLineStored: once that transaction committed, before the panel closes.
 //   - panelClosing: when the panel closes, saved or not.
+//   - discardsParcels: whether closing the panel now would delete parcels the entry stored; its
+//     ways out ask first.
 #pragma once
 
 #include "common/Keys.h"
@@ -39,6 +41,7 @@ public:
     virtual std::vector<int> takenGroups(const ParcelStep&) { return {}; }
     virtual void afterLineStored(const ParcelStep&) {}
     virtual void panelClosing(const ParcelStep&) {}
+    virtual bool discardsParcels(const ParcelStep&) { return false; }
 };
 
 // Replaces the installed hooks (nullptr: back to the hooks that do nothing).

@@ -46,6 +46,11 @@ std::optional<Money> ParcelSteps::afterCodeCheck(const ParcelStep& step) {
     for (int g : result.createdGroups)
         if (std::find(p.created.begin(), p.created.end(), g) == p.created.end())
             p.created.push_back(g);
+    const auto gone = [&result](int g) {
+        return std::find(result.deletedGroups.begin(), result.deletedGroups.end(), g) != result.deletedGroups.end();
+    };
+    std::erase_if(p.created, gone);
+    std::erase_if(p.taken, gone);
     if (result.saved) {
         p.taken = result.takenGroups;
         p.takenCode = code.nro;
@@ -65,16 +70,26 @@ std::vector<int> ParcelSteps::takenGroups(const ParcelStep& step) {
 
 void ParcelSteps::afterLineStored(const ParcelStep& step) { panels_[&step.calc].stored = true; }
 
+std::vector<int> ParcelSteps::Orphans(const PanelParcels& p) {
+    std::vector<int> orphans;
+    for (int g : p.created)
+        if (!p.stored || std::find(p.taken.begin(), p.taken.end(), g) == p.taken.end())
+            orphans.push_back(g);
+    return orphans;
+}
+
+bool ParcelSteps::discardsParcels(const ParcelStep& step) {
+    const PanelParcels* p = panel(step.calc);
+    return p && !Orphans(*p).empty();
+}
+
 void ParcelSteps::panelClosing(const ParcelStep& step) {
     auto it = panels_.find(&step.calc);
     if (it == panels_.end())
         return;
     const PanelParcels p = it->second;
     panels_.erase(it);
-    std::vector<int> orphans;
-    for (int g : p.created)
-        if (!p.stored || std::find(p.taken.begin(), p.taken.end(), g) == p.taken.end())
-            orphans.push_back(g);
+    const std::vector<int> orphans = Orphans(p);
     if (orphans.empty())
         return;
     const GroupsWritten deleted = PELIMINAINMUE(step.ctx, step.deed, orphans);

@@ -11,7 +11,8 @@
 //   - the groups "&Grabar" stored are the panel's taken groups; the save stores the line and
 //     gives them PPadConfir "S" and the line as owner in one transaction, whatever the tax;
 //   - on close, every group the entry created that the stored line did not take is deleted with
-//     its parcels (all of them when nothing was stored).
+//     its parcels (all of them when nothing was stored); the list's "Cancelar" deleted some
+//     already, which are no longer the entry's.
 #pragma once
 
 #include "operations/ui/ParcelHooks.h"
@@ -27,6 +28,7 @@ public:
     std::vector<int> takenGroups(const ParcelStep& step) override;
     void afterLineStored(const ParcelStep& step) override;
     void panelClosing(const ParcelStep& step) override;
+    bool discardsParcels(const ParcelStep& step) override;
 
     // What the steps keep for one panel (exposed for tests).
     struct PanelParcels {
@@ -40,6 +42,10 @@ public:
     const PanelParcels* panel(const PerceptionCalculator& calc) const;
 
 private:
+    // The groups the entry created that a close deletes: those the stored line did not take (all
+    // of them before it is stored).
+    static std::vector<int> Orphans(const PanelParcels& p);
+
     std::map<const PerceptionCalculator*, PanelParcels> panels_;
 };
 

@@ -178,6 +178,8 @@ void WNUEVAOPERA::buildScreen(const QString& caption) {
     place(edtGXVXotorga_, B::Body, 5925, 4905, 360, 315);
     place(Label(this, "Tit_impcalculado", QStringLiteral("Imp Calculado")), B::Body, 7140, 4965, 1335, 195);
     edtGXVPdetimpcalc_ = Shown(Number(this, "edtGXVPdetimpcalc", 10, 2, "######0.00;-#####0.00"));
+    // No rate is above 100 %: a tax is at most its base, whatever digits the line keeps for it.
+    edtGXVPdetimpcalc_->showsUpTo(edtGXVPdetbimp_->largestValue());
     place(edtGXVPdetimpcalc_, B::Body, 8790, 4905, 1200, 315);
 
     auto* rect47 = shell::MakePanel(this, grey, Qt::black);
@@ -185,6 +187,7 @@ void WNUEVAOPERA::buildScreen(const QString& caption) {
     place(Styled(Label(this, "lbl48", QStringLiteral("Importe Sellado")), "Tahoma", 12, QColor(0, 0, 255)), B::Body,
           4200, 5460, 1965, 285);
     edtGXVPdetimpsel_ = Shown(Number(this, "edtGXVPdetimpsel", 10, 2, "######0.00;-#####0.00"));
+    edtGXVPdetimpsel_->showsUpTo(edtGXVPdetbimp_->largestValue());
     {
         QFont f(QStringLiteral("Tahoma"));
         f.setPointSizeF(9.75);
@@ -314,10 +317,11 @@ void WNUEVAOPERA::onUnload() {
         CurrentParcelHooks().panelClosing(ParcelStep{ctx(), deed_, *calc_});
 }
 
-// Parcels taken for the code in the box are stored already: leaving without saving the line
-// deletes them, so every way out asks first, as the deed editors do for their stored lines.
+// Parcels the entry saved are stored already, for the code in the box or one before it: leaving
+// without saving the line deletes them, so every way out asks first, as the deed editors do for
+// their stored lines.
 bool WNUEVAOPERA::holdsStoredParcels() const {
-    return calc_ && !CurrentParcelHooks().takenGroups(ParcelStep{ctx(), deed_, *calc_}).empty();
+    return calc_ && CurrentParcelHooks().discardsParcels(ParcelStep{ctx(), deed_, *calc_});
 }
 
 bool WNUEVAOPERA::confirmUserClose() {

@@ -110,7 +110,7 @@ private:
     // The box being edited, read before a save or a close.
     void readEditing();
     void codeCheck();
-    // Whether parcels taken for the code in the box are stored and would go with a close.
+    // Whether parcels the entry saved are stored and would go with a close.
     bool holdsStoredParcels() const;
     void picker();
     // "Grabar", run once every box passes (its click asks them).

@@ -135,6 +135,14 @@ WPARTIDAINMOBILIARIA::WPARTIDAINMOBILIARIA(bool readOnly)
     edtGXVXson_ = MakeNumber(this, "edtGXVXson", 4, 0, "###0;-##0", 1605, 4305, 570, true);
     Label(this, readOnly ? "lbl39" : "lbl43", "Importe Total:", 7215, 4365, sans);
     edtGXVXtotal_ = MakeNumber(this, "edtGXVXtotal", 11, 2, kMoney12, 8445, 4305, 1410, true);
+    {
+        // The sum of any number of parcels: the box grows to the left, its right edge where it
+        // was designed inside the list's panel; its label moves before it (KeepLabelsClear).
+        const QRect designed = edtGXVXtotal_->geometry();
+        edtGXVXtotal_->showsUpTo(shell::NumberBox::kLargestAmount);
+        const int width = std::max(designed.width(), edtGXVXtotal_->minimumWidth());
+        edtGXVXtotal_->setGeometry(designed.right() + 1 - width, designed.top(), width, designed.height());
+    }
 
     if (readOnly) {
         gxBtn42_ = MakeButton(this, "gxBtn42", QStringLiteral("Cerrar"));
@@ -152,6 +160,9 @@ WPARTIDAINMOBILIARIA::WPARTIDAINMOBILIARIA(bool readOnly)
         gxBtn41_ = button("gxBtn41", "&Eliminar", 6240, 4905);
         gxBtn44_ = button("gxBtn44", "&Grabar", 3660, 5730);
         gxBtn47_ = button("gxBtn47", "Cancelar", 5340, 5730);
+        // "Cancelar" is the list's one way out: Esc and the window's close box press it, so each
+        // asks before the parcels saved here go.
+        setEscapeButton(gxBtn47_);
         onClick(gxBtn39_, [this] { add(); });
         onClick(gxBtn40_, [this] { modify(); });
         onClick(gxBtn41_, [this] { remove(); });
@@ -304,16 +315,6 @@ void WPARTIDAINMOBILIARIA::display() {
     edtGXVXtotal_->setValue(total_);
 }
 
-bool WPARTIDAINMOBILIARIA::formKey(QKeyEvent* event) {
-    // Esc closes the entry list at once, without a question and without writing.
-    if (!readOnly_ && event->key() == Qt::Key_Escape) {
-        if (!eventRunning())
-            requestClose();
-        return true;
-    }
-    return FormBase::formKey(event);
-}
-
 void WPARTIDAINMOBILIARIA::add() {
     callForm([this] {
         std::string agent = agent_;
@@ -389,8 +390,15 @@ void WPARTIDAINMOBILIARIA::store() {
 }
 
 void WPARTIDAINMOBILIARIA::cancel() {
+    if (discardListed())
+        askClose();
+}
+
+bool WPARTIDAINMOBILIARIA::confirmUserClose() { return readOnly_ || discardListed(); }
+
+bool WPARTIDAINMOBILIARIA::discardListed() {
     if (!dialogs().ask("Cancela esta Carga de Datos?", false, BoxIcon::Question))
-        return;
+        return false;
     std::vector<int> groups;
     for (const GroupTotal& g : listedGroups_)
         groups.push_back(g.group);
@@ -398,9 +406,10 @@ void WPARTIDAINMOBILIARIA::cancel() {
     if (deleted.outcome != db::RecordOutcome::Done) {
         TellNotWritten(dialogs(), deleted.outcome);
         reload();
-        return;
+        return false;
     }
-    askClose();
+    result_.deletedGroups.insert(result_.deletedGroups.end(), groups.begin(), groups.end());
+    return true;
 }
 
 }  // namespace tarvi::operations

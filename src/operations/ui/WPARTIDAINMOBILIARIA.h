@@ -1,7 +1,8 @@
 // WPARTIDAINMOBILIARIA "Partida Inmobiliaria": the parcels of one operation code of a deed
 // while the operation is entered, with their count and total. Parcels are added and changed in
 // WCARGAPADRONMODIF and deleted one by one; "&Grabar" stores each listed group's own sum and
-// hands back the sum of all; "Cancelar" deletes the listed groups after a question.
+// hands back the sum of all; "Cancelar", Esc and the close box delete the listed groups after a
+// question.
 // Only the groups not yet confirmed ("S") are listed, so a new entry never lists, totals or
 // cancels a stored operation's parcels.
 //
@@ -34,6 +35,7 @@ struct ParcelListResult {
     bool saved = false;               // closed by "&Grabar"
     std::vector<int> createdGroups;   // groups its editor created
     std::vector<int> takenGroups;     // the groups "&Grabar" stored (their sum is the total)
+    std::vector<int> deletedGroups;   // the groups "Cancelar" deleted with their parcels
 };
 
 class WPARTIDAINMOBILIARIA : public shell::FormBase {
@@ -77,11 +79,16 @@ protected:
     void loadPictures() override;
     void beforeLoad() override;
     void reloadGrids() override;
-    bool formKey(QKeyEvent* event) override;
+    // A close asked otherwise than by "Cancelar" (which Esc and the close box press) asks what
+    // "Cancelar" asks.
+    bool confirmUserClose() override;
 
 private:
     DeedKey deed() const;
     void reload();
+    // "Cancela esta Carga de Datos?": Yes deletes the listed groups with their parcels; true when
+    // they are gone and the list may close.
+    bool discardListed();
 
     bool readOnly_;
     std::string agent_;

@@ -140,12 +140,15 @@ void WVISUALIZAOPERA::buildScreen() {
     at(edtGXVXotorga_, 5415, 4950, 360, 315);
     at(NamedLabel(this, "Tit_impcalculado", QStringLiteral("Imp Calculado")), 6630, 5010, 1335, 195);
     edtGXVPdetimpcalc_ = Locked(NamedNumber(this, "edtGXVPdetimpcalc", 10, 2, "######0.00;-#####0.00"));
+    // A stored tax is at most its base (no rate is above 100 %).
+    edtGXVPdetimpcalc_->showsUpTo(edtGXVPdetbimp_->largestValue());
     at(edtGXVPdetimpcalc_, 8280, 4950, 1200, 315);
     auto* rect48 = NamedPanel(this, "Rect48", grey, Qt::black);
     at(rect48, 90, 5310, 10170, 495);
     at(StyledLabel(NamedLabel(this, "lbl49", QStringLiteral("Importe Sellado")), "Tahoma", 12, QColor(0, 0, 255)), 3690,
        5415, 1965, 285);
     edtGXVPdetimpsel_ = Locked(NamedNumber(this, "edtGXVPdetimpsel", 10, 2, "######0.00;-#####0.00"));
+    edtGXVPdetimpsel_->showsUpTo(edtGXVPdetbimp_->largestValue());
     at(edtGXVPdetimpsel_, 5820, 5400, 1350, 330);
     auto* rect51 = NamedPanel(this, "Rect51", QColor(195, 195, 195), QColor(64, 64, 64));
     at(rect51, 3840, 5910, 2565, 795);

@@ -140,6 +140,8 @@ WDECLARACIONMENSUAL::WDECLARACIONMENSUAL() : FormBase(QString::fromLatin1(kName)
     edtGXVTotgenera_ = FooterBox("edtGXVTotgenera", 3, 0, "##0;-#0", this);
     edtGXVXpres_ = FooterBox("edtGXVXpres", 3, 0, "##0;-#0", this);
     edtGXVDecmontodepositar_ = FooterBox("edtGXVDecmontodepositar", 10, 2, kAmount, this);
+    // The sum over every statement listed.
+    edtGXVDecmontodepositar_->showsUpTo(shell::NumberBox::kLargestAmount);
     auto* footer = new QHBoxLayout;
     auto footerBox = [&](std::initializer_list<QWidget*> parts) {
         auto* box = shell::MakePanel(this, QColor(192, 255, 255), shell::PanelColour());
