@@ -109,6 +109,7 @@ TEST(NumberBoxWidths, EveryNumberBoxOfEveryFormFitsItsLargestValue) {
         {"WPARTIDAINMOBILIARIA/edtGXVXtotal", anyTotal},
         {"WPARTIDAINMOBI2/edtGXVXtotal", anyTotal},
         {"WOPERACIONES/edtGXVPcabtotalsel", anyTotal},
+        {"WPAGOSADELANTADOS/edtGXVPcabtotalsel", anyTotal},
         {"WOPERACIONES/edtGXVXtotalpago", anyTotal},
         {"WDECLARACIONMENSUAL/edtGXVDecmontodepositar", anyTotal},
         {"WCARGAPADRONMODIF/edtGXVPpadvir", QStringLiteral("9999999999.99")},

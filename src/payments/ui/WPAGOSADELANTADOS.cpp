@@ -72,6 +72,7 @@ WPAGOSADELANTADOS::WPAGOSADELANTADOS() : FormBase(QString::fromLatin1(kName), QS
     Place(lbl19, 1485, 1305, 645, 195);
     edtGXVPcabtotalsel_ = LockedNumber(this, "edtGXVPcabtotalsel", 13, 2, "###########0.00;-##########0.00");
     Place(edtGXVPcabtotalsel_, 2235, 1245, 1725, 315);
+    edtGXVPcabtotalsel_->showsUpTo(shell::NumberBox::kLargestAmount);  // the sum of any number of lines
 
     Btn_refresh4_ = MakeButton(this, "Btn_refresh4", QStringLiteral("Boleta"));
     Place(Btn_refresh4_, 630, 2025, 645, 645);
