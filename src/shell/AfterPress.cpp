@@ -1,5 +1,7 @@
 #include "shell/AfterPress.h"
 
+#include "shell/AppFilter.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFocusEvent>
@@ -74,14 +76,7 @@ bool Over(const QWidget* widget, std::optional<QPoint> at) {
 // focus is on its way there, the box being left.
 class PressWatch : public QObject {
 public:
-    static PressWatch& instance() {
-        static auto* watch = [] {
-            auto* w = new PressWatch;
-            QCoreApplication::instance()->installEventFilter(w);
-            return w;
-        }();
-        return *watch;
-    }
+    static PressWatch& instance() { return ApplicationFilter<PressWatch>(); }
 
     PressFate fate(const QWidget* button) {
         const Arm arm = std::exchange(arm_, {});

@@ -1,5 +1,6 @@
 #include "shell/FormParts.h"
 
+#include "shell/AppFilter.h"
 #include "shell/Pictures.h"
 
 #include <QAbstractButton>
@@ -118,14 +119,7 @@ constexpr const char* kLeavesHushed = "tarviLeavesHushed";
 // are kept, the newest first.
 class FocusLeaves : public QObject {
 public:
-    static FocusLeaves& instance() {
-        static auto* leaves = [] {
-            auto* l = new FocusLeaves;
-            QCoreApplication::instance()->installEventFilter(l);
-            return l;
-        }();
-        return *leaves;
-    }
+    static FocusLeaves& instance() { return ApplicationFilter<FocusLeaves>(); }
 
     const QObject* controlOf(const QEvent* event) const {
         for (std::size_t i = 0; i < notes_.size(); ++i) {

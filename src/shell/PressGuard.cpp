@@ -1,5 +1,6 @@
 #include "shell/PressGuard.h"
 
+#include "shell/AppFilter.h"
 #include "shell/Boxes.h"
 #include "shell/FormBase.h"
 
@@ -60,14 +61,7 @@ QMdiSubWindow* MaximizedWindowOfMenuBar(QWidget* w) {
 // the mouse and the focus moves there: the one moment a press can still be judged whole.
 class PressGuardFilter : public QObject {
 public:
-    static PressGuardFilter& instance() {
-        static auto* guard = [] {
-            auto* g = new PressGuardFilter;
-            QCoreApplication::instance()->installEventFilter(g);
-            return g;
-        }();
-        return *guard;
-    }
+    static PressGuardFilter& instance() { return ApplicationFilter<PressGuardFilter>(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
