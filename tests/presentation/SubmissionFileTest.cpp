@@ -31,6 +31,14 @@ protected:
     GenerationResult run(const StatementKey& key = kMarch, Money amount = Money::fromUnits(1500)) {
         return PGENERAARCHIVO(tdb.ctx(), key, amount);
     }
+    // The statement filled and its file written once; what the run left in ARCHIVO, and no file.
+    void generateOnce(std::vector<db::ArchivoRecord>& archivo) {
+        data.fillStatement();
+        tdb.dialogs().nextFolder(out.path().toStdString());
+        ASSERT_EQ(run(), GenerationResult::Generated);
+        archivo = data.archivo();
+        QFile::remove(filePath());
+    }
 
     TestDatabase tdb;
     PresentationData data;
@@ -239,11 +247,8 @@ TEST_F(SubmissionFileTest, RefusalsNameRecordAndFieldAndChangeNothing) {
 // of 400.00 was stored, the header never saved (no date, no payer). The file names the deed and
 // is not written, nothing changes, until the deed is completed.
 TEST_F(SubmissionFileTest, ADeedWhoseHeaderWasNeverSavedIsNamedAndStopsTheFile) {
-    data.fillStatement();
-    tdb.dialogs().nextFolder(out.path().toStdString());
-    ASSERT_EQ(run(), GenerationResult::Generated);
-    const auto before = data.archivo();
-    QFile::remove(filePath());
+    std::vector<db::ArchivoRecord> before;
+    ASSERT_NO_FATAL_FAILURE(generateOnce(before));
     auto storedStatement = [&] {
         db::Recordset rs(tdb.db(), "DECLARA", "IDECLARA");
         EXPECT_TRUE(rs.seek("=", {db::Value{kMarch.agent}, db::Value{2024}, db::Value{3}, db::Value{0}}));
@@ -333,11 +338,8 @@ TEST_F(SubmissionFileTest, OnlyANeverSavedDeedWithLinesStopsTheFile) {
 // A row that cannot be read stops the run, whichever table it is in: never a deed, an operation
 // or a parcel left out, a line 5 in its "no statement" form or version 0, with "Generado".
 TEST_F(SubmissionFileTest, ARowThatCannotBeReadStopsTheRunAndChangesNothing) {
-    data.fillStatement();
-    tdb.dialogs().nextFolder(out.path().toStdString());
-    ASSERT_EQ(run(), GenerationResult::Generated);
-    const auto before = data.archivo();
-    QFile::remove(filePath());
+    std::vector<db::ArchivoRecord> before;
+    ASSERT_NO_FATAL_FAILURE(generateOnce(before));
     for (const char* table :
          {"SISTEMA", "MAESTRO", "DECLARA", "PERCABE", "PADRON", "LOCALIDAD", "PERDETA", "PERPADRON", "PERPADRON1"}) {
         tdb.dialogs().clear();
