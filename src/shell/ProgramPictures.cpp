@@ -359,7 +359,12 @@ bool WriteProgramPictures(const QString& folder, QString& failed) {
         failed = folder;
         return false;
     }
+    // A picture the office put there under one of these names (in any case, as the forms find
+    // them) is the office's: it stays as it is.
+    const QStringList present = QDir(folder).entryList(QDir::Files | QDir::Hidden);
     for (const QString& name : ProgramPictureNames()) {
+        if (present.contains(name, Qt::CaseInsensitive))
+            continue;
         const QString path = QDir(folder).filePath(name);
         const bool icon = name.endsWith(QLatin1String(".ico"), Qt::CaseInsensitive);
         QImage image = ProgramPicture(name, icon ? 48 : 64);

@@ -18,8 +18,9 @@ QStringList ProgramPictureNames();
 // that name (backgrounds and logos).
 QImage ProgramPicture(const QString& name, int size = 64);
 
-// Writes every picture into `folder` (made when missing) in the format its name's extension
-// says. False, with the file that failed, when one could not be written.
+// Writes every picture the folder has no file of (its name in any case) into `folder` (made
+// when missing), in the format its name's extension says; a file already there is left alone.
+// False, with the file that failed, when one could not be written.
 bool WriteProgramPictures(const QString& folder, QString& failed);
 
 }  // namespace tarvi::shell

@@ -61,6 +61,23 @@ TEST(ProgramPicturesTest, AreWrittenUnderTheirNamesInTheFormatOfTheirExtension) 
     }
 }
 
+TEST(ProgramPicturesTest, WritingThemAgainLeavesTheOfficesOwnPictureOfTheSameName) {
+    QTemporaryDir dir;
+    const QDir pictures(dir.filePath(QStringLiteral("pictures")));
+    ASSERT_TRUE(QDir().mkpath(pictures.path()));
+    QImage own(10, 12, QImage::Format_RGB32);
+    own.fill(Qt::red);
+    ASSERT_TRUE(own.save(pictures.filePath(QStringLiteral("Grabar.jpg")), "JPEG"));
+    ASSERT_TRUE(own.save(pictures.filePath(QStringLiteral("CANCELAR2.JPG")), "JPEG"));  // as the forms find it
+    QString failed;
+    ASSERT_TRUE(WriteProgramPictures(pictures.path(), failed)) << failed.toStdString();
+    EXPECT_EQ(QImageReader(pictures.filePath(QStringLiteral("Grabar.jpg"))).size(), QSize(10, 12));
+    EXPECT_EQ(QImageReader(pictures.filePath(QStringLiteral("CANCELAR2.JPG"))).size(), QSize(10, 12));
+    // The rest written, and no second "Cancelar2.jpg" beside the office's.
+    EXPECT_EQ(pictures.entryList(QDir::Files).size(), ProgramPictureNames().size());
+    EXPECT_EQ(QImageReader(pictures.filePath(QStringLiteral("Nuevo1.bmp"))).size(), QSize(64, 64));
+}
+
 TEST(ProgramPicturesTest, APictureInTheFolderComesBeforeTheProgramsOwn) {
     PictureFolder folder;
     QImage own(10, 12, QImage::Format_RGB32);
