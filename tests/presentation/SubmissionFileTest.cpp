@@ -80,6 +80,32 @@ TEST_F(SubmissionFileTest, WritesTheStatementInItsOrderAsWindows1252WithCrLf) {
     EXPECT_EQ(tdb.db().transactionDepth(), 0);
 }
 
+// A unit of four digits, as the parcel editor takes it, is no refusal: its three-character field
+// holds what the fixed-width rule keeps of it, after each operation line that repeats the parcel.
+TEST_F(SubmissionFileTest, AUnitOfFourDigitsGoesInItsFieldByTheFixedWidthRule) {
+    data.fillStatement();
+    tdb.exec("UPDATE PERPADRON1 SET PPadPadPH = 1234 WHERE PPadLin = 2");
+    tdb.dialogs().nextFolder(out.path().toStdString());
+    ASSERT_EQ(run(), GenerationResult::Generated) << ::testing::PrintToString(tdb.dialogs().texts());
+    EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{"Generado"});
+    int written = 0;
+    for (const std::string& line : SplitCrLf(ReadBytes(filePath()))) {
+        if (line.rfind("11|   2|", 0) != 0)
+            continue;
+        ++written;
+        std::vector<std::string> fields;
+        for (std::size_t from = 0, bar;; from = bar + 1) {
+            bar = line.find('|', from);
+            fields.push_back(line.substr(from, bar == std::string::npos ? std::string::npos : bar - from));
+            if (bar == std::string::npos)
+                break;
+        }
+        ASSERT_EQ(fields.size(), 14u) << line;
+        EXPECT_EQ(fields[7], "123") << line;
+    }
+    EXPECT_EQ(written, 2) << "the parcel after each of deed 1's two operations";
+}
+
 TEST_F(SubmissionFileTest, FileNamesAndPaths) {
     EXPECT_EQ(presentation::SubmissionFileName({"S-0123", 2024, 3, 0}), "S-0123_2024030.dat");
     EXPECT_EQ(presentation::SubmissionFileName({"S-0123", 2024, 3, 2}), "S-0123_2024032.dat");
@@ -212,10 +238,6 @@ TEST_F(SubmissionFileTest, RefusalsNameRecordAndFieldAndChangeNothing) {
          [](TestDatabase& t) { t.exec("UPDATE PERDETA SET PDetTipo = 12 WHERE PCabEsNro = 1 AND PDetNro = 2"); }, kMarch,
          {"- el tipo de operación de la operación 2 (código 102) de la escritura A 1/2024: no cabe en el único "
           "carácter de su campo"}},
-        {"parcel PH of four digits",
-         [](TestDatabase& t) { t.exec("UPDATE PERPADRON1 SET PPadPadPH = 1234 WHERE PPadLin = 2"); }, kMarch,
-         {"- la unidad de propiedad horizontal de la partida 2 del grupo de partidas 1 de la escritura A 1/2024: "
-          "no cabe en los 3 caracteres de su campo"}},
     };
     for (const auto& c : cases) {
         TestDatabase t;
