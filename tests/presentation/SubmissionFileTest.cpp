@@ -385,6 +385,35 @@ TEST_F(SubmissionFileTest, ARowThatCannotBeReadStopsTheRunAndChangesNothing) {
     }
 }
 
+// The totals are recomputed from the deeds and their certificates before any line: a certificate
+// that cannot be read stops the run there, with the totals and ARCHIVO as they were and no file.
+TEST_F(SubmissionFileTest, TotalsThatCannotBeRecomputedStopTheRun) {
+    std::vector<db::ArchivoRecord> before;
+    ASSERT_NO_FATAL_FAILURE(generateOnce(before));
+    tdb.exec("UPDATE PERCABE SET PCabNroCons = 4, PCabAnoCons = 2024 WHERE PCabEsNro = 1");
+    tdb.exec("UPDATE DECLARA SET DecConsEmitidas = 7");
+    tdb.dialogs().clear();
+    tdb.dialogs().nextFolder(out.path().toStdString());
+    GenerationResult result;
+    {
+        UnreadableTables unreadable(tdb.db(), {"CONSTANCIA"});
+        result = run();
+    }
+    EXPECT_EQ(result, GenerationResult::Failed);
+    ASSERT_EQ(tdb.dialogs().shown().size(), 1u) << "stopped before the folder question";
+    EXPECT_NE(tdb.dialogs().shown()[0].text.find("no se pudieron recalcular los totales"), std::string::npos)
+        << tdb.dialogs().shown()[0].text;
+    EXPECT_TRUE(QDir(out.path()).isEmpty());
+    const auto after = data.archivo();
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < after.size(); ++i)
+        EXPECT_EQ(after[i].archivoChar, before[i].archivoChar);
+    db::Recordset declara(tdb.db(), "DECLARA", "IDECLARA");
+    ASSERT_TRUE(declara.seek("=", {db::Value{kMarch.agent}, db::Value{2024}, db::Value{3}, db::Value{0}}));
+    EXPECT_EQ(declara.integer("DecConsEmitidas"), 7) << "the totals are not stored";
+    EXPECT_EQ(tdb.db().transactionDepth(), 0);
+}
+
 // Destinations nobody can write, whoever runs the test (root included): a chosen "folder" that
 // is a regular file, and a file name already taken by a folder that a file cannot replace. The
 // message names the path, and whatever stood there is left as it was.
