@@ -324,7 +324,7 @@ TEST_F(SubmissionFileTest, ADeedWhoseHeaderWasNeverSavedIsNamedAndStopsTheFile) 
 
 // Only a deed with stored lines and a header never saved stops the file: a header without lines
 // (its editor left without adding one), a deed saved without date or payer, and a deed annulled
-// before its save do not.
+// or left without effect before its save do not.
 TEST_F(SubmissionFileTest, OnlyANeverSavedDeedWithLinesStopsTheFile) {
     struct Case {
         const char* what;
@@ -343,6 +343,12 @@ TEST_F(SubmissionFileTest, OnlyANeverSavedDeedWithLinesStopsTheFile) {
              ASSERT_EQ(deeds::PGRABACABECERA(t.ctx(), k, 2024, 3, 0).outcome, db::RecordOutcome::Done);
              Put(t.db(), db::PerdetaMap(), Operation(Deed("A", 105, 3, 0), 1, 101));
              ASSERT_EQ(deeds::PGRABAESCANULADA(t.ctx(), k, Date(), 2024, 3, 0, true), db::RecordOutcome::Done);
+         }},
+        // "Sin Efecto" in "Modifica Percepción" marks it alone: no recording date, date or payer.
+        {"left without effect before its save", [](TestDatabase& t, const DeedKey& k) {
+             ASSERT_EQ(deeds::PGRABACABECERA(t.ctx(), k, 2024, 3, 0).outcome, db::RecordOutcome::Done);
+             Put(t.db(), db::PerdetaMap(), Operation(Deed("A", 105, 3, 0), 1, 101));
+             ASSERT_EQ(deeds::PANULAESCRITURA(t.ctx(), k).outcome, db::RecordOutcome::Done);
          }},
     };
     for (const auto& c : cases) {
