@@ -205,6 +205,23 @@ TEST(DeedHeader, NeverSavedIsTheInsertedHeaderAlone) {
     }
 }
 
+// The modify editor learns from its read whether the deed was ever saved.
+TEST(DeedHeader, TheReadTellsAHeaderNeverSaved) {
+    test::TestDatabase t;
+    ASSERT_EQ(PGRABACABECERA(t.ctx(), kDeed, 2024, 3, 0).outcome, RecordOutcome::Done);
+    DeedHeaderValues v;
+    ASSERT_EQ(PTRAEPERCE(t.ctx(), kDeed, v), RecordOutcome::Done);
+    EXPECT_TRUE(v.neverSaved) << "as inserted";
+    ASSERT_EQ(PANULAESCRITURA(t.ctx(), kDeed).outcome, RecordOutcome::Done);
+    ASSERT_EQ(PTRAEPERCE(t.ctx(), kDeed, v), RecordOutcome::Done);
+    EXPECT_FALSE(v.neverSaved) << "annulled";
+    ASSERT_EQ(PACTIVAESCRITURA(t.ctx(), kDeed).outcome, RecordOutcome::Done);
+    Put(t.db(), db::PerdetaMap(), Line(kDeed, 1));
+    ASSERT_EQ(PACTUALCABECERA(t.ctx(), kDeed, Date(2024, 3, 2), 0, "", 4, 0).outcome, RecordOutcome::Done);
+    ASSERT_EQ(PTRAEPERCE(t.ctx(), kDeed, v), RecordOutcome::Done);
+    EXPECT_FALSE(v.neverSaved) << "saved";
+}
+
 TEST(DeedHeader, RefreshRewritesOnlyCountAndTotal) {
     test::TestDatabase t;
     Put(t.db(), db::PercabeMap(), Stored(State::Recorded));
