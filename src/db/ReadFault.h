@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/Dialogs.h"
+#include "db/Outcome.h"
 #include "db/Recordset.h"
 
 #include <initializer_list>
@@ -17,6 +18,12 @@ std::string FirstReadFault(std::initializer_list<const Recordset*> recordsets);
 // Whether `rs` could not give what it was last asked: it is not open, or its last seek or move
 // stopped on an error (then eof() and noMatch() say nothing about the rows).
 inline bool ReadFailedOn(const Recordset& rs) { return !rs.isOpen() || rs.readFailed(); }
+
+// What a read that ReadFailedOn tells of comes to: Locked when another workstation held the
+// file past the busy wait (the same step can be tried again), Failed otherwise.
+inline RecordOutcome ReadFailureOutcome(const Recordset& rs) {
+    return rs.isOpen() && rs.readFailure() == WriteResult::Locked ? RecordOutcome::Locked : RecordOutcome::Failed;
+}
 
 // The data-file error box for a job that ended without output on `fault`.
 void ShowReadFault(Dialogs& dialogs, const std::string& fault);

@@ -8,6 +8,7 @@
 #include "db/SlipAmount.h"
 #include "deeds/DeedLines.h"
 #include "deeds/DeedRows.h"
+#include "deeds/HeaderState.h"
 #include "deeds/NumberingRead.h"
 #include "deeds/OperationTotals.h"
 #include "statements/KeyValues.h"
@@ -184,13 +185,15 @@ RecordOutcome PTRAEPERCE(Context& ctx, const DeedKey& deed, DeedHeaderValues& va
         rs.releaseReadLock();
         return failed ? RecordOutcome::Failed : RecordOutcome::NotFound;
     }
-    values.date = rs.date("PCabFecha");
-    values.payerCuit = rs.integer("PCabPadCuit");
-    values.payerNumber = static_cast<int>(rs.integer("PCabPadNro"));
-    values.payerName = rs.text("PCabPadNom");
+    const db::PercabeRecord header = db::PercabeMap().read(rs);
+    values.date = header.pCabFecha;
+    values.payerCuit = header.pCabPadCuit;
+    values.payerNumber = header.pCabPadNro;
+    values.payerName = header.pCabPadNom;
     values.asStored.clear();
     for (const std::string& field : ComparedFields())
         values.asStored.push_back(rs.value(field));
+    values.neverSaved = NeverSaved(header);
     rs.releaseReadLock();
     return RecordOutcome::Done;
 }

@@ -49,6 +49,9 @@ public:
             return refuse(field, FieldFault::TooWide, 0, width);
         return fixed(static_cast<Wide>(value.raw()) * factor, width, field);
     }
+    // N(w) by the fixed rule alone, a wider number cut to its leftmost digits: for a field whose
+    // box takes more digits than the office's format holds, by design, not by mistake.
+    LineWriter& cut(std::int64_t value, int width) { return put(FormatFixed(value, width, 0)); }
     LineWriter& fixed(Wide raw, int width, const char* field) {
         if (std::optional<std::string> t = FixedText(raw, width))
             return put(*t);
@@ -193,7 +196,6 @@ std::string FieldInWords(std::string_view field) {
         {"PPadCert", "el número de certificado catastral"},
         {"PPadPadReg", "el dígito de la partida"},
         {"PPadPadPad", "el número de partida"},
-        {"PPadPadPH", "la unidad de propiedad horizontal"},
         {"PPadTInmue", "el tipo de inmueble"},
         {"PPadVIR", "la valuación de referencia"},
         {"PPadValFis", "la valuación fiscal"},
@@ -380,7 +382,8 @@ LineText ParcelLine(const db::Perpadron1Record& p) {
         .text(p.pPadPadLet, "PPadPadLet")
         .n(p.pPadPadReg, 1, "PPadPadReg")
         .n(p.pPadPadPad, 6, "PPadPadPad")
-        .n(p.pPadPadPH, 3, "PPadPadPH")
+        // The parcel editor takes a unit of four digits; the office's field holds three.
+        .cut(p.pPadPadPH, 3)
         .text(p.pPadTInmue, "PPadTInmue")
         .amount(p.pPadVir, "PPadVIR")
         .amount(p.pPadValFis, "PPadValFis")

@@ -5,7 +5,8 @@
 // A field that cannot be written as the office reads it is refused instead of cut or mangled:
 // a number (an amount included) wider than its field, or a text holding "|", a line end,
 // another control character or a character outside windows-1252 (common/FileText.h). The line
-// then names every such field.
+// then names every such field. The one number cut instead is the unit of a horizontal property:
+// its box takes four digits, its field holds three, and the fixed-width rule says which.
 #pragma once
 
 #include "common/Date.h"

@@ -105,6 +105,16 @@ std::string ListedItems(const std::vector<std::string>& items) {
     return m;
 }
 
+// The run could not take or keep the file: said in plain words, the engine's own to the log.
+std::string NotStagedMessage(db::Database& database, db::WriteResult why) {
+    db::LogEngineError("preparar el archivo de presentación", database.lastError());
+    if (why == db::WriteResult::Locked)
+        return "No se generó el archivo: otra estación de trabajo está grabando en el archivo de datos. "
+               "Espere a que termine y vuelva a presionar \"Genera Archivo\".";
+    return "No se generó el archivo: no se pudo grabar en el archivo de datos. Intente nuevamente; si vuelve a "
+           "ocurrir, verifique el acceso a la carpeta de datos.";
+}
+
 class Stager {
 public:
     Stager(Context& ctx, const StatementKey& key, Money amount) : ctx_(ctx), key_(key), amount_(amount) {}
@@ -241,9 +251,14 @@ bool Stager::buildLines() {
     // The totals as the deeds stand now, in the transaction that reads the deeds for their lines:
     // no other workstation's save falls between them. Stored too, so that the printed form and
     // the statements panel tell what the file tells.
+    // A statement, deed or certificate that could not be read stops the file with the totals.
     if (const db::RecordOutcome totals = statements::PACTUALDECLARA(ctx_, key_);
         totals != db::RecordOutcome::Done && totals != db::RecordOutcome::NotFound) {
-        message_ = "No se generó el archivo: no se pudieron recalcular los totales de " + statementName + ".";
+        message_ = totals == db::RecordOutcome::Locked
+                       ? NotStagedMessage(ctx_.db, db::WriteResult::Locked)
+                       : "No se generó el archivo: no se pudieron recalcular los totales de " + statementName +
+                             " (no se pudo leer la declaración, sus escrituras o sus constancias, o grabar los "
+                             "totales).";
         return false;
     }
     std::optional<db::DeclaraRecord> statement;
@@ -395,16 +410,6 @@ bool Stager::stage(std::vector<db::ArchivoRecord>& readBack) {
         return false;
     }
     return true;
-}
-
-// The run could not take or keep the file: said in plain words, the engine's own to the log.
-std::string NotStagedMessage(db::Database& database, db::WriteResult why) {
-    db::LogEngineError("preparar el archivo de presentación", database.lastError());
-    if (why == db::WriteResult::Locked)
-        return "No se generó el archivo: otra estación de trabajo está grabando en el archivo de datos. "
-               "Espere a que termine y vuelva a presionar \"Genera Archivo\".";
-    return "No se generó el archivo: no se pudo grabar en el archivo de datos. Intente nuevamente; si vuelve a "
-           "ocurrir, verifique el acceso a la carpeta de datos.";
 }
 
 }  // namespace

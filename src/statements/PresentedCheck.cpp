@@ -1,24 +1,17 @@
 #include "statements/PresentedCheck.h"
 
+#include "db/ReadFault.h"
 #include "db/Recordset.h"
 #include "statements/KeyValues.h"
 
 namespace tarvi::statements {
-
-namespace {
-
-db::RecordOutcome ReadFailure(const db::Recordset& rs) {
-    return rs.readFailure() == db::WriteResult::Locked ? db::RecordOutcome::Locked : db::RecordOutcome::Failed;
-}
-
-}  // namespace
 
 db::RecordOutcome CheckNotPresented(db::Database& db, const StatementKey& statement) {
     db::Recordset rs(db, "DECLARA", "IDECLARA");
     if (!rs.isOpen())
         return db::RecordOutcome::Failed;
     if (!rs.seek("=", StatementValues(Trimmed(statement))))
-        return rs.readFailed() ? ReadFailure(rs) : db::RecordOutcome::Done;
+        return rs.readFailed() ? db::ReadFailureOutcome(rs) : db::RecordOutcome::Done;
     const bool presented = rs.integer("DecPresentada") == 1;
     rs.releaseReadLock();
     return presented ? db::RecordOutcome::Presented : db::RecordOutcome::Done;
@@ -31,7 +24,7 @@ db::RecordOutcome CheckDeedNotPresented(db::Database& db, const DeedKey& deed, c
         return db::RecordOutcome::Failed;
     if (!rs.seek("=", DeedValues(key))) {
         if (rs.readFailed())
-            return ReadFailure(rs);
+            return db::ReadFailureOutcome(rs);
         return joining ? CheckNotPresented(db, *joining) : db::RecordOutcome::Done;
     }
     const StatementKey statement{key.agent, static_cast<int>(rs.integer("DecAno")),

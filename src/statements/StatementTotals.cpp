@@ -1,6 +1,7 @@
 #include "statements/StatementTotals.h"
 
 #include "common/Format.h"
+#include "db/ReadFault.h"
 #include "db/Recordset.h"
 #include "db/SlipAmount.h"
 #include "db/StatementRecords.h"
@@ -40,7 +41,8 @@ bool certificateAnnulled(Recordset& certs, const std::string& agent, std::int64_
     return certs.integer("ConstaAnu") == 1;
 }
 
-void addDeed(Totals& t, const Recordset& deed, Recordset& certs, const std::string& agent) {
+// False when the deed's certificate could not be read: its annulment is then not known.
+bool addDeed(Totals& t, const Recordset& deed, Recordset& certs, const std::string& agent) {
     ++t.cantEsc;
     const Money total = deed.money("PCabTotalSel");
     // Every paid slip counts, also of an annulled deed, by what its payment paid: what the deed
@@ -61,6 +63,8 @@ void addDeed(Totals& t, const Recordset& deed, Recordset& certs, const std::stri
         ++t.consEmitidas;
         if (certificateAnnulled(certs, agent, deed.integer("PCabAnoCons"), cons))
             ++t.consAnuladas;
+        else if (db::ReadFailedOn(certs))
+            return false;
     }
     if (TrimRight(deed.text("PCabAnula")) == "S")
         ++t.cantEscAnu;
@@ -74,6 +78,7 @@ void addDeed(Totals& t, const Recordset& deed, Recordset& certs, const std::stri
         t.first = head;
     if (t.cantEsc == 1 || t.last < head)
         t.last = std::move(head);
+    return true;
 }
 
 const std::initializer_list<std::string_view> kTotalsFields = {
@@ -116,14 +121,18 @@ RecordOutcome PACTUALDECLARA(Context& ctx, const StatementKey& keyIn) {
         return RecordOutcome::Failed;
     const auto values = StatementValues(key);
     if (!statement.seek("=", values))
-        return RecordOutcome::NotFound;
+        return db::ReadFailedOn(statement) ? db::ReadFailureOutcome(statement) : RecordOutcome::NotFound;
 
     // The statement's deeds by its own index; their order there does not matter, the first
-    // and last deed numbers follow IPERCABE's order.
+    // and last deed numbers follow IPERCABE's order. A walk stopped by a read that failed
+    // would count part of the deeds as all of them: nothing is written then.
     Totals t;
     if (deeds.seek("=", values))
         for (; !deeds.eof() && deeds.keyMatches(values); deeds.moveNext())
-            addDeed(t, deeds, certs, key.agent);
+            if (!addDeed(t, deeds, certs, key.agent))
+                return db::ReadFailureOutcome(certs);
+    if (db::ReadFailedOn(deeds))
+        return db::ReadFailureOutcome(deeds);
     if (t.cantEsc > 0)
         ctx.status.setPanel(3, "Nro:" + FormatFixed(t.last.second, 6, 0));
 

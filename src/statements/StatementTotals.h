@@ -9,8 +9,9 @@
 namespace tarvi::statements {
 
 // Done when the row was rewritten; NotFound when no statement has the key (nothing written);
-// Locked when another workstation kept the file busy, Failed on any other error (row
-// unchanged either way); NoAction for an empty agent.
+// Locked when another workstation kept the file busy, Failed on any other error, a statement,
+// deed or certificate that could not be read included (row unchanged either way); NoAction for
+// an empty agent.
 db::RecordOutcome PACTUALDECLARA(Context& ctx, const StatementKey& key);
 
 }  // namespace tarvi::statements

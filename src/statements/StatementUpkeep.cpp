@@ -109,7 +109,7 @@ UnpaidSlipCheck PCHEQUEAPAGOS(Context& ctx, const StatementKey& keyIn) {
     }
     // A walk stopped by an error is no "no unpaid slip".
     if (db::ReadFailedOn(rs)) {
-        out.outcome = rs.readFailure() == db::WriteResult::Locked ? RecordOutcome::Locked : RecordOutcome::Failed;
+        out.outcome = db::ReadFailureOutcome(rs);
         out.result = 0;
         out.error = db::FirstReadFault({&rs});
         return out;

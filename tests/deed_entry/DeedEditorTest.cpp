@@ -737,11 +737,40 @@ TEST_F(DeedEditorTest, ModifyRefusedWithoutHeaderAndDeleteRefreshesTheTotals) {
     EXPECT_EQ(Of(k).lines, 1);
 }
 
+// A deed whose header "&Agregar" inserted and no save ever completed (its workstation switched
+// off): the modify editor deletes it, a line and then the header, without asking for a date it
+// never had.
+TEST_F(DeedEditorTest, ModifyDeletesADeedNeverSavedWithoutAskingForADate) {
+    const DeedKey k{"A-1", "A", 60, 2024, 0, 0};
+    test::Put(tdb.db(), db::PercabeMap(), test::Deed(k, kStatement));
+    test::Put(tdb.db(), db::PerdetaMap(), test::Line(k, 1, kRealEstateCode));
+    test::Put(tdb.db(), db::PerpadronMap(), test::Group(k, 1, kRealEstateCode));
+    test::Put(tdb.db(), db::Perpadron1Map(), test::Parcel(k, 1, 1));
+    Run(Mode::Modify, [&](DeedEditor& f) {
+        TypeDate(f, "");
+        EXPECT_TRUE(tdb.dialogs().texts().empty()) << ::testing::PrintToString(tdb.dialogs().texts());
+        f.grid()->setActiveRow(0);
+        tdb.dialogs().nextAnswer(true);
+        Click(f, "gxBtn71");
+        TypeDate(f, "");
+        tdb.dialogs().nextAnswer(true);
+        Click(f, "Grabo");
+    }, k);
+    EXPECT_EQ(tdb.dialogs().texts(), (std::vector<std::string>{"Esta seguro de Borrar Operación?",
+                                                               "Desea Borrar esta Operación?",
+                                                               "No tiene Operaciones Grabadas!"}));
+    const Rows left = Of(k);
+    EXPECT_EQ(left.header, After::Nothing);
+    EXPECT_EQ(left.lines + left.groups + left.parcels, 0);
+}
+
 // ---- dates -------------------------------------------------------------------------------------
 
 TEST_F(DeedEditorTest, DateCaptionsPeriodWarningAndAddRefusedWithoutDate) {
     FillOperationEntries();
     const DeedKey stored{"A-1", "A", 57, 2024, 0, 0};
+    // A recorded deed: the modify editor tells its empty date too.
+    tdb.exec("UPDATE PERCABE SET PCabFecGraba = '2024-02-10' WHERE PCabEsNro = 57");
     for (Mode m : {Mode::New, Mode::Extra, Mode::Modify}) {
         SCOPED_TRACE(NameOf(m));
         tdb.dialogs().clear();

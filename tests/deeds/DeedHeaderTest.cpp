@@ -1,5 +1,6 @@
 #include "deeds/DeedAnnulment.h"
 #include "deeds/DeedHeader.h"
+#include "deeds/HeaderState.h"
 #include "deeds/OperationTotals.h"
 
 #include "DeedFixture.h"
@@ -169,6 +170,56 @@ TEST(DeedHeader, ReadsTheHeaderValuesOnlyWhenFound) {
     EXPECT_EQ(PTRAEPERCE(t.ctx(), other, kept), RecordOutcome::NotFound);
     EXPECT_EQ(kept.date, Date(2020, 1, 1));
     EXPECT_EQ(kept.payerName, "X");
+}
+
+// Never saved is the header as "&Agregar" inserted it: any stamp of a save or an annulment
+// makes it a deed of the statement, whether or not it has lines.
+TEST(DeedHeader, NeverSavedIsTheInsertedHeaderAlone) {
+    struct Case {
+        const char* what;
+        void (*change)(db::PercabeRecord&);
+        bool neverSaved;
+    };
+    const Case cases[] = {
+        {"as inserted", [](db::PercabeRecord&) {}, true},
+        {"with lines counted and a total", [](db::PercabeRecord& h) {
+             h.pCabCantOper = 2;
+             h.pCabTotalSel = Money::fromUnits(400);
+         }, true},
+        {"PCabAnula blank", [](db::PercabeRecord& h) { h.pCabAnula = " "; }, true},
+        {"PCabAnula s", [](db::PercabeRecord& h) { h.pCabAnula = "s"; }, true},
+        {"recorded", [](db::PercabeRecord& h) { h.pCabFecGraba = Date(2024, 3, 6); }, false},
+        {"dated", [](db::PercabeRecord& h) { h.pCabFecha = Date(2024, 3, 2); }, false},
+        {"payer number", [](db::PercabeRecord& h) { h.pCabPadNro = 4; }, false},
+        {"payer CUIT", [](db::PercabeRecord& h) { h.pCabPadCuit = 20123456789; }, false},
+        {"payer name", [](db::PercabeRecord& h) { h.pCabPadNom = "PAGADOR"; }, false},
+        {"payer name of blanks", [](db::PercabeRecord& h) { h.pCabPadNom = "   "; }, true},
+        // "Sin Efecto" stamps nothing but the mark: no recording date, date or payer.
+        {"annulled", [](db::PercabeRecord& h) { h.pCabAnula = "S"; }, false},
+        {"annulled, trailing blanks", [](db::PercabeRecord& h) { h.pCabAnula = "S "; }, false},
+    };
+    for (const Case& c : cases) {
+        db::PercabeRecord h = Deed(kDeed, kStatement);
+        c.change(h);
+        EXPECT_EQ(NeverSaved(h), c.neverSaved) << c.what;
+    }
+}
+
+// The modify editor learns from its read whether the deed was ever saved.
+TEST(DeedHeader, TheReadTellsAHeaderNeverSaved) {
+    test::TestDatabase t;
+    ASSERT_EQ(PGRABACABECERA(t.ctx(), kDeed, 2024, 3, 0).outcome, RecordOutcome::Done);
+    DeedHeaderValues v;
+    ASSERT_EQ(PTRAEPERCE(t.ctx(), kDeed, v), RecordOutcome::Done);
+    EXPECT_TRUE(v.neverSaved) << "as inserted";
+    ASSERT_EQ(PANULAESCRITURA(t.ctx(), kDeed).outcome, RecordOutcome::Done);
+    ASSERT_EQ(PTRAEPERCE(t.ctx(), kDeed, v), RecordOutcome::Done);
+    EXPECT_FALSE(v.neverSaved) << "annulled";
+    ASSERT_EQ(PACTIVAESCRITURA(t.ctx(), kDeed).outcome, RecordOutcome::Done);
+    Put(t.db(), db::PerdetaMap(), Line(kDeed, 1));
+    ASSERT_EQ(PACTUALCABECERA(t.ctx(), kDeed, Date(2024, 3, 2), 0, "", 4, 0).outcome, RecordOutcome::Done);
+    ASSERT_EQ(PTRAEPERCE(t.ctx(), kDeed, v), RecordOutcome::Done);
+    EXPECT_FALSE(v.neverSaved) << "saved";
 }
 
 TEST(DeedHeader, RefreshRewritesOnlyCountAndTotal) {

@@ -80,6 +80,32 @@ TEST_F(SubmissionFileTest, WritesTheStatementInItsOrderAsWindows1252WithCrLf) {
     EXPECT_EQ(tdb.db().transactionDepth(), 0);
 }
 
+// A unit of four digits, as the parcel editor takes it, is no refusal: its three-character field
+// holds what the fixed-width rule keeps of it, after each operation line that repeats the parcel.
+TEST_F(SubmissionFileTest, AUnitOfFourDigitsGoesInItsFieldByTheFixedWidthRule) {
+    data.fillStatement();
+    tdb.exec("UPDATE PERPADRON1 SET PPadPadPH = 1234 WHERE PPadLin = 2");
+    tdb.dialogs().nextFolder(out.path().toStdString());
+    ASSERT_EQ(run(), GenerationResult::Generated) << ::testing::PrintToString(tdb.dialogs().texts());
+    EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{"Generado"});
+    int written = 0;
+    for (const std::string& line : SplitCrLf(ReadBytes(filePath()))) {
+        if (line.rfind("11|   2|", 0) != 0)
+            continue;
+        ++written;
+        std::vector<std::string> fields;
+        for (std::size_t from = 0, bar;; from = bar + 1) {
+            bar = line.find('|', from);
+            fields.push_back(line.substr(from, bar == std::string::npos ? std::string::npos : bar - from));
+            if (bar == std::string::npos)
+                break;
+        }
+        ASSERT_EQ(fields.size(), 14u) << line;
+        EXPECT_EQ(fields[7], "123") << line;
+    }
+    EXPECT_EQ(written, 2) << "the parcel after each of deed 1's two operations";
+}
+
 TEST_F(SubmissionFileTest, FileNamesAndPaths) {
     EXPECT_EQ(presentation::SubmissionFileName({"S-0123", 2024, 3, 0}), "S-0123_2024030.dat");
     EXPECT_EQ(presentation::SubmissionFileName({"S-0123", 2024, 3, 2}), "S-0123_2024032.dat");
@@ -212,10 +238,6 @@ TEST_F(SubmissionFileTest, RefusalsNameRecordAndFieldAndChangeNothing) {
          [](TestDatabase& t) { t.exec("UPDATE PERDETA SET PDetTipo = 12 WHERE PCabEsNro = 1 AND PDetNro = 2"); }, kMarch,
          {"- el tipo de operación de la operación 2 (código 102) de la escritura A 1/2024: no cabe en el único "
           "carácter de su campo"}},
-        {"parcel PH of four digits",
-         [](TestDatabase& t) { t.exec("UPDATE PERPADRON1 SET PPadPadPH = 1234 WHERE PPadLin = 2"); }, kMarch,
-         {"- la unidad de propiedad horizontal de la partida 2 del grupo de partidas 1 de la escritura A 1/2024: "
-          "no cabe en los 3 caracteres de su campo"}},
     };
     for (const auto& c : cases) {
         TestDatabase t;
@@ -302,7 +324,7 @@ TEST_F(SubmissionFileTest, ADeedWhoseHeaderWasNeverSavedIsNamedAndStopsTheFile) 
 
 // Only a deed with stored lines and a header never saved stops the file: a header without lines
 // (its editor left without adding one), a deed saved without date or payer, and a deed annulled
-// before its save do not.
+// or left without effect before its save do not.
 TEST_F(SubmissionFileTest, OnlyANeverSavedDeedWithLinesStopsTheFile) {
     struct Case {
         const char* what;
@@ -321,6 +343,12 @@ TEST_F(SubmissionFileTest, OnlyANeverSavedDeedWithLinesStopsTheFile) {
              ASSERT_EQ(deeds::PGRABACABECERA(t.ctx(), k, 2024, 3, 0).outcome, db::RecordOutcome::Done);
              Put(t.db(), db::PerdetaMap(), Operation(Deed("A", 105, 3, 0), 1, 101));
              ASSERT_EQ(deeds::PGRABAESCANULADA(t.ctx(), k, Date(), 2024, 3, 0, true), db::RecordOutcome::Done);
+         }},
+        // "Sin Efecto" in "Modifica Percepción" marks it alone: no recording date, date or payer.
+        {"left without effect before its save", [](TestDatabase& t, const DeedKey& k) {
+             ASSERT_EQ(deeds::PGRABACABECERA(t.ctx(), k, 2024, 3, 0).outcome, db::RecordOutcome::Done);
+             Put(t.db(), db::PerdetaMap(), Operation(Deed("A", 105, 3, 0), 1, 101));
+             ASSERT_EQ(deeds::PANULAESCRITURA(t.ctx(), k).outcome, db::RecordOutcome::Done);
          }},
     };
     for (const auto& c : cases) {
@@ -361,6 +389,35 @@ TEST_F(SubmissionFileTest, ARowThatCannotBeReadStopsTheRunAndChangesNothing) {
         EXPECT_EQ(tdb.db().transactionDepth(), 0) << table;
         tdb.dialogs().clear();
     }
+}
+
+// The totals are recomputed from the deeds and their certificates before any line: a certificate
+// that cannot be read stops the run there, with the totals and ARCHIVO as they were and no file.
+TEST_F(SubmissionFileTest, TotalsThatCannotBeRecomputedStopTheRun) {
+    std::vector<db::ArchivoRecord> before;
+    ASSERT_NO_FATAL_FAILURE(generateOnce(before));
+    tdb.exec("UPDATE PERCABE SET PCabNroCons = 4, PCabAnoCons = 2024 WHERE PCabEsNro = 1");
+    tdb.exec("UPDATE DECLARA SET DecConsEmitidas = 7");
+    tdb.dialogs().clear();
+    tdb.dialogs().nextFolder(out.path().toStdString());
+    GenerationResult result;
+    {
+        UnreadableTables unreadable(tdb.db(), {"CONSTANCIA"});
+        result = run();
+    }
+    EXPECT_EQ(result, GenerationResult::Failed);
+    ASSERT_EQ(tdb.dialogs().shown().size(), 1u) << "stopped before the folder question";
+    EXPECT_NE(tdb.dialogs().shown()[0].text.find("no se pudieron recalcular los totales"), std::string::npos)
+        << tdb.dialogs().shown()[0].text;
+    EXPECT_TRUE(QDir(out.path()).isEmpty());
+    const auto after = data.archivo();
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < after.size(); ++i)
+        EXPECT_EQ(after[i].archivoChar, before[i].archivoChar);
+    db::Recordset declara(tdb.db(), "DECLARA", "IDECLARA");
+    ASSERT_TRUE(declara.seek("=", {db::Value{kMarch.agent}, db::Value{2024}, db::Value{3}, db::Value{0}}));
+    EXPECT_EQ(declara.integer("DecConsEmitidas"), 7) << "the totals are not stored";
+    EXPECT_EQ(tdb.db().transactionDepth(), 0);
 }
 
 // Destinations nobody can write, whoever runs the test (root included): a chosen "folder" that

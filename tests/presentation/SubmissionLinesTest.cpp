@@ -195,6 +195,24 @@ TEST(SubmissionLines, OperationAndParcelLines) {
     });
 }
 
+// The unit of a horizontal property is typed in four digits and its field holds three: the
+// fixed-width rule decides what goes in it, rounded half up at the last digit kept, never a refusal.
+TEST(SubmissionLines, AUnitWiderThanItsFieldIsWrittenByTheFixedWidthRule) {
+    struct Case {
+        int unit;
+        const char* field;
+    };
+    for (const Case& c : {Case{1234, "123"}, Case{1235, "124"}, Case{9999, "100"}, Case{999, "999"}, Case{0, "  0"}}) {
+        db::Perpadron1Record p = Parcel();
+        p.pPadPadPH = c.unit;
+        const LineText line = ParcelLine(p);
+        EXPECT_TRUE(line.ok()) << c.unit;
+        EXPECT_EQ(line.text, std::string("   1|12345678||A|1|123456|") + c.field +
+                                 "|U|         0|         0|   5000000|     10000|   5000000")
+            << c.unit;
+    }
+}
+
 // A number wider than its field, sign included, is refused and named with the width, never cut
 // to its leftmost characters; the widest number that fits is written.
 TEST(SubmissionLines, NumbersWiderThanTheirFieldAreRefused) {
@@ -221,11 +239,6 @@ TEST(SubmissionLines, NumbersWiderThanTheirFieldAreRefused) {
         db::PerdetaRecord d = Operation();
         change(d);
         return d;
-    };
-    auto parcel = [](auto change) {
-        db::Perpadron1Record p = Parcel();
-        change(p);
-        return p;
     };
     const std::vector<Case> cases = {
         {"legacy negative agent CUIT", [&] { return AgentLine(agent([](auto& a) { a.maeCuit = Pesos(-20123456789); })); },
@@ -258,9 +271,6 @@ TEST(SubmissionLines, NumbersWiderThanTheirFieldAreRefused) {
          "PadronCuitCont", 11},
         {"other jurisdiction's notary CUIT",
          [&] { return OperationLine(op([](auto& d) { d.pDetExCuil = -20304050607; })); }, "PDetExCuil", 11},
-        {"parcel PH of four digits", [&] { return ParcelLine(parcel([](auto& p) { p.pPadPadPH = 1234; })); },
-         "PPadPadPH", 3},
-        {"parcel PH rounded", [&] { return ParcelLine(parcel([](auto& p) { p.pPadPadPH = 1235; })); }, "PPadPadPH", 3},
         {"group number", [] {
              db::PerpadronRecord g;
              g.pPadNro = 10000;

@@ -2,6 +2,7 @@
 
 #include "Rows.h"
 #include "support/TestDatabase.h"
+#include "support/UnreadableTables.h"
 
 #include <gtest/gtest.h>
 
@@ -207,6 +208,39 @@ TEST_F(StatementTotals, MissingKeyWritesNothing) {
     EXPECT_EQ(test::Count(t.db(), "DECLARA"), 1);
     EXPECT_EQ(stored().decCantEsc, 0);
     EXPECT_EQ(PACTUALDECLARA(ctx, {"", 2024, 3, 0}), db::RecordOutcome::NoAction);
+}
+
+// The statement, a deed or a certificate that cannot be read leaves the totals as they were:
+// never a partial walk written as the whole statement, nor a statement taken for missing.
+TEST_F(StatementTotals, ARowThatCannotBeReadWritesNothingAndSaysSo) {
+    auto s = test::Statement(kMarch);
+    s.decCantEsc = 5;
+    s.decConsAnuladas = 1;
+    s.decTotalPercibido = Money::fromUnits(9);
+    Put(t.db(), db::DeclaraMap(), s);
+    auto deed = Deed({"7", "A", 1, 2024, 0, 0}, kMarch);
+    deed.pCabTotalSel = Money::fromUnits(100);
+    deed.pCabNroCons = 4;
+    deed.pCabAnoCons = 2024;
+    Put(t.db(), db::PercabeMap(), deed);
+    Put(t.db(), db::ConstanciaMap(), Certificate({"7", "A", 1, 2024, 0, 0}, 2024, 4, 1));
+    for (const char* table : {"DECLARA", "PERCABE", "CONSTANCIA"}) {
+        db::RecordOutcome outcome;
+        {
+            test::UnreadableTables unreadable(t.db(), {table});
+            outcome = PACTUALDECLARA(ctx, kMarch);
+        }
+        EXPECT_EQ(outcome, db::RecordOutcome::Failed) << table;
+        const auto d = stored();
+        EXPECT_EQ(d.decCantEsc, 5) << table;
+        EXPECT_EQ(d.decConsAnuladas, 1) << table;
+        EXPECT_EQ(d.decTotalPercibido, Money::fromUnits(9)) << table;
+        EXPECT_EQ(t.db().transactionDepth(), 0) << table;
+    }
+    ASSERT_EQ(PACTUALDECLARA(ctx, kMarch), db::RecordOutcome::Done) << "read again, the same deeds count";
+    EXPECT_EQ(stored().decCantEsc, 1);
+    EXPECT_EQ(stored().decConsAnuladas, 1);
+    EXPECT_EQ(stored().decTotalPercibido, Money::fromUnits(100));
 }
 
 TEST_F(StatementTotals, HeldFileGivesLockedAndLeavesTheRow) {

@@ -513,7 +513,9 @@ bool DeedEditor::eventFilter(QObject* watched, QEvent* event) {
 void DeedEditor::leaveDate() {
     // A text that is no date is never left: the box refuses the leave and keeps it to be mended.
     pcabFecha_ = edtGXVPcabfecha_->value();
-    const bool outside = pcabFecha_.isEmpty() ? mode_ == Mode::Modify
+    // A recorded deed left without its date is told; a header never saved has no date yet, and
+    // deleting it (its lines, then "Grabar") needs none.
+    const bool outside = pcabFecha_.isEmpty() ? mode_ == Mode::Modify && !read_.neverSaved
                                               : pcabFecha_.year() != statement_.year ||
                                                     pcabFecha_.month() != statement_.month;
     if (outside)
