@@ -23,8 +23,10 @@ struct SlipState {
 
     bool paid() const { return !paidOn.isEmpty(); }
     // Lines added or deleted since the slip was printed (or paid): a payment still pays
-    // `amount`, and the bank collects the new total only from a slip printed again.
-    bool totalDiffers() const { return amount != total; }
+    // `amount`, and the bank collects the new total only from a slip printed again. Compared
+    // to the cent, as the slip and the forms show them: a tax worked out to ten-thousandths
+    // leaves a total a person could not tell apart from the amount.
+    bool totalDiffers() const { return RoundHalfUp(amount, 2) != RoundHalfUp(total, 2); }
 };
 
 // The deed's header as stored: NotFound without it, Failed (and why) when it could not be read.

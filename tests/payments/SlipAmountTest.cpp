@@ -5,6 +5,7 @@
 #include "PaymentsFormSupport.h"
 #include "deeds/DeedHeader.h"
 #include "payments/Slips.h"
+#include "payments/ui/SlipAmountRows.h"
 #include "payments/ui/WCARGAPAGO.h"
 #include "payments/ui/WPAGOSADELANTADOS.h"
 #include "statements/StatementTotals.h"
@@ -28,8 +29,8 @@ const Money k1500 = Money::fromUnits(1500);
 const Money k3000 = Money::fromUnits(3000);
 
 constexpr const char* kReprintNote =
-    "El Total cambió después de imprimir la Boleta: reimprímala si se paga el nuevo Total.";
-constexpr const char* kPaidNote = "El Total cambió después del pago: la diferencia se deposita con la Declaración.";
+    "El Total difiere del Importe de la Boleta impresa: reimprímala si se paga el Total.";
+constexpr const char* kPaidNote = "El Total difiere del Importe pagado: la diferencia se deposita con la Declaración.";
 
 // Reports whose destination question lets another workstation act first: the slip has been read
 // by then, and is recorded after the print.
@@ -246,6 +247,21 @@ TEST_F(SlipAmount, ThePanelAndTheDialogShowWhatThePaymentStoresBesideTheDeedsTot
     });
 }
 
+// The amount and the total differ as the slip and the forms show them, to the cent.
+TEST(SlipAmountNote, SaysADifferenceOfACentAndNoneBelowIt) {
+    const std::pair<Money, const char*> rows[] = {{Money::fromRaw(15000049), ""},
+                                                  {Money::fromRaw(15000051), kReprintNote},
+                                                  {Money::fromRaw(14999951), ""},
+                                                  {Money::fromRaw(14999900), kReprintNote}};
+    for (const auto& [total, note] : rows) {
+        payments::SlipState s;
+        s.slip = 7;
+        s.amount = k1500;
+        s.total = total;
+        EXPECT_EQ(payments::SlipAmountNote(s), note) << total.raw();
+    }
+}
+
 // Printed for 1 500.00; a line added; while the slip is printed again (for 3 000.00) another
 // workstation stores the payment of the 1 500.00: nothing is recorded, the panel says the slip
 // was paid meanwhile and for how much, shows it paid, and refuses the payment data.
@@ -318,8 +334,7 @@ TEST_F(SlipAmount, ThePaymentDialogStoresOnlyTheAmountItShowed) {
                 EXPECT_EQ(f->isUnloaded(), !r.open);
                 if (!r.open)
                     return;
-                EXPECT_EQ(Child<QLineEdit>(f, "edtGXVPcabbolimporte")->text().trimmed().toStdString(),
-                          FormatPicture(r.shown, "###0.00"));
+                EXPECT_EQ(Amounts(f, "edtGXVPcabbolimporte"), std::make_tuple("3000.00", "3000.00", ""));
                 Click(f, "Grabo");  // the amount now shown
             },
             [&] { WCARGAPAGO::GXObjDsp(agent, year, bis, number, protocol, sequence, slip); });

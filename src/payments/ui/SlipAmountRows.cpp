@@ -44,8 +44,8 @@ void PlaceRow(QLabel* label, shell::NumberBox* box, int left, int top, int right
 std::string SlipAmountNote(const SlipState& state) {
     if (!state.totalDiffers())
         return {};
-    return state.paid() ? "El Total cambió después del pago: la diferencia se deposita con la Declaración."
-                        : "El Total cambió después de imprimir la Boleta: reimprímala si se paga el nuevo Total.";
+    return state.paid() ? "El Total difiere del Importe pagado: la diferencia se deposita con la Declaración."
+                        : "El Total difiere del Importe de la Boleta impresa: reimprímala si se paga el Total.";
 }
 
 SlipAmountRows::SlipAmountRows(QWidget* form, const char* labelName, const char* boxName)
