@@ -1,5 +1,6 @@
 #include "payments/ui/SlipAmountRows.h"
 
+#include "common/Format.h"
 #include "shell/Boxes.h"
 #include "shell/FormParts.h"
 
@@ -15,7 +16,7 @@ constexpr int kTwips = 15;  // twips to a pixel
 constexpr int kGap = 4;     // pixels between a label's room and its box
 
 shell::NumberBox* AmountBox(QWidget* form, const char* name) {
-    auto* box = new shell::NumberBox(QString::fromLatin1(name), 13, 2, "###########0.00;-##########0.00", form);
+    auto* box = new shell::NumberBox(QString::fromLatin1(name), 13, 2, kSlipAmountPicture, form);
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     shell::ShowOnly(box);
     box->setFont(shell::BoxFont());
@@ -46,6 +47,10 @@ std::string SlipAmountNote(const SlipState& state) {
         return {};
     return state.paid() ? "El Total difiere del Importe pagado: la diferencia se deposita con la Declaración."
                         : "El Total difiere del Importe de la Boleta impresa: reimprímala si se paga el Total.";
+}
+
+std::string AlreadyPaidText(const SlipState& state) {
+    return "Ya tiene cargado Fecha de Pago!:" + FormatDateText(state.paidOn, "dd/mm/yy");
 }
 
 SlipAmountRows::SlipAmountRows(QWidget* form, const char* labelName, const char* boxName)

@@ -15,8 +15,13 @@ class NumberBox;
 
 namespace tarvi::payments {
 
+// How the forms write a slip's amount, in their boxes and their messages.
+inline constexpr const char* kSlipAmountPicture = "###########0.00;-##########0.00";
+
 // The line under the two amounts: empty while they agree.
 std::string SlipAmountNote(const SlipState& state);
+// What both forms answer for a slip paid already: its payment data are stored only once.
+std::string AlreadyPaidText(const SlipState& state);
 
 class SlipAmountRows {
 public:

@@ -198,13 +198,12 @@ void WCARGAPAGO::changedMeanwhile() {
     display();
     if (state_.paid()) {
         // Stored on another workstation: the payment data can be stored only once.
-        dialogs().message("Ya tiene cargado Fecha de Pago!:" + FormatDateText(state_.paidOn, "dd/mm/yy"),
-                          BoxIcon::Information);
+        dialogs().message(AlreadyPaidText(state_), BoxIcon::Information);
         askClose();
         return;
     }
     dialogs().message("El Importe de la Boleta cambió: se imprimió nuevamente por " +
-                          FormatPicture(state_.amount, "###########0.00;-##########0.00") +
+                          FormatPicture(state_.amount, kSlipAmountPicture) +
                           ". Verifique el Importe y Grabe nuevamente.",
                       BoxIcon::Information);
 }

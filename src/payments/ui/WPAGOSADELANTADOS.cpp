@@ -34,7 +34,7 @@ constexpr const char* kPeriodClosed =
 std::string PaidMeanwhileText(long slip, const SlipState& paid) {
     return "La Boleta Nro:" + Trim(FormatFixed(std::int64_t{slip}, 6, 0)) +
            " fue pagada mientras se imprimía! Importe pagado:" +
-           FormatPicture(paid.amount, "###########0.00;-##########0.00") + " - Fecha de Pago:" +
+           FormatPicture(paid.amount, kSlipAmountPicture) + " - Fecha de Pago:" +
            FormatDateText(paid.paidOn, "dd/mm/yy") + ". La Boleta impresa no debe pagarse.";
 }
 
@@ -257,8 +257,7 @@ void WPAGOSADELANTADOS::U12V162() {
 
 void WPAGOSADELANTADOS::U13V162() {
     if (state_.paid()) {
-        dialogs().message("Ya tiene cargado Fecha de Pago!:" + FormatDateText(state_.paidOn, "dd/mm/yy"),
-                          BoxIcon::Information);
+        dialogs().message(AlreadyPaidText(state_), BoxIcon::Information);
         return;
     }
     if (dialogs().ask("Esta por Grabar Datos del Pago Anticipado. Confirma?", false)) {
