@@ -1,6 +1,7 @@
 #include "payments/Slips.h"
 
 #include "db/DeedRecords.h"
+#include "db/ReadFault.h"
 #include "db/SlipAmount.h"
 #include "payments/DeedRows.h"
 #include "statements/PresentedCheck.h"
@@ -38,6 +39,17 @@ RecordOutcome WriteHeader(Context& ctx, const DeedKey& deed, db::PercabeRecord v
     return db::OutcomeOf(header.update());
 }
 
+SlipState StateOf(const Recordset& header) {
+    const db::PercabeRecord d = db::PercabeMap().read(header);
+    SlipState state;
+    state.outcome = RecordOutcome::Done;
+    state.slip = d.pCabBoleta;
+    state.paidOn = d.pCabBolFPago;
+    state.amount = db::SlipAmount(d);
+    state.total = d.pCabTotalSel;
+    return state;
+}
+
 long HighestSlip(Context& ctx, const std::string& agent) {
     long highest = 0;
     Recordset slips(ctx.db, "PERCABE", "IPERCABUSU2");
@@ -50,6 +62,19 @@ long HighestSlip(Context& ctx, const std::string& agent) {
 }
 
 }  // namespace
+
+SlipState ReadSlipState(Context& ctx, const DeedKey& deed) {
+    Recordset header(ctx.db, "PERCABE", "IPERCABE");
+    SlipState state;
+    if (header.seek("=", DeedKeyValues(deed)))
+        state = StateOf(header);
+    else if (db::ReadFailedOn(header))
+        state.fault = db::FirstReadFault({&header});
+    else
+        state.outcome = RecordOutcome::NotFound;
+    header.releaseReadLock();
+    return state;
+}
 
 SlipDraw PGENERABOLETA(Context& ctx, const DeedKey& deed) {
     SlipDraw out;
@@ -77,7 +102,7 @@ SlipDraw PGENERABOLETA(Context& ctx, const DeedKey& deed) {
 }
 
 RecordOutcome PGRABAPAGOBOLETA(Context& ctx, const DeedKey& deed, int liquidationYear, Date paymentDate,
-                               long liquidationNumber) {
+                               long liquidationNumber, Money shownAmount) {
     db::Transaction tx(ctx.db);
     if (!tx.ok())
         return db::OutcomeOf(tx.beginFailure());
@@ -89,40 +114,47 @@ RecordOutcome PGRABAPAGOBOLETA(Context& ctx, const DeedKey& deed, int liquidatio
     values.pCabBolNLiq = static_cast<int>(liquidationNumber);
     // The payment paid what the slip last printed asked; a slip paid with no print recorded
     // asked the deed's total. Lines added or deleted later change the deed's total and so the
-    // deposit, never what was paid in advance.
-    const auto paidAmount = [](const Recordset& header, db::PercabeRecord& v) {
-        v.pCabBolImporte = db::SlipAmount(header.money("PCabBolImporte"), header.money("PCabTotalSel"));
-        return true;
+    // deposit, never what was paid in advance. Read under the lock: a payment stored or a slip
+    // printed again elsewhere since the person saw the amount is not overwritten.
+    const auto paidAmount = [shownAmount](const Recordset& header, db::PercabeRecord& v) {
+        const SlipState now = StateOf(header);
+        v.pCabBolImporte = now.amount;
+        return !now.paid() && now.amount == shownAmount;
     };
     const RecordOutcome outcome = WriteHeader(ctx, deed, values,
                                               {"PCabBolFPago", "PCabBolALiq", "PCabBolNLiq", "PCabBolImporte"}, paidAmount);
+    if (outcome == RecordOutcome::NoAction)
+        return RecordOutcome::Changed;
     if (outcome != RecordOutcome::Done)
         return outcome;
     return db::CommitOutcome(tx);
 }
 
-RecordOutcome PGRABAIMPORTEBOLETA(Context& ctx, const DeedKey& deed, long slip, Money amount) {
-    RecordOutcome outcome = RecordOutcome::NoAction;
+SlipState PGRABAIMPORTEBOLETA(Context& ctx, const DeedKey& deed, long slip, Money amount) {
+    SlipState state;
     {
         db::Transaction tx(ctx.db);
-        outcome = tx.ok() ? statements::CheckDeedNotPresented(ctx.db, deed) : db::OutcomeOf(tx.beginFailure());
-        if (outcome == RecordOutcome::Done) {
+        state.outcome = tx.ok() ? statements::CheckDeedNotPresented(ctx.db, deed) : db::OutcomeOf(tx.beginFailure());
+        if (state.outcome == RecordOutcome::Done) {
             db::PercabeRecord values;
             values.pCabBolImporte = amount;
             // Read again under the lock: a payment stored meanwhile keeps its amount, and a slip
             // drawn anew is not the one printed.
-            const auto stillUnpaid = [slip](const Recordset& header, db::PercabeRecord&) {
-                return header.date("PCabBolFPago").isEmpty() && header.integer("PCabBoleta") == slip;
+            const auto stillUnpaid = [slip, &state](const Recordset& header, db::PercabeRecord&) {
+                state = StateOf(header);
+                return !state.paid() && state.slip == slip;
             };
-            outcome = WriteHeader(ctx, deed, values, {"PCabBolImporte"}, stillUnpaid);
-            if (outcome == RecordOutcome::Done)
-                outcome = db::CommitOutcome(tx);
+            state.outcome = WriteHeader(ctx, deed, values, {"PCabBolImporte"}, stillUnpaid);
+            if (state.outcome == RecordOutcome::Done)
+                state.outcome = db::CommitOutcome(tx);
+            if (state.outcome == RecordOutcome::Done)
+                state.amount = amount;
         }
     }
-    if (outcome == RecordOutcome::Locked || outcome == RecordOutcome::Failed)
-        TellAfterWrite(ctx, NotWrittenMessage("No se registró el importe de la Boleta impresa", outcome),
+    if (state.outcome == RecordOutcome::Locked || state.outcome == RecordOutcome::Failed)
+        TellAfterWrite(ctx, NotWrittenMessage("No se registró el importe de la Boleta impresa", state.outcome),
                        BoxIcon::Critical);
-    return outcome;
+    return state;
 }
 
 }  // namespace tarvi::payments

@@ -8,7 +8,29 @@
 #include "db/Context.h"
 #include "db/Outcome.h"
 
+#include <string>
+
 namespace tarvi::payments {
+
+// Where a deed's slip stands in the data file.
+struct SlipState {
+    db::RecordOutcome outcome = db::RecordOutcome::Failed;  // Done when the header was read
+    std::string fault;        // why the header could not be read (Failed)
+    long slip = 0;            // PCabBoleta; 0 = none drawn
+    Date paidOn = EmptyDate;  // PCabBolFPago; EmptyDate = not paid
+    Money amount;             // what the slip asks (its last print) or what its payment paid
+    Money total;              // the deed's PCabTotalSel as it stands
+
+    bool paid() const { return !paidOn.isEmpty(); }
+    // Lines added or deleted since the slip was printed (or paid): a payment still pays
+    // `amount`, and the bank collects the new total only from a slip printed again. Compared
+    // to the cent, as the slip and the forms show them: a tax worked out to ten-thousandths
+    // leaves a total a person could not tell apart from the amount.
+    bool totalDiffers() const { return RoundHalfUp(amount, 2) != RoundHalfUp(total, 2); }
+};
+
+// The deed's header as stored: NotFound without it, Failed (and why) when it could not be read.
+SlipState ReadSlipState(Context& ctx, const DeedKey& deed);
 
 struct SlipDraw {
     db::RecordOutcome outcome = db::RecordOutcome::Failed;
@@ -24,16 +46,19 @@ SlipDraw PGENERABOLETA(Context& ctx, const DeedKey& deed);
 
 // PCabBolFPago, PCabBolALiq and PCabBolNLiq of the deed's header, in one transaction. The
 // amount paid (PCabBolImporte) is the one the slip last printed asked; with no print recorded,
-// the deed's PCabTotalSel as it stands then. Presented (nothing written) when the deed's
-// statement is marked presented.
+// the deed's PCabTotalSel as it stands then. `shownAmount` is that amount as the person saw it:
+// when the locked header asks another one (the slip printed again elsewhere) or is paid
+// already, nothing is written (Changed). Presented (nothing written) when the deed's statement
+// is marked presented.
 db::RecordOutcome PGRABAPAGOBOLETA(Context& ctx, const DeedKey& deed, int liquidationYear, Date paymentDate,
-                                   long liquidationNumber);
+                                   long liquidationNumber, Money shownAmount);
 
 // Records `amount` as what the deed's slip `slip` asks, after it was printed (PCabBolImporte):
-// the payment data, when stored, take it. In one short transaction that reads the header again:
-// NoAction (nothing written) when the deed was paid meanwhile or holds another slip number,
-// NotFound without the header, Presented when its statement is presented. A file in use or a
-// fault is said (after the transaction) and writes nothing.
-db::RecordOutcome PGRABAIMPORTEBOLETA(Context& ctx, const DeedKey& deed, long slip, Money amount);
+// the payment data, when stored, take it. In one short transaction that reads the header again,
+// and answers the slip as it stands then: NoAction (nothing written) when the deed was paid
+// meanwhile (then its paid date and amount) or holds another slip number, NotFound without the
+// header, Presented when its statement is presented. A file in use or a fault is said (after
+// the transaction) and writes nothing.
+SlipState PGRABAIMPORTEBOLETA(Context& ctx, const DeedKey& deed, long slip, Money amount);
 
 }  // namespace tarvi::payments

@@ -188,6 +188,46 @@ TEST(SlipPanel, PaymentDataAreEnteredInTheDialogAndThePanelCloses) {
     EXPECT_EQ(h.dialogs().texts(), (Texts{kPayQuestion}));
 }
 
+// The two amounts are as wide as any total and stay inside the panel behind them, their labels
+// whole before them and the note under them: the slip panel's on "Rect8", the payment dialog's
+// on "Cuad_1".
+TEST(PaymentForms, TheAmountsFitInsideTheirPanelWithTheirLabelsWhole) {
+    PaymentsHarness h;
+    db::PercabeRecord d = Deed(55);
+    d.pCabBoleta = 57;
+    d.pCabTotalSel = shell::NumberBox::kLargestAmount;
+    d.pCabBolImporte = Money::fromUnits(-999999999999);
+    Insert(h.tdb, d);
+    const auto fits = [](shell::FormBase* f, const char* panelName, const char* label, const char* box) {
+        const QRect panel = Child<QWidget>(f, panelName)->geometry();
+        const std::pair<const char*, const char*> rows[] = {{label, box}, {"lblTotalEscritura", "edtGXVXtotalescritura"}};
+        for (const auto& [labelName, boxName] : rows) {
+            const auto* l = Child<QLabel>(f, labelName);
+            const auto* b = Child<QLineEdit>(f, boxName);
+            EXPECT_TRUE(panel.contains(b->geometry())) << boxName;
+            EXPECT_GT(b->width(), b->fontMetrics().horizontalAdvance(b->text())) << boxName;
+            EXPECT_TRUE(panel.contains(l->geometry())) << labelName;
+            EXPECT_LT(l->x() + l->fontMetrics().horizontalAdvance(l->text()), b->x()) << labelName;
+        }
+        const auto* note = Child<QLabel>(f, "lblDifiere");
+        EXPECT_FALSE(note->text().isEmpty());
+        EXPECT_TRUE(panel.contains(note->geometry()));
+        EXPECT_GE(note->height(), note->heightForWidth(note->width())) << "the note is cut";
+    };
+    PanelArgs args;
+    args.slip = 57;
+    args.total = d.pCabTotalSel;
+    h.dialogs().nextAnswer(true);
+    RunPanel(args, [&](shell::FormBase* panel) {
+        EXPECT_EQ(Child<QLineEdit>(panel, "edtGXVXtotalescritura")->text(), QStringLiteral("922337203685477.58"));
+        fits(panel, "Rect8", "lbl19", "edtGXVPcabtotalsel");
+        WhileWaiting(WCARGAPAGO::kName, [&](shell::FormBase* f) {
+            fits(f, "Cuad_1", "lblImporte", "edtGXVPcabbolimporte");
+            Click(f, "Btn_cancel");
+        }, [&] { Click(panel, "Btn_pago"); });
+    });
+}
+
 // Opens the payment dialog of deed 55's slip 57, runs `interact` in it, and checks the seven
 // parameters come back unchanged.
 void RunPaymentDialog(const std::function<void(shell::FormBase*)>& interact) {

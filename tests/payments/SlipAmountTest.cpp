@@ -5,19 +5,52 @@
 #include "PaymentsFormSupport.h"
 #include "deeds/DeedHeader.h"
 #include "payments/Slips.h"
+#include "payments/ui/SlipAmountRows.h"
+#include "payments/ui/WCARGAPAGO.h"
 #include "payments/ui/WPAGOSADELANTADOS.h"
 #include "statements/StatementTotals.h"
 
+#include <QLabel>
+#include <QLineEdit>
+
+#include <functional>
 #include <optional>
+#include <utility>
 
 namespace tarvi::test {
 namespace {
 
 using db::RecordOutcome;
+using payments::WCARGAPAGO;
 using payments::WPAGOSADELANTADOS;
+using Texts = std::vector<std::string>;
 
 const Money k1500 = Money::fromUnits(1500);
 const Money k3000 = Money::fromUnits(3000);
+
+constexpr const char* kReprintNote =
+    "El Total difiere del Importe de la Boleta impresa: reimprímala si se paga el Total.";
+constexpr const char* kPaidNote = "El Total difiere del Importe pagado: la diferencia se deposita con la Declaración.";
+
+// Reports whose destination question lets another workstation act first: the slip has been read
+// by then, and is recorded after the print.
+class ReportsMeanwhile : public ScriptedReports {
+public:
+    using ScriptedReports::ScriptedReports;
+    std::function<void()> meanwhile;
+    bool chooseDestination(const std::string& caption, ReportDestination& chosen) override {
+        if (meanwhile)
+            std::exchange(meanwhile, {})();
+        return ScriptedReports::chooseDestination(caption, chosen);
+    }
+};
+
+// What a payment form shows of the slip: its amount, the deed's total and the note under them.
+std::tuple<std::string, std::string, std::string> Amounts(shell::FormBase* f, const char* amountBox) {
+    return {Child<QLineEdit>(f, amountBox)->text().trimmed().toStdString(),
+            Child<QLineEdit>(f, "edtGXVXtotalescritura")->text().trimmed().toStdString(),
+            Child<QLabel>(f, "lblDifiere")->text().toStdString()};
+}
 
 class SlipAmount : public ::testing::Test {
 protected:
@@ -43,32 +76,36 @@ protected:
     }
     db::PercabeRecord Stored() { return StoredDeed(h.tdb.db(), KeyOf(deed)); }
 
-    // Opens the panel as the register does for the deed as stored, answers Yes to the question
-    // of `button` and prints to `destination` (none: the destination question is cancelled).
-    void Press(const char* button, std::optional<ReportDestination> destination = ReportDestination::Screen) {
+    // Opens the panel as the register does for the deed as stored and runs `interact` in it.
+    void InPanel(const std::function<void(shell::FormBase*)>& interact) {
         db::PercabeRecord d = Stored();
-        h.dialogs().nextAnswer(true);
-        if (destination)
-            h.reports.nextDestination(*destination);
         DeedKey k = KeyOf(d);
         Date due = Date(2024, 4, 15);
         long slip = d.pCabBoleta;
         Money total = d.pCabTotalSel;
         Date paid = d.pCabBolFPago;
-        WhileWaiting(
-            WPAGOSADELANTADOS::kName,
-            [button](shell::FormBase* f) {
-                Click(f, button);
-                if (!f->isUnloaded())
-                    Click(f, "Btn_cancel");
-            },
-            [&] {
-                WPAGOSADELANTADOS::GXObjDsp(k.agent, k.year, k.bis, k.number, k.protocol, k.sequence, due, slip,
-                                            total, paid);
-            });
+        WhileWaiting(WPAGOSADELANTADOS::kName, interact, [&] {
+            WPAGOSADELANTADOS::GXObjDsp(k.agent, k.year, k.bis, k.number, k.protocol, k.sequence, due, slip, total,
+                                        paid);
+        });
     }
-    void Pay() {
-        ASSERT_EQ(payments::PGRABAPAGOBOLETA(h.tdb.ctx(), KeyOf(deed), 2024, Date(2024, 3, 15), 4711),
+    // Opens the panel, answers Yes to the question of `button` and prints to `destination`
+    // (none: the destination question is cancelled).
+    void Press(const char* button, std::optional<ReportDestination> destination = ReportDestination::Screen) {
+        h.dialogs().nextAnswer(true);
+        if (destination)
+            reports.nextDestination(*destination);
+        InPanel([button](shell::FormBase* f) {
+            Click(f, button);
+            if (!f->isUnloaded())
+                Click(f, "Btn_cancel");
+        });
+    }
+    // Stores the payment of the amount the payment dialog shows.
+    void Pay() { Pay(h.tdb.ctx()); }
+    void Pay(Context& ctx) {
+        const payments::SlipState shown = payments::ReadSlipState(ctx, KeyOf(deed));
+        ASSERT_EQ(payments::PGRABAPAGOBOLETA(ctx, KeyOf(deed), 2024, Date(2024, 3, 15), 4711, shown.amount),
                   RecordOutcome::Done);
     }
     Money PaidInAdvance() {
@@ -81,14 +118,16 @@ protected:
     // The texts of the last slip printed.
     std::vector<std::string> LastSlipTexts() {
         std::vector<std::string> all;
-        if (!h.reports.finished().empty())
-            for (const ReportPage& page : h.reports.finished().back().document.pages)
+        if (!reports.finished().empty())
+            for (const ReportPage& page : reports.finished().back().document.pages)
                 for (const std::string& t : page.texts())
                     all.push_back(t);
         return all;
     }
 
     PaymentsHarness h;
+    ReportsMeanwhile reports{','};
+    ScopedReportService scoped{reports};
     db::PercabeRecord deed;
 };
 
@@ -102,13 +141,15 @@ TEST_F(SlipAmount, TheSlipPrintedBeforeALineWasAddedIsWhatThePaymentPaid) {
     EXPECT_EQ(PaidInAdvance(), k1500);
 }
 
-// Every destination puts the slip in the person's hands; a cancelled question prints nothing,
-// and a slip paid with no print recorded paid the deed's total.
+// Every destination puts the slip in the person's hands; a cancelled question or a document
+// that did not reach its destination (a printer or file error) prints nothing, and a slip paid
+// with no print recorded paid the deed's total.
 struct DestinationCase {
     const char* name;
     std::optional<ReportDestination> destination;
     Money recorded;  // after the draw
     Money paid;      // after the second line and the payment
+    bool undelivered = false;
     friend void PrintTo(const DestinationCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -116,6 +157,8 @@ class SlipAmountByDestination : public SlipAmount, public ::testing::WithParamIn
 
 TEST_P(SlipAmountByDestination, ThePrintRecordsWhatTheSlipAsks) {
     const DestinationCase& c = GetParam();
+    if (c.undelivered)
+        reports.failNextDelivery();
     Press("Btn_refresh4", c.destination);
     EXPECT_EQ(Stored().pCabBolImporte, c.recorded);
     AddLine(2, k1500);
@@ -127,7 +170,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, SlipAmountByDestination,
                          ::testing::Values(DestinationCase{"Screen", ReportDestination::Screen, k1500, k1500},
                                            DestinationCase{"Printer", ReportDestination::Printer, k1500, k1500},
                                            DestinationCase{"File", ReportDestination::File, k1500, k1500},
-                                           DestinationCase{"Cancelled", std::nullopt, Money{}, k3000}),
+                                           DestinationCase{"Cancelled", std::nullopt, Money{}, k3000},
+                                           DestinationCase{"NotDelivered", ReportDestination::Printer, Money{}, k3000,
+                                                           true}),
                          [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(SlipAmount, ThePaymentPaysTheLastSlipPrinted) {
@@ -170,6 +215,136 @@ TEST_F(SlipAmount, APaidSlipWithNoAmountRecordedPaidTheDeedsTotal) {
     }
 }
 
+// Slip printed for 1 500.00, a line added (total 3 000.00): the panel and the payment dialog
+// show the 1 500.00 the payment stores with the deed's total under it and what the difference
+// means; once paid, and with a third line, the panel shows what was paid.
+TEST_F(SlipAmount, ThePanelAndTheDialogShowWhatThePaymentStoresBesideTheDeedsTotal) {
+    InPanel([](shell::FormBase* f) {
+        EXPECT_EQ(Amounts(f, "edtGXVPcabtotalsel"), std::make_tuple("1500.00", "1500.00", ""));
+        Click(f, "Btn_cancel");
+    });
+    Press("Btn_refresh4");
+    AddLine(2, k1500);
+    h.dialogs().nextAnswer(true);  // "Esta por Grabar Datos del Pago Anticipado. Confirma?"
+    InPanel([&](shell::FormBase* panel) {
+        EXPECT_EQ(Amounts(panel, "edtGXVPcabtotalsel"), std::make_tuple("1500.00", "3000.00", kReprintNote));
+        WhileWaiting(
+            WCARGAPAGO::kName,
+            [](shell::FormBase* f) {
+                EXPECT_EQ(Amounts(f, "edtGXVPcabbolimporte"), std::make_tuple("1500.00", "3000.00", kReprintNote));
+                TypeAndLeave(Child<QLineEdit>(f, "edtGXVPcabbolfpago"), QStringLiteral("20/03/2024"));
+                TypeAndLeave(Child<QLineEdit>(f, "edtGXVPcabbolnliq"), QStringLiteral("4711"));
+                TypeAndLeave(Child<QLineEdit>(f, "edtGXVPcabbolaliq"), QStringLiteral("2024"));
+                Click(f, "Grabo");
+            },
+            [&] { Click(panel, "Btn_pago"); });
+    });
+    EXPECT_EQ(Stored().pCabBolImporte, k1500);
+    AddLine(3, k1500);
+    InPanel([](shell::FormBase* f) {
+        EXPECT_EQ(Amounts(f, "edtGXVPcabtotalsel"), std::make_tuple("1500.00", "4500.00", kPaidNote));
+        Click(f, "Btn_cancel");
+    });
+}
+
+// The amount and the total differ as the slip and the forms show them, to the cent.
+TEST(SlipAmountNote, SaysADifferenceOfACentAndNoneBelowIt) {
+    const std::pair<Money, const char*> rows[] = {{Money::fromRaw(15000049), ""},
+                                                  {Money::fromRaw(15000051), kReprintNote},
+                                                  {Money::fromRaw(14999951), ""},
+                                                  {Money::fromRaw(14999900), kReprintNote}};
+    for (const auto& [total, note] : rows) {
+        payments::SlipState s;
+        s.slip = 7;
+        s.amount = k1500;
+        s.total = total;
+        EXPECT_EQ(payments::SlipAmountNote(s), note) << total.raw();
+    }
+}
+
+// Printed for 1 500.00; a line added; while the slip is printed again (for 3 000.00) another
+// workstation stores the payment of the 1 500.00: nothing is recorded, the panel says the slip
+// was paid meanwhile and for how much, shows it paid, and refuses the payment data.
+TEST_F(SlipAmount, ASlipPaidWhileItWasPrintedSaysWhatWasPaid) {
+    Press("Btn_refresh4");
+    AddLine(2, k1500);
+    auto second = h.tdb.openSecond();
+    ScriptedDialogs dialogs2;
+    NullStatus status2;
+    Context ctx2{*second, dialogs2, status2};
+    reports.meanwhile = [&] { Pay(ctx2); };
+    h.dialogs().clear();
+    h.dialogs().nextAnswer(true);  // reprint
+    reports.nextDestination(ReportDestination::Printer);
+    InPanel([](shell::FormBase* f) {
+        Click(f, "Btn_refresh3");
+        EXPECT_EQ(Amounts(f, "edtGXVPcabtotalsel"), std::make_tuple("1500.00", "3000.00", kPaidNote));
+        Click(f, "Btn_pago");
+        Click(f, "Btn_cancel");
+    });
+    const Texts slip = LastSlipTexts();
+    EXPECT_EQ(std::count(slip.begin(), slip.end(), "3000,00"), 4) << "the slip printed asks the new total";
+    EXPECT_EQ(h.dialogs().texts(),
+              (Texts{"Desea ReImprimir Boleta de Pago Anticipado?",
+                     "La Boleta Nro:1 fue pagada mientras se imprimía! Importe pagado:1500.00 - Fecha de Pago:15/03/24. "
+                     "La Boleta impresa no debe pagarse.",
+                     "Ya tiene cargado Fecha de Pago!:15/03/24"}));
+    EXPECT_EQ(Stored().pCabBolImporte, k1500);
+    EXPECT_EQ(PaidInAdvance(), k1500);
+}
+
+// The payment stores the amount the person saw: a slip printed again elsewhere since, or a
+// payment stored elsewhere, writes nothing and says why; the dialog then shows the slip anew.
+TEST_F(SlipAmount, ThePaymentDialogStoresOnlyTheAmountItShowed) {
+    struct Row {
+        const char* name;
+        const char* meanwhile;  // another workstation's change after the dialog read the slip
+        Texts texts;
+        bool open;       // the dialog stays open to be saved again
+        Money shown;     // its amount afterwards
+        Date paidOn;
+    };
+    const Row rows[] = {
+        {"printed again", "PCabBolImporte = 30000000",
+         {"El Importe de la Boleta cambió: se imprimió nuevamente por 3000.00. Verifique el Importe y Grabe "
+          "nuevamente."},
+         true, k3000, EmptyDate},
+        {"paid", "PCabBolFPago = '2024-03-10', PCabBolNLiq = 99, PCabBolALiq = 2024",
+         {"Ya tiene cargado Fecha de Pago!:10/03/24"}, false, k1500, Date(2024, 3, 10)},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        h.tdb.exec("UPDATE PERCABE SET PCabBoleta = 7, PCabBolFPago = '0100-01-01', PCabBolNLiq = 0, "
+                   "PCabBolALiq = 0, PCabBolImporte = 15000000");
+        AddLine(2, k1500);
+        h.dialogs().clear();
+        std::string agent = "A-1", protocol = "A";
+        int year = 2024, bis = 0, sequence = 0;
+        long number = 105, slip = 7;
+        WhileWaiting(
+            WCARGAPAGO::kName,
+            [&](shell::FormBase* f) {
+                EXPECT_EQ(std::get<0>(Amounts(f, "edtGXVPcabbolimporte")), "1500.00");
+                h.tdb.exec(std::string("UPDATE PERCABE SET ") + r.meanwhile);
+                TypeAndLeave(Child<QLineEdit>(f, "edtGXVPcabbolfpago"), QStringLiteral("20/03/2024"));
+                TypeAndLeave(Child<QLineEdit>(f, "edtGXVPcabbolnliq"), QStringLiteral("4711"));
+                TypeAndLeave(Child<QLineEdit>(f, "edtGXVPcabbolaliq"), QStringLiteral("2024"));
+                Click(f, "Grabo");
+                EXPECT_EQ(h.dialogs().texts(), r.texts);
+                EXPECT_EQ(f->isUnloaded(), !r.open);
+                if (!r.open)
+                    return;
+                EXPECT_EQ(Amounts(f, "edtGXVPcabbolimporte"), std::make_tuple("3000.00", "3000.00", ""));
+                Click(f, "Grabo");  // the amount now shown
+            },
+            [&] { WCARGAPAGO::GXObjDsp(agent, year, bis, number, protocol, sequence, slip); });
+        const db::PercabeRecord stored = Stored();
+        EXPECT_EQ(std::make_tuple(stored.pCabBolImporte, stored.pCabBolFPago),
+                  std::make_tuple(r.shown, r.open ? Date(2024, 3, 20) : r.paidOn));
+        h.tdb.exec("DELETE FROM PERDETA WHERE PDetNro = 2");
+    }
+}
+
 // The amount is recorded under the write lock as the deed stands then: a payment stored or a
 // slip drawn anew meanwhile (another workstation) keeps what the file holds.
 TEST_F(SlipAmount, TheRecordTakesOnlyTheUnpaidSlipThatWasPrinted) {
@@ -189,7 +364,7 @@ TEST_F(SlipAmount, TheRecordTakesOnlyTheUnpaidSlipThatWasPrinted) {
         h.tdb.exec("UPDATE PERCABE SET PCabBoleta = 7, PCabBolFPago = '0100-01-01', PCabBolImporte = 0");
         if (*r.meanwhile)
             h.tdb.exec(std::string("UPDATE PERCABE SET ") + r.meanwhile);
-        EXPECT_EQ(payments::PGRABAIMPORTEBOLETA(h.tdb.ctx(), KeyOf(deed), 7, k3000), r.outcome);
+        EXPECT_EQ(payments::PGRABAIMPORTEBOLETA(h.tdb.ctx(), KeyOf(deed), 7, k3000).outcome, r.outcome);
         EXPECT_EQ(Stored().pCabBolImporte, r.recorded);
     }
     EXPECT_TRUE(h.dialogs().texts().empty());

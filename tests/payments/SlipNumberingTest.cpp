@@ -84,13 +84,13 @@ TEST(SlipPayment, StoresTheThreeFieldsAndTheAmountPaidOnTheDeedOnly) {
     five.pCabTotalSel = Money::fromRaw(8120001);
     Insert(t, five);
     Insert(t, Deed(5, 2024, 1));
-    EXPECT_EQ(payments::PGRABAPAGOBOLETA(t.ctx(), KeyOf(Deed(5)), 2024, Date(2024, 3, 20), 4711),
+    EXPECT_EQ(payments::PGRABAPAGOBOLETA(t.ctx(), KeyOf(Deed(5)), 2024, Date(2024, 3, 20), 4711, five.pCabTotalSel),
               db::RecordOutcome::Done);
     const db::PercabeRecord paid = StoredDeed(t.db(), KeyOf(Deed(5)));
     EXPECT_EQ(std::make_tuple(paid.pCabBolFPago, paid.pCabBolALiq, paid.pCabBolNLiq, paid.pCabBolImporte),
               std::make_tuple(Date(2024, 3, 20), 2024, 4711, Money::fromRaw(8120001)));
     EXPECT_EQ(StoredDeed(t.db(), KeyOf(Deed(5, 2024, 1))).pCabBolFPago, EmptyDate);
-    EXPECT_EQ(payments::PGRABAPAGOBOLETA(t.ctx(), KeyOf(Deed(6)), 2024, Date(2024, 3, 20), 1),
+    EXPECT_EQ(payments::PGRABAPAGOBOLETA(t.ctx(), KeyOf(Deed(6)), 2024, Date(2024, 3, 20), 1, Money{}),
               db::RecordOutcome::NotFound);
 }
 

@@ -1,9 +1,12 @@
 #include "payments/ui/WCARGAPAGO.h"
 
+#include "common/Format.h"
+#include "db/ReadFault.h"
 #include "payments/DeedRows.h"
 #include "payments/Slips.h"
 #include "payments/ui/DeedParams.h"
 #include "payments/ui/FormPlaces.h"
+#include "payments/ui/SlipAmountRows.h"
 #include "shell/Boxes.h"
 #include "shell/FormParts.h"
 #include "shell/Pictures.h"
@@ -19,6 +22,10 @@ using shell::MakeButton;
 
 namespace {
 
+// How much lower than designed the payment's boxes stand: room for the amount the payment
+// stores, the deed's total and the note between them and the slip number.
+constexpr int kLower = 1545;
+
 QLabel* Label(QWidget* parent, const char* name, const QString& text, int left, int top, int width, int height) {
     auto* label = shell::MakeLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
@@ -30,32 +37,34 @@ QLabel* Label(QWidget* parent, const char* name, const QString& text, int left, 
 
 WCARGAPAGO::WCARGAPAGO() : FormBase(QString::fromLatin1(kName), QStringLiteral("CargaPago")) {
     setWindowTitle(QStringLiteral("Carga Datos del Pago"));
-    setDesignedSize(5175, 2175);
+    setDesignedSize(5175, 2175 + kLower);
     countTypingAsWork();
     background_ = new shell::BackgroundPicture(this, QStringLiteral(".\\fondotarvi.JPG"), QStringLiteral("bmp2"));
 
-    Place(Rectangle(this, "Cuad_1", shell::PanelColour(), Qt::black), 210, 330, 3915, 1560);
-    Place(Rectangle(this, "Rect12", QColor(195, 195, 195), QColor(64, 64, 64)), 4245, 330, 810, 1560);
+    Place(Rectangle(this, "Cuad_1", shell::PanelColour(), Qt::black), 210, 330, 3915, 1560 + kLower);
+    Place(Rectangle(this, "Rect12", QColor(195, 195, 195), QColor(64, 64, 64)), 4245, 330, 810, 1560 + kLower);
 
     // The slip number's box begins at 3195: a wider face than the designed one ran the text into it.
     auto* slipLabel = shell::MakeLabel(QStringLiteral("Nro Boleta de Pago Anticipado"), this);
     slipLabel->setObjectName(QStringLiteral("lbl4"));
     slipLabel->setStyleSheet(QStringLiteral("color: white;"));
     PlaceBefore(slipLabel, 375, 480, 3195, 195);
-    Label(this, "lbl6", QStringLiteral("Fecha de Pago"), 375, 1005, 1305, 195);
-    Label(this, "lbl8", QStringLiteral("Nro Liquidación"), 375, 1530, 1350, 195);
-    Label(this, "lbl10", QStringLiteral("/"), 3285, 1530, 105, 195);
+    amounts_ = std::make_unique<SlipAmountRows>(this, "lblImporte", "edtGXVPcabbolimporte");
+    amounts_->place(375, 945, 3975, 420, 600);
+    Label(this, "lbl6", QStringLiteral("Fecha de Pago"), 375, 1005 + kLower, 1305, 195);
+    Label(this, "lbl8", QStringLiteral("Nro Liquidación"), 375, 1530 + kLower, 1350, 195);
+    Label(this, "lbl10", QStringLiteral("/"), 3285, 1530 + kLower, 105, 195);
 
     edtGXVPcabboleta_ = new shell::NumberBox(QStringLiteral("edtGXVPcabboleta"), 6, 0, "#####0;-####0", this);
     shell::ShowOnly(edtGXVPcabboleta_);
     Place(edtGXVPcabboleta_, 3195, 420, 780, 315);
     edtGXVPcabbolfpago_ = new shell::DateBox(QStringLiteral("edtGXVPcabbolfpago"), this);
     edtGXVPcabbolfpago_->setMaxLength(10);
-    Place(edtGXVPcabbolfpago_, 2775, 945, 1200, 315);
+    Place(edtGXVPcabbolfpago_, 2775, 945 + kLower, 1200, 315);
     edtGXVPcabbolnliq_ = new shell::NumberBox(QStringLiteral("edtGXVPcabbolnliq"), 6, 0, "#####0;-####0", this);
-    Place(edtGXVPcabbolnliq_, 2460, 1470, 780, 315);
+    Place(edtGXVPcabbolnliq_, 2460, 1470 + kLower, 780, 315);
     edtGXVPcabbolaliq_ = new shell::NumberBox(QStringLiteral("edtGXVPcabbolaliq"), 4, 0, "###0;-##0", this);
-    Place(edtGXVPcabbolaliq_, 3405, 1470, 570, 315);
+    Place(edtGXVPcabbolaliq_, 3405, 1470 + kLower, 570, 315);
     for (shell::TextBox* box : {static_cast<shell::TextBox*>(edtGXVPcabboleta_), static_cast<shell::TextBox*>(edtGXVPcabbolfpago_),
                                 static_cast<shell::TextBox*>(edtGXVPcabbolnliq_), static_cast<shell::TextBox*>(edtGXVPcabbolaliq_)})
         box->setFont(shell::BoxFont());
@@ -103,6 +112,7 @@ bool WCARGAPAGO::ownCommand(const QString& id) {
 void WCARGAPAGO::gx_Init_all() {
     deed_ = {};
     slip_ = 0;
+    state_ = {};
 }
 
 void WCARGAPAGO::loadPictures() {
@@ -115,11 +125,30 @@ void WCARGAPAGO::startEvent() {
     edtGXVPcabbolfpago_->setValue(EmptyDate);
     edtGXVPcabbolnliq_->setIntValue(0);
     edtGXVPcabbolaliq_->setIntValue(0);
+    if (!readSlip()) {
+        askClose();
+        return;
+    }
     display();
     edtGXVPcabbolfpago_->setFocus();
 }
 
-void WCARGAPAGO::display() { edtGXVPcabboleta_->setIntValue(slip_); }
+bool WCARGAPAGO::readSlip() {
+    state_ = ReadSlipState(ctx(), deed_);
+    if (state_.outcome != db::RecordOutcome::Failed)
+        return true;
+    db::ShowReadFault(dialogs(), state_.fault);
+    return false;
+}
+
+void WCARGAPAGO::display() {
+    edtGXVPcabboleta_->setIntValue(slip_);
+    // A deed the file does not hold has no amount to show; its save says it is not found.
+    if (state_.outcome == db::RecordOutcome::Done)
+        amounts_->show(state_);
+    else
+        amounts_->clear();
+}
 
 bool WCARGAPAGO::eventFilter(QObject* watched, QEvent* event) {
     // Leaving the date box empty asks for the date (a text that is no date the box refuses
@@ -148,8 +177,12 @@ bool WCARGAPAGO::U11V132() {
         }
     if (refused)
         return false;
-    const db::RecordOutcome outcome =
-        PGRABAPAGOBOLETA(ctx(), deed_, static_cast<int>(liquidationYear), paid, static_cast<long>(liquidation));
+    const db::RecordOutcome outcome = PGRABAPAGOBOLETA(ctx(), deed_, static_cast<int>(liquidationYear), paid,
+                                                       static_cast<long>(liquidation), state_.amount);
+    if (outcome == db::RecordOutcome::Changed) {
+        changedMeanwhile();
+        return false;
+    }
     if (outcome != db::RecordOutcome::Done) {
         dialogs().message(NotWrittenMessage("No se pudieron grabar los datos del pago", outcome),
                           outcome == db::RecordOutcome::Presented ? BoxIcon::Information : BoxIcon::Critical);
@@ -157,6 +190,22 @@ bool WCARGAPAGO::U11V132() {
     }
     askClose();
     return true;
+}
+
+void WCARGAPAGO::changedMeanwhile() {
+    if (!readSlip())
+        return;
+    display();
+    if (state_.paid()) {
+        // Stored on another workstation: the payment data can be stored only once.
+        dialogs().message(AlreadyPaidText(state_), BoxIcon::Information);
+        askClose();
+        return;
+    }
+    dialogs().message("El Importe de la Boleta cambió: se imprimió nuevamente por " +
+                          FormatPicture(state_.amount, kSlipAmountPicture) +
+                          ". Verifique el Importe y Grabe nuevamente.",
+                      BoxIcon::Information);
 }
 
 }  // namespace tarvi::payments

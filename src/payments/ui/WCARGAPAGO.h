@@ -1,12 +1,17 @@
 // WCARGAPAGO "Carga Datos del Pago": the payment date, liquidation number and year of a deed's
-// advance-payment slip, stored through PGRABAPAGOBOLETA. A save with a value missing (or a
-// negative number or year), or one the data file did not take, says so and stays open.
+// advance-payment slip, stored through PGRABAPAGOBOLETA. Shows the amount the payment stores
+// (what the slip last printed asked) and the deed's total beside it. A save with a value missing
+// (or a negative number or year), or one the data file did not take, says so and stays open; a
+// slip printed again elsewhere since the dialog read it shows its new amount and is saved again.
 #pragma once
 
 // The Qt-based header first: moc cannot read <compare> before a Qt header.
 #include "shell/FormBase.h"
 #include "common/Keys.h"
+#include "payments/Slips.h"
+#include "payments/ui/SlipAmountRows.h"
 
+#include <memory>
 #include <string>
 
 class QPushButton;
@@ -43,13 +48,20 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The slip as the file has it; a read that failed is said, and false.
+    bool readSlip();
+    // The save met the slip changed since it was read: paid elsewhere, or printed again.
+    void changedMeanwhile();
+
     DeedKey deed_;
     long slip_ = 0;
+    SlipState state_;
 
     shell::NumberBox* edtGXVPcabboleta_ = nullptr;
     shell::DateBox* edtGXVPcabbolfpago_ = nullptr;
     shell::NumberBox* edtGXVPcabbolnliq_ = nullptr;
     shell::NumberBox* edtGXVPcabbolaliq_ = nullptr;
+    std::unique_ptr<SlipAmountRows> amounts_;  // the amount stored and the deed's total
     QPushButton* Grabo_ = nullptr;
     QPushButton* Btn_cancel_ = nullptr;
     shell::BackgroundPicture* background_ = nullptr;

@@ -1,10 +1,12 @@
 #include "payments/ui/WPAGOSADELANTADOS.h"
 
 #include "common/Format.h"
+#include "db/ReadFault.h"
 #include "payments/Slips.h"
 #include "payments/ui/DeedParams.h"
 #include "payments/ui/FormPlaces.h"
 #include "payments/ui/PaymentsPrint.h"
+#include "payments/ui/SlipAmountRows.h"
 #include "payments/ui/WCARGAPAGO.h"
 #include "shell/Boxes.h"
 #include "shell/FormParts.h"
@@ -21,8 +23,20 @@ using shell::MakeLabel;
 
 namespace {
 
+// How much lower than designed the buttons stand: room for the deed's total and the note.
+constexpr int kLower = 1050;
+
 constexpr const char* kPeriodClosed =
     "Solo puede Emitir Boletas de Pago hasta un día antes del vencimiento del Periodo!";
+
+// The print recorded nothing: the deed was paid (on another workstation) while its slip was
+// being printed, and the slip in the person's hands may ask another amount than the one paid.
+std::string PaidMeanwhileText(long slip, const SlipState& paid) {
+    return "La Boleta Nro:" + Trim(FormatFixed(std::int64_t{slip}, 6, 0)) +
+           " fue pagada mientras se imprimía! Importe pagado:" +
+           FormatPicture(paid.amount, kSlipAmountPicture) + " - Fecha de Pago:" +
+           FormatDateText(paid.paidOn, "dd/mm/yy") + ". La Boleta impresa no debe pagarse.";
+}
 
 shell::NumberBox* LockedNumber(QWidget* parent, const char* name, int digits, int decimals, const char* picture) {
     auto* box = new shell::NumberBox(QString::fromLatin1(name), digits, decimals, picture, parent);
@@ -36,13 +50,15 @@ shell::NumberBox* LockedNumber(QWidget* parent, const char* name, int digits, in
 
 WPAGOSADELANTADOS::WPAGOSADELANTADOS() : FormBase(QString::fromLatin1(kName), QStringLiteral("PagosAdelantados")) {
     setWindowTitle(QStringLiteral("Pagos Anticipados"));
-    setDesignedSize(5025, 3135);
+    // Taller and wider than designed: the panel holds the slip's amount, the deed's total under
+    // it, and what a difference between them means; boxes wide enough for any total.
+    setDesignedSize(5025, 3135 + kLower);
     background_ = new shell::BackgroundPicture(this, QStringLiteral(".\\fondotarvi.JPG"), QStringLiteral("bmp2"));
 
-    Place(Rectangle(this, "Rect8", shell::PanelColour(), Qt::black), 915, 135, 3195, 1575);
-    Place(Rectangle(this, "Rect3", QColor(195, 195, 195), QColor(64, 64, 64)), 465, 1860, 4005, 930);
-    Place(Rectangle(this, "Rect10", Qt::black, Qt::black), 930, 555, 3195, 15);
-    Place(Rectangle(this, "Rect18", Qt::black, Qt::black), 915, 1110, 3195, 15);
+    Place(Rectangle(this, "Rect8", shell::PanelColour(), Qt::black), 465, 135, 4005, 1575 + kLower);
+    Place(Rectangle(this, "Rect3", QColor(195, 195, 195), QColor(64, 64, 64)), 465, 1860 + kLower, 4005, 930);
+    Place(Rectangle(this, "Rect10", Qt::black, Qt::black), 480, 555, 3975, 15);
+    Place(Rectangle(this, "Rect18", Qt::black, Qt::black), 465, 1110, 4005, 15);
 
     auto* lbl9 = new QLabel(QStringLiteral("Nro Escritura"), this);
     lbl9->setObjectName(QStringLiteral("lbl9"));
@@ -67,21 +83,17 @@ WPAGOSADELANTADOS::WPAGOSADELANTADOS() : FormBase(QString::fromLatin1(kName), QS
         dash->setObjectName(QString::fromLatin1(name));
         Place(dash, left, 720, 105, 195);
     }
-    auto* lbl19 = MakeLabel(QStringLiteral("Importe"), this);
-    lbl19->setObjectName(QStringLiteral("lbl19"));
-    Place(lbl19, 1485, 1305, 645, 195);
-    edtGXVPcabtotalsel_ = LockedNumber(this, "edtGXVPcabtotalsel", 13, 2, "###########0.00;-##########0.00");
-    Place(edtGXVPcabtotalsel_, 2235, 1245, 1725, 315);
-    edtGXVPcabtotalsel_->showsUpTo(shell::NumberBox::kLargestAmount);  // the sum of any number of lines
+    amounts_ = std::make_unique<SlipAmountRows>(this, "lbl19", "edtGXVPcabtotalsel");
+    amounts_->place(615, 1245, 4320, 420, 600);
 
     Btn_refresh4_ = MakeButton(this, "Btn_refresh4", QStringLiteral("Boleta"));
-    Place(Btn_refresh4_, 630, 2025, 645, 645);
+    Place(Btn_refresh4_, 630, 2025 + kLower, 645, 645);
     Btn_refresh3_ = MakeButton(this, "Btn_refresh3", QStringLiteral("Imprimir"));
-    Place(Btn_refresh3_, 1635, 2010, 645, 645);
+    Place(Btn_refresh3_, 1635, 2010 + kLower, 645, 645);
     Btn_pago_ = MakeButton(this, "Btn_pago", QStringLiteral("Pago"));
-    Place(Btn_pago_, 2640, 2010, 645, 645);
+    Place(Btn_pago_, 2640, 2010 + kLower, 645, 645);
     Btn_cancel_ = MakeButton(this, "Btn_cancel", QStringLiteral("Cancelar"));
-    Place(Btn_cancel_, 3645, 2010, 645, 645);
+    Place(Btn_cancel_, 3645, 2010 + kLower, 645, 645);
     setEscapeButton(Btn_cancel_);
 
     onClick(Btn_refresh4_, [this] { U11V162(); });
@@ -136,6 +148,7 @@ void WPAGOSADELANTADOS::gx_Init_all() {
     slipIn_ = slip_ = 0;
     due_ = paid_ = EmptyDate;
     total_ = Money{};
+    state_ = {};
 }
 
 void WPAGOSADELANTADOS::loadPictures() {
@@ -156,7 +169,27 @@ void WPAGOSADELANTADOS::startEvent() {
     Btn_refresh3_->setToolTip(QStringLiteral("Imprime Boleta"));
     Btn_pago_->setToolTip(QStringLiteral("Carga Datos del Pago"));
     Btn_cancel_->setToolTip(QStringLiteral("Cancelar"));
+    state_ = {};
+    state_.slip = slipIn_;
+    state_.paidOn = paid_;
+    state_.amount = state_.total = total_;
+    if (!readSlip()) {
+        askClose();
+        return;
+    }
     display();
+}
+
+bool WPAGOSADELANTADOS::readSlip() {
+    const SlipState stored = ReadSlipState(ctx(), deed_);
+    if (stored.outcome == db::RecordOutcome::Failed) {
+        db::ShowReadFault(dialogs(), stored.fault);
+        return false;
+    }
+    // A deed the file does not hold (another workstation deleted it) keeps what the panel has.
+    if (stored.outcome == db::RecordOutcome::Done)
+        state_ = stored;
+    return true;
 }
 
 void WPAGOSADELANTADOS::display() {
@@ -164,7 +197,7 @@ void WPAGOSADELANTADOS::display() {
     edtGXVPcabesnro_->setIntValue(deed_.number);
     edtGXVPcabesano_->setIntValue(deed_.year);
     edtGXVPcabesbis_->setIntValue(deed_.bis);
-    edtGXVPcabtotalsel_->setValue(total_);
+    amounts_->show(state_);
 }
 
 DeedKey WPAGOSADELANTADOS::deed() const { return deed_; }
@@ -180,8 +213,17 @@ void WPAGOSADELANTADOS::print() {
     SlipPrint printed;
     callForm([this, &printed] { printed = RunRPAGOADELANTADO(deed()); });
     // Whatever the destination, the slip now in the person's hands is what the payment pays.
-    if (printed.delivered && printed.slip > 0 && !printed.paid)
-        (void)PGRABAIMPORTEBOLETA(ctx(), deed(), printed.slip, printed.amount);
+    bool known = false;
+    if (printed.delivered && printed.slip > 0 && !printed.paid) {
+        const SlipState recorded = PGRABAIMPORTEBOLETA(ctx(), deed(), printed.slip, printed.amount);
+        known = recorded.outcome == db::RecordOutcome::Done || recorded.outcome == db::RecordOutcome::NoAction;
+        if (known)
+            state_ = recorded;
+        if (known && recorded.paid())
+            dialogs().message(PaidMeanwhileText(printed.slip, recorded), BoxIcon::Information);
+    }
+    if (!known)
+        (void)readSlip();
     if (!isUnloaded() && isEnabled())
         setFocus();
 }
@@ -214,8 +256,8 @@ void WPAGOSADELANTADOS::U12V162() {
 }
 
 void WPAGOSADELANTADOS::U13V162() {
-    if (!paid_.isEmpty()) {
-        dialogs().message("Ya tiene cargado Fecha de Pago!:" + FormatDateText(paid_, "dd/mm/yy"), BoxIcon::Information);
+    if (state_.paid()) {
+        dialogs().message(AlreadyPaidText(state_), BoxIcon::Information);
         return;
     }
     if (dialogs().ask("Esta por Grabar Datos del Pago Anticipado. Confirma?", false)) {

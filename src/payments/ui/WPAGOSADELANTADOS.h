@@ -1,13 +1,17 @@
 // WPAGOSADELANTADOS "Pagos Anticipados": the advance-payment slip of one deed. Draws its number
 // (PGENERABOLETA) and prints it, reprints it, and opens WCARGAPAGO for the payment data; the
 // slip is drawn and printed only until the day before the period's due date. The panel only
-// shows the deed; its ten parameters come back unchanged.
+// shows the deed: the slip's amount as the data file has it (what the last print asked, or what
+// was paid) and the deed's total beside it; its ten parameters come back unchanged.
 #pragma once
 
 // The Qt-based header first: moc cannot read <compare> before a Qt header.
 #include "shell/FormBase.h"
 #include "common/Keys.h"
+#include "payments/Slips.h"
+#include "payments/ui/SlipAmountRows.h"
 
+#include <memory>
 #include <string>
 
 class QPushButton;
@@ -51,6 +55,8 @@ private:
     // Until the day before the due date; says so when it is later.
     bool periodOpen();
     void print();
+    // The slip as the file has it now; a read that failed is said, and false.
+    bool readSlip();
 
     DeedKey deed_;
     Date due_;
@@ -58,12 +64,15 @@ private:
     Money total_;
     Date paid_;
     long slip_ = 0;
+    // What the panel shows and goes by: read from the file at the start and after each print
+    // (the deed's parameters stand for it when the file holds no such deed).
+    SlipState state_;
 
     shell::TextBox* edtGXVPcabespro_ = nullptr;
     shell::NumberBox* edtGXVPcabesnro_ = nullptr;
     shell::NumberBox* edtGXVPcabesano_ = nullptr;
     shell::NumberBox* edtGXVPcabesbis_ = nullptr;
-    shell::NumberBox* edtGXVPcabtotalsel_ = nullptr;
+    std::unique_ptr<SlipAmountRows> amounts_;  // "Importe" (edtGXVPcabtotalsel) and the deed's total
     QPushButton* Btn_refresh4_ = nullptr;
     QPushButton* Btn_refresh3_ = nullptr;
     QPushButton* Btn_pago_ = nullptr;
