@@ -98,6 +98,19 @@ private:
 
 const ProgramPaths& Paths() { return g_paths; }
 
+bool TellHowTheDataFileOpened(Dialogs& dialogs, const db::DataFileResult& opened) {
+    if (!opened.db) {
+        // Without its data file the program can do nothing: say why and end.
+        dialogs.message(opened.message + "\n\nEl aplicativo se cerrará.", BoxIcon::Critical);
+        return false;
+    }
+    if (!opened.unmarked.empty())
+        dialogs.message(opened.unmarked, BoxIcon::Warning);
+    if (!opened.damaged.empty())
+        dialogs.message(opened.damaged, BoxIcon::Warning);
+    return true;
+}
+
 std::string UserNameFromEnvironment() {
     const char* v = std::getenv("LOGNAME");
     const std::string name = v ? Trim(v) : std::string();
@@ -160,14 +173,10 @@ int RunProgram(int argc, char** argv) {
         opened = db::OpenDataFile(g_paths.dataPath, db::DatabasePassword(), Date::today(), std::ref(waiting));
     }
     QApplication::restoreOverrideCursor();
-    if (!opened.db) {
-        // Without its data file the program can do nothing: say why and end.
-        static_cast<Dialogs&>(*program.dialogs).message(opened.message + "\n\nEl aplicativo se cerrará.", BoxIcon::Critical);
+    if (!TellHowTheDataFileOpened(*program.dialogs, opened)) {
         g_program = nullptr;
         return 1;
     }
-    if (!opened.unmarked.empty())
-        static_cast<Dialogs&>(*program.dialogs).message(opened.unmarked, BoxIcon::Warning);
     program.db = std::move(opened.db);
     // A procedure waiting on a record another workstation holds keeps the windows alive.
     program.db->setEventPump([] { QCoreApplication::processEvents(); });

@@ -1,6 +1,9 @@
 // GX_DISP_MOD: the program's start-up and the entries kept for the whole run.
 #pragma once
 
+#include "common/Dialogs.h"
+#include "db/DataFile.h"
+
 #include <string>
 
 namespace tarvi {
@@ -9,6 +12,10 @@ namespace tarvi {
 // message and an orderly end, exit code 1), shows the frame maximised and enters UTARVI.
 // Then runs the event loop; returns the program's exit code.
 int RunProgram(int argc, char** argv);
+
+// Says how the open of the data file went: its refusal (false: the program ends), or what the
+// run goes on with (a file it could not mark in use, a file found damaged).
+bool TellHowTheDataFileOpened(Dialogs& dialogs, const db::DataFileResult& opened);
 
 // The process-wide values read at start.
 struct ProgramPaths {

@@ -117,7 +117,10 @@ void UTARVI::takeOverMenu(bool activation) {
     f.setUpdatesEnabled(true);
 }
 
-void UTARVI::gx_Init_all() { version_ = Money(); }
+void UTARVI::gx_Init_all() {
+    version_ = Money();
+    versionRead_ = true;
+}
 
 void UTARVI::loadPictures() {
     SetPicture(bmp14_, QString::fromUtf8(".\\Título3.jpg"));
@@ -129,13 +132,17 @@ void UTARVI::loadPictures() {
 // The file was brought to this version when it was opened.
 void UTARVI::startEvent() { readVersion(); }
 
+// A SISTEMA that cannot be read (a damaged file the start let open, so that a backup can be
+// restored) shows no version at all, never "0.00"; the failed read is told as every other.
 void UTARVI::readVersion() {
     const SystemVersion v = ReadSystemVersion(db());
+    versionRead_ = v.readError.empty();
     version_ = v.found ? v.version : Money();
 }
 
 void UTARVI::display() {
-    edtGXVVs_->setText(QString::fromStdString(FormatPicture(version_, "0.00;-.00")).trimmed());
+    edtGXVVs_->setText(versionRead_ ? QString::fromStdString(FormatPicture(version_, "0.00;-.00")).trimmed()
+                                    : QString());
 }
 
 void UTARVI::GXMoveMnu(int code) {

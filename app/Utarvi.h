@@ -43,6 +43,7 @@ private:
     void openAgents();
     void openStatements();
     Money version_;
+    bool versionRead_ = true;  // false when SISTEMA could not be read
     TextBox* edtGXVVs_ = nullptr;
     QPushButton* gxBtn4_ = nullptr;
     QPushButton* gxBtn6_ = nullptr;

@@ -1,6 +1,7 @@
 #include "db/Backup.h"
 
 #include "db/DataFileUse.h"
+#include "db/FileFault.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -82,6 +83,33 @@ BackupOutcome CopyPages(sqlite3* to, sqlite3* from, int maxWaitMs, const Databas
     if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
         return outcome(BackupResult::Locked, kBusyText);
     return outcome(BackupResult::Failed, sqlite3_errstr(rc == SQLITE_DONE ? finish : rc));
+}
+
+// The engine reads every page of the target that a copy replaces, and a page that no longer
+// reads as written (a damaged file, the very reason for most restores) stops the copy. The
+// target is then emptied and the copy written into it, which reads nothing of the old file; its
+// bytes are kept beside it meanwhile and put back if the copy fails. Called under the
+// exclusive mark, with no transaction of the connection open (so no lock of its own that
+// closing another descriptor of the file could drop).
+BackupOutcome CopyOverDamaged(Database& target, sqlite3* from, int maxWaitMs) {
+    const fs::path file = target.path();
+    const fs::path kept = file.string() + ".dañado";
+    std::error_code ec;
+    if (!fs::copy_file(file, kept, fs::copy_options::overwrite_existing, ec))
+        return outcome(BackupResult::Failed, "no se pudo apartar el archivo de datos dañado: " + ec.message());
+    if (::truncate(file.c_str(), 0) != 0) {
+        const std::string why = std::strerror(errno);
+        fs::remove(kept, ec);
+        return outcome(BackupResult::Failed, "no se pudo vaciar el archivo de datos dañado: " + why);
+    }
+    // The connection sees the emptied file at its next lock, and forgets what it had read.
+    BackupOutcome copied = CopyPages(target.handle(), from, maxWaitMs, target);
+    if (!copied.ok() && !fs::copy_file(kept, file, fs::copy_options::overwrite_existing, ec)) {
+        copied.reason += ". El archivo de datos dañado quedó en " + kept.string();
+        return copied;
+    }
+    fs::remove(kept, ec);
+    return copied;
 }
 
 }  // namespace
@@ -182,6 +210,8 @@ BackupOutcome RestoreBackup(Database& target, const std::string& backup, const s
     {
         NoBusyWait noWait(target);
         result = CopyPages(target.handle(), opened.db->handle(), maxWaitMs, target);
+        if (result.result == BackupResult::Failed && QuickCheckFindsDamage(target))
+            result = CopyOverDamaged(target, opened.db->handle(), maxWaitMs);
     }
     target.invalidateSchema();
     if (programMark)

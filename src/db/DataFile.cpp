@@ -3,6 +3,7 @@
 
 #include "common/Leftovers.h"
 #include "db/DataFileUse.h"
+#include "db/FileFault.h"
 #include "db/Pinicio.h"
 #include "db/Schema.h"
 
@@ -63,6 +64,19 @@ void RemoveStartLeftovers(const fs::path& folder) {
     });
 }
 
+// Every start writes (the upgrade, the day's rows): a file that cannot take them is refused
+// before anything else, not at the first save with a message about another workstation. The
+// run's mark (DataFileUse.h) relies on it: it opens the file for writing only. Empty when the
+// file and its folder can be written.
+std::string UnwritableRefusal(const fs::path& folder, const fs::path& file) {
+    if (!isWritable(file, R_OK | W_OK))
+        return "El archivo de datos " + file.string() + " es de solo lectura.";
+    if (!isWritableFolder(folder))
+        return "La carpeta de datos " + folder.string() + " no admite escritura: el archivo " + file.string() +
+               " no se puede modificar.";
+    return {};
+}
+
 // A new file is made whole under a name of its own beside the data file and only then given
 // the data file's name, so a start killed half-way leaves either no data file or a whole one.
 // The link fails when another workstation has put its own new file in place meanwhile: that
@@ -92,14 +106,14 @@ DataFileResult createDataFile(const fs::path& file, const std::string& key, cons
     if (!opened.db)
         return failure(opened.message);
     const bool made = CreateShippedSchema(*opened.db);
+    const FileFault fault = made ? FileFault::Other : FaultOf(opened.db->lastErrorCode());
     if (!made)
         LogEngineError("crear " + temp.string(), opened.db->lastError());
     opened.db.reset();
     if (!made) {
         fs::remove(temp, ec);
         fs::remove(tempJournal, ec);
-        return failure("No se pudo crear el archivo de datos " + file.string() +
-                       ". Verifique que haya lugar en el disco de la carpeta de datos e inicie el aplicativo nuevamente.");
+        return failure("No se pudo crear el archivo de datos " + file.string() + FaultEnding(fault, file.string()));
     }
     const bool placed = ::link(temp.c_str(), file.c_str()) == 0;
     fs::remove(temp, ec);
@@ -133,20 +147,22 @@ DataFileResult openAsItIs(const std::string& dataPath, const std::string& key,
 
     // An empty file would be taken for a new database by the engine: it is not ours.
     if (fs::is_regular_file(file, ec) && fs::file_size(file, ec) == 0)
-        return failure("El archivo de datos " + file.string() + " está vacío o dañado.");
-
-    // Every start writes (the upgrade, the day's rows): a file that cannot take them is refused
-    // now, not at the first save with a message about another workstation.
-    if (!isWritable(file, R_OK | W_OK))
-        return failure("El archivo de datos " + file.string() + " es de solo lectura.");
-    if (!isWritableFolder(folder))
-        return failure("La carpeta de datos " + folder.string() + " no admite escritura: el archivo " +
-                       file.string() + " no se puede modificar.");
+        return failure("El archivo de datos " + file.string() + " está vacío o dañado. Si está dañado, " +
+                       HandRestoreAdvice(file.string()));
+    if (std::string refusal = UnwritableRefusal(folder, file); !refusal.empty())
+        return failure(std::move(refusal));
 
     auto opened = Database::open(file.string(), key, false, waitNotice);
-    if (!opened.db)
+    if (!opened.db) {
+        if (opened.status == Database::OpenStatus::WrongKeyOrNotDatabase)
+            return failure(opened.message + " Si está dañado, " + HandRestoreAdvice(file.string()));
         return failure(opened.message);
-    if (!opened.db->hasTable("SISTEMA") || !opened.db->hasTable("MAESTRO"))
+    }
+    const bool ours = opened.db->hasTable("SISTEMA") && opened.db->hasTable("MAESTRO");
+    if (opened.db->readFailed())
+        return failure("No se pudo leer la estructura del archivo de datos " + file.string() +
+                       FaultEnding(FaultOf(*opened.db, opened.db->readFailureCode()), file.string()));
+    if (!ours)
         return failure("El archivo " + file.string() + " no es un archivo de datos de TARVI.");
 
     DataFileResult r;
@@ -214,6 +230,8 @@ DataFileResult OpenDataFile(const std::string& dataPath, const std::string& key,
     bool waitedOut = false;
     std::error_code ec;
     if (fs::exists(file, ec)) {
+        if (std::string refusal = UnwritableRefusal(folder, file); !refusal.empty())
+            return failure(std::move(refusal));
         use = TakeUse(file, waitNotice, waitedOut);
         if (waitedOut)
             return failure(RestoringRefusal(file));
@@ -237,6 +255,8 @@ DataFileResult OpenDataFile(const std::string& dataPath, const std::string& key,
     r.db->setWaitNotice({});
     if (!upgraded.ok())
         return failure(UpgradeFailureText(r.db->path(), upgraded));
+    if (!upgraded.damagedStep.empty())
+        r.damaged = DamageFoundText(r.db->path(), upgraded);
     return r;
 }
 

@@ -24,11 +24,7 @@ constexpr off_t kMarkByte = 0x50000000;
 
 DataFileUse::DataFileUse(const std::string& dataFile) : file_(dataFile) {
     // Not blocking: a name that is no regular file (a pipe) must not stop the start here.
-    constexpr int kFlags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-    fd_ = ::open(dataFile.c_str(), O_RDWR | kFlags);
-    writable_ = fd_ >= 0;
-    if (fd_ < 0 && (errno == EACCES || errno == EROFS || errno == EPERM || errno == EISDIR))
-        fd_ = ::open(dataFile.c_str(), O_RDONLY | kFlags);
+    fd_ = ::open(dataFile.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd_ < 0) {
         failure_ = dataFile + ": " + std::strerror(errno);
         return;
@@ -56,10 +52,6 @@ bool DataFileUse::take(short type, Hold hold) {
     byAnother_ = false;
     if (fd_ < 0)
         return false;
-    if (type == F_WRLCK && !writable_) {
-        failure_ = file_ + ": " + std::strerror(EACCES);
-        return false;
-    }
     struct flock lock {};
     lock.l_type = type;
     lock.l_whence = SEEK_SET;

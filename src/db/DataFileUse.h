@@ -21,8 +21,9 @@ class DataFileUse {
 public:
     enum class Hold { None, Shared, Exclusive };
 
-    // Opens `dataFile` (for writing when this user may, else for reading: enough for the
-    // shared lock); holds nothing yet. A file that cannot be opened leaves failure() set.
+    // Opens `dataFile` for reading and writing (the exclusive lock needs it; a data file this
+    // user may not write is refused before its mark is taken, db::OpenDataFile); holds nothing
+    // yet. A file that cannot be opened leaves failure() set.
     explicit DataFileUse(const std::string& dataFile);
     ~DataFileUse();  // lets go of the lock
     DataFileUse(const DataFileUse&) = delete;
@@ -45,7 +46,6 @@ private:
     bool take(short type, Hold hold);
     std::string file_;
     int fd_ = -1;
-    bool writable_ = false;  // opened for writing: the exclusive lock needs it
     Hold hold_ = Hold::None;
     bool byAnother_ = false;
     std::string failure_;

@@ -252,6 +252,8 @@ public:
     }
     void noteReadFailure(int code, const std::string& why);
     bool readFailed() const { return readFailed_; }
+    // The engine's result code of the first failed read since clearReadFailure(); 0 when none.
+    int readFailureCode() const { return readFailed_ ? readFailureCode_ : 0; }
     void clearReadFailure() { readFailed_ = false; }
 
     // Prepared statements kept for the life of the connection, by SQL text, for statements
@@ -293,6 +295,7 @@ private:
     std::function<void()> waitNotice_;
     int lastCode_ = 0;
     bool readFailed_ = false;
+    int readFailureCode_ = 0;
     std::function<void(bool, const std::string&)> readReport_;
     std::map<std::string, std::unique_ptr<TableInfo>> tables_;     // by lower-case name
     std::vector<std::unique_ptr<TableInfo>> retired_;              // still pointed at by open recordsets

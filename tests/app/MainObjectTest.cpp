@@ -1,5 +1,6 @@
 // The main object UTARVI, the application menu, the form directory and the About forms.
 #include "support/ShellFixture.h"
+#include "support/UnreadableTables.h"
 
 #include "shell/About.h"
 #include "shell/Boxes.h"
@@ -30,6 +31,22 @@ TEST_F(MainObject, StartRunsPinicioAndShowsTheVersion) {
     // A second entry returns at once.
     shell::UTARVI::GXObjDsp();
     EXPECT_EQ(env.openObjects(), 1);
+}
+
+// A SISTEMA that cannot be read (a damaged file the start let open) shows no version rather
+// than "0.00", and the failed read is told.
+TEST_F(MainObject, AnUnreadableVersionShowsNoneAndIsTold) {
+    {
+        const UnreadableTables unreadable(tdb.db(), {"SISTEMA"});
+        shell::UTARVI::GXObjDsp();
+    }
+    auto* u = shell::FormBase::loaded("UTARVI");
+    ASSERT_NE(u, nullptr);
+    EXPECT_EQ(u->findChild<QLineEdit*>("edtGXVVs")->text(), "");
+    QApplication::processEvents();
+    ASSERT_FALSE(tdb.dialogs().shown().empty());
+    EXPECT_NE(tdb.dialogs().shown().back().text.find("No se pudo leer el archivo de datos"), std::string::npos)
+        << tdb.dialogs().shown().back().text;
 }
 
 TEST_F(MainObject, BackgroundPictureCoversTheWholeFormWhenResized) {

@@ -1,4 +1,5 @@
 // Saving the data file with the backup API and restoring it over the data file.
+#include "support/DamagedPage.h"
 #include "support/TestDatabase.h"
 
 #include "db/DataFile.h"
@@ -132,6 +133,19 @@ TEST(SaveRestore, TheDataFileInUseChosenAsTheCopyIsRefusedAtOnce) {
     }
 }
 
+// "Restaurar Datos del Sistema" of the program running on `db`, answered with `backup` and the
+// data folder `folder`: true when the restore completed (the program is asked to end).
+bool RestoreFromTheMenu(db::Database& db, ScriptedDialogs& dialogs, const std::string& backup, const std::string& folder) {
+    NullStatus status;
+    Context ctx{db, dialogs, status};
+    bool ended = false;
+    SaveRestoreHooks hooks{[] {}, [&] { ended = true; }};
+    dialogs.nextFile(backup);
+    dialogs.nextFolder(folder);
+    PSALVABASE(ctx, 2, hooks);
+    return ended;
+}
+
 // Another running program on the same data folder (tests/support/HoldDataFile.cpp): it opens
 // the data file through the program's own open routine, makes its write, and keeps the file
 // open until quit() (or its end).
@@ -253,26 +267,50 @@ TEST(SaveRestore, NothingBesideTheDataFileLetsARestorePastARunningProgram) {
         EXPECT_TRUE(opened.unmarked.empty()) << opened.unmarked;
         EXPECT_TRUE(opened.db->exec("UPDATE LOCALIDAD SET LocDes = 'DE ESTE' WHERE LocCod = 1")) << opened.db->lastError();
         ScriptedDialogs dialogs;
-        NullStatus status;
-        Context ctx{*opened.db, dialogs, status};
-        bool ended = false;
-        SaveRestoreHooks hooks{[] {}, [&] { ended = true; }};
-        dialogs.nextFile(backup);
-        dialogs.nextFolder(folder);
-        PSALVABASE(ctx, 2, hooks);
+        EXPECT_FALSE(RestoreFromTheMenu(*opened.db, dialogs, backup, folder));
         EXPECT_NE(dialogs.texts().back().find(dataFile + " está abierto en otra estación de trabajo"), std::string::npos)
             << dialogs.texts().back();
-        EXPECT_FALSE(ended);
-        EXPECT_EQ(LocalityName(ctx.db), "DE ESTE");
+        EXPECT_EQ(LocalityName(*opened.db), "DE ESTE");
         EXPECT_FALSE(std::filesystem::exists(nowhere)) << "nothing is made where a link points";
 
         ASSERT_TRUE(other.quit());
         dialogs.clear();
-        dialogs.nextFile(backup);
-        dialogs.nextFolder(folder);
-        PSALVABASE(ctx, 2, hooks);
-        EXPECT_TRUE(ended) << dialogs.texts().back();
+        EXPECT_TRUE(RestoreFromTheMenu(*opened.db, dialogs, backup, folder)) << dialogs.texts().back();
     }
+}
+
+// A data file damaged since its backup was saved (a page of its deeds) still starts, and the
+// backup is put back over it from the program: the deeds read again as they were saved.
+TEST(SaveRestore, ABackupIsRestoredOverADamagedDataFile) {
+    QTemporaryDir dataDir, backupDir;
+    const std::string folder = dataDir.path().toStdString() + "/";
+    const std::string dataFile = folder + "GX_DATA.MDB";
+    const std::string backup = backupDir.filePath("GX_DATABKP.MDB").toStdString();
+    {
+        auto made = db::OpenDataFile(folder);
+        ASSERT_TRUE(made.db) << made.message;
+        ASSERT_TRUE(made.db->exec("INSERT INTO PERCABE (MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, "
+                                  "PCabEsSec) VALUES ('S-1', 'A', 7, 2023, 0, 0)"));
+        ASSERT_TRUE(db::SaveBackup(*made.db, backup, 1000).ok());
+    }
+    DamageTablePage(dataFile, "PERCABE");
+
+    auto opened = db::OpenDataFile(folder);
+    ASSERT_TRUE(opened.db) << opened.message;
+    EXPECT_NE(opened.damaged.find("está dañado"), std::string::npos) << opened.damaged;
+    ScriptedDialogs dialogs;
+    EXPECT_TRUE(RestoreFromTheMenu(*opened.db, dialogs, backup, folder));
+    EXPECT_EQ(dialogs.texts().back(), "Datos Restaurados en " + dataFile + ". El aplicativo se cerrará. Vuelva a ingresar!");
+    opened.db.reset();
+    EXPECT_FALSE(std::filesystem::exists(dataFile + ".dañado")) << "the damaged file is not kept once replaced";
+
+    auto again = db::OpenDataFile(folder);
+    ASSERT_TRUE(again.db) << again.message;
+    EXPECT_EQ(again.damaged, "");
+    std::vector<std::vector<db::Value>> rows;
+    ASSERT_TRUE(again.db->query("SELECT PCabEsNro FROM PERCABE", {}, rows)) << again.db->lastError();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(std::get<std::int64_t>(rows[0][0]), 7);
 }
 
 TEST(SaveRestore, SaveIntoAMissingFolderSaysItFailed) {

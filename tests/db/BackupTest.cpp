@@ -4,6 +4,7 @@
 #include "db/DataFile.h"
 #include "db/DataFileUse.h"
 #include "db/Schema.h"
+#include "support/DamagedPage.h"
 #include "support/TestDatabase.h"
 
 #include <QTemporaryDir>
@@ -11,6 +12,7 @@
 #include <functional>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -184,6 +186,40 @@ TEST_F(BackupTest, ARestoreWaitsUntilNoOtherProgramMarksTheFile) {
             EXPECT_EQ(RestoreBackup(*restorer, backup, DatabasePassword(), 1000).result, BackupResult::InUse);
         }
     }
+}
+
+// A restore over a damaged data file that cannot complete (here: the file may not grow to the
+// backup's size, as on a full disk) leaves the file as it was, damaged page and all.
+TEST(RestoreOverADamagedFile, ACopyThatFailsPutsTheFileBackAsItWas) {
+    QTemporaryDir targetDir, largerDir, backupDir;
+    const std::string target = targetDir.path().toStdString() + "/GX_DATA.MDB";
+    const std::string backup = backupDir.filePath("GX_DATABKP.MDB").toStdString();
+    ASSERT_TRUE(OpenDataFile(targetDir.path().toStdString()).db);
+    {
+        auto larger = OpenDataFile(largerDir.path().toStdString());
+        ASSERT_TRUE(larger.db) << larger.message;
+        ASSERT_TRUE(larger.db->exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                                    "INSERT INTO LOCALIDAD (LocCod, LocProv, LocDes, LocPos) SELECT i, 1, "
+                                    "'LOCALIDAD NUMERO ' || i, '' FROM n"));
+        ASSERT_TRUE(SaveBackup(*larger.db, backup, 1000).ok());
+    }
+    test::DamageTablePage(target, "PERCABE");
+    const auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = bytes(target);
+
+    auto file = Database::open(target, DatabasePassword()).db;
+    ASSERT_TRUE(file);
+    std::vector<std::vector<Value>> rows;
+    ASSERT_TRUE(file->query("PRAGMA page_count", {}, rows));
+    ASSERT_TRUE(file->exec("PRAGMA max_page_count = " + std::to_string(std::get<std::int64_t>(rows.at(0).at(0)))));
+    const BackupOutcome restored = RestoreBackup(*file, backup, DatabasePassword(), 1000);
+    EXPECT_EQ(restored.result, BackupResult::Failed);
+    file.reset();
+    EXPECT_EQ(bytes(target), before);
+    EXPECT_FALSE(fs::exists(target + ".dañado"));
 }
 
 }  // namespace

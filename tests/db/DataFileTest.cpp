@@ -3,6 +3,7 @@
 #include "db/Database.h"
 #include "db/DataFileUse.h"
 #include "db/Schema.h"
+#include "OlderShapes.h"
 
 #include "common/Leftovers.h"
 
@@ -13,8 +14,17 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <gtest/gtest.h>
+#include <cstddef>
+#include <cerrno>
+#include <fcntl.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -297,4 +307,122 @@ TEST(DataFile, AStartUnderAnotherWorkstationsExclusiveLockIsRefusedSayingWhatToD
     EXPECT_NE(r.message.find("inicie el aplicativo nuevamente"), std::string::npos) << r.message;
     for (const char* engine : {"database", "locked", "busy"})
         EXPECT_EQ(r.message.find(engine), std::string::npos) << r.message;
+}
+
+namespace {
+
+// Runs `work` in a child process in which the system refuses every open-file-description lock
+// (as a file system without them does; the engine's own locks are of the classic kind and go
+// through), and gives back what it wrote.
+std::string WithoutDescriptionLocks(const std::function<std::string()>& work) {
+    int out[2];
+    if (::pipe(out) != 0)
+        return "pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(out[0]);
+        struct sock_filter filter[] = {
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_fcntl, 0, 3),
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, args[1])),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, F_OFD_SETLK, 0, 1),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (ENOLCK & SECCOMP_RET_DATA)),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        };
+        struct sock_fprog program = {static_cast<unsigned short>(std::size(filter)), filter};
+        if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+            ::_exit(3);
+        const std::string said = work();
+        (void)!::write(out[1], said.data(), said.size());
+        ::_exit(0);
+    }
+    ::close(out[1]);
+    std::string said;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, static_cast<std::size_t>(n));
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return said;
+}
+
+}  // namespace
+
+// A run that cannot mark its data file in use still opens it, and has the warning the start
+// shows on screen: a restore elsewhere would not see this program.
+TEST(DataFile, AFileThatCannotBeMarkedInUseOpensWithAWarning) {
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString();
+    ASSERT_TRUE(db::OpenDataFile(folder, "clave").db);
+    const std::string said = WithoutDescriptionLocks([&] {
+        auto r = db::OpenDataFile(folder, "clave");
+        if (!r.db)
+            return "error: " + r.message;
+        return r.unmarked.empty() ? std::string("sin aviso") : r.unmarked;
+    });
+    EXPECT_NE(said.find("No se pudo marcar el archivo de datos " + folder + "/GX_DATA.MDB como abierto por este "
+                        "aplicativo"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("no restaure datos del sistema desde otra estación de trabajo"), std::string::npos) << said;
+}
+
+// Two first starts of this build at the same moment on a file of the shape before, as two
+// workstations started together: both open it, and the file gains each change once.
+TEST(DataFile, TwoFirstStartsAtOnceOnAFileOfTheShapeBeforeBothStart) {
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        QTemporaryDir dir;
+        const std::string folder = dir.path().toStdString();
+        {
+            auto made = db::OpenDataFile(folder, "clave");
+            ASSERT_TRUE(made.db) << made.message;
+            test::WithoutThePaidAmount(*made.db);
+            // Paid deeds whose amounts the step fills: it takes a while, as on an office's file.
+            ASSERT_TRUE(made.db->exec(
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+                "INSERT INTO PERCABE (MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCabEsSec, PCabTotalSel, "
+                "PCabBoleta, PCabBolFPago) SELECT 'S-1', 'A', i, 2023, 0, 0, 15000000, i, '2023-05-02' FROM n"));
+        }
+        int go[2];
+        ASSERT_EQ(::pipe(go), 0);
+        std::vector<std::pair<pid_t, int>> starts;
+        for (int i = 0; i < 2; ++i) {
+            int out[2];
+            ASSERT_EQ(::pipe(out), 0);
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                ::close(go[1]);
+                ::close(out[0]);
+                char c;
+                (void)!::read(go[0], &c, 1);  // both are let go together
+                auto r = db::OpenDataFile(folder, "clave");
+                const std::string said = r.db ? "abierto" : r.message;
+                (void)!::write(out[1], said.data(), said.size());
+                ::_exit(r.db ? 0 : 1);
+            }
+            ::close(out[1]);
+            starts.emplace_back(child, out[0]);
+        }
+        ::close(go[0]);
+        ::close(go[1]);  // the end of the pipe lets both go
+        for (auto [child, out] : starts) {
+            std::string said;
+            char buffer[512];
+            for (ssize_t n; (n = ::read(out, buffer, sizeof buffer)) > 0;)
+                said.append(buffer, static_cast<std::size_t>(n));
+            ::close(out);
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            EXPECT_EQ(said, "abierto");
+        }
+        auto file = db::Database::open(folder + "/GX_DATA.MDB", "clave");
+        ASSERT_TRUE(file.db) << file.message;
+        EXPECT_GE(file.db->table("PERCABE")->column("PCabBolImporte"), 0);
+        std::vector<std::vector<db::Value>> rows;
+        ASSERT_TRUE(file.db->query("SELECT count(*) FROM PERCABE WHERE PCabBolImporte = 15000000", {}, rows));
+        EXPECT_EQ(std::get<std::int64_t>(rows.at(0).at(0)), 5000);
+    }
 }

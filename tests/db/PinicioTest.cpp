@@ -6,8 +6,12 @@
 #include "db/Recordset.h"
 #include "db/Schema.h"
 #include "common/Format.h"
+#include "OlderShapes.h"
+#include "support/DamagedPage.h"
 
 #include <QTemporaryDir>
+#include <sqlcipher/sqlite3.h>
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
@@ -21,10 +25,8 @@ class StartUpgrade : public ::testing::Test {
 protected:
     // A file of the shape it ships with, not yet upgraded.
     void SetUp() override {
-        auto r = db::Database::open(path(), db::DatabasePassword(), true);
-        ASSERT_TRUE(r.db) << r.message;
-        ASSERT_TRUE(db::CreateShippedSchema(*r.db)) << r.db->lastError();
-        file = std::move(r.db);
+        file = test::ShippedFile(path());
+        ASSERT_TRUE(file);
     }
     std::string path() const { return dir.path().toStdString() + "/GX_DATA.MDB"; }
     Context context() { return Context{*file, dialogs, status, [] { return Date(2024, 5, 2); }}; }
@@ -253,27 +255,6 @@ std::string ShapeOf(db::Database& file) {
     return shape + "|" + std::to_string(rows.empty() ? -1 : std::get<std::int64_t>(rows[0][0]));
 }
 
-// An upgraded file that still lacks the amount paid (the step of the newest build).
-void WithoutThePaidAmount(db::Database& file) {
-    ASSERT_TRUE(PINICIO(file, Date(2024, 5, 2)).ok());
-    std::vector<std::vector<Value>> rows;
-    ASSERT_TRUE(file.query("SELECT sql FROM sqlite_master WHERE name = 'PERCABE'", {}, rows));
-    std::string table = std::get<std::string>(rows.at(0).at(0));
-    const std::string column = ", PCabBolImporte CURRENCY";
-    const auto at = table.find(column);
-    ASSERT_NE(at, std::string::npos) << table;
-    table.erase(at, column.size());
-    rows.clear();
-    ASSERT_TRUE(file.query("SELECT sql FROM sqlite_master WHERE tbl_name = 'PERCABE' AND type = 'index' AND sql IS NOT NULL",
-                           {}, rows));
-    ASSERT_TRUE(file.exec("DROP TABLE PERCABE"));
-    ASSERT_TRUE(file.exec(table)) << file.lastError();
-    for (const auto& index : rows)
-        ASSERT_TRUE(file.exec(std::get<std::string>(index[0]))) << file.lastError();
-    file.invalidateSchema();
-    ASSERT_FALSE(file.table("PERCABE")->column("PCabBolImporte") >= 0);
-}
-
 }  // namespace
 
 // While another workstation holds a write, the start's upgrade waits for it, saying so; when the
@@ -287,15 +268,14 @@ TEST(StartUpgradeHeldUp, WaitsThenReportsTheStepAndChangesNothingOrCompletes) {
     };
     const std::vector<Case> cases = {
         {"an older file", [](db::Database&) {}, "grabar la versión del sistema"},
-        {"a file without the amount paid", WithoutThePaidAmount, "agregar PCabBolImporte a PERCABE"},
+        {"a file without the amount paid", test::WithoutThePaidAmount, "agregar PCabBolImporte a PERCABE"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
         const std::string path = dir.path().toStdString() + "/GX_DATA.MDB";
-        auto file = db::Database::open(path, db::DatabasePassword(), true).db;
+        auto file = test::ShippedFile(path);
         ASSERT_TRUE(file);
-        ASSERT_TRUE(db::CreateShippedSchema(*file));
         c.shape(*file);
         const std::string before = ShapeOf(*file);
         auto other = db::Database::open(path, db::DatabasePassword()).db;
@@ -308,7 +288,7 @@ TEST(StartUpgradeHeldUp, WaitsThenReportsTheStepAndChangesNothingOrCompletes) {
         const UpgradeOutcome refused = PINICIO(*file, Date(2024, 5, 2));
         EXPECT_FALSE(refused.ok());
         EXPECT_EQ(refused.failedStep, c.step);
-        EXPECT_TRUE(refused.busy);
+        EXPECT_EQ(refused.fault, db::FileFault::Held);
         EXPECT_GE(notices, 1) << "it waited, saying so";
         EXPECT_EQ(file->busyTimeout(), 200);
         ASSERT_TRUE(other->exec("ROLLBACK"));
@@ -332,5 +312,211 @@ TEST(StartUpgradeHeldUp, WaitsThenReportsTheStepAndChangesNothingOrCompletes) {
         file->invalidateSchema();
         EXPECT_GE(file->table("PERCABE")->column("PCabBolImporte"), 0);
         EXPECT_EQ(ReadSystemVersion(*file).number, 12);
+    }
+}
+
+namespace {
+
+// Runs `action` as the connection starts its n-th write transaction of a run (1 = the first),
+// before it asks for the lock: another workstation acts between a step's look at the file and
+// its write.
+class AtBegin {
+public:
+    AtBegin(db::Database& db, int n, std::function<void()> action) : db_(db), n_(n), action_(std::move(action)) {
+        sqlite3_trace_v2(db_.handle(), SQLITE_TRACE_STMT, &AtBegin::traced, this);
+    }
+    ~AtBegin() { sqlite3_trace_v2(db_.handle(), 0, nullptr, nullptr); }
+    AtBegin(const AtBegin&) = delete;
+    AtBegin& operator=(const AtBegin&) = delete;
+
+private:
+    static int traced(unsigned, void* self, void* stmt, void*) {
+        auto* me = static_cast<AtBegin*>(self);
+        const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(stmt));
+        if (sql && std::string(sql) == "BEGIN IMMEDIATE" && ++me->seen_ == me->n_)
+            me->action_();
+        return 0;
+    }
+    db::Database& db_;
+    int n_;
+    int seen_ = 0;
+    std::function<void()> action_;
+};
+
+// Refuses, while it lives, every read of the description of `table` (as a page of the file's
+// schema that cannot be read): the table seems not to be there.
+class UnreadableDescription {
+public:
+    UnreadableDescription(db::Database& db, std::string table) : db_(db), table_(std::move(table)) {
+        sqlite3_set_authorizer(db_.handle(), &UnreadableDescription::authorize, this);
+    }
+    ~UnreadableDescription() { sqlite3_set_authorizer(db_.handle(), nullptr, nullptr); }
+    UnreadableDescription(const UnreadableDescription&) = delete;
+    UnreadableDescription& operator=(const UnreadableDescription&) = delete;
+
+private:
+    static int authorize(void* self, int action, const char* pragma, const char* argument, const char*, const char*) {
+        const auto* me = static_cast<UnreadableDescription*>(self);
+        if (action != SQLITE_PRAGMA || !pragma || !argument || ToUpper(pragma) != "TABLE_INFO")
+            return SQLITE_OK;
+        std::string named = ToUpper(argument);
+        std::erase(named, '"');
+        return named == me->table_ ? SQLITE_DENY : SQLITE_OK;
+    }
+    db::Database& db_;
+    std::string table_;  // in capitals
+};
+
+}  // namespace
+
+// Two first starts of this build at once on a file of the shape before: each step looks again
+// under the write lock, so the start that waited for the other's step finds it done and goes on.
+TEST_F(StartUpgrade, AStepAnotherStartDidWhileThisOneWaitedIsNotDoneTwice) {
+    test::WithoutThePaidAmount(*file);
+    exec("INSERT INTO PERCABE (MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCabEsSec, PCabTotalSel, "
+         "PCabBoleta, PCabBolFPago) VALUES ('S-1', 'A', 1, 2023, 0, 0, 15000000, 20, '2023-05-02')");
+    auto other = db::Database::open(path(), db::DatabasePassword()).db;
+    ASSERT_TRUE(other);
+    UpgradeOutcome otherStart;
+    {
+        // This start has seen the column missing; the other adds it before this one has the lock.
+        const AtBegin between(*file, 1, [&] { otherStart = PINICIO(*other, Date(2024, 5, 2)); });
+        start();
+    }
+    EXPECT_TRUE(otherStart.ok()) << otherStart.failedStep;
+    file->invalidateSchema();
+    EXPECT_GE(file->table("PERCABE")->column("PCabBolImporte"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM PERCABE WHERE PCabBolImporte = 15000000"), 1);
+}
+
+// A step that cannot run ends the run: the steps after it may build on it, and none of them runs.
+TEST_F(StartUpgrade, NoStepRunsAfterOneThatFailed) {
+    exec("CREATE TABLE IOPER1 (x)");  // the name the nomenclator's index needs is taken
+    file->invalidateSchema();
+    const UpgradeOutcome refused = PINICIO(*file, Date(2024, 5, 2));
+    EXPECT_EQ(refused.failedStep, "crear IOPER1");
+    EXPECT_EQ(refused.fault, db::FileFault::Other);
+    file->invalidateSchema();
+    EXPECT_EQ(columnsLike("OPERA", "OPERAALIC2"), 0);
+    EXPECT_FALSE(file->hasTable("PERPADRON"));
+    EXPECT_LT(file->table("PERCABE")->column("PCabBolImporte"), 0);
+}
+
+// A description of the file that cannot be read looks like a table that is not there; the run
+// does not take it for one (the steps on that table would be skipped unseen) and fails.
+TEST_F(StartUpgrade, AFailedReadOfTheFilesDescriptionFailsTheRun) {
+    UpgradeOutcome refused;
+    {
+        const UnreadableDescription unreadable(*file, "OPERA");
+        refused = PINICIO(*file, Date(2024, 5, 2));
+    }
+    EXPECT_EQ(refused.failedStep, "leer la estructura del archivo de datos");
+    EXPECT_FALSE(file->readFailed()) << "the program's own first failed read is still told";
+    file->invalidateSchema();
+    EXPECT_EQ(columnsLike("OPERA", "OPERAALIC2"), 0);
+}
+
+// Every wait of a run for another workstation comes out of one bound: a second step that finds
+// the file held again gets only what the first left, and the start is refused then.
+TEST_F(StartUpgrade, TheStepsShareOneBoundForTheirWaits) {
+    using Clock = std::chrono::steady_clock;
+    using std::chrono::milliseconds;
+    auto other = db::Database::open(path(), db::DatabasePassword()).db;
+    ASSERT_TRUE(other);
+    ASSERT_TRUE(other->exec("BEGIN IMMEDIATE"));
+    const auto begun = Clock::now();
+    auto heldFrom = begun;
+    int phase = 1;  // 1 the first step waits, 2 it ran, 3 the second step waits, 4 the other let go
+    file->setBusyTimeout(2000);
+    file->setWaitNotice([&] {
+        const auto held = Clock::now() - heldFrom;
+        if ((phase == 1 && held >= milliseconds(1200)) || (phase == 3 && held >= milliseconds(1600))) {
+            EXPECT_TRUE(other->exec("ROLLBACK"));
+            ++phase;
+        }
+    });
+    UpgradeOutcome run;
+    {
+        const AtBegin second(*file, 2, [&] {
+            EXPECT_TRUE(other->exec("BEGIN IMMEDIATE"));
+            heldFrom = Clock::now();
+            phase = 3;
+        });
+        run = PINICIO(*file, Date(2024, 5, 2));
+    }
+    if (phase == 3) {
+        EXPECT_TRUE(other->exec("ROLLBACK"));
+    }
+    EXPECT_FALSE(run.ok()) << "the second step waited past what the first left";
+    EXPECT_EQ(run.fault, db::FileFault::Held);
+    EXPECT_NE(run.failedStep, "grabar la versión del sistema");
+    EXPECT_EQ(phase, 3) << "the other still held the file when the second step gave up";
+    EXPECT_LT(Clock::now() - begun, milliseconds(2000 + 1000));
+    EXPECT_EQ(file->busyTimeout(), 2000);
+}
+
+// Each refusal says its own reason: only a full disk speaks of room on the disk, a damaged file
+// says how to put a backup back, one that cannot be written says so.
+TEST(StartUpgradeRefused, SaysTheTrueReason) {
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<db::Database>(const std::string& path)> file;
+        db::FileFault fault;
+        std::vector<std::string> said;
+    };
+    const auto opened = [](const std::string& path) { return db::Database::open(path, db::DatabasePassword()).db; };
+    const std::vector<Case> cases = {
+        {"full disk",
+         [&](const std::string& path) {
+             auto file = opened(path);
+             // The file may not grow by a page: as a disk with no room left.
+             std::vector<std::vector<Value>> rows;
+             EXPECT_TRUE(file->query("PRAGMA page_count", {}, rows));
+             EXPECT_TRUE(file->exec("PRAGMA max_page_count = " + std::to_string(std::get<std::int64_t>(rows.at(0).at(0)))));
+             return file;
+         },
+         db::FileFault::DiskFull,
+         {"no queda lugar en el disco"}},
+        {"cannot be written",
+         [](const std::string& path) { return db::Database::openForReading(path, db::DatabasePassword()).db; },
+         db::FileFault::NotWritable,
+         {"no se puede escribir en el archivo o en la carpeta de datos"}},
+        {"damaged",
+         [&](const std::string& path) {
+             {
+                 auto file = opened(path);
+                 test::WithoutThePaidAmount(*file);
+                 EXPECT_TRUE(file->exec("INSERT INTO PERCABE (MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, "
+                                        "PCabEsSec) VALUES ('S-1', 'A', 1, 2023, 0, 0)"));
+             }
+             test::DamageTablePage(path, "PERCABE");
+             return opened(path);
+         },
+         db::FileFault::Damaged,
+         {"está dañado", "GX_DATABKP.MDB", "\"Salvar Datos del Sistema\"", "con el nombre GX_DATA.MDB"}},
+        {"refused by the engine",
+         [&](const std::string& path) {
+             auto file = opened(path);
+             EXPECT_TRUE(file->exec("CREATE TABLE IOPER1 (x)"));
+             return file;
+         },
+         db::FileFault::Other,
+         {"rechazó la operación"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const std::string path = dir.path().toStdString() + "/GX_DATA.MDB";
+        ASSERT_TRUE(test::ShippedFile(path));
+        auto file = c.file(path);
+        ASSERT_TRUE(file);
+        const UpgradeOutcome refused = PINICIO(*file, Date(2024, 5, 2));
+        ASSERT_FALSE(refused.ok());
+        EXPECT_EQ(refused.fault, c.fault);
+        const std::string text = UpgradeFailureText(path, refused);
+        for (const std::string& words : c.said)
+            EXPECT_NE(text.find(words), std::string::npos) << text;
+        EXPECT_EQ(text.find("lugar en el disco") != std::string::npos, c.fault == db::FileFault::DiskFull) << text;
+        EXPECT_NE(text.find("inicie el aplicativo nuevamente"), std::string::npos) << text;
     }
 }
