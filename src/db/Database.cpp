@@ -574,6 +574,7 @@ void Database::writeEnded() {
 bool Database::holdsWriteLock() const { return sqlite3_get_autocommit(db_) == 0; }
 
 void Database::noteReadFailure(int code, const std::string& why) {
+    LogEngineError("leer el archivo de datos", why);
     const int primary = code & 0xff;
     const bool busy = primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
     const bool first = !readFailed_;

@@ -292,9 +292,9 @@ void Recordset::releaseReadLock() {
 void Recordset::readFailedWith(int code, const std::string& why) {
     const int primary = code & 0xff;
     readFailure_ = primary == SQLITE_BUSY || primary == SQLITE_LOCKED ? WriteResult::Locked : WriteResult::Failed;
-    lastError_ = readFailure_ == WriteResult::Locked
-                     ? "El archivo de datos está reservado por otra estación de trabajo (" + why + ")"
-                     : "No se pudo leer el archivo de datos (" + why + ")";
+    // The text may reach a person: the engine's own words go to the log (noteReadFailure).
+    lastError_ = readFailure_ == WriteResult::Locked ? "El archivo de datos está reservado por otra estación de trabajo"
+                                                     : "No se pudo leer el archivo de datos";
     db_.noteReadFailure(code, why);
 }
 
