@@ -66,8 +66,8 @@ BackupOutcome CopyFailed(const std::string& engineText) {
 }
 
 // Copies every page of `from` into `to` in one step, retrying a busy file until the deadline
-// (letting `waiting` run between tries).
-BackupOutcome CopyPages(sqlite3* to, sqlite3* from, int maxWaitMs, const Database& waiting) {
+// (`waiting` says that it waits between tries).
+BackupOutcome CopyPages(sqlite3* to, sqlite3* from, int maxWaitMs, Database& waiting) {
     sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
     if (!backup)
         return CopyFailed(sqlite3_errmsg(to));
@@ -79,9 +79,10 @@ BackupOutcome CopyPages(sqlite3* to, sqlite3* from, int maxWaitMs, const Databas
             break;
         if (std::chrono::steady_clock::now() >= deadline)
             break;
-        waiting.pumpEvents();
+        waiting.waitingForFile();
         sqlite3_sleep(50);
     }
+    waiting.waitForFileOver();
     const int finish = sqlite3_backup_finish(backup);
     if (rc == SQLITE_DONE && finish == SQLITE_OK)
         return outcome(BackupResult::Done);

@@ -1,5 +1,6 @@
 #include "shell/AppEnv.h"
 
+#include "shell/FileWait.h"
 #include "shell/Frame.h"
 
 #include <QCoreApplication>
@@ -14,7 +15,7 @@ AppEnv* g_current = nullptr;
 }
 
 AppEnv::AppEnv(db::Database& db, Dialogs& dialogs, Frame& frame)
-    : ctx_{db, dialogs, frame.statusPanels()}, frame_(frame) {
+    : ctx_{db, dialogs, frame.statusPanels()}, frame_(frame), waits_(std::make_unique<FileWaitNotice>(db)) {
     ctx_.pumpEvents = [] { QCoreApplication::processEvents(); };
     // A read the file refused is said once per event, after the running code has returned,
     // never turned into "no rows". The engine's words about it are in the log.
