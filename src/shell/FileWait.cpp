@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QWindow>
 
 namespace tarvi::shell {
 
@@ -70,10 +71,7 @@ void FileWaitWindow::show(const std::string& text) {
         box_ = std::make_unique<QLabel>();
         box_->setObjectName(QStringLiteral("EsperaArchivoDatos"));
         box_->setWindowTitle(QString::fromUtf8(kAppTitle));
-        box_->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint |
-                             Qt::WindowDoesNotAcceptFocus);
-        // The form that waits keeps the focus: a window taking it would run its box's leave.
-        box_->setAttribute(Qt::WA_ShowWithoutActivating);
+        box_->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
         box_->setMargin(24);
     }
     if (first || box_->text() != words) {
@@ -83,7 +81,17 @@ void FileWaitWindow::show(const std::string& text) {
             box_->move(screen->availableGeometry().center() - box_->rect().center());
     }
     if (!box_->isVisible()) {
+        // While a window of the program waits, that window keeps the activation and the focus
+        // (a window taking them runs no leave, but the person's place is there), and the window
+        // system keeps this one above it, tied to it (a click on the frame would hide it behind
+        // otherwise), not above other programs. At the start there is none: it shows as any.
         hadActivation_ = QApplication::activeWindow();
+        const bool tied = hadActivation_ != nullptr;
+        box_->setWindowFlag(Qt::WindowDoesNotAcceptFocus, tied);
+        box_->setAttribute(Qt::WA_ShowWithoutActivating, tied);
+        box_->winId();
+        if (QWindow* own = box_->windowHandle())
+            own->setTransientParent(tied ? hadActivation_->window()->windowHandle() : nullptr);
         box_->show();
         box_->raise();
     }
