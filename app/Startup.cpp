@@ -10,6 +10,7 @@
 #include "shell/AppEnv.h"
 #include "shell/Spanish.h"
 #include "shell/Documents.h"
+#include "shell/FileWait.h"
 #include "shell/FormBase.h"
 #include "shell/Pictures.h"
 #include "shell/QtDialogs.h"
@@ -21,9 +22,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QPointer>
-#include <QScreen>
 
 #include <cstdio>
 #include <cstdlib>
@@ -65,33 +64,17 @@ void EndProgram(bool waitForPreviews) {
     WhenNoReportPreviewOpen([] { QApplication::exit(0); });
 }
 
-// While the start waits for the data file another workstation is writing or restoring, a small
-// window says so (the start waits between tries; the window paints in between).
+// While the start waits for the data file another workstation is writing or restoring, the
+// waiting window says so at once (the start waits between tries; the windows paint in between).
 class WaitingForDataFile {
 public:
     void operator()(db::FileWait wait) {
-        const QString text = QString::fromStdString(db::WaitingText(wait));
-        if (!box_) {
-            box_ = std::make_unique<QLabel>(text);
-            box_->setObjectName(QStringLiteral("EsperaArchivoDatos"));
-            box_->setWindowTitle(QString::fromUtf8(kAppTitle));
-            box_->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
-            box_->setMargin(24);
-            box_->show();
-        }
-        if (box_->text() != text || !placed_) {
-            box_->setText(text);
-            box_->setFixedSize(box_->sizeHint());
-            if (const QScreen* screen = QGuiApplication::primaryScreen())
-                box_->move(screen->availableGeometry().center() - box_->rect().center());
-            placed_ = true;
-        }
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        window_.show(db::WaitingText(wait));
+        shell::PaintWhileWaiting();
     }
 
 private:
-    std::unique_ptr<QLabel> box_;
-    bool placed_ = false;
+    shell::FileWaitWindow window_;
 };
 
 }  // namespace
@@ -178,8 +161,6 @@ int RunProgram(int argc, char** argv) {
         return 1;
     }
     program.db = std::move(opened.db);
-    // A procedure waiting on a record another workstation holds keeps the windows alive.
-    program.db->setEventPump([] { QCoreApplication::processEvents(); });
 
     auto* frame = new shell::MainForm;
     frame->setAttribute(Qt::WA_DeleteOnClose, false);

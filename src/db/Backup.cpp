@@ -60,12 +60,18 @@ private:
     int ms_;
 };
 
+// What a person is told of a copy the engine failed: its own words go to the log.
+BackupOutcome CopyFailed(const std::string& engineText) {
+    LogEngineError("copiar el archivo de datos", engineText);
+    return outcome(BackupResult::Failed, "no se pudo copiar el archivo de datos. No se modificó nada");
+}
+
 // Copies every page of `from` into `to` in one step, retrying a busy file until the deadline
-// (letting `waiting` run between tries).
-BackupOutcome CopyPages(sqlite3* to, sqlite3* from, int maxWaitMs, const Database& waiting) {
+// (`waiting` says that it waits between tries).
+BackupOutcome CopyPages(sqlite3* to, sqlite3* from, int maxWaitMs, Database& waiting) {
     sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
     if (!backup)
-        return outcome(BackupResult::Failed, sqlite3_errmsg(to));
+        return CopyFailed(sqlite3_errmsg(to));
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxWaitMs);
     int rc = SQLITE_OK;
     for (;;) {
@@ -74,15 +80,16 @@ BackupOutcome CopyPages(sqlite3* to, sqlite3* from, int maxWaitMs, const Databas
             break;
         if (std::chrono::steady_clock::now() >= deadline)
             break;
-        waiting.pumpEvents();
+        waiting.waitingForFile();
         sqlite3_sleep(50);
     }
+    waiting.waitForFileOver();
     const int finish = sqlite3_backup_finish(backup);
     if (rc == SQLITE_DONE && finish == SQLITE_OK)
         return outcome(BackupResult::Done);
     if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
         return outcome(BackupResult::Locked, kBusyText);
-    return outcome(BackupResult::Failed, sqlite3_errstr(rc == SQLITE_DONE ? finish : rc));
+    return CopyFailed(sqlite3_errstr(rc == SQLITE_DONE ? finish : rc));
 }
 
 // The engine reads every page of the target that a copy replaces, and a page that no longer
@@ -130,8 +137,10 @@ BackupOutcome SaveBackup(Database& source, const std::string& destination, int m
     }
     if (result.ok()) {
         fs::rename(temp, destination, ec);
-        if (ec)
-            result = outcome(BackupResult::Failed, ec.message());
+        if (ec) {
+            LogEngineError("renombrar " + temp, ec.message());
+            result = outcome(BackupResult::Failed, "no se pudo grabar la copia " + destination);
+        }
     }
     if (!result.ok())
         fs::remove(temp, ec);

@@ -24,7 +24,6 @@ namespace tarvi::db {
 namespace {
 
 constexpr const char* kDefaultPassword = "K47u35Vane9";
-constexpr int kDefaultBusyMs = 5000;
 // The page cache, in KiB: the data file of an office (ten years of deeds with their lines is
 // some 40 MB) stays decrypted in memory, so a list or report read again is not read and
 // deciphered from the file again. Measured: the new-deed editor's taxpayer list by name went
@@ -65,12 +64,14 @@ ColumnInfo describeColumn(const std::string& name, const std::string& declared) 
 
 // Runs a PRAGMA (whose names cannot be bound) and hands each row to `row`.
 template <typename Row>
-bool eachRow(sqlite3* db, const std::string& sql, Row row) {
+bool eachRow(Database& db, const std::string& sql, Row row) {
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
+    if (db.prepare(sql, &stmt) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
         return false;
+    }
     int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+    while ((rc = db.step(stmt)) == SQLITE_ROW)
         row(stmt);
     sqlite3_finalize(stmt);
     return rc == SQLITE_DONE;
@@ -208,7 +209,7 @@ Database::OpenResult Database::openWith(const std::string& path, const std::stri
     std::unique_ptr<Database> db(new Database(handle, path));
     db->setWaitNotice(std::move(waitNotice));
     // The first read decrypts page 1: a wrong key, a plain or damaged file all fail here.
-    rc = sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    rc = db->execEngine("SELECT count(*) FROM sqlite_master");
     if (rc != SQLITE_OK) {
         const int primary = rc & 0xff;
         const bool access = primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_CANTOPEN ||
@@ -231,9 +232,8 @@ Database::OpenResult Database::openWith(const std::string& path, const std::stri
         return result;
     }
     const std::string cacheSize = "PRAGMA cache_size = -" + std::to_string(kPageCacheKiB);
-    if ((!readOnly && (rc = sqlite3_exec(handle, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr)) != SQLITE_OK) ||
-        (rc = sqlite3_exec(handle, cacheSize.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK ||
-        (rc = sqlite3_exec(handle, "PRAGMA foreign_keys=OFF", nullptr, nullptr, nullptr)) != SQLITE_OK) {
+    if ((!readOnly && (rc = db->execEngine("PRAGMA journal_mode=DELETE")) != SQLITE_OK) ||
+        (rc = db->execEngine(cacheSize.c_str())) != SQLITE_OK || (rc = db->execEngine("PRAGMA foreign_keys=OFF")) != SQLITE_OK) {
         LogEngineError("preparar " + path, sqlite3_errmsg(handle));
         result.status = OpenStatus::CannotOpen;
         result.message = AccessFailure(path, sqlite3_extended_errcode(handle));
@@ -244,27 +244,87 @@ Database::OpenResult Database::openWith(const std::string& path, const std::stri
     return result;
 }
 
-Database::Database(sqlite3* db, std::string path) : db_(db), path_(std::move(path)), busyMs_(kDefaultBusyMs) {
+Database::Database(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {
     sqlite3_busy_handler(db_, &Database::busyWait, this);
 }
 
 int Database::busyWait(void* self, int tries) {
-    // The engine's own steps: short at first, then a tenth of a second, up to the bound.
+    using Clock = std::chrono::steady_clock;
+    // The engine's own steps: short at first, then a tenth of a second, up to the bound. The
+    // bound is kept by the clock: the notice's painting takes its time too.
     static constexpr int kDelays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
     constexpr int kSteps = static_cast<int>(std::size(kDelays));
-    const auto* db = static_cast<Database*>(self);
-    int waited = 0;
-    for (int i = 0; i < std::min(tries, kSteps); ++i)
-        waited += kDelays[i];
-    if (tries > kSteps)
-        waited += (tries - kSteps) * kDelays[kSteps - 1];
+    auto* db = static_cast<Database*>(self);
+    if (tries == 0)
+        db->waitBegan_ = Clock::now();
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - db->waitBegan_).count();
     if (waited >= db->busyMs_)
         return 0;
-    if (db->waitNotice_)
-        db->waitNotice_();
-    const int delay = std::min(tries < kSteps ? kDelays[tries] : kDelays[kSteps - 1], db->busyMs_ - waited);
-    std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+    db->waitingForFile();
+    const auto left = db->busyMs_ - std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - db->waitBegan_).count();
+    const int delay = static_cast<int>(std::min<long long>(tries < kSteps ? kDelays[tries] : kDelays[kSteps - 1], left));
+    if (delay > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
     return 1;
+}
+
+void Database::waitingForFile() {
+    if (!waiting_) {
+        waiting_ = true;
+        ++waits_;
+    }
+    if (!waitNotice_ || inNotice_)
+        return;
+    inNotice_ = true;
+    waitNotice_();
+    inNotice_ = false;
+}
+
+void Database::waitForFileOver() {
+    if (!waiting_)
+        return;
+    waiting_ = false;
+    if (waitOver_)
+        waitOver_();
+}
+
+void Database::afterEngineCall() {
+    if (waiting_)
+        waitForFileOver();
+}
+
+int Database::prepare(const std::string& sql, sqlite3_stmt** stmt) {
+    *stmt = nullptr;
+    refused_ = inNotice_;
+    if (refused_)
+        return SQLITE_BUSY;
+    const int rc = sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), stmt, nullptr);
+    afterEngineCall();
+    return rc;
+}
+
+int Database::step(sqlite3_stmt* stmt) {
+    refused_ = inNotice_;
+    if (refused_)
+        return SQLITE_BUSY;
+    const int rc = sqlite3_step(stmt);
+    afterEngineCall();
+    return rc;
+}
+
+int Database::execEngine(const char* sql) {
+    refused_ = inNotice_;
+    if (refused_)
+        return SQLITE_BUSY;
+    const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+    afterEngineCall();
+    return rc;
+}
+
+int Database::engineCode() const { return refused_ ? SQLITE_BUSY : sqlite3_extended_errcode(db_); }
+
+std::string Database::engineText() const {
+    return refused_ ? "statement refused while the connection waits for the file" : sqlite3_errmsg(db_);
 }
 
 Database::~Database() {
@@ -287,15 +347,15 @@ Database::~Database() {
 void Database::holdUse(std::unique_ptr<DataFileUse> use) { use_ = std::move(use); }
 
 void Database::fail(const std::string& what) {
-    lastCode_ = sqlite3_extended_errcode(db_);
-    lastError_ = what.empty() ? sqlite3_errmsg(db_) : what + ": " + sqlite3_errmsg(db_);
+    lastCode_ = engineCode();
+    lastError_ = what.empty() ? engineText() : what + ": " + engineText();
 }
 
 sqlite3_stmt* Database::cached(const std::string& sql) {
     if (auto it = stmts_.find(sql); it != stmts_.end())
         return it->second;
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK) {
+    if (prepare(sql, &stmt) != SQLITE_OK) {
         fail({});
         sqlite3_finalize(stmt);
         return nullptr;
@@ -328,9 +388,8 @@ sqlite3_stmt* Database::acquire(SeekPlan& plan, int part) {
         idle.pop_back();
         return stmt;
     }
-    const std::string& sql = plan.sql[part];
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK) {
+    if (prepare(plan.sql[part], &stmt) != SQLITE_OK) {
         fail({});
         sqlite3_finalize(stmt);
         return nullptr;
@@ -352,7 +411,7 @@ bool Database::run(const std::string& sql) {
         return false;
     ResetOnExit reset(stmt);
     int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    while ((rc = step(stmt)) == SQLITE_ROW) {
     }
     if (rc != SQLITE_DONE) {
         fail(sql);
@@ -363,14 +422,11 @@ bool Database::run(const std::string& sql) {
 
 bool Database::exec(const std::string& sql) {
     beforeWrite({});
-    char* err = nullptr;
-    const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err);
+    const int rc = execEngine(sql.c_str());
     noteWrite();
     invalidateSchema();
     if (rc != SQLITE_OK) {
-        lastCode_ = sqlite3_extended_errcode(db_);
-        lastError_ = err ? err : sqlite3_errstr(rc);
-        sqlite3_free(err);
+        fail({});
         return false;
     }
     return true;
@@ -390,7 +446,7 @@ bool Database::query(const std::string& sql, const std::vector<Value>& params,
         BindValue(stmt, static_cast<int>(i + 1), params[i]);
     const int n = sqlite3_column_count(stmt);
     int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    while ((rc = step(stmt)) == SQLITE_ROW) {
         std::vector<Value> row;
         row.reserve(static_cast<std::size_t>(n));
         for (int c = 0; c < n; ++c)
@@ -422,7 +478,7 @@ const TableInfo* Database::table(const std::string& name) {
         ResetOnExit reset(stmt);
         sqlite3_bind_text(stmt, 1, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
         lastCode_ = 0;
-        const int rc = sqlite3_step(stmt);
+        const int rc = step(stmt);
         if (rc != SQLITE_ROW) {
             if (rc != SQLITE_DONE) {
                 fail("No se pudo leer la descripción de la tabla " + name);
@@ -434,7 +490,7 @@ const TableInfo* Database::table(const std::string& name) {
     }
     auto info = std::make_unique<TableInfo>();
     info->name = canonical;
-    if (!eachRow(db_, "PRAGMA table_info(" + Quoted(canonical) + ")", [&](sqlite3_stmt* s) {
+    if (!eachRow(*this, "PRAGMA table_info(" + Quoted(canonical) + ")", [&](sqlite3_stmt* s) {
             info->columns.push_back(describeColumn(columnText(s, 1), columnText(s, 2)));
         })) {
         fail("No se pudo leer la descripción de la tabla " + name);
@@ -443,7 +499,7 @@ const TableInfo* Database::table(const std::string& name) {
     }
     info->indexColumnNames();
     std::vector<std::pair<std::string, bool>> indexes;
-    eachRow(db_, "PRAGMA index_list(" + Quoted(canonical) + ")", [&](sqlite3_stmt* s) {
+    eachRow(*this, "PRAGMA index_list(" + Quoted(canonical) + ")", [&](sqlite3_stmt* s) {
         indexes.emplace_back(columnText(s, 1), sqlite3_column_int(s, 2) != 0);
     });
     for (auto& [indexName, unique] : indexes) {
@@ -451,7 +507,7 @@ const TableInfo* Database::table(const std::string& name) {
         ix.name = indexName;
         ix.unique = unique;
         bool usable = true;
-        eachRow(db_, "PRAGMA index_xinfo(" + Quoted(indexName) + ")", [&](sqlite3_stmt* s) {
+        eachRow(*this, "PRAGMA index_xinfo(" + Quoted(indexName) + ")", [&](sqlite3_stmt* s) {
             if (sqlite3_column_int(s, 5) == 0)  // the row id every index ends with
                 return;
             const int cid = sqlite3_column_int(s, 1);
@@ -574,6 +630,7 @@ void Database::writeEnded() {
 bool Database::holdsWriteLock() const { return sqlite3_get_autocommit(db_) == 0; }
 
 void Database::noteReadFailure(int code, const std::string& why) {
+    LogEngineError("leer el archivo de datos", why);
     const int primary = code & 0xff;
     const bool busy = primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
     const bool first = !readFailed_;

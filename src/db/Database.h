@@ -5,6 +5,7 @@
 #include "db/Value.h"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -149,6 +150,9 @@ struct SeekPlan {
 
 // The engine's answer that another connection holds the file (busy or locked).
 bool IsBusyCode(int code);
+// How long a statement waits for a file another workstation holds, unless the connection says
+// otherwise: as long as a start waits for it.
+inline constexpr int kBusyWaitMs = 60000;
 // What a person is told when a whole task was refused because another workstation held the file.
 inline constexpr const char* kMsgDataFileBusy =
     "Otra estación de trabajo tiene reservado el archivo de datos: no se modificó nada. Intente nuevamente.";
@@ -215,21 +219,40 @@ public:
     // A write transaction of this connection is open (another workstation's writes wait on it).
     bool holdsWriteLock() const;
 
-    // How long a busy file is waited on by ordinary statements (milliseconds).
+    // How long a busy file is waited on by every statement (milliseconds; kBusyWaitMs unless
+    // set): another workstation's import or restore holds it for seconds, and a save that waits
+    // it out loses nothing, where one refused at once must be typed again.
     void setBusyTimeout(int ms);
     int busyTimeout() const { return busyMs_; }
-    // Called between the tries of every wait for a file another workstation holds (the start
-    // shows that it is waiting, and lets that notice paint); an empty function for none.
+    // Called between the tries of every wait for a file another workstation holds (the program
+    // says that it is waiting, and lets its windows paint); an empty function for none. A
+    // statement of this connection asked for from inside it (by an event run meanwhile) is
+    // refused as busy: the engine is not to be entered again while it waits.
     void setWaitNotice(std::function<void()> notice) { waitNotice_ = std::move(notice); }
+    // Called once a wait that called the notice is over (the file was had, or the wait gave up).
+    void setWaitOver(std::function<void()> over) { waitOver_ = std::move(over); }
+    // A wait by the caller's own clock (the backup's copy) tells it as the engine's waits do:
+    // waitingForFile() between its tries, waitForFileOver() when it ends.
+    void waitingForFile();
+    void waitForFileOver();
+    // How many waits for the file have begun on this connection (a caller tells from it whether
+    // a step of its own had to wait).
+    std::uint64_t waitCount() const { return waits_; }
+
+    // Every statement of the connection runs through these, so that a wait ends its notice and
+    // no statement enters the engine from inside the notice. They answer as sqlite3_prepare_v2
+    // and sqlite3_step do; SQLITE_BUSY for a statement refused so.
+    int prepare(const std::string& sql, sqlite3_stmt** stmt);
+    int step(sqlite3_stmt* stmt);
+    // The engine's extended result code and words about the last prepare or step that failed
+    // (what a refused statement says when it was refused).
+    int engineCode() const;
+    std::string engineText() const;
 
     // Runs `action` at once when this connection holds no write transaction, else as soon as the
     // outermost one has ended (committed or rolled back): a box shown while the file is held
     // would keep every other workstation's writes waiting for as long as it stays on screen.
     void whenWriteEnds(std::function<void()> action);
-
-    // Called while a lock is waited on (the program lets window messages run here).
-    void setEventPump(std::function<void()> pump) { pump_ = std::move(pump); }
-    void pumpEvents() const { if (pump_) pump_(); }
 
     // Bumped on every write through this connection; open recordsets use it to re-position.
     std::uint64_t writeGeneration() const { return writeGen_; }
@@ -279,6 +302,8 @@ private:
     static OpenResult openWith(const std::string& path, const std::string& key, bool create, bool readOnly,
                                std::function<void()> waitNotice);
     static int busyWait(void* self, int tries);  // the engine's busy handler
+    int execEngine(const char* sql);  // sqlite3_exec through the wait's bookkeeping
+    void afterEngineCall();  // a wait that ended with the call ends its notice
     bool run(const std::string& sql);  // a cached statement stepped to its end
     void fail(const std::string& what);
     void attach(Recordset* rs) { open_.push_back(rs); }
@@ -289,10 +314,15 @@ private:
     std::unique_ptr<DataFileUse> use_;  // destroyed after the destructor has closed the file
     std::string lastError_;
     int depth_ = 0;
-    int busyMs_ = 5000;
+    int busyMs_ = kBusyWaitMs;
     std::uint64_t writeGen_ = 0;
-    std::function<void()> pump_;
     std::function<void()> waitNotice_;
+    std::function<void()> waitOver_;
+    bool waiting_ = false;         // a wait for the file is under way (its notice was called)
+    bool inNotice_ = false;        // the notice runs: statements are refused
+    bool refused_ = false;         // the last prepare or step was refused so
+    std::uint64_t waits_ = 0;
+    std::chrono::steady_clock::time_point waitBegan_;
     int lastCode_ = 0;
     bool readFailed_ = false;
     int readFailureCode_ = 0;

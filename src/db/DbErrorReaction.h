@@ -28,12 +28,15 @@ struct DbErrorReaction {
     ErrorBox box = ErrorBox::None;
     std::string text;  // the box's text; empty when nothing is shown
     bool endProgram = false;
+    std::string engineWords;  // the data file's own words, kept out of the box: for the log
 };
 
 // The reaction to `number` (nothing for 0); a missing or unreadable picture is silent and gives
 // -11. `description` is the error's own text, used for the numbers 1001-1200 and in the
 // "Error No. " message. For 1060 the description is shown and the program ends. Questions are
-// asked only to be acknowledged: their answer changes nothing.
+// asked only to be acknowledged: their answer changes nothing. The data file's own errors (a
+// held file, a failed write, a row gone) are said in Spanish with their number: their
+// description is the engine's, and goes to engineWords.
 [[nodiscard]] DbErrorReaction DbErrorReactionFor(int number, const std::string& description = {});
 
 }  // namespace tarvi::db

@@ -12,7 +12,8 @@
 
 namespace tarvi::db {
 
-// The error text of the first recordset that is not open or met an error; empty when none.
+// What went wrong with the first recordset that is not open or met an error, in words for a
+// person (the engine's own go to the log); empty when none.
 std::string FirstReadFault(std::initializer_list<const Recordset*> recordsets);
 
 // Whether `rs` could not give what it was last asked: it is not open, or its last seek or move
@@ -25,7 +26,7 @@ inline RecordOutcome ReadFailureOutcome(const Recordset& rs) {
     return rs.isOpen() && rs.readFailure() == WriteResult::Locked ? RecordOutcome::Locked : RecordOutcome::Failed;
 }
 
-// The data-file error box for a job that ended without output on `fault`.
+// The data-file error box for a job that ended without output on `fault` (FirstReadFault's).
 void ShowReadFault(Dialogs& dialogs, const std::string& fault);
 
 }  // namespace tarvi::db

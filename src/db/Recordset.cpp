@@ -292,9 +292,9 @@ void Recordset::releaseReadLock() {
 void Recordset::readFailedWith(int code, const std::string& why) {
     const int primary = code & 0xff;
     readFailure_ = primary == SQLITE_BUSY || primary == SQLITE_LOCKED ? WriteResult::Locked : WriteResult::Failed;
-    lastError_ = readFailure_ == WriteResult::Locked
-                     ? "El archivo de datos está reservado por otra estación de trabajo (" + why + ")"
-                     : "No se pudo leer el archivo de datos (" + why + ")";
+    // The text may reach a person: the engine's own words go to the log (noteReadFailure).
+    lastError_ = readFailure_ == WriteResult::Locked ? "El archivo de datos está reservado por otra estación de trabajo"
+                                                     : "No se pudo leer el archivo de datos";
     db_.noteReadFailure(code, why);
 }
 
@@ -344,7 +344,7 @@ bool Recordset::startPart(int part) {
 
 bool Recordset::stepForward() {
     while (stmt_) {
-        const int rc = sqlite3_step(stmt_);
+        const int rc = db_.step(stmt_);
         if (rc == SQLITE_ROW) {
             // A row this recordset moved ahead by changing its key was already visited.
             if (!movedAhead_.empty() && movedAhead_.count(sqlite3_column_int64(stmt_, 0)))
@@ -355,7 +355,7 @@ bool Recordset::stepForward() {
         }
         const bool failed = rc != SQLITE_DONE;
         if (failed)
-            readFailedWith(sqlite3_extended_errcode(db_.handle()), sqlite3_errmsg(db_.handle()));
+            readFailedWith(db_.engineCode(), db_.engineText());
         dropStatement();
         // Past the first range (the key's, and with a row value the later values' too): the
         // rest of the index, by a statement of its own, only for the walk that gets there.
@@ -469,9 +469,9 @@ long long Recordset::recordCount() {
     if (!stmt)
         return 0;
     ResetOnExit reset(stmt);
-    if (sqlite3_step(stmt) == SQLITE_ROW)
+    if (db_.step(stmt) == SQLITE_ROW)
         return sqlite3_column_int64(stmt, 0);
-    readFailedWith(sqlite3_extended_errcode(db_.handle()), sqlite3_errmsg(db_.handle()));
+    readFailedWith(db_.engineCode(), db_.engineText());
     return 0;
 }
 
@@ -802,10 +802,10 @@ WriteResult Recordset::edit(LockWait wait) {
     {
         ResetOnExit reset(stmt);
         sqlite3_bind_int64(stmt, 1, rowid_);
-        const int rc = sqlite3_step(stmt);
+        const int rc = db_.step(stmt);
         if (rc != SQLITE_ROW) {
-            const std::string why = rc == SQLITE_DONE ? "El registro fue eliminado" : sqlite3_errmsg(db_.handle());
-            const WriteResult r = rc == SQLITE_DONE ? WriteResult::NoCurrentRecord : resultOf(sqlite3_extended_errcode(db_.handle()));
+            const std::string why = rc == SQLITE_DONE ? "El registro fue eliminado" : db_.engineText();
+            const WriteResult r = rc == SQLITE_DONE ? WriteResult::NoCurrentRecord : resultOf(db_.engineCode());
             endLock();
             return fail(r, why);
         }
@@ -895,9 +895,9 @@ WriteResult Recordset::update() {
                     BindValue(stmt, static_cast<int>(i) + 1, buffer_[static_cast<std::size_t>(columns[i])], true);
                 sqlite3_bind_int64(stmt, static_cast<int>(columns.size()) + 1, rowid_);
             }
-            if (sqlite3_step(stmt) != SQLITE_DONE) {
-                code = sqlite3_extended_errcode(db_.handle());
-                why = sqlite3_errmsg(db_.handle());
+            if (db_.step(stmt) != SQLITE_DONE) {
+                code = db_.engineCode();
+                why = db_.engineText();
             } else if (adding) {
                 rowid_ = sqlite3_last_insert_rowid(db_.handle());
             } else if (sqlite3_changes(db_.handle()) == 0) {
@@ -967,9 +967,9 @@ int Recordset::runWrite(sqlite3_stmt* stmt, std::string& why) {
         why = db_.lastError();
     } else {
         ResetOnExit reset(stmt);
-        if (sqlite3_step(stmt) != SQLITE_DONE) {
-            code = sqlite3_extended_errcode(db_.handle());
-            why = sqlite3_errmsg(db_.handle());
+        if (db_.step(stmt) != SQLITE_DONE) {
+            code = db_.engineCode();
+            why = db_.engineText();
         }
     }
     db_.noteWrite();
@@ -989,24 +989,13 @@ WriteResult Recordset::removeAll() {
     return WriteResult::Done;
 }
 
-WriteResult LockForEdit(Recordset& rs, bool* retried, int maxSeconds) {
-    using Clock = std::chrono::steady_clock;
+WriteResult LockForEdit(Recordset& rs, bool* retried) {
+    // The connection's wait tries again and again up to its bound, saying that it waits.
+    const std::uint64_t waitsBefore = rs.database().waitCount();
+    const WriteResult r = rs.edit(Recordset::LockWait::Wait);
     if (retried)
-        *retried = false;
-    const auto deadline = Clock::now() + std::chrono::seconds(maxSeconds);
-    for (;;) {
-        const WriteResult r = rs.edit(Recordset::LockWait::FailNow);
-        if (r != WriteResult::Locked || Clock::now() >= deadline)
-            return r;
-        if (retried)
-            *retried = true;
-        // About two seconds between tries, letting the program's window messages run.
-        const auto resume = std::min(Clock::now() + std::chrono::seconds(2), deadline);
-        while (Clock::now() < resume) {
-            rs.database().pumpEvents();
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    }
+        *retried = rs.database().waitCount() != waitsBefore;
+    return r;
 }
 
 }  // namespace tarvi::db

@@ -221,9 +221,9 @@ void ReportUnknownName(const std::string& what);
 inline Value MoneyValue(Money m) { return Value{m.raw()}; }
 inline Value DateValue(Date d) { return Value{d.toIso()}; }
 
-// Edits the current record for a procedure: on a busy file waits (letting events run) and
-// retries, for at most `maxSeconds`; Locked when the bound is reached. `retried` tells whether
-// a retry happened.
-WriteResult LockForEdit(Recordset& rs, bool* retried = nullptr, int maxSeconds = 30);
+// Edits the current record for a procedure: on a busy file waits, as every statement does (the
+// program says so and its windows paint), up to the connection's busy timeout; Locked when the
+// bound is reached. `retried` tells whether it had to wait.
+WriteResult LockForEdit(Recordset& rs, bool* retried = nullptr);
 
 }  // namespace tarvi::db

@@ -152,11 +152,9 @@ EditResult RowEditor::lockedWrite(Write what, const std::vector<Value>* row) {
     Recordset rs(db_, table_, index_, Recordset::Mode::ReadWrite);
     if (!rs.isOpen())
         return {EditOutcome::Failed, rs.lastError()};
-    // The lock is taken at once or not at all: a person waits on no other workstation.
-    const int normalWait = db_.busyTimeout();
-    db_.setBusyTimeout(0);
+    // No person holds the file while typing: another workstation holding it is writing, and
+    // its write is waited out (the program says so) up to the connection's bound.
     Transaction tx(db_);
-    db_.setBusyTimeout(normalWait);
     if (!tx.ok())
         return {EditOutcomeOf(tx.beginFailure()), db_.lastError()};
     const std::vector<Value> key(old_.begin(), old_.begin() + static_cast<std::ptrdiff_t>(keyCount_));

@@ -1,8 +1,9 @@
 // Editing one row of one table the way a person edits it on a form: the row is read and its
 // values kept while the person types (no lock is held meanwhile). The save or delete then takes
-// the file's write lock at once (another workstation holding it is Locked, never waited on),
-// finds the row again under the lock and writes only when its values are still those read
-// (Changed when another workstation wrote them meanwhile, NotFound when it deleted the row).
+// the file's write lock (waiting for another workstation's write up to the connection's busy
+// timeout; Locked past it), finds the row again under the lock and writes only when its values
+// are still those read (Changed when another workstation wrote them meanwhile, NotFound when it
+// deleted the row).
 // Every write is one transaction, rolled back when any step fails.
 #pragma once
 

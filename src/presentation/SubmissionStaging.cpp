@@ -152,7 +152,9 @@ private:
     }
     bool unread(const std::string& what, const Recordset& rs) { return unread(what, db::FirstReadFault({&rs})); }
     bool fail(const std::string& what, const Recordset& rs) {
-        message_ = "No se pudo preparar el archivo (" + what + "): " + rs.lastError();
+        db::LogEngineError("preparar el archivo de presentación: " + what, rs.lastError());
+        message_ = "No se generó el archivo: no se pudo " + what + " en el archivo de datos. Intente nuevamente; si "
+                   "vuelve a ocurrir, verifique el acceso a la carpeta de datos.";
         return false;
     }
     std::string refusalMessage() const;

@@ -60,12 +60,12 @@ void tell(Context& ctx, const AgentDeletion& out) {
         ctx.dialogs.message("Nro Agente vacío: no se eliminó ningún dato.", BoxIcon::Information);
         break;
     case AgentDeletion::Status::Locked:
-        ctx.dialogs.message("Datos reservados por otro usuario: no se eliminó ningún dato.",
+        ctx.dialogs.message("Datos reservados por otro usuario: no se eliminó ningún dato. Intente nuevamente.",
                             BoxIcon::Information);
         break;
     case AgentDeletion::Status::Failed:
-        ctx.dialogs.message("No se pudo eliminar el Agente: no se eliminó ningún dato.\n" + out.error,
-                            BoxIcon::Information);
+        db::LogEngineError("eliminar el Agente", out.error);
+        ctx.dialogs.message("No se pudo eliminar el Agente: no se eliminó ningún dato.", BoxIcon::Information);
         break;
     }
 }

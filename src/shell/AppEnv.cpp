@@ -1,5 +1,6 @@
 #include "shell/AppEnv.h"
 
+#include "shell/FileWait.h"
 #include "shell/Frame.h"
 
 #include <QCoreApplication>
@@ -14,16 +15,16 @@ AppEnv* g_current = nullptr;
 }
 
 AppEnv::AppEnv(db::Database& db, Dialogs& dialogs, Frame& frame)
-    : ctx_{db, dialogs, frame.statusPanels()}, frame_(frame) {
+    : ctx_{db, dialogs, frame.statusPanels()}, frame_(frame), waits_(std::make_unique<FileWaitNotice>(db)) {
     ctx_.pumpEvents = [] { QCoreApplication::processEvents(); };
     // A read the file refused is said once per event, after the running code has returned,
-    // never turned into "no rows".
-    db.setReadFailureReport([](bool busy, const std::string& why) {
+    // never turned into "no rows". The engine's words about it are in the log.
+    db.setReadFailureReport([](bool busy, const std::string&) {
         const std::string text =
             busy ? "El archivo de datos está reservado por otra estación de trabajo: la lectura no se pudo "
                    "completar y los datos mostrados pueden estar incompletos. Intente nuevamente."
-                 : "No se pudo leer el archivo de datos (" + why +
-                       "): los datos mostrados pueden estar incompletos.";
+                 : "No se pudo leer el archivo de datos: los datos mostrados pueden estar incompletos. Intente "
+                   "nuevamente; si vuelve a ocurrir, verifique el acceso a la carpeta de datos.";
         QTimer::singleShot(0, [text] {
             if (AppEnv::exists())
                 AppEnv::current().dialogs().message(text, BoxIcon::Critical);

@@ -11,14 +11,17 @@
 #include "db/Context.h"
 
 #include <functional>
+#include <memory>
 
 namespace tarvi::shell {
 
 class Frame;
+class FileWaitNotice;
 
 class AppEnv {
 public:
-    // The status sink of the Context is the frame's status bar.
+    // The status sink of the Context is the frame's status bar. The data file's waits for
+    // another workstation are said on screen (FileWait.h) as long as it lives.
     AppEnv(db::Database& db, Dialogs& dialogs, Frame& frame);
     ~AppEnv();
     AppEnv(const AppEnv&) = delete;
@@ -48,6 +51,7 @@ public:
 private:
     Context ctx_;
     Frame& frame_;
+    std::unique_ptr<FileWaitNotice> waits_;
     int count_ = 0;
     bool reachedZero_ = false;
     bool frameClosing_ = false;

@@ -1,8 +1,12 @@
 #include "shell/ShowDbError.h"
 
+#include "db/Database.h"
+
 namespace tarvi::shell {
 
 void ShowDbErrorReaction(Dialogs& dialogs, const db::DbErrorReaction& reaction) {
+    if (!reaction.engineWords.empty())
+        db::LogEngineError("Error No. " + std::to_string(reaction.returned), reaction.engineWords);
     switch (reaction.box) {
     case db::ErrorBox::None:
         return;

@@ -22,11 +22,12 @@
 //   };
 //
 // The base does the rest: key check, chain of checks with the next field to check, confirm
-// with the delete question, the fail-now row lock ("Registro reservado por otro"), the
-// concurrency check against the old values ("<TABLE> fue modificada."), the write in one
-// transaction (rolled back on failure, reported through ShowDbError, the form stays open with
-// the user's values), moves, and the mode words in panel 1 of the status bar. The lock, the
-// comparison and the write are the row editor's (db/RowEditor.h); the form speaks its outcome.
+// with the delete question, the row lock (another workstation's write is waited out, up to the
+// connection's bound; past it "Registro reservado por otro"), the concurrency check against the
+// old values ("<TABLE> fue modificada."), the write in one transaction (rolled back on failure,
+// reported through ShowDbError, the form stays open with the user's values), moves, and the
+// mode words in panel 1 of the status bar. The lock, the comparison and the write are the row
+// editor's (db/RowEditor.h); the form speaks its outcome.
 #pragma once
 
 #ifndef Q_MOC_RUN  // moc of Qt 6.4 cannot parse <compare>, which these pull in

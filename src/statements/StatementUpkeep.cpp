@@ -63,12 +63,12 @@ RecordOutcome PELIMINADDJJ(Context& ctx, const StatementKey& keyIn) {
     case RecordOutcome::NotFound:
         break;  // deleted meanwhile by another workstation: the panel's reload shows it
     case RecordOutcome::Locked:
-        ctx.dialogs.message("Datos reservados por otro usuario: no se eliminó la Declaración.",
+        ctx.dialogs.message("Datos reservados por otro usuario: no se eliminó la Declaración. Intente nuevamente.",
                             BoxIcon::Information);
         break;
     default:
-        ctx.dialogs.message("No se pudo eliminar la Declaración: no se eliminó ningún dato.\n" + error,
-                            BoxIcon::Information);
+        db::LogEngineError("eliminar la Declaración", error);
+        ctx.dialogs.message("No se pudo eliminar la Declaración: no se eliminó ningún dato.", BoxIcon::Information);
         break;
     }
     return out;

@@ -1,5 +1,6 @@
 // Saving the data file with the backup API and restoring it over the data file.
 #include "support/DamagedPage.h"
+#include "support/OtherProgram.h"
 #include "support/TestDatabase.h"
 
 #include "db/DataFile.h"
@@ -145,40 +146,6 @@ bool RestoreFromTheMenu(db::Database& db, ScriptedDialogs& dialogs, const std::s
     PSALVABASE(ctx, 2, hooks);
     return ended;
 }
-
-// Another running program on the same data folder (tests/support/HoldDataFile.cpp): it opens
-// the data file through the program's own open routine, makes its write, and keeps the file
-// open until quit() (or its end).
-class OtherProgram {
-public:
-    OtherProgram(const std::string& folder, const std::string& sql) {
-        process_.start(QStringLiteral(TARVI_HOLD_DATA_FILE), {QString::fromStdString(folder), QString::fromStdString(sql)});
-    }
-    ~OtherProgram() {
-        if (process_.state() != QProcess::NotRunning && !quit()) {
-            process_.kill();
-            process_.waitForFinished(5000);
-        }
-    }
-    OtherProgram(const OtherProgram&) = delete;
-    OtherProgram& operator=(const OtherProgram&) = delete;
-
-    // Its first line: "abierto" once it holds the file (waited for, within a bound).
-    std::string firstLine() {
-        while (!process_.canReadLine() && process_.waitForReadyRead(15000)) {
-        }
-        return process_.readLine().trimmed().toStdString();
-    }
-    // Ends it (its input ends) and waits for its end; true when it ended well.
-    bool quit() {
-        process_.closeWriteChannel();
-        return process_.waitForFinished(15000) && process_.exitStatus() == QProcess::NormalExit &&
-               process_.exitCode() == 0;
-    }
-
-private:
-    QProcess process_;
-};
 
 // A restore goes ahead only when no other program has the data file open: while another one
 // holds it (with its own write since the backup), the restore is refused with a message that

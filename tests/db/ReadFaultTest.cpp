@@ -30,5 +30,21 @@ TEST(ReadFault, TheFirstRecordsetThatCouldNotBeReadIsTold) {
     EXPECT_NE(t.dialogs().texts()[0].find(fault), std::string::npos) << t.dialogs().texts()[0];
 }
 
+// A read the other workstation kept out past the wait: told in Spanish, with what to do; the
+// engine's words stay out of the box.
+TEST(ReadFault, AReadTheFileWasHeldAgainstIsToldInSpanish) {
+    test::TestDatabase t;
+    auto other = t.openSecond();
+    ASSERT_TRUE(other->exec("BEGIN EXCLUSIVE"));
+    t.db().setBusyTimeout(50);
+    Recordset localidad(t.db(), "LOCALIDAD", "ILOCALIDAD");
+    EXPECT_FALSE(localidad.seek("=", {Value{std::int64_t{1}}}));
+    const std::string fault = FirstReadFault({&localidad});
+    ShowReadFault(t.dialogs(), fault);
+    ASSERT_TRUE(other->exec("ROLLBACK"));
+    EXPECT_EQ(t.dialogs().texts(), std::vector<std::string>{"Error No. 3000 El archivo de datos está reservado por "
+                                                            "otra estación de trabajo. Intente nuevamente."});
+}
+
 }  // namespace
 }  // namespace tarvi::db

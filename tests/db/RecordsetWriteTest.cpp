@@ -125,22 +125,23 @@ TEST_F(RecordsetWrite, LockedByAnotherWorkstation) {
     EXPECT_EQ(rs.edit(Recordset::LockWait::FailNow), WriteResult::Locked);
     EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(500));
     EXPECT_EQ(db().transactionDepth(), 0);
-    EXPECT_EQ(db().busyTimeout(), 5000);
+    EXPECT_EQ(db().busyTimeout(), kBusyWaitMs);
 
-    int pumps = 0;
-    db().setEventPump([&] { ++pumps; });
+    int notices = 0;
+    db().setWaitNotice([&] { ++notices; });
+    db().setBusyTimeout(1000);
     bool retried = false;
     const auto t1 = std::chrono::steady_clock::now();
-    EXPECT_EQ(LockForEdit(rs, &retried, 1), WriteResult::Locked);
+    EXPECT_EQ(LockForEdit(rs, &retried), WriteResult::Locked);
     const auto waited = std::chrono::steady_clock::now() - t1;
     EXPECT_TRUE(retried);
-    EXPECT_GT(pumps, 10);
+    EXPECT_GT(notices, 5);
     EXPECT_GE(waited, std::chrono::milliseconds(900));
     EXPECT_LT(waited, std::chrono::seconds(3));
     EXPECT_FALSE(rs.editing());
 
     other->rollback();
-    EXPECT_EQ(LockForEdit(rs, &retried, 1), WriteResult::Done);
+    EXPECT_EQ(LockForEdit(rs, &retried), WriteResult::Done);
     EXPECT_FALSE(retried);
     EXPECT_TRUE(rs.editing());
     // While edited, the other workstation cannot write.
@@ -166,9 +167,10 @@ TEST_F(RecordsetWrite, WaitingForTheLockLetsTheOtherWorkstationCommit) {
     Recordset rs(db(), "OTHER", {}, Recordset::Mode::ReadWrite);
     ASSERT_TRUE(rs.moveFirst());
     bool committed = false;
-    db().setEventPump([&] { committed = committed || other->commit(); });
+    db().setWaitNotice([&] { committed = committed || other->commit(); });
+    db().setBusyTimeout(4000);
     bool retried = false;
-    EXPECT_EQ(LockForEdit(rs, &retried, 4), WriteResult::Done);
+    EXPECT_EQ(LockForEdit(rs, &retried), WriteResult::Done);
     EXPECT_TRUE(retried);
     EXPECT_TRUE(committed);
     rs.cancelUpdate();

@@ -54,32 +54,43 @@ TEST_F(RowEditorTest, ReadKeepsTheRowAsStored) {
 // What the other workstation does between the read and the write, and what the write meets.
 TEST_F(RowEditorTest, WriteAfterTheOtherWorkstation) {
     enum class Op { Update, Remove };
+    enum class Held {
+        No,
+        AMoment,     // the other workstation's write ends while the write waits
+        Throughout,  // past the write's wait
+    };
     struct Case {
         const char* what;
         const char* otherSql;  // run by the other workstation after the read ("" for nothing)
-        bool otherHoldsLock;   // the other workstation keeps the file's write lock during the write
+        Held held;             // the other workstation keeps the file's write lock during the write
         Op op;
         EditOutcome expected;
         const char* storedAfter;
     };
     const Case cases[] = {
-        {"clean update", "", false, Op::Update, EditOutcome::Done, "NUEVO/5/2026-03-31"},
-        {"clean delete", "", false, Op::Remove, EditOutcome::Done, "<none>"},
-        {"update of a changed row", "UPDATE PEOPLE SET Name = 'DE OTRO' WHERE Nro = 20", false, Op::Update,
+        {"clean update", "", Held::No, Op::Update, EditOutcome::Done, "NUEVO/5/2026-03-31"},
+        {"clean delete", "", Held::No, Op::Remove, EditOutcome::Done, "<none>"},
+        {"update of a changed row", "UPDATE PEOPLE SET Name = 'DE OTRO' WHERE Nro = 20", Held::No, Op::Update,
          EditOutcome::Changed, "DE OTRO/2/0100-01-01"},
-        {"delete of a changed row", "UPDATE PEOPLE SET Kind = 9 WHERE Nro = 20", false, Op::Remove,
+        {"delete of a changed row", "UPDATE PEOPLE SET Kind = 9 WHERE Nro = 20", Held::No, Op::Remove,
          EditOutcome::Changed, "VEINTE/9/0100-01-01"},
-        {"only trailing blanks added", "UPDATE PEOPLE SET Name = 'VEINTE   ' WHERE Nro = 20", false, Op::Update,
+        {"only trailing blanks added", "UPDATE PEOPLE SET Name = 'VEINTE   ' WHERE Nro = 20", Held::No, Op::Update,
          EditOutcome::Done, "NUEVO/5/2026-03-31"},
-        {"a field not edited changed", "UPDATE PEOPLE SET Note = 'OTRA' WHERE Nro = 20", false, Op::Update,
+        {"a field not edited changed", "UPDATE PEOPLE SET Note = 'OTRA' WHERE Nro = 20", Held::No, Op::Update,
          EditOutcome::Done, "NUEVO/5/2026-03-31"},
-        {"update of a row deleted meanwhile", "DELETE FROM PEOPLE WHERE Nro = 20", false, Op::Update,
+        {"update of a row deleted meanwhile", "DELETE FROM PEOPLE WHERE Nro = 20", Held::No, Op::Update,
          EditOutcome::NotFound, "<none>"},
-        {"delete of a row deleted meanwhile", "DELETE FROM PEOPLE WHERE Nro = 20", false, Op::Remove,
+        {"delete of a row deleted meanwhile", "DELETE FROM PEOPLE WHERE Nro = 20", Held::No, Op::Remove,
          EditOutcome::NotFound, "<none>"},
-        {"update while the file is held", "", true, Op::Update, EditOutcome::Locked, "VEINTE/2/0100-01-01"},
-        {"delete while the file is held", "", true, Op::Remove, EditOutcome::Locked, "VEINTE/2/0100-01-01"},
+        {"update while the file is held a moment", "", Held::AMoment, Op::Update, EditOutcome::Done,
+         "NUEVO/5/2026-03-31"},
+        {"delete while the file is held a moment", "", Held::AMoment, Op::Remove, EditOutcome::Done, "<none>"},
+        {"update while the file is held past the wait", "", Held::Throughout, Op::Update, EditOutcome::Locked,
+         "VEINTE/2/0100-01-01"},
+        {"delete while the file is held past the wait", "", Held::Throughout, Op::Remove, EditOutcome::Locked,
+         "VEINTE/2/0100-01-01"},
     };
+    db().setBusyTimeout(300);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         exec("DELETE FROM PEOPLE WHERE Nro = 20");
@@ -89,16 +100,23 @@ TEST_F(RowEditorTest, WriteAfterTheOtherWorkstation) {
         if (*c.otherSql) {
             ASSERT_TRUE(other_->exec(c.otherSql)) << other_->lastError();
         }
-        if (c.otherHoldsLock) {
+        int notices = 0;
+        db().setWaitNotice([&] {
+            if (++notices == 5 && c.held == Held::AMoment)
+                other_->rollback();
+        });
+        if (c.held != Held::No) {
             ASSERT_TRUE(other_->begin());
         }
 
         const auto t0 = std::chrono::steady_clock::now();
         const EditResult r = c.op == Op::Update ? ed.update({N(20), S("NUEVO"), N(5), S("2026-03-31")}) : ed.remove();
-        EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(500)) << "never waits";
+        const auto waited = std::chrono::steady_clock::now() - t0;
         EXPECT_EQ(r.outcome, c.expected) << r.error;
         EXPECT_EQ(r.done(), r.error.empty());
-        if (c.otherHoldsLock)
+        EXPECT_EQ(notices > 0, c.held != Held::No) << "the write waits while the other workstation writes";
+        EXPECT_LT(waited, std::chrono::milliseconds(c.held == Held::No ? 250 : 1000));
+        if (c.held == Held::Throughout)
             other_->rollback();
         EXPECT_EQ(stored(20), c.storedAfter);
         expectFileFree();

@@ -7,6 +7,7 @@
 #include "operations/ui/WPERCIBE.h"
 #include "statements/AnotherWorkstation.h"
 #include "statements/Rows.h"
+#include "support/OtherWorkstation.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -459,13 +460,35 @@ TEST_F(PanelTest, WriteFailureTellsAndKeepsTheValues) {
         h.tdb.db().setBusyTimeout(100);
         h.dialogs().clear();
         SaveAnswering(f, "Grabo");
-        EXPECT_EQ(h.dialogs().texts().size(), 1u);
+        // Said in Spanish, with the number and what to do; never the engine's words.
+        EXPECT_EQ(h.dialogs().texts(), std::vector<std::string>{"Error No. 3260 Otra estación de trabajo tiene "
+                                                                "reservado el archivo de datos: no se modificó nada. "
+                                                                "Intente nuevamente."});
         EXPECT_TRUE(f->isOpen());
         EXPECT_EQ(Text(f, "edtGXVPdetvalfis"), "100000.00");
         second->rollback();
         EXPECT_TRUE(lines().empty());
         SaveAnswering(f, "Grabo");
     });
+    EXPECT_EQ(lines().size(), 1u);
+}
+
+// Another workstation's long write (an import) holds the file when the person saves a taxed line
+// answering "Grabo": the save waits, says so after a moment, and stores the line once the other
+// is done, saying nothing else.
+TEST_F(PanelTest, ASaveDuringAnotherWorkstationsWriteWaitsSayingSoAndStores) {
+    using namespace std::chrono_literals;
+    auto noticeShown = std::make_shared<bool>(false);
+    open([&](shell::FormBase* f) {
+        EnterTaxedOperation(f);
+        h.dialogs().clear();
+        OtherWorkstation other(h.tdb.path(), 1500ms,
+                               {{900ms, OtherWorkstation::InProgram([=] { *noticeShown = WaitNoticeShown(); })}});
+        SaveAnswering(f, "Grabo");
+    });
+    EXPECT_TRUE(*noticeShown);
+    EXPECT_FALSE(WaitNoticeShown());
+    EXPECT_TRUE(h.dialogs().texts().empty());
     EXPECT_EQ(lines().size(), 1u);
 }
 

@@ -98,7 +98,9 @@ TEST_P(PresentationJobTest, AReadStoppedByAnErrorEndsTheJobWithoutOutput) {
     EXPECT_EQ(reports.finished().size(), 1u);
     EXPECT_EQ(reports.started(), 2);
     ASSERT_EQ(tdb.dialogs().texts().size(), 1u);
-    EXPECT_NE(tdb.dialogs().texts()[0].find("locked"), std::string::npos) << tdb.dialogs().texts()[0];
+    // Said in Spanish, the engine's words left out.
+    EXPECT_EQ(tdb.dialogs().texts()[0], "Error No. 3000 El archivo de datos está reservado por otra estación de "
+                                        "trabajo. Intente nuevamente.");
     EXPECT_FALSE(reports.busyChanges().back());
 }
 

@@ -28,7 +28,8 @@ TEST(ShowDbError, StandardReactions) {
         {kErrRecordNotFound, "No se encontro el registro", kErrRecordNotFound, "message", "No se encontro el registro",
          false},
         {1060, "Fin del programa", 1060, "message", "Fin del programa", true},
-        {kErrLocked, "Registro bloqueado", kErrLocked, "message", "Error No. 3260 Registro bloqueado", false},
+        {kErrLocked, "BEGIN IMMEDIATE: database is locked", kErrLocked, "message",
+         std::string("Error No. 3260 ") + kMsgDataFileBusy, false},
         {1201, "fuera de rango", 1201, "message", "Error No. 1201 fuera de rango", false},
     };
     for (const auto& c : cases) {
@@ -49,6 +50,18 @@ TEST(ShowDbError, StandardReactions) {
         EXPECT_EQ(box.icon, BoxIcon::None);
         EXPECT_EQ(box.caption, kAppTitle);
     }
+}
+
+// The engine's words never reach the box: they go to standard error, with the number.
+TEST(ShowDbError, TheEnginesWordsGoToTheLogNotTheBox) {
+    ScriptedDialogs dialogs;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ShowDbError(dialogs, db::kErrLocked, "BEGIN IMMEDIATE: database is locked"), db::kErrLocked);
+    const std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(dialogs.texts().size(), 1u);
+    EXPECT_EQ(dialogs.texts()[0].find("database is locked"), std::string::npos);
+    EXPECT_NE(log.find("3260"), std::string::npos) << log;
+    EXPECT_NE(log.find("BEGIN IMMEDIATE: database is locked"), std::string::npos) << log;
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // The transaction form over LOCALIDAD: modes, key check, concurrency check, lock, delete.
+#include "support/OtherWorkstation.h"
 #include "support/ShellFixture.h"
 
 #include "shell/Boxes.h"
@@ -185,7 +186,10 @@ TEST_F(Transaction, AFailedWriteKeepsTheFormAndTheValuesWithoutDone) {
         tdb.dialogs().clear();
         f.confirmButton->click();
         ASSERT_TRUE(second->exec("ROLLBACK"));
-        EXPECT_FALSE(tdb.dialogs().texts().empty()) << "the failure is reported";
+        // In Spanish, with the number and what to do: never the engine's words.
+        EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{
+                                             "Error No. 3260 Otra estación de trabajo tiene reservado el archivo de "
+                                             "datos: no se modificó nada. Intente nuevamente."});
         EXPECT_FALSE(f.isUnloaded());
         EXPECT_EQ(f.name->text(), "NUEVA");
         EXPECT_FALSE(logged("2:Done"));
@@ -199,9 +203,11 @@ TEST_F(Transaction, AFailedWriteKeepsTheFormAndTheValuesWithoutDone) {
     EXPECT_EQ(std::get<std::string>(rows[0][0]), "NUEVA");
 }
 
+// Held past the wait (another workstation's write that does not end): the confirm says so.
 TEST_F(Transaction, LockedRowSaysReservedAndALaterConfirmWrites) {
     std::string mode = "UPD";
     std::int64_t loc = 1;
+    tdb.db().setBusyTimeout(100);
     TLoc::Run(mode, loc, [&](TLoc& f) {
         Edit(f, "MIA");
         {
@@ -215,6 +221,39 @@ TEST_F(Transaction, LockedRowSaysReservedAndALaterConfirmWrites) {
         f.confirmButton->click();
     });
     EXPECT_EQ(storedName(), "MIA");
+}
+
+// Another workstation's write (an import) holds the file when the person saves: the save waits,
+// says so after a moment, and writes once the other is done; nothing else is said.
+TEST_F(Transaction, ASaveWaitsForAnotherWorkstationsWriteSayingSoThenWrites) {
+    using namespace std::chrono_literals;
+    struct Case {
+        const char* mode;
+        std::int64_t loc;
+    };
+    for (const Case& c : {Case{"UPD", 1}, Case{"INS", 2}}) {
+        SCOPED_TRACE(c.mode);
+        std::string mode = c.mode;
+        std::int64_t loc = c.loc;
+        auto noticeShown = std::make_shared<bool>(false);
+        statusLog.clear();
+        TLoc::Run(mode, loc, [&](TLoc& f) {
+            Edit(f, "ESPERADA");
+            tdb.dialogs().clear();
+            OtherWorkstation other(tdb.path(), 1500ms,
+                                   {{900ms, OtherWorkstation::InProgram([=] { *noticeShown = WaitNoticeShown(); })}});
+            f.confirmButton->click();
+            EXPECT_TRUE(f.isUnloaded());
+        });
+        EXPECT_TRUE(*noticeShown);
+        EXPECT_FALSE(WaitNoticeShown());
+        EXPECT_TRUE(tdb.dialogs().texts().empty()) << tdb.dialogs().texts().front();
+        EXPECT_TRUE(logged("2:Done"));
+        std::vector<std::vector<db::Value>> rows;
+        ASSERT_TRUE(tdb.db().query("SELECT LocDes FROM LOCALIDAD WHERE LocCod = ?1", {db::Value{c.loc}}, rows));
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(std::get<std::string>(rows[0][0]), "ESPERADA");
+    }
 }
 
 TEST_F(Transaction, DeleteAsksWithYesAsDefaultAndNoWritesNothing) {

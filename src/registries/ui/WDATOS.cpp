@@ -478,7 +478,7 @@ bool WDATOS::save() {
         say("No se encontro el Agente " + agent + ": no se grabó.");
         break;
     case RecordOutcome::Locked:
-        say("Registro reservado por otro: no se grabó.");
+        say("Registro reservado por otro: no se grabó. Intente nuevamente.");
         break;
     case RecordOutcome::Failed:
     case RecordOutcome::NoAction:

@@ -219,7 +219,7 @@ bool WDATOSCONTRIB::save() {
                           BoxIcon::Information);
         break;
     case RecordOutcome::Locked:
-        dialogs().message("Registro reservado por otro: no se grabó.", BoxIcon::Information);
+        dialogs().message("Registro reservado por otro: no se grabó. Intente nuevamente.", BoxIcon::Information);
         break;
     case RecordOutcome::Failed:
     case RecordOutcome::NoAction:

@@ -1,0 +1,76 @@
+// What the program shows while it waits for the data file another workstation holds (its
+// import, a large write, a restore): a small window saying so, centred on the screen. While it
+// waits the windows paint, and nothing the person does starts other work under the wait: keys,
+// clicks and the windows' close boxes are set aside, and no timer runs.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+class QLabel;
+
+namespace tarvi::db {
+class Database;
+}
+
+namespace tarvi::shell {
+
+// The words of the window while an ordinary read or write waits.
+inline constexpr const char* kMsgWaitingForDataFile =
+    "Otra estación de trabajo está grabando en el archivo de datos.\n"
+    "El aplicativo espera a que termine para continuar.";
+// How long a wait goes on before the window says it: the waits of every day are shorter.
+inline constexpr std::chrono::milliseconds kWaitNoticeAfter{400};
+
+// The window ("EsperaArchivoDatos", captioned with the application title, no close box); it
+// never takes the focus from the form that waits.
+class FileWaitWindow {
+public:
+    FileWaitWindow();
+    ~FileWaitWindow();
+    FileWaitWindow(const FileWaitWindow&) = delete;
+    FileWaitWindow& operator=(const FileWaitWindow&) = delete;
+
+    // Shows it with `text` (or says the new text), centred on the screen.
+    void show(const std::string& text);
+    // Hides it; a window system that gave it the activation all the same gives it back to the
+    // window that had it.
+    void hide();
+    bool shown() const;
+
+private:
+    std::unique_ptr<QLabel> box_;
+    QPointer<QWidget> hadActivation_;
+};
+
+// Lets the windows paint once while the program waits: the window system's events and those
+// posted run; the person's keys, clicks and window closes that arrive meanwhile are dropped;
+// timers wait for the end of the wait.
+void PaintWhileWaiting();
+
+// Says the connection's waits on screen: once a wait has lasted kWaitNoticeAfter the window
+// shows kMsgWaitingForDataFile with the wait pointer, and the windows paint between the tries;
+// the window goes when the wait is over. A wait shorter than that runs no event at all.
+class FileWaitNotice {
+public:
+    explicit FileWaitNotice(db::Database& db);
+    ~FileWaitNotice();
+    FileWaitNotice(const FileWaitNotice&) = delete;
+    FileWaitNotice& operator=(const FileWaitNotice&) = delete;
+
+private:
+    void waiting();
+    void over();
+
+    db::Database& db_;
+    FileWaitWindow window_;
+    std::chrono::steady_clock::time_point began_;
+    bool inWait_ = false;
+    bool pointer_ = false;  // the wait pointer is set
+};
+
+}  // namespace tarvi::shell
