@@ -74,4 +74,20 @@ std::string FaultEnding(FileFault fault, const std::string& dataFile) {
            "nuevamente; si vuelve a ocurrir, comuníquelo al soporte del aplicativo.";
 }
 
+std::string ReadFailureNotice(int engineCode) {
+    switch (FaultOf(engineCode)) {
+    case FileFault::Held:
+        return "El archivo de datos está reservado por otra estación de trabajo: la lectura no se pudo completar y "
+               "los datos mostrados pueden estar incompletos. Intente nuevamente.";
+    case FileFault::Damaged:
+        // Trying again reads the same damaged page: only the backup brings the rows back.
+        return "El archivo de datos está dañado: una parte de sus datos no se puede leer y los datos mostrados "
+               "pueden estar incompletos. Ponga en su lugar la última copia de seguridad con \"Restaurar Datos del "
+               "Sistema\" del menú \"Mantenimiento\".";
+    default:
+        return "No se pudo leer el archivo de datos: los datos mostrados pueden estar incompletos. Intente "
+               "nuevamente; si vuelve a ocurrir, verifique el acceso a la carpeta de datos.";
+    }
+}
+
 }  // namespace tarvi::db

@@ -37,4 +37,8 @@ std::string FaultEnding(FileFault fault, const std::string& dataFile);
 // follows "Para seguir, " or "Si está dañado, ".
 std::string HandRestoreAdvice(const std::string& dataFile);
 
+// What the program says, once, of a read the file refused during its work (engine result code
+// `engineCode`): the data shown may be incomplete, and what the person does about it.
+std::string ReadFailureNotice(int engineCode);
+
 }  // namespace tarvi::db

@@ -1,5 +1,7 @@
 #include "shell/AppEnv.h"
 
+#include "db/FileFault.h"
+
 #include "shell/FileWait.h"
 #include "shell/Frame.h"
 
@@ -19,12 +21,8 @@ AppEnv::AppEnv(db::Database& db, Dialogs& dialogs, Frame& frame)
     ctx_.pumpEvents = [] { QCoreApplication::processEvents(); };
     // A read the file refused is said once per event, after the running code has returned,
     // never turned into "no rows". The engine's words about it are in the log.
-    db.setReadFailureReport([](bool busy, const std::string&) {
-        const std::string text =
-            busy ? "El archivo de datos está reservado por otra estación de trabajo: la lectura no se pudo "
-                   "completar y los datos mostrados pueden estar incompletos. Intente nuevamente."
-                 : "No se pudo leer el archivo de datos: los datos mostrados pueden estar incompletos. Intente "
-                   "nuevamente; si vuelve a ocurrir, verifique el acceso a la carpeta de datos.";
+    db.setReadFailureReport([&db](bool, const std::string&) {
+        const std::string text = db::ReadFailureNotice(db.readFailureCode());
         QTimer::singleShot(0, [text] {
             if (AppEnv::exists())
                 AppEnv::current().dialogs().message(text, BoxIcon::Critical);
