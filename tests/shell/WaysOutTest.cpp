@@ -84,7 +84,7 @@ public:
 protected:
     shell::MenuKind menuKind() const override { return Menu; }
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == other && shell::IsUserLeave(event)) {
+        if (watched == other && shell::IsUserLeave(watched, event)) {
             if (remindsOnLeave)
                 dialogs().message(kReminder, BoxIcon::Information);
             if (movesOnFromLeave)
