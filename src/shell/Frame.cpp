@@ -5,6 +5,7 @@
 #include "shell/ListWheel.h"
 #include "shell/PressGuard.h"
 #include "shell/StdMenu.h"
+#include "shell/WindowButtons.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -114,10 +115,8 @@ void Frame::bringForward(FormBase* form) {
 }
 
 FormBase* Frame::formAt(QPoint at) const {
-    for (QWidget* w = childAt(at); w && w != this; w = w->parentWidget())
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(w))
-            return qobject_cast<FormBase*>(sub->widget());
-    return nullptr;
+    QWidget* w = childAt(at);
+    return w ? FormUnder(w) : nullptr;
 }
 
 bool Frame::pressOnWaitingForm(QMouseEvent* press) {

@@ -72,7 +72,8 @@ protected:
 private:
     // The form's window, restored when minimized, active and on top.
     void bringForward(FormBase* form);
-    // The form whose window lies under `at` (frame coordinates), or nullptr.
+    // The form whose window lies under `at` (frame coordinates), its buttons in the menu bar
+    // included, or nullptr.
     FormBase* formAt(QPoint at) const;
     // A press on a form that waits for another: that one comes forward instead. true when so.
     bool pressOnWaitingForm(QMouseEvent* press);

@@ -99,9 +99,11 @@ protected:
 constexpr char kEntryName[] = "WENTRADA";
 constexpr char kChildName[] = "WHIJA";
 constexpr char kMenuName[] = "WCONMENU";
+constexpr char kMenuChildName[] = "WHIJACONMENU";
 using Entry = EntryForm<kEntryName>;
 using Child = EntryForm<kChildName>;
 using MenuEntry = EntryForm<kMenuName, shell::MenuKind::Standard>;
+using MenuChild = EntryForm<kMenuChildName, shell::MenuKind::Standard>;
 
 class WaysOut : public ShellTest {
 protected:
@@ -473,6 +475,88 @@ TEST_F(WaysOut, AFormOpensAtItsSizeOverAMaximizedOne) {
     EXPECT_TRUE(below->subWindow()->isMaximized());
     opened->closeForFrame();
     below->closeForFrame();
+}
+
+// A maximized form keeps its buttons in the menu bar while a form it called lies over it at its
+// own size. They are the waiting form's frame and wait as its title bar does: the called form comes
+// forward, the waiting one is neither put back, minimized nor closed under it, and the box the
+// person is in says nothing of the text it holds.
+TEST_F(WaysOut, TheMenuBarButtonsOfAMaximizedFormWaitingForItsChildWait) {
+    MenuEntry* parent = shell::OpenForm<MenuEntry>();
+    ASSERT_NE(parent, nullptr);
+    holdClickAtTitleButton(parent->subWindow(), QStyle::SC_TitleBarMaxButton);
+    Settle();
+    ASSERT_TRUE(parent->subWindow()->isMaximized());
+    bool ran = false;
+    SoonOn<MenuChild>(kMenuChildName, [&](MenuChild& child) {
+        ran = true;
+        ASSERT_FALSE(child.subWindow()->isMaximized());
+        child.date->setFocus(Qt::TabFocusReason);
+        Settle();
+        child.date->selectAll();
+        child.date->insert(QStringLiteral("32/13/2026"));
+        tdb.dialogs().clear();
+        // Each button with the called form at its own size, and with it minimized (it comes back).
+        for (const bool minimized : {false, true})
+            for (const QStyle::SubControl button :
+                 {QStyle::SC_MdiNormalButton, QStyle::SC_MdiMinButton, QStyle::SC_MdiCloseButton}) {
+                SCOPED_TRACE(std::to_string(button) + (minimized ? ", the called form minimized" : ""));
+                if (minimized) {
+                    holdClickAtTitleButton(child.subWindow(), QStyle::SC_TitleBarMinButton);
+                    Settle();
+                    ASSERT_TRUE(child.subWindow()->isMinimized());
+                }
+                holdClickAtMenuBarButton(button);
+                Settle();
+                EXPECT_TRUE(parent->subWindow()->isMaximized());
+                EXPECT_FALSE(parent->isUnloaded());
+                EXPECT_FALSE(child.subWindow()->isMinimized());
+                EXPECT_EQ(frame.mdiArea().activeSubWindow(), child.subWindow());
+                EXPECT_EQ(frame.mdiArea().subWindowList(QMdiArea::StackingOrder).back(), child.subWindow());
+                EXPECT_EQ(QApplication::focusWidget(), child.date);
+                EXPECT_EQ(child.date->text(), QStringLiteral("32/13/2026"));
+            }
+        EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{});
+        child.closeForFrame();
+    });
+    parent->callForm([] { MenuChild::GXObjDsp(); });
+    EXPECT_TRUE(ran);
+    parent->closeForFrame();
+}
+
+// The buttons a maximized form shows in the menu bar are its window's frame, whichever form is
+// active: while the box the person is in holds a text it refuses, a press on them handles the
+// window when the box is that form's (its restore button puts it back, nothing said), and is
+// refused as a press on another form's title bar would be when the box is of a form lying over it
+// (the press lands nowhere, the box says its refusal once).
+TEST_F(WaysOut, TheMenuBarButtonsAreTheFrameOfTheMaximizedFormTheyBelongTo) {
+    for (const bool boxBeneath : {true, false}) {
+        SCOPED_TRACE(boxBeneath ? "the box in the maximized form" : "the box in a form over it");
+        MenuEntry* beneath = shell::OpenForm<MenuEntry>();
+        ASSERT_NE(beneath, nullptr);
+        holdClickAtTitleButton(beneath->subWindow(), QStyle::SC_TitleBarMaxButton);
+        Settle();
+        ASSERT_TRUE(beneath->subWindow()->isMaximized());
+        MenuChild* over = boxBeneath ? nullptr : shell::OpenForm<MenuChild>();
+        ASSERT_TRUE(boxBeneath || (over && !over->subWindow()->isMaximized()));
+        shell::DateBox* date = boxBeneath ? beneath->date : over->date;
+        date->setFocus(Qt::TabFocusReason);
+        Settle();
+        date->selectAll();
+        date->insert(QStringLiteral("32/13/2026"));
+        tdb.dialogs().clear();
+        holdClickAtMenuBarButton(QStyle::SC_MdiNormalButton);
+        Settle();
+        EXPECT_EQ(beneath->subWindow()->isMaximized(), !boxBeneath);
+        EXPECT_EQ(frame.mdiArea().activeSubWindow(), boxBeneath ? beneath->subWindow() : over->subWindow());
+        EXPECT_EQ(QApplication::focusWidget(), date);
+        EXPECT_EQ(date->text(), QStringLiteral("32/13/2026"));
+        EXPECT_EQ(tdb.dialogs().texts(),
+                  boxBeneath ? std::vector<std::string>{} : std::vector<std::string>{shell::DateBox::kInvalidDate});
+        if (over)
+            over->closeForFrame();
+        beneath->closeForFrame();
+    }
 }
 
 // A click on a form that waits for the form it called brings that one forward; the waiting form
