@@ -404,8 +404,9 @@ TEST_F(WaysOut, APressOnTheWindowsFrameIsNoLeaveOfTheBox) {
 }
 
 // Putting a window back (from maximized by its title bar's button or by the buttons it shows in
-// the menu bar; from minimized by its own button) leaves the focus in the box the person is in:
-// its leave rule does not run, and what is typed next goes on after what was typed before.
+// the menu bar; from minimized by its own button or a double click on its icon) leaves it drawn
+// as the active window with the focus in the box the person is in: the box's leave rule does not
+// run, and what is typed next goes on after what was typed before.
 TEST_F(WaysOut, AWindowPutBackKeepsTheFocusInItsBoxWithoutItsRule) {
     Entry* plain = shell::OpenForm<Entry>();
     ASSERT_NE(plain, nullptr);
@@ -428,6 +429,15 @@ TEST_F(WaysOut, AWindowPutBackKeepsTheFocusInItsBoxWithoutItsRule) {
         {"minimized, its title bar's restore button", plain, plain->other,
          [&] { title(plain, QStyle::SC_TitleBarMinButton); },
          [&] { title(plain, QStyle::SC_TitleBarNormalButton); }},
+        {"minimized, another form pressed on meanwhile, its restore button", plain, plain->other,
+         [&] {
+             title(plain, QStyle::SC_TitleBarMinButton);
+             holdClick(withMenu->name);
+         },
+         [&] { title(plain, QStyle::SC_TitleBarNormalButton); }},
+        {"minimized, its icon's title double-clicked", plain, plain->other,
+         [&] { title(plain, QStyle::SC_TitleBarMinButton); },
+         [&] { doubleClickAt(plain->subWindow()->mapTo(&frame, QPoint(30, 10))); }},
     };
     plain->remindsOnLeave = withMenu->remindsOnLeave = true;
     for (const auto& way : ways) {
@@ -445,6 +455,7 @@ TEST_F(WaysOut, AWindowPutBackKeepsTheFocusInItsBoxWithoutItsRule) {
         way.putBack();
         Settle();
         EXPECT_FALSE(sub->isMaximized() || sub->isMinimized());
+        EXPECT_TRUE(sub->windowState().testFlag(Qt::WindowActive)) << "drawn as the active window";
         EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{});
         EXPECT_EQ(QApplication::focusWidget(), way.box);
         typeKeys("Y");
@@ -654,6 +665,7 @@ TEST_F(WaysOut, AMinimizedChildComesBackAtAPressOnItsWaitingFormOrTheWindowKeys)
                 EXPECT_FALSE(sub->isMinimized());
                 EXPECT_EQ(sub->isMaximized(), maximized);
                 EXPECT_EQ(frame.mdiArea().activeSubWindow(), sub);
+                EXPECT_TRUE(sub->windowState().testFlag(Qt::WindowActive)) << "drawn as the active window";
                 EXPECT_EQ(frame.mdiArea().subWindowList(QMdiArea::StackingOrder).back(), sub);
                 // Back in the box it was left in, without its rule: the keys typed go on there.
                 EXPECT_EQ(QApplication::focusWidget(), child.other);
