@@ -124,6 +124,18 @@ protected:
 
     QPoint centreOf(const QWidget* w) { return w->mapTo(&frame, w->rect().center()); }
 
+    // Opens `Form` (a form that does not wait), maximized by its title bar's button; nullptr when
+    // it did not open or stays at its size.
+    template <class Form>
+    Form* openMaximized() {
+        Form* form = shell::OpenForm<Form>();
+        if (!form)
+            return nullptr;
+        holdClickAtTitleButton(form->subWindow(), QStyle::SC_TitleBarMaxButton);
+        Settle();
+        return form->subWindow()->isMaximized() ? form : nullptr;
+    }
+
     // Opens the entry form, puts `text` into `box` with the focus there, runs `act`; the form is
     // closed for the frame afterwards if it is still open.
     void withTyped(shell::TextBox* (*box)(Entry&), const QString& text, const std::function<void(Entry&)>& act) {
@@ -470,11 +482,8 @@ TEST_F(WaysOut, AWindowPutBackKeepsTheFocusInItsBoxWithoutItsRule) {
 // A form opened while another is maximized opens at its own size, its boxes as designed; the
 // maximized one stays so beneath it.
 TEST_F(WaysOut, AFormOpensAtItsSizeOverAMaximizedOne) {
-    Entry* below = shell::OpenForm<Entry>();
+    Entry* below = openMaximized<Entry>();
     ASSERT_NE(below, nullptr);
-    holdClickAtTitleButton(below->subWindow(), QStyle::SC_TitleBarMaxButton);
-    Settle();
-    ASSERT_TRUE(below->subWindow()->isMaximized());
     MenuEntry* opened = shell::OpenForm<MenuEntry>();
     ASSERT_NE(opened, nullptr);
     Settle();
@@ -493,11 +502,8 @@ TEST_F(WaysOut, AFormOpensAtItsSizeOverAMaximizedOne) {
 // forward, the waiting one is neither put back, minimized nor closed under it, and the box the
 // person is in says nothing of the text it holds.
 TEST_F(WaysOut, TheMenuBarButtonsOfAMaximizedFormWaitingForItsChildWait) {
-    MenuEntry* parent = shell::OpenForm<MenuEntry>();
+    MenuEntry* parent = openMaximized<MenuEntry>();
     ASSERT_NE(parent, nullptr);
-    holdClickAtTitleButton(parent->subWindow(), QStyle::SC_TitleBarMaxButton);
-    Settle();
-    ASSERT_TRUE(parent->subWindow()->isMaximized());
     bool ran = false;
     SoonOn<MenuChild>(kMenuChildName, [&](MenuChild& child) {
         ran = true;
@@ -543,11 +549,8 @@ TEST_F(WaysOut, TheMenuBarButtonsOfAMaximizedFormWaitingForItsChildWait) {
 TEST_F(WaysOut, TheMenuBarButtonsAreTheFrameOfTheMaximizedFormTheyBelongTo) {
     for (const bool boxBeneath : {true, false}) {
         SCOPED_TRACE(boxBeneath ? "the box in the maximized form" : "the box in a form over it");
-        MenuEntry* beneath = shell::OpenForm<MenuEntry>();
+        MenuEntry* beneath = openMaximized<MenuEntry>();
         ASSERT_NE(beneath, nullptr);
-        holdClickAtTitleButton(beneath->subWindow(), QStyle::SC_TitleBarMaxButton);
-        Settle();
-        ASSERT_TRUE(beneath->subWindow()->isMaximized());
         MenuChild* over = boxBeneath ? nullptr : shell::OpenForm<MenuChild>();
         ASSERT_TRUE(boxBeneath || (over && !over->subWindow()->isMaximized()));
         shell::DateBox* date = boxBeneath ? beneath->date : over->date;
