@@ -307,7 +307,7 @@ bool TextBox::eventFilter(QObject* watched, QEvent* event) {
     // A person leaving the box while it holds a text it refuses: no leave at all, so the form
     // reads nothing and runs no rule (none of them empties or re-shows the text). The refusal is
     // judged once the leave is over: a click that closed the form leaves nothing to say.
-    if (watched == this && event->type() == QEvent::FocusOut && IsUserLeave(event) && !helperOpen() &&
+    if (watched == this && event->type() == QEvent::FocusOut && IsUserLeave(this, event) && !helperOpen() &&
         !refusing_ && !refusal().empty()) {
         const FormBase* form = FormOf(this);
         if (!form || !form->isUnloaded()) {
@@ -770,7 +770,7 @@ void DateBox::focusOutEvent(QFocusEvent* event) {
     TextBox::focusOutEvent(event);
     // A date left as typed shows in full ("1/2/24" as "01/02/2024"). A text that is no date
     // never gets here on a leave of the person's: the box refused that leave.
-    if (const ParsedDate p = ParseDateText(text().toStdString(), "dd/mm/yyyy"); p.ok && IsUserLeave(event) && !popup_)
+    if (const ParsedDate p = ParseDateText(text().toStdString(), "dd/mm/yyyy"); p.ok && IsUserLeave(this, event) && !popup_)
         putValue(p.date);
 }
 

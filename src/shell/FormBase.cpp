@@ -57,7 +57,6 @@ FormBase::FormBase(const QString& name, const QString& shortName)
     setObjectName(name);
     setFocusPolicy(Qt::StrongFocus);
     WatchPresses();
-    WatchFocusLeaves();
 }
 
 FormBase::~FormBase() {
@@ -380,7 +379,6 @@ bool FormBase::boxesSettled() {
         if (!box || !box->isVisibleTo(this))
             continue;
         QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
-        NoteFocusLeave(&leave, box);
         eventFilter(box, &leave);  // the form's rules hear it as they hear a person leave the box
         if (!self || unloaded_ || closeAsked_ || formsEntered != entered)
             return false;
@@ -729,7 +727,7 @@ bool FormBase::eventFilter(QObject* watched, QEvent* event) {
         for (auto& f : filters_)
             if (f.box == watched)
                 takeOverFilter(f);
-        if (IsUserLeave(event))
+        if (IsUserLeave(watched, event))
             edited_.erase(std::remove(edited_.begin(), edited_.end(), watched), edited_.end());
     }
     if (type == QEvent::MouseButtonPress && !unloaded_ && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {

@@ -1,6 +1,5 @@
 #include "shell/FormParts.h"
 
-#include "shell/AppFilter.h"
 #include "shell/Pictures.h"
 
 #include <QAbstractButton>
@@ -15,12 +14,9 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QTextEdit>
 
-#include <array>
-#include <cstddef>
 
 namespace tarvi::shell {
 
@@ -112,45 +108,6 @@ bool ProgramFocusMove::underway() { return programFocusMoves > 0; }
 namespace {
 constexpr const char* kLeavesHushed = "tarviLeavesHushed";
 
-// The control each focus-out under way is for. The event tells only why the focus went, yet a
-// form's rule must know whether the control's form hears leaves now; the application's filters
-// see an event before the control's own filters do, so the note is there when a rule asks.
-// Focus moves made while one is being delivered are other events at other places: a few notes
-// are kept, the newest first.
-class FocusLeaves : public QObject {
-public:
-    static FocusLeaves& instance() { return ApplicationFilter<FocusLeaves>(); }
-
-    const QObject* controlOf(const QEvent* event) const {
-        for (std::size_t i = 0; i < notes_.size(); ++i) {
-            const Note& n = notes_[(next_ + notes_.size() - 1 - i) % notes_.size()];
-            if (n.event == event)
-                return n.control;
-        }
-        return nullptr;
-    }
-
-    void note(const QEvent* event, QObject* control) {
-        notes_[next_] = {event, control};
-        next_ = (next_ + 1) % notes_.size();
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::FocusOut && watched->isWidgetType())
-            note(event, watched);
-        return false;
-    }
-
-private:
-    struct Note {
-        const QEvent* event = nullptr;
-        QPointer<QObject> control;
-    };
-    std::array<Note, 8> notes_;
-    std::size_t next_ = 0;
-};
-
 bool LeavesHushed(const QObject* control) {
     for (const QObject* o = control; o; o = o->parent())
         if (o->property(kLeavesHushed).toBool())
@@ -161,21 +118,17 @@ bool LeavesHushed(const QObject* control) {
 
 void HushLeaves(QWidget* form, bool hushed) { form->setProperty(kLeavesHushed, hushed); }
 
-void WatchFocusLeaves() { (void)FocusLeaves::instance(); }
-
-void NoteFocusLeave(const QEvent* event, QObject* control) { FocusLeaves::instance().note(event, control); }
-
-bool IsUserLeave(const QEvent* event) {
+bool IsUserLeave(const QObject* control, const QEvent* event) {
     if (event->type() != QEvent::FocusOut || ProgramFocusMove::underway())
         return false;
     const auto reason = static_cast<const QFocusEvent*>(event)->reason();
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
-           reason != Qt::MenuBarFocusReason && !LeavesHushed(FocusLeaves::instance().controlOf(event));
+           reason != Qt::MenuBarFocusReason && !LeavesHushed(control);
 }
 
 bool RunsLeaveRule(const QObject* control, const QEvent* event) {
     const auto* w = qobject_cast<const QWidget*>(control);
-    if (!w || !IsUserLeave(event) || !w->isEnabled())
+    if (!w || !IsUserLeave(control, event) || !w->isEnabled())
         return false;
     const auto* box = qobject_cast<const QLineEdit*>(w);
     return !box || !box->isReadOnly();

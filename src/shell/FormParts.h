@@ -67,15 +67,11 @@ public:
 // being left by its way out or put back, or once it is gone, the focus leaving one of its
 // controls is nobody leaving it.
 void HushLeaves(QWidget* form, bool hushed);
-// Starts noting which control each focus-out is for (once; idempotent).
-void WatchFocusLeaves();
-// Notes a focus-out the program hands a form's filter itself, for `control`.
-void NoteFocusLeave(const QEvent* event, QObject* control);
 
-// Whether `event` is the user leaving a control: a focus-out that a message box, another
-// window, the menu bar, a pop-up (calculator, calendar, list, menu), the program's own move
-// (ProgramFocusMove) or its form's window (HushLeaves) taking the focus did not cause.
-bool IsUserLeave(const QEvent* event);
+// Whether `event` is the user leaving `control`: a focus-out that a message box, another window,
+// the menu bar, a pop-up (calculator, calendar, list, menu), the program's own move
+// (ProgramFocusMove) or the control's form's window (HushLeaves) taking the focus did not cause.
+bool IsUserLeave(const QObject* control, const QEvent* event);
 // Whether `event` is the user leaving `control` and the form is to run the control's leave rule:
 // a control that takes no value (a read-only box, a disabled control) runs none, so what it
 // shows stays as the rules last left it, whatever the order in which the boxes are left.

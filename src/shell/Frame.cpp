@@ -5,6 +5,7 @@
 #include "shell/ListWheel.h"
 #include "shell/PressGuard.h"
 #include "shell/StdMenu.h"
+#include "shell/WindowButtons.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -114,10 +115,8 @@ void Frame::bringForward(FormBase* form) {
 }
 
 FormBase* Frame::formAt(QPoint at) const {
-    for (QWidget* w = childAt(at); w && w != this; w = w->parentWidget())
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(w))
-            return qobject_cast<FormBase*>(sub->widget());
-    return nullptr;
+    QWidget* w = childAt(at);
+    return w ? FormUnder(w) : nullptr;
 }
 
 bool Frame::pressOnWaitingForm(QMouseEvent* press) {
@@ -224,13 +223,25 @@ void Frame::placeInMiddle(QMdiSubWindow* sub) {
 }
 
 void Frame::cascade() {
+    // Each window at its own size: a maximized one at the size it had before (the cascade would
+    // otherwise keep its maximized size, its far side off the screen), and none made smaller.
     std::vector<std::pair<QPointer<QMdiSubWindow>, QSize>> sizes;
-    for (QMdiSubWindow* sub : mdi_->subWindowList())
+    for (QMdiSubWindow* sub : mdi_->subWindowList()) {
+        if (sub->isMaximized())
+            sub->showNormal();
         sizes.emplace_back(sub, sub->size());
+    }
     mdi_->cascadeSubWindows();
-    for (auto& [sub, size] : sizes)
-        if (sub)
-            sub->resize(sub->size().expandedTo(size));
+    const QSize room = mdi_->viewport()->size();
+    for (auto& [sub, size] : sizes) {
+        if (!sub || sub->isMinimized())
+            continue;
+        sub->resize(sub->size().expandedTo(size));
+        // Stepped down and to the right, a large window keeps its far side in the area.
+        const QPoint inside(std::max(0, std::min(sub->x(), room.width() - sub->width())),
+                            std::max(0, std::min(sub->y(), room.height() - sub->height())));
+        sub->move(inside);
+    }
 }
 
 bool Frame::eventFilter(QObject* watched, QEvent* event) {

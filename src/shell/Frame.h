@@ -53,7 +53,8 @@ public:
     // the middle when the area changes size (the window manager maximizes the frame only after
     // the first form has been placed).
     void placeInMiddle(QMdiSubWindow* sub);
-    // Cascades the windows without making any smaller than it is.
+    // Cascades the windows, each at its own size (a maximized one at the size it had before),
+    // none made smaller than it is.
     void cascade();
 
     // The frame's own unload ("Gx_exit", closing the window): while a form holds unsaved work
@@ -72,7 +73,8 @@ protected:
 private:
     // The form's window, restored when minimized, active and on top.
     void bringForward(FormBase* form);
-    // The form whose window lies under `at` (frame coordinates), or nullptr.
+    // The form whose window lies under `at` (frame coordinates), its buttons in the menu bar
+    // included, or nullptr.
     FormBase* formAt(QPoint at) const;
     // A press on a form that waits for another: that one comes forward instead. true when so.
     bool pressOnWaitingForm(QMouseEvent* press);

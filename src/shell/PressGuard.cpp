@@ -3,12 +3,11 @@
 #include "shell/AppFilter.h"
 #include "shell/Boxes.h"
 #include "shell/FormBase.h"
+#include "shell/WindowButtons.h"
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
@@ -25,35 +24,6 @@ QWidget* TopLevelOf(const QWindow* window) {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->windowHandle() == window)
             return w;
-    return nullptr;
-}
-
-// The form a widget stands on, its window frame (title bar, borders) included; nullptr outside
-// every form (the menu bar, the toolbar, the frame's empty area).
-FormBase* FormAt(QWidget* w) {
-    for (QWidget* p = w; p; p = p->parentWidget()) {
-        if (auto* form = qobject_cast<FormBase*>(p))
-            return form;
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(p))
-            return qobject_cast<FormBase*>(sub->widget());
-    }
-    return nullptr;
-}
-
-// A maximized child window's own buttons (minimize, restore, close) and its icon are drawn in
-// the corners of the frame's menu bar: they are that window's frame. The window, for a widget
-// among them; nullptr for any other widget.
-QMdiSubWindow* MaximizedWindowOfMenuBar(QWidget* w) {
-    for (QWidget* p = w; p; p = p->parentWidget()) {
-        auto* bar = qobject_cast<QMenuBar*>(p->parentWidget());
-        if (!bar)
-            continue;
-        if (p != bar->cornerWidget(Qt::TopLeftCorner) && p != bar->cornerWidget(Qt::TopRightCorner))
-            return nullptr;
-        auto* area = bar->window()->findChild<QMdiArea*>();
-        QMdiSubWindow* sub = area ? area->activeSubWindow() : nullptr;
-        return sub && sub->isMaximized() ? sub : nullptr;
-    }
     return nullptr;
 }
 
@@ -94,9 +64,9 @@ private:
         QWidget* target = top->childAt(press->position().toPoint());
         if (!target)
             target = top;
-        if (QMdiSubWindow* sub = MaximizedWindowOfMenuBar(target))
-            target = sub;
-        FormBase* form = FormAt(target);
+        if (QMdiSubWindow* sub = WindowOfMenuBarButtons(target))
+            target = sub;  // a press on the window's frame
+        FormBase* form = FormUnder(target);
         // A form waiting for the one it called takes no press of its own: the frame brings the
         // called form forward, and no box is left.
         if (!form || form->isUnloaded() || !form->isEnabled())
@@ -105,7 +75,7 @@ private:
         const bool refused = box && box->window() == top && box != target && !box->isAncestorOf(target) &&
                              !box->refusal().empty();
         const bool wayOut = press->button() == Qt::LeftButton && form->pressLeavesBoxAlone(target);
-        if (refused && !(wayOut && FormAt(box) == form)) {
+        if (refused && !(wayOut && FormUnder(box) == form)) {
             swallowing_ = true;
             refusing_ = box;
             return true;

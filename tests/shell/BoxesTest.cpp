@@ -243,7 +243,7 @@ public:
         amount->installEventFilter(this);
     }
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == amount && shell::IsUserLeave(event))
+        if (watched == amount && shell::IsUserLeave(watched, event))
             leaves.push_back(amount->value());
         return FormBase::eventFilter(watched, event);
     }

@@ -160,7 +160,7 @@ public:
         month->setIntValue(monthValue);
     }
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (shell::IsUserLeave(event) && (watched == year || watched == month))
+        if (shell::IsUserLeave(watched, event) && (watched == year || watched == month))
             runEvent([this] {
                 yearValue = static_cast<int>(year->intValue());
                 monthValue = static_cast<int>(month->intValue());

@@ -9,7 +9,9 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tarvi::test {
@@ -30,11 +32,17 @@ public:
     QLineEdit* first;
     QLineEdit* second;
     std::vector<bool> heard;
+    // Runs once as the first box is left, before the leave is judged (as a rule that opens a form
+    // moves the focus through that form first).
+    std::function<void()> whileFirstIsLeft;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::FocusOut && (watched == first || watched == second))
-            heard.push_back(shell::IsUserLeave(event));
+        if (event->type() == QEvent::FocusOut && (watched == first || watched == second)) {
+            if (watched == first && whileFirstIsLeft)
+                std::exchange(whileFirstIsLeft, {})();
+            heard.push_back(shell::IsUserLeave(watched, event));
+        }
         return FormBase::eventFilter(watched, event);
     }
 };
@@ -70,6 +78,35 @@ TEST_F(LeaveHush, AHushedFormsControlsAreNotLeftAndAnotherFormsAre) {
         ASSERT_FALSE(heard->heard.empty());
         EXPECT_EQ(heard->heard, std::vector<bool>(heard->heard.size(), true));
     }
+    shell::HushLeaves(hushed, false);
+    hushed->closeForFrame();
+    heard->closeForFrame();
+}
+
+// A leave is told by the control left, however many other controls are left while it is being
+// delivered.
+TEST_F(LeaveHush, ALeaveIsToldByItsControlWhateverIsLeftMeanwhile) {
+    auto* hushed = shell::OpenForm<TwoBoxes<kHushedName>>();
+    auto* heard = shell::OpenForm<TwoBoxes<kHeardName>>();
+    ASSERT_NE(hushed, nullptr);
+    ASSERT_NE(heard, nullptr);
+    hushed->first->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    hushed->heard.clear();
+    heard->heard.clear();
+    shell::HushLeaves(hushed, true);
+    hushed->whileFirstIsLeft = [&] {
+        for (int i = 0; i < 12; ++i) {
+            heard->first->setFocus(Qt::TabFocusReason);
+            heard->second->setFocus(Qt::TabFocusReason);
+        }
+    };
+    hushed->second->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_FALSE(hushed->heard.empty());
+    EXPECT_EQ(hushed->heard, std::vector<bool>(hushed->heard.size(), false));
+    ASSERT_FALSE(heard->heard.empty());
+    EXPECT_EQ(heard->heard, std::vector<bool>(heard->heard.size(), true));
     shell::HushLeaves(hushed, false);
     hushed->closeForFrame();
     heard->closeForFrame();

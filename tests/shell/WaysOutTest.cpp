@@ -84,7 +84,7 @@ public:
 protected:
     shell::MenuKind menuKind() const override { return Menu; }
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == other && shell::IsUserLeave(event)) {
+        if (watched == other && shell::IsUserLeave(watched, event)) {
             if (remindsOnLeave)
                 dialogs().message(kReminder, BoxIcon::Information);
             if (movesOnFromLeave)
@@ -99,9 +99,11 @@ protected:
 constexpr char kEntryName[] = "WENTRADA";
 constexpr char kChildName[] = "WHIJA";
 constexpr char kMenuName[] = "WCONMENU";
+constexpr char kMenuChildName[] = "WHIJACONMENU";
 using Entry = EntryForm<kEntryName>;
 using Child = EntryForm<kChildName>;
 using MenuEntry = EntryForm<kMenuName, shell::MenuKind::Standard>;
+using MenuChild = EntryForm<kMenuChildName, shell::MenuKind::Standard>;
 
 class WaysOut : public ShellTest {
 protected:
@@ -121,6 +123,18 @@ protected:
     }
 
     QPoint centreOf(const QWidget* w) { return w->mapTo(&frame, w->rect().center()); }
+
+    // Opens `Form` (a form that does not wait), maximized by its title bar's button; nullptr when
+    // it did not open or stays at its size.
+    template <class Form>
+    Form* openMaximized() {
+        Form* form = shell::OpenForm<Form>();
+        if (!form)
+            return nullptr;
+        holdClickAtTitleButton(form->subWindow(), QStyle::SC_TitleBarMaxButton);
+        Settle();
+        return form->subWindow()->isMaximized() ? form : nullptr;
+    }
 
     // Opens the entry form, puts `text` into `box` with the focus there, runs `act`; the form is
     // closed for the frame afterwards if it is still open.
@@ -402,8 +416,9 @@ TEST_F(WaysOut, APressOnTheWindowsFrameIsNoLeaveOfTheBox) {
 }
 
 // Putting a window back (from maximized by its title bar's button or by the buttons it shows in
-// the menu bar; from minimized by its own button) leaves the focus in the box the person is in:
-// its leave rule does not run, and what is typed next goes on after what was typed before.
+// the menu bar; from minimized by its own button or a double click on its icon) leaves it drawn
+// as the active window with the focus in the box the person is in: the box's leave rule does not
+// run, and what is typed next goes on after what was typed before.
 TEST_F(WaysOut, AWindowPutBackKeepsTheFocusInItsBoxWithoutItsRule) {
     Entry* plain = shell::OpenForm<Entry>();
     ASSERT_NE(plain, nullptr);
@@ -426,6 +441,15 @@ TEST_F(WaysOut, AWindowPutBackKeepsTheFocusInItsBoxWithoutItsRule) {
         {"minimized, its title bar's restore button", plain, plain->other,
          [&] { title(plain, QStyle::SC_TitleBarMinButton); },
          [&] { title(plain, QStyle::SC_TitleBarNormalButton); }},
+        {"minimized, another form pressed on meanwhile, its restore button", plain, plain->other,
+         [&] {
+             title(plain, QStyle::SC_TitleBarMinButton);
+             holdClick(withMenu->name);
+         },
+         [&] { title(plain, QStyle::SC_TitleBarNormalButton); }},
+        {"minimized, its icon's title double-clicked", plain, plain->other,
+         [&] { title(plain, QStyle::SC_TitleBarMinButton); },
+         [&] { doubleClickAt(plain->subWindow()->mapTo(&frame, QPoint(30, 10))); }},
     };
     plain->remindsOnLeave = withMenu->remindsOnLeave = true;
     for (const auto& way : ways) {
@@ -443,6 +467,7 @@ TEST_F(WaysOut, AWindowPutBackKeepsTheFocusInItsBoxWithoutItsRule) {
         way.putBack();
         Settle();
         EXPECT_FALSE(sub->isMaximized() || sub->isMinimized());
+        EXPECT_TRUE(sub->windowState().testFlag(Qt::WindowActive)) << "drawn as the active window";
         EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{});
         EXPECT_EQ(QApplication::focusWidget(), way.box);
         typeKeys("Y");
@@ -457,11 +482,8 @@ TEST_F(WaysOut, AWindowPutBackKeepsTheFocusInItsBoxWithoutItsRule) {
 // A form opened while another is maximized opens at its own size, its boxes as designed; the
 // maximized one stays so beneath it.
 TEST_F(WaysOut, AFormOpensAtItsSizeOverAMaximizedOne) {
-    Entry* below = shell::OpenForm<Entry>();
+    Entry* below = openMaximized<Entry>();
     ASSERT_NE(below, nullptr);
-    holdClickAtTitleButton(below->subWindow(), QStyle::SC_TitleBarMaxButton);
-    Settle();
-    ASSERT_TRUE(below->subWindow()->isMaximized());
     MenuEntry* opened = shell::OpenForm<MenuEntry>();
     ASSERT_NE(opened, nullptr);
     Settle();
@@ -473,6 +495,82 @@ TEST_F(WaysOut, AFormOpensAtItsSizeOverAMaximizedOne) {
     EXPECT_TRUE(below->subWindow()->isMaximized());
     opened->closeForFrame();
     below->closeForFrame();
+}
+
+// A maximized form keeps its buttons in the menu bar while a form it called lies over it at its
+// own size. They are the waiting form's frame and wait as its title bar does: the called form comes
+// forward, the waiting one is neither put back, minimized nor closed under it, and the box the
+// person is in says nothing of the text it holds.
+TEST_F(WaysOut, TheMenuBarButtonsOfAMaximizedFormWaitingForItsChildWait) {
+    MenuEntry* parent = openMaximized<MenuEntry>();
+    ASSERT_NE(parent, nullptr);
+    bool ran = false;
+    SoonOn<MenuChild>(kMenuChildName, [&](MenuChild& child) {
+        ran = true;
+        ASSERT_FALSE(child.subWindow()->isMaximized());
+        child.date->setFocus(Qt::TabFocusReason);
+        Settle();
+        child.date->selectAll();
+        child.date->insert(QStringLiteral("32/13/2026"));
+        tdb.dialogs().clear();
+        // Each button with the called form at its own size, and with it minimized (it comes back).
+        for (const bool minimized : {false, true})
+            for (const QStyle::SubControl button :
+                 {QStyle::SC_MdiNormalButton, QStyle::SC_MdiMinButton, QStyle::SC_MdiCloseButton}) {
+                SCOPED_TRACE(std::to_string(button) + (minimized ? ", the called form minimized" : ""));
+                if (minimized) {
+                    holdClickAtTitleButton(child.subWindow(), QStyle::SC_TitleBarMinButton);
+                    Settle();
+                    ASSERT_TRUE(child.subWindow()->isMinimized());
+                }
+                holdClickAtMenuBarButton(button);
+                Settle();
+                EXPECT_TRUE(parent->subWindow()->isMaximized());
+                EXPECT_FALSE(parent->isUnloaded());
+                EXPECT_FALSE(child.subWindow()->isMinimized());
+                EXPECT_EQ(frame.mdiArea().activeSubWindow(), child.subWindow());
+                EXPECT_EQ(frame.mdiArea().subWindowList(QMdiArea::StackingOrder).back(), child.subWindow());
+                EXPECT_EQ(QApplication::focusWidget(), child.date);
+                EXPECT_EQ(child.date->text(), QStringLiteral("32/13/2026"));
+            }
+        EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{});
+        child.closeForFrame();
+    });
+    parent->callForm([] { MenuChild::GXObjDsp(); });
+    EXPECT_TRUE(ran);
+    parent->closeForFrame();
+}
+
+// The buttons a maximized form shows in the menu bar are its window's frame, whichever form is
+// active: while the box the person is in holds a text it refuses, a press on them handles the
+// window when the box is that form's (its restore button puts it back, nothing said), and is
+// refused as a press on another form's title bar would be when the box is of a form lying over it
+// (the press lands nowhere, the box says its refusal once).
+TEST_F(WaysOut, TheMenuBarButtonsAreTheFrameOfTheMaximizedFormTheyBelongTo) {
+    for (const bool boxBeneath : {true, false}) {
+        SCOPED_TRACE(boxBeneath ? "the box in the maximized form" : "the box in a form over it");
+        MenuEntry* beneath = openMaximized<MenuEntry>();
+        ASSERT_NE(beneath, nullptr);
+        MenuChild* over = boxBeneath ? nullptr : shell::OpenForm<MenuChild>();
+        ASSERT_TRUE(boxBeneath || (over && !over->subWindow()->isMaximized()));
+        shell::DateBox* date = boxBeneath ? beneath->date : over->date;
+        date->setFocus(Qt::TabFocusReason);
+        Settle();
+        date->selectAll();
+        date->insert(QStringLiteral("32/13/2026"));
+        tdb.dialogs().clear();
+        holdClickAtMenuBarButton(QStyle::SC_MdiNormalButton);
+        Settle();
+        EXPECT_EQ(beneath->subWindow()->isMaximized(), !boxBeneath);
+        EXPECT_EQ(frame.mdiArea().activeSubWindow(), boxBeneath ? beneath->subWindow() : over->subWindow());
+        EXPECT_EQ(QApplication::focusWidget(), date);
+        EXPECT_EQ(date->text(), QStringLiteral("32/13/2026"));
+        EXPECT_EQ(tdb.dialogs().texts(),
+                  boxBeneath ? std::vector<std::string>{} : std::vector<std::string>{shell::DateBox::kInvalidDate});
+        if (over)
+            over->closeForFrame();
+        beneath->closeForFrame();
+    }
 }
 
 // A click on a form that waits for the form it called brings that one forward; the waiting form
@@ -570,6 +668,7 @@ TEST_F(WaysOut, AMinimizedChildComesBackAtAPressOnItsWaitingFormOrTheWindowKeys)
                 EXPECT_FALSE(sub->isMinimized());
                 EXPECT_EQ(sub->isMaximized(), maximized);
                 EXPECT_EQ(frame.mdiArea().activeSubWindow(), sub);
+                EXPECT_TRUE(sub->windowState().testFlag(Qt::WindowActive)) << "drawn as the active window";
                 EXPECT_EQ(frame.mdiArea().subWindowList(QMdiArea::StackingOrder).back(), sub);
                 // Back in the box it was left in, without its rule: the keys typed go on there.
                 EXPECT_EQ(QApplication::focusWidget(), child.other);

@@ -499,7 +499,7 @@ bool DeedEditor::takeOver() {
 }
 
 bool DeedEditor::eventFilter(QObject* watched, QEvent* event) {
-    if (shell::IsUserLeave(event) && !isUnloaded() && isOpen()) {
+    if (shell::IsUserLeave(watched, event) && !isUnloaded() && isOpen()) {
         if (watched == edtGXVPcabfecha_ && !edtGXVPcabfecha_->isReadOnly())
             runEvent([this] { leaveDate(); });
         else if (watched == cmbGXVPcabespro_ && cmbGXVPcabespro_->isEnabled())

@@ -196,7 +196,7 @@ void WCARGAPADRONMODIF::display() { fields_.show(v_); }
 void WCARGAPADRONMODIF::readBoxes() { fields_.readBack(v_); }
 
 bool WCARGAPADRONMODIF::eventFilter(QObject* watched, QEvent* event) {
-    if (shell::IsUserLeave(event) && isOpen() && !isUnloaded()) {
+    if (shell::IsUserLeave(watched, event) && isOpen() && !isUnloaded()) {
         if (watched == edtGXVPpadcert_)
             runEvent([this] { leaveCertificate(); });
         else if (watched == edtGXVPpadparteind_)

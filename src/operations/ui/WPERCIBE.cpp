@@ -265,7 +265,7 @@ void WPERCIBE::chooseReason() {
 }
 
 bool WPERCIBE::eventFilter(QObject* watched, QEvent* event) {
-    if (shell::IsUserLeave(event) && isOpen() && !closeAsked())
+    if (shell::IsUserLeave(watched, event) && isOpen() && !closeAsked())
         runEvent([this, watched] { readField(watched); });
     return FormBase::eventFilter(watched, event);
 }

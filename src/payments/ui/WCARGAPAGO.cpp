@@ -154,7 +154,7 @@ bool WCARGAPAGO::eventFilter(QObject* watched, QEvent* event) {
     // Leaving the date box empty asks for the date (a text that is no date the box refuses
     // itself: the form never sees it left). Only a real leave: not the calendar pop-up, another
     // window or the menu (nor the form's way out, which its leave rules never hear of).
-    if (watched == edtGXVPcabbolfpago_ && shell::IsUserLeave(event) && !isLoading() &&
+    if (watched == edtGXVPcabbolfpago_ && shell::IsUserLeave(watched, event) && !isLoading() &&
         !isUnloaded() &&
         !edtGXVPcabbolfpago_->calendar() && edtGXVPcabbolfpago_->value().isEmpty())
         dialogs().message("Ingrese Fecha de Pago", BoxIcon::Information);

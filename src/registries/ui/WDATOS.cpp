@@ -337,7 +337,7 @@ void WDATOS::say(const std::string& text) {
 }
 
 bool WDATOS::eventFilter(QObject* watched, QEvent* event) {
-    if (shell::IsUserLeave(event)) {
+    if (shell::IsUserLeave(watched, event)) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         const bool byKeys = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
         for (std::size_t i = 0; i < boxes_.size(); ++i)

@@ -164,7 +164,7 @@ void WDATOSCONTRIB::display() { fields_.show(rec_); }
 void WDATOSCONTRIB::readBoxes() { fields_.readBack(rec_); }
 
 bool WDATOSCONTRIB::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == edtGXVPadroncuitcont_ && shell::IsUserLeave(event))
+    if (watched == edtGXVPadroncuitcont_ && shell::IsUserLeave(watched, event))
         runEvent([this] { leaveNumber(); });
     return FormBase::eventFilter(watched, event);
 }

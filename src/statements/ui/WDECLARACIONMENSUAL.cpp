@@ -362,7 +362,7 @@ bool WDECLARACIONMENSUAL::formKey(QKeyEvent* event) {
 
 bool WDECLARACIONMENSUAL::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut && !isUnloaded()) {
-        const bool userLeft = shell::IsUserLeave(event);
+        const bool userLeft = shell::IsUserLeave(watched, event);
         if (userLeft && (watched == edtGXVXano_ || watched == chkGXVXfiltro_))
             takeOverYearAndFilter();
         else if (userLeft && watched == dynGXVMaeagente_)

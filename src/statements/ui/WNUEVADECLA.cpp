@@ -150,7 +150,7 @@ void WNUEVADECLA::readPeriodBoxes() {
 }
 
 bool WNUEVADECLA::eventFilter(QObject* watched, QEvent* event) {
-    if (shell::IsUserLeave(event) && !isUnloaded() && (watched == edtGXVDecano_ || watched == edtGXVDecmes_)) {
+    if (shell::IsUserLeave(watched, event) && !isUnloaded() && (watched == edtGXVDecano_ || watched == edtGXVDecmes_)) {
         const bool month = watched == edtGXVDecmes_;
         runEvent([this, month] {
             readPeriodBoxes();
