@@ -253,10 +253,14 @@ void TextBox::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
     // At once, so keys typed right after Enter replace the text; a click would clear the
     // selection with its own press, so then it is selected again once the click is done. A
-    // locked box is only read: nothing shows selected.
+    // locked box is only read: nothing shows selected. Back from a menu (a command of the
+    // frame's menu bar, the window menu) the person is still where they were: the cursor and
+    // selection stay, so the next key goes on with what was typed instead of replacing it.
+    const bool backFromMenu =
+        event->reason() == Qt::PopupFocusReason || event->reason() == Qt::MenuBarFocusReason;
     if (isReadOnly())
         deselect();
-    else
+    else if (!backFromMenu)
         selectAll();
     if (event->reason() == Qt::MouseFocusReason)
         QTimer::singleShot(0, this, [this] { if (hasFocus() && !isReadOnly()) selectAll(); });

@@ -7,6 +7,7 @@
 
 #include <QCalendarWidget>
 #include <QClipboard>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QWheelEvent>
@@ -127,6 +128,32 @@ TEST_F(Boxes, InvalidDateSaysSoAndKeepsTheFocus) {
     EXPECT_TRUE(tdb.dialogs().shown().empty());
     EXPECT_EQ(f->date->text(), "05/03/2024");
     EXPECT_EQ(f->date->value(), Date(2024, 3, 5));
+}
+
+// A menu opened and left (the frame's menu bar, a window command) gives the focus back where the
+// person was typing: the next key goes on with the text, it does not replace it.
+TEST_F(Boxes, BackFromAMenuTheNextKeyGoesOnWithWhatWasTyped) {
+    auto* f = shell::OpenForm<BoxForm>();
+    QApplication::setActiveWindow(&frame);
+    f->upper->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QTest::keyClicks(f->upper, "PERE");
+    ASSERT_EQ(f->upper->text(), "PERE");
+    QMenu menu;
+    menu.addAction(QStringLiteral("Cascada"));
+    menu.popup(f->upper->mapToGlobal(QPoint(0, f->upper->height())));
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activePopupWidget(), &menu);
+    QTest::keyClick(&menu, Qt::Key_Escape);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), f->upper);
+    QTest::keyClicks(f->upper, "Z");
+    EXPECT_EQ(f->upper->text(), "PEREZ");
+    // Entered again by Tab, the box is selected whole as ever.
+    f->number->setFocus(Qt::TabFocusReason);
+    f->upper->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(f->upper->selectedText(), "PEREZ");
 }
 
 TEST_F(Boxes, EnterMovesToTheNextBox) {
