@@ -137,7 +137,6 @@ TEST_F(RefusedDate, AHeldSaveWithATextThatIsNoDateSaysSoOnceKeepsTheTextAndStore
     for (const FormCase& c : cases) {
         SCOPED_TRACE(std::string(c.form) + " " + c.button);
         yesTo_ = c.yesTo;
-        watchdog.start();  // each row has the time a test has
         const long long agents = Count(tdb.db(), "MAESTRO");
         const long long deeds = Count(tdb.db(), "PERCABE");
         bool ran = false;

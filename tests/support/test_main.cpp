@@ -3,12 +3,14 @@
 // label UnderX, under xvfb-run): there a test of theirs that skips fails, since it skips only for
 // want of the display or its tools. With no display at all they do not run (status 77).
 #include "db/Recordset.h"
+#include "support/WaitBound.h"
 
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -19,6 +21,15 @@ class NoSkipUnderX : public ::testing::EmptyTestEventListener {
         if (std::strstr(test.test_suite_name(), "UnderX") && test.result()->Skipped())
             ADD_FAILURE() << "skipped on a real X display: what it needs must be installed";
     }
+};
+
+// No test leaves a modal dialog waiting for ever.
+class BoundModalWaits : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override {
+        watch_ = std::make_unique<tarvi::test::ModalDialogWatch>();
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override { watch_.reset(); }
+    std::unique_ptr<tarvi::test::ModalDialogWatch> watch_;
 };
 
 }  // namespace
@@ -34,6 +45,7 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new BoundModalWaits);
     // Appended after the printer, it hears a test's end first: the printer reports its failure.
     if (onX)
         ::testing::UnitTest::GetInstance()->listeners().Append(new NoSkipUnderX);
