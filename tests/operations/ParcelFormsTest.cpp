@@ -471,11 +471,11 @@ TEST_F(ParcelForms, CancelAsksAndOnYesDeletesOnlyTheListedGroups) {
     EXPECT_EQ(Group(1).pPadNro, 0);
 }
 
-// "Cancelar", Esc and the window's close box are the list's one way out: after a parcel was
-// saved each asks what "Cancelar" asks; No keeps the list and the parcel, Yes deletes the listed
-// groups and hands the total back as it came.
-TEST_F(ParcelForms, TheListsThreeWaysOutAskTheSame) {
-    for (const char* way : {"Cancelar", "Esc", "close box"}) {
+// "Cancelar", Esc, the window's close box and the menu's "Cerrar" are the list's one way out:
+// after a parcel was saved each asks what "Cancelar" asks; No keeps the list and the parcel, Yes
+// deletes the listed groups and hands the total back as it came.
+TEST_F(ParcelForms, EveryWayOutOfTheListAsksTheSame) {
+    for (const char* way : {"Cancelar", "Esc", "close box", "Cerrar"}) {
         SCOPED_TRACE(way);
         tdb.dialogs().clear();
         bool ran = false;

@@ -10,6 +10,7 @@
 #include "shell/Frame.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -172,14 +173,20 @@ protected:
         holdClickAt(at);
     }
     // The form left by the way named: "Cancelar" (its cancel button held as a hand holds it),
-    // "close box" (its window's, held) or "Esc".
+    // "close box" (its window's, held), "Cerrar" (the standard menu's) or "Esc".
     void leaveBy(const std::string& way, shell::FormBase& form, QWidget* cancel) {
-        if (way == "Cancelar")
+        if (way == "Cancelar") {
             holdClick(cancel);
-        else if (way == "close box")
+        } else if (way == "close box") {
             holdClickAtTitleButton(form.subWindow(), QStyle::SC_TitleBarCloseButton);
-        else
+        } else if (way == "Cerrar") {
+            QAction* close = frame.menus().actionById(QStringLiteral("Gx_close"));
+            EXPECT_TRUE(close && close->isVisible() && close->isEnabled()) << "no \"Cerrar\" in the menu";
+            if (close)
+                close->trigger();
+        } else {
             QTest::keyClick(frame.windowHandle(), Qt::Key_Escape);
+        }
     }
 
     // The form left by the way named while a form that must not open then (`child`) is watched:
