@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-translations-l10n libsqlcipher-dev libgmp-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-crosextra-carlito fonts-wine fonts-liberation2 fonts-dejavu-core
-  xvfb xauth poppler-utils
+  xvfb xauth xdotool openbox poppler-utils
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -26,7 +26,7 @@ TEST_F(MainObject, StartRunsPinicioAndShowsTheVersion) {
     auto* u = static_cast<shell::UTARVI*>(shell::FormBase::loaded("UTARVI"));
     ASSERT_NE(u, nullptr);
     EXPECT_TRUE(u->isOpen());
-    EXPECT_EQ(u->findChild<QLineEdit*>("edtGXVVs")->text(), "1.12");
+    EXPECT_EQ(TextOf(*u, "edtGXVVs"), "1.12");
     EXPECT_EQ(env.openObjects(), 1);
     // A second entry returns at once.
     shell::UTARVI::GXObjDsp();
@@ -68,8 +68,8 @@ TEST_F(MainObject, AcercaWithoutVersionRowsShowsZeroAndNoDate) {
     QTimer::singleShot(0, [&] {
         auto* a = shell::FormBase::loaded("WACERCA");
         ASSERT_NE(a, nullptr);
-        EXPECT_EQ(a->findChild<QLineEdit*>("edtGXVVs")->text(), "0.0");
-        EXPECT_EQ(a->findChild<QLineEdit*>("edtGXVSistemafecact")->text(), "");
+        EXPECT_EQ(TextOf(*a, "edtGXVVs"), "0.0");
+        EXPECT_EQ(TextOf(*a, "edtGXVSistemafecact"), "");
         // A second entry while it is open does nothing.
         shell::WACERCA::GXObjDsp();
         EXPECT_EQ(env.openObjects(), 1);
@@ -114,9 +114,12 @@ TEST_F(MainObject, UnbuiltFormsReportTheyAreNotAvailable) {
 TEST_F(MainObject, EscPressesSalirWhichEndsTheProgramWhenNothingElseIsOpen) {
     shell::UTARVI::GXObjDsp();
     auto* u = shell::FormBase::loaded("UTARVI");
+    ASSERT_NE(u, nullptr);
     QApplication::setActiveWindow(&frame);
-    u->findChild<QPushButton*>("gxBtn4")->setFocus();
-    QTest::keyClick(u->findChild<QPushButton*>("gxBtn4"), Qt::Key_Escape);
+    auto* salir = Find<QPushButton>(*u, "gxBtn4");
+    ASSERT_NE(salir, nullptr);
+    salir->setFocus();
+    QTest::keyClick(salir, Qt::Key_Escape);
     EXPECT_EQ(shell::FormBase::loaded("UTARVI"), nullptr);
     EXPECT_TRUE(env.lastObjectClosed());
 }
@@ -144,22 +147,29 @@ TEST_F(MainObject, AcercaShowsVersionWithOneDecimalAndTheDate) {
     QTimer::singleShot(0, [&] {
         auto* a = shell::FormBase::loaded("WACERCA");
         ASSERT_NE(a, nullptr);
-        EXPECT_FALSE(shell::FormBase::loaded("UTARVI")->isEnabled());
-        EXPECT_EQ(a->findChild<QLineEdit*>("edtGXVVs")->text(), "1.1");
-        EXPECT_EQ(a->findChild<QLineEdit*>("edtGXVSistemafecact")->text(), "15/03/2024");
+        auto* main = shell::FormBase::loaded("UTARVI");
+        ASSERT_NE(main, nullptr);
+        EXPECT_FALSE(main->isEnabled());
+        EXPECT_EQ(TextOf(*a, "edtGXVVs"), "1.1");
+        EXPECT_EQ(TextOf(*a, "edtGXVSistemafecact"), "15/03/2024");
         ran = true;
-        a->findChild<QPushButton*>("gxBtn18")->click();
+        ClickButton(*a, "gxBtn18");
     });
     frame.routeCommand("Acerca");
     EXPECT_TRUE(ran);
-    EXPECT_TRUE(shell::FormBase::loaded("UTARVI")->isEnabled());
+    auto* main = shell::FormBase::loaded("UTARVI");
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(main->isEnabled());
 }
 
 TEST_F(MainObject, StandardAboutBoxIsNotCounted) {
     auto* box = shell::WGXABOUT::GXObjDsp();
+    ASSERT_NE(box, nullptr);
     EXPECT_EQ(env.openObjects(), 0);
-    EXPECT_EQ(box->findChild<QLabel*>("lblTitle")->text(), "TARVI * ORVELDA *");
-    box->findChild<QPushButton*>("cmdSysInfo")->click();
+    auto* title = Find<QLabel>(*box, "lblTitle");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), "TARVI * ORVELDA *");
+    ClickButton(*box, "cmdSysInfo");
     EXPECT_EQ(tdb.dialogs().texts().back(), "Información del Sistema no disponible");
     box->close();
 }

@@ -137,7 +137,6 @@ TEST_F(RefusedDate, AHeldSaveWithATextThatIsNoDateSaysSoOnceKeepsTheTextAndStore
     for (const FormCase& c : cases) {
         SCOPED_TRACE(std::string(c.form) + " " + c.button);
         yesTo_ = c.yesTo;
-        watchdog.start();  // each row has the time a test has
         const long long agents = Count(tdb.db(), "MAESTRO");
         const long long deeds = Count(tdb.db(), "PERCABE");
         bool ran = false;
@@ -242,7 +241,9 @@ TEST_F(RefusedDate, AHeldSaveWithATextThatIsNoDateSaysSoOnceKeepsTheTextAndStore
 TEST_F(RefusedDate, CancelAnsweredNoKeepsTheTextThatIsNoDate) {
     bool ran = false;
     Soon<deed_entry::WNUEVAPERCEPCION>([&](deed_entry::WNUEVAPERCEPCION& f) {
+        const QPointer<deed_entry::WNUEVAPERCEPCION> editor(&f);
         auto* date = Find<shell::DateBox>(f, "edtGXVPcabfecha");
+        ASSERT_NE(date, nullptr);
         TypeOver(date, "06/03/2024");
         pressKey(Qt::Key_Tab);
         ASSERT_EQ(f.deedDate(), kDeedDate);
@@ -250,7 +251,7 @@ TEST_F(RefusedDate, CancelAnsweredNoKeepsTheTextThatIsNoDate) {
         typeAndHold(date, "32/12/2026", Find<QWidget>(f, "Btn_cancel"));
         EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{"Esta seguro de Salir sin Grabar?"})
             << "told to stay, the form has the person back where they were, without a word";
-        EXPECT_FALSE(f.isUnloaded());
+        ASSERT_TRUE(StillOpen(editor));
         EXPECT_EQ(date->text(), QStringLiteral("32/12/2026"));
         EXPECT_EQ(QApplication::focusWidget(), date);
         // The form shows its values again, as it does at the end of its events: the date held
@@ -262,6 +263,7 @@ TEST_F(RefusedDate, CancelAnsweredNoKeepsTheTextThatIsNoDate) {
         // box says its refusal once the press is over.
         tdb.dialogs().clear();
         auto* payers = Find<QComboBox>(f, "dynGXVPcabpadnro");
+        ASSERT_NE(payers, nullptr);
         holdClick(payers);
         LetEventsEnd();
         EXPECT_FALSE(payers->view()->isVisible());

@@ -114,19 +114,26 @@ protected:
         EXPECT_EQ(s, kStatement);
     }
 
-    static void Click(DeedEditor& f, const char* name) { Find<QPushButton>(f, name)->click(); }
+    static void Click(DeedEditor& f, const char* name) {
+        if (auto* button = Find<QPushButton>(f, name))
+            button->click();
+    }
     static const char* AddButton(Mode m) { return m == Mode::Extra ? "gxBtn67" : "gxBtn70"; }
     static const char* AnnulButton(Mode m) {
         return m == Mode::New ? "gxBtn85" : m == Mode::Extra ? "gxBtn82" : "gxBtn77";
     }
     static void TypeDate(DeedEditor& f, const char* text) {
         auto* box = Find<shell::DateBox>(f, "edtGXVPcabfecha");
+        if (!box)
+            return;
         box->setFocus();
         box->setText(QString::fromLatin1(text));
         MoveFocus(box, Find<QWidget>(f, "Btn_refresh"));
     }
     static void TypeNumber(DeedEditor& f, const char* name, const char* text) {
         auto* box = Find<shell::NumberBox>(f, name);
+        if (!box)
+            return;
         box->setFocus();
         box->setText(QString::fromLatin1(text));
         MoveFocus(box, Find<QWidget>(f, "edtGXVPcabfecha"));
@@ -370,7 +377,7 @@ TEST_F(DeedEditorTest, CertificateNumberedOnceAfterTheUpdateOnlyWithAPerceivedTo
         TypeDate(f, "05/03/2024");
         Click(f, "gxBtn70");
         Click(f, "Grabo");
-        EXPECT_FALSE(f.isUnloaded());
+        ASSERT_FALSE(f.isUnloaded());
         EXPECT_EQ(Of(f.deedKey()).header, After::Open) << "rolled back";
         f.closeForFrame();
     });
@@ -481,6 +488,7 @@ TEST_F(DeedEditorTest, EscCloseBoxAndFrameAskBeforeStoredLinesGoAndNoKeepsEveryt
         Click(f, "gxBtn70");
         key = f.deedKey();
         ASSERT_EQ(Of(key).lines, 1);
+        const QPointer<DeedEditor> editor(&f);
         const std::function<void()> ways[] = {
             [&] { test::PressKey(f.grid(), Qt::Key_Escape); },
             [&] { f.subWindow()->close(); },
@@ -490,7 +498,7 @@ TEST_F(DeedEditorTest, EscCloseBoxAndFrameAskBeforeStoredLinesGoAndNoKeepsEveryt
             tdb.dialogs().clear();
             way();  // answered No
             EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{"Esta seguro de Salir sin Grabar?"});
-            EXPECT_FALSE(f.isUnloaded());
+            ASSERT_TRUE(test::StillOpen(editor));
             EXPECT_FALSE(frame.closing());
             EXPECT_EQ(Of(key).lines, 1);
             EXPECT_EQ(Of(key).parcels, 1);
@@ -519,6 +527,7 @@ TEST_F(DeedEditorTest, CancelEscAndTheCloseBoxOfANewDeedAskTheSameWithOrWithoutL
                 if (lines)
                     Click(f, AddButton(mode));
                 key = f.deedKey();
+                const QPointer<DeedEditor> editor(&f);
                 const std::pair<const char*, std::function<void()>> ways[] = {
                     {"Cancelar", [&] { Click(f, "Btn_cancel"); }},
                     {"Esc", [&] { test::PressKey(Find<QWidget>(f, "edtGXVPcabfecha"), Qt::Key_Escape); }},
@@ -529,7 +538,7 @@ TEST_F(DeedEditorTest, CancelEscAndTheCloseBoxOfANewDeedAskTheSameWithOrWithoutL
                     tdb.dialogs().clear();
                     way();  // answered No
                     EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{"Esta seguro de Salir sin Grabar?"});
-                    ASSERT_FALSE(f.isUnloaded());
+                    ASSERT_TRUE(test::StillOpen(editor));
                     EXPECT_EQ(Of(key).lines, lines ? 1 : 0);
                 }
                 tdb.dialogs().nextAnswer(true);
@@ -613,12 +622,14 @@ TEST_F(DeedEditorTest, BisChoiceCancelClearingAndTakenKeys) {
             auto* w = qobject_cast<WBIS*>(shell::FormBase::loaded(QStringLiteral("WBIS")));
             ASSERT_NE(w, nullptr);
             if (row < 0) {
-                w->findChild<QPushButton*>(QStringLiteral("Btn_cancel"))->click();
+                if (auto* cancel = Find<QPushButton>(*w, "Btn_cancel"))
+                    cancel->click();
                 return;
             }
             EXPECT_EQ(w->grid()->model().rowCount(), 3) << "the month's deeds, every sequence";
             w->grid()->setActiveRow(row);
-            w->findChild<QPushButton*>(QStringLiteral("Btn_seleccionar"))->click();
+            if (auto* choose = Find<QPushButton>(*w, "Btn_seleccionar"))
+                choose->click();
         });
     };
     Run(Mode::New, [&](DeedEditor& f) {
@@ -658,7 +669,7 @@ TEST_F(DeedEditorTest, BisPickerReturnsTheChosenKeyOrWhatWasPassed) {
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->grid()->model().rowCount(), 0);
         w->select();  // nothing selected: nothing happens
-        EXPECT_FALSE(w->isUnloaded());
+        ASSERT_FALSE(w->isUnloaded());
         test::PressKey(w->grid(), Qt::Key_Escape);
     });
     EXPECT_FALSE(WBIS::GXObjDsp(agent, year, month, pro, nro, ano, bis, sec));

@@ -309,7 +309,7 @@ TEST_F(PanelTest, SaveRefusalsKeepThePanelOpenWithNothingStored) {
             h.dialogs().clear();
             Click(f, "Grabo");
             EXPECT_EQ(h.dialogs().texts(), c.messages);
-            EXPECT_TRUE(f->isOpen());
+            ASSERT_TRUE(f->isOpen());
             Click(f, "Btn_cancel");
         });
         EXPECT_TRUE(lines().empty());
@@ -445,7 +445,7 @@ TEST_F(PanelTest, CancelledDialogRefusesAndTheNextSaveAsksAgain) {
         h.dialogs().clear();
         SaveAnswering(f, "Btn_cancel");
         EXPECT_EQ(h.dialogs().texts(), std::vector<std::string>{"No Graba"});
-        EXPECT_TRUE(f->isOpen());
+        ASSERT_TRUE(f->isOpen());
         EXPECT_TRUE(lines().empty());
         SaveAnswering(f, "Grabo");
     });
@@ -464,7 +464,7 @@ TEST_F(PanelTest, WriteFailureTellsAndKeepsTheValues) {
         EXPECT_EQ(h.dialogs().texts(), std::vector<std::string>{"Error No. 3260 Otra estación de trabajo tiene "
                                                                 "reservado el archivo de datos: no se modificó nada. "
                                                                 "Intente nuevamente."});
-        EXPECT_TRUE(f->isOpen());
+        ASSERT_TRUE(f->isOpen());
         EXPECT_EQ(Text(f, "edtGXVPdetvalfis"), "100000.00");
         second->rollback();
         EXPECT_TRUE(lines().empty());
@@ -504,7 +504,7 @@ TEST_F(PanelTest, APresentedStatementsDeedTakesNoLine) {
         h.dialogs().clear();
         SaveAnswering(f, "Grabo");
         EXPECT_EQ(h.dialogs().texts(), std::vector<std::string>{db::kMsgStatementPresented});
-        EXPECT_TRUE(f->isOpen());
+        ASSERT_TRUE(f->isOpen());
         EXPECT_EQ(Text(f, "edtGXVPdetvalfis"), "100000.00");
         Click(f, "Btn_cancel");
     });
@@ -516,11 +516,11 @@ TEST_F(PanelTest, CloseIsRefusedWhileTheDialogIsOpen) {
         EnterTaxedOperation(f);
         QTimer::singleShot(0, [f] {
             EXPECT_FALSE(f->requestClose());
-            EXPECT_FALSE(f->isUnloaded());
+            ASSERT_FALSE(f->isUnloaded());
             Click(shell::FormBase::loaded(QString::fromLatin1(WPERCIBE::kName)), "Btn_cancel");
         });
         Click(f, "Grabo");
-        EXPECT_TRUE(f->isOpen());
+        ASSERT_TRUE(f->isOpen());
         Click(f, "Btn_cancel");
     });
     EXPECT_TRUE(lines().empty());
@@ -549,7 +549,7 @@ TEST_F(PanelTest, SubmissionTextRefusesSeparators) {
         EXPECT_EQ(h.dialogs().texts()[0], "Un salto de línea no puede ir en \"Base de Cálculo\": el archivo de la "
                                           "declaración jurada no lo admite. Corríjalo antes de seguir.");
         EXPECT_EQ(f->focusWidget(), calc) << "the box in error has the focus";
-        EXPECT_TRUE(f->isOpen());
+        ASSERT_TRUE(f->isOpen());
         Click(f, "Btn_cancel");
     });
     EXPECT_TRUE(lines().empty());

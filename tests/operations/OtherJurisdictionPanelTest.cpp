@@ -83,7 +83,7 @@ TEST_F(ExtraTest, Code135StaysValidIn2023) {
         h.dialogs().clear();
         TypeKeys(f, "edtGXVOperanro", "135");
         EXPECT_TRUE(h.dialogs().texts().empty());
-        EXPECT_FALSE(f->isUnloaded());
+        ASSERT_FALSE(f->isUnloaded());
         Click(f, "Btn_cancel");
     });
 }
@@ -95,7 +95,7 @@ TEST_F(ExtraTest, SaveWithoutNotaryRepeatsTheLastFailure) {
         EXPECT_EQ(h.dialogs().texts(),
                   (std::vector<std::string>{"Debe Ingresar Nombre del Escribano/a", "Debe Ingresar CUIT del Escribano/a",
                                             "Debe Ingresar CUIT del Escribano/a", "No Graba!"}));
-        EXPECT_TRUE(f->isOpen());
+        ASSERT_TRUE(f->isOpen());
         Click(f, "Btn_cancel");
     });
     EXPECT_TRUE(lines().empty());
@@ -136,7 +136,7 @@ TEST_F(ExtraTest, SwitchingTo9999DropsThePreviousCodesCalculation) {
         TypeKeys(f, "edtGXVOperanro", "2");
         EXPECT_EQ(Text(f, "edtGXVOperacalculo"), "CALCULO 2");
         TypeKeys(f, "edtGXVOperanro", "9999");
-        EXPECT_FALSE(f->isUnloaded());
+        ASSERT_FALSE(f->isUnloaded());
         EXPECT_EQ(Text(f, "edtGXVOperacalculo"), "");
         Click(f, "Btn_cancel");
     });

@@ -254,6 +254,7 @@ TEST_F(PanelCases, WaysOutAskBeforeStoredParcelsGo) {
             if (*codeAfter)
                 TypeKeys(f, "edtGXVOperanro", codeAfter);
             ASSERT_EQ(groups().size(), 1u);
+            const QPointer<shell::FormBase> panel(f);
             const std::function<void()> ways[] = {
                 [f] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); },
                 [f] { Click(f, "Btn_cancel"); },
@@ -263,7 +264,7 @@ TEST_F(PanelCases, WaysOutAskBeforeStoredParcelsGo) {
                 h.dialogs().clear();
                 way();  // answered No
                 EXPECT_EQ(h.dialogs().texts(), std::vector<std::string>{"Esta seguro de Salir sin Grabar?"});
-                EXPECT_FALSE(f->isUnloaded());
+                ASSERT_TRUE(StillOpen(panel));
                 EXPECT_EQ(groups().size(), 1u);
             }
             h.dialogs().nextAnswer(true);
@@ -400,7 +401,7 @@ TEST_F(PanelCases, TheLineAndItsGroupsAreStoredTogetherOrNotAtAll) {
             h.dialogs().clear();
             SaveAnswering(f, "Grabo");
             EXPECT_EQ(h.dialogs().texts().size(), 1u);
-            EXPECT_TRUE(f->isOpen());
+            ASSERT_TRUE(f->isOpen());
             EXPECT_TRUE(lines().empty());
             ASSERT_EQ(groups().size(), 1u);
             EXPECT_EQ(groups()[0].pPadConfir, "");
@@ -434,7 +435,7 @@ TEST_F(PanelCases, ALookupUnderAnotherWorkstationsLockIsNoMissingCode) {
             QApplication::processEvents();
             ASSERT_EQ(h.dialogs().texts().size(), 1u);
             EXPECT_NE(h.dialogs().texts()[0].find("reservado por otra estación"), std::string::npos);
-            EXPECT_TRUE(f->isOpen());
+            ASSERT_TRUE(f->isOpen());
             EXPECT_EQ(Calc(f).values().operaDescrip, "");
             ASSERT_TRUE(other->exec("ROLLBACK"));
             h.dialogs().clear();

@@ -86,8 +86,10 @@ inline void OnTheParcelList(const char* valFis, bool save) {
             for (auto [box, text] : {std::pair{"edtGXVPpadpadreg", "1"}, {"edtGXVPpadpadpad", "123"},
                                      {"edtGXVPpadcert", "9"}, {"edtGXVPpadfecreg", "02/01/2018"},
                                      {"edtGXVPpadparteind", "100"}, {"edtGXVPpadvalfis", valFis}})
-                Child<QLineEdit>(e, box)->setText(QString::fromLatin1(text));
-            Child<QComboBox>(e, "cmbGXVPpadtinmue")->setCurrentIndex(1);  // "U": VIR = 2 x valuation
+                if (auto* b = Child<QLineEdit>(e, box))
+                    b->setText(QString::fromLatin1(text));
+            if (auto* type = Child<QComboBox>(e, "cmbGXVPpadtinmue"))
+                type->setCurrentIndex(1);  // "U": VIR = 2 x valuation
             Click(e, "gxBtn28");
         });
         Click(list, "gxBtn39");

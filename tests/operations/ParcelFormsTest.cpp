@@ -40,9 +40,13 @@ const DeedKey kDeed{"AG1", "A", 120, 2018, 0, 0};
 class ParcelForms : public test::ShellTest {
 protected:
     static void Set(QWidget& form, const char* box, const char* text) {
-        Find<QLineEdit>(form, box)->setText(QString::fromLatin1(text));
+        if (auto* b = Find<QLineEdit>(form, box))
+            b->setText(QString::fromLatin1(text));
     }
-    static void Click(QWidget& form, const char* button) { Find<QPushButton>(form, button)->click(); }
+    static void Click(QWidget& form, const char* button) {
+        if (auto* b = Find<QPushButton>(form, button))
+            b->click();
+    }
 
     // A complete parcel typed into the editor, then "&Grabar".
     static void TypeParcel(WCARGAPADRONMODIF& e, const char* valFis, const char* price = "0",
@@ -57,8 +61,8 @@ protected:
         Set(e, "edtGXVPpadcert", "77");
         Set(e, "edtGXVPpadfecreg", "01/03/2018");
         Set(e, "edtGXVPpadparteind", share);
-        auto* t = Find<QComboBox>(e, "cmbGXVPpadtinmue");
-        t->setCurrentIndex(t->findText(QString::fromLatin1(type)));
+        if (auto* t = Find<QComboBox>(e, "cmbGXVPpadtinmue"))
+            t->setCurrentIndex(t->findText(QString::fromLatin1(type)));
         Set(e, "edtGXVPpadvalfis", valFis);
         Set(e, "edtGXVPpadpreccon", price);
     }
@@ -239,7 +243,7 @@ TEST_F(ParcelForms, EditorByKeysEnterNeverLandsOnCerrarAndReadsClerksAmounts) {
         EXPECT_EQ(QApplication::focusWidget(), letter) << "back to the first box";
         for (int i = 0; i < 3; ++i)
             pressKey(Qt::Key_Enter);
-        EXPECT_FALSE(e.isUnloaded()) << "Enter neither closed nor saved";
+        ASSERT_FALSE(e.isUnloaded()) << "Enter neither closed nor saved";
         EXPECT_EQ(Groups(), 0);
         EXPECT_TRUE(tdb.dialogs().texts().empty());
         Click(e, "gxBtn28");
@@ -338,7 +342,7 @@ TEST_F(ParcelForms, EditorLoadsAStoredParcelByItsFullKeyInUpdateMode) {
         EXPECT_EQ(Find<QComboBox>(e, "cmbGXVPpadtinmue")->currentText(), "R");
         EXPECT_EQ(Find<QLineEdit>(e, "edtGXVPpadpadpad")->text(), "0");
         TypeParcel(e, "2000");
-        EXPECT_FALSE(e.isUnloaded());
+        ASSERT_FALSE(e.isUnloaded());
         Click(e, "Btn_cancel");
     });
     EditorCall missing{1, 5, "UPD", 1};
@@ -454,7 +458,7 @@ TEST_F(ParcelForms, CancelAsksAndOnYesDeletesOnlyTheListedGroups) {
     Soon<WPARTIDAINMOBILIARIA>([this](WPARTIDAINMOBILIARIA& l) {
         tdb.dialogs().nextAnswer(false);
         Click(l, "gxBtn47");
-        EXPECT_FALSE(l.isUnloaded());
+        ASSERT_FALSE(l.isUnloaded());
         EXPECT_EQ(Groups(), 3);
         tdb.dialogs().nextAnswer(true);
         Click(l, "gxBtn47");
@@ -467,11 +471,11 @@ TEST_F(ParcelForms, CancelAsksAndOnYesDeletesOnlyTheListedGroups) {
     EXPECT_EQ(Group(1).pPadNro, 0);
 }
 
-// "Cancelar", Esc and the window's close box are the list's one way out: after a parcel was
-// saved each asks what "Cancelar" asks; No keeps the list and the parcel, Yes deletes the listed
-// groups and hands the total back as it came.
-TEST_F(ParcelForms, TheListsThreeWaysOutAskTheSame) {
-    for (const char* way : {"Cancelar", "Esc", "close box"}) {
+// "Cancelar", Esc, the window's close box and the menu's "Cerrar" are the list's one way out:
+// after a parcel was saved each asks what "Cancelar" asks; No keeps the list and the parcel, Yes
+// deletes the listed groups and hands the total back as it came.
+TEST_F(ParcelForms, EveryWayOutOfTheListAsksTheSame) {
+    for (const char* way : {"Cancelar", "Esc", "close box", "Cerrar"}) {
         SCOPED_TRACE(way);
         tdb.dialogs().clear();
         bool ran = false;
@@ -533,7 +537,7 @@ TEST_F(ParcelForms, AListThatCannotBeReadShowsNoneAndGrabarReadsItAgain) {
         EXPECT_EQ(l.total(), Money{});
         EXPECT_EQ(said(), 1);
         Click(l, "gxBtn44");
-        EXPECT_TRUE(l.isOpen()) << "still unread: nothing handed back";
+        ASSERT_TRUE(l.isOpen()) << "still unread: nothing handed back";
         EXPECT_EQ(said(), 2);
         unreadable.reset();
         Click(l, "gxBtn44");

@@ -7,6 +7,7 @@
 #include "shell/Entries.h"
 #include "shell/Frame.h"
 #include "statements/StatementTotals.h"
+#include "support/FormWaits.h"
 #include "support/UnreadableTables.h"
 
 #include <QApplication>
@@ -26,13 +27,6 @@ protected:
     PresentationPanelTest() : data(tdb), env(tdb.db(), tdb.dialogs(), frame) {
         frame.resize(900, 600);
         frame.show();
-        watchdog.setSingleShot(true);
-        QObject::connect(&watchdog, &QTimer::timeout, [] {
-            ADD_FAILURE() << "a form was still waiting";
-            for (auto* f : shell::FormBase::allLoaded())
-                f->closeForFrame();
-        });
-        watchdog.start(15000);
         shell::entries::RDDJJ.fill([this](StatementKey& key) {
             printed.push_back(key);
             if (duringPrint)
@@ -41,7 +35,6 @@ protected:
         });
     }
     ~PresentationPanelTest() override {
-        watchdog.stop();
         shell::entries::RDDJJ.clear();
         shell::entries::WGENERAR.clear();
         shell::entries::RDETALLE.clear();
@@ -78,7 +71,7 @@ protected:
     PresentationData data;
     shell::Frame frame;
     shell::AppEnv env;
-    QTimer watchdog;
+    FormWatchdog watchdog;
     QTemporaryDir out;
     std::vector<StatementKey> printed;
     std::function<void()> duringPrint;

@@ -97,10 +97,11 @@ protected:
                     EXPECT_EQ(t.find("no puede ir en"), std::string::npos) << name << ": " << t;
             }
             // The save: the first box in error gets the focus and nothing is written.
-            auto* first = f->findChild<QLineEdit*>(QString::fromLatin1(c.boxes.front().first));
+            auto* first = Find<QLineEdit>(*f, c.boxes.front().first);
+            ASSERT_NE(first, nullptr);
             first->setText(QStringLiteral("A|B"));
             tdb.dialogs().clear();
-            f->findChild<QPushButton*>(QString::fromLatin1(c.save))->click();
+            ClickButton(*f, c.save);
             EXPECT_EQ(tdb.dialogs().texts(), (std::vector<std::string>{Refusal("El carácter \"|\"",
                                                                                 c.boxes.front().second)}))
                 << c.form;

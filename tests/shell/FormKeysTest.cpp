@@ -66,7 +66,7 @@ protected:
 };
 
 TEST_F(FormKeysTest, EveryPressInARowReachesTheFormOnce) {
-    auto* form = shell::OpenForm<KeyForm>();
+    QPointer<KeyForm> form = shell::OpenForm<KeyForm>();
     ASSERT_NE(form, nullptr);
     form->filter->setFocus();
     QApplication::processEvents();
@@ -76,6 +76,7 @@ TEST_F(FormKeysTest, EveryPressInARowReachesTheFormOnce) {
     EXPECT_EQ(form->keys, 2);
     for (int i = 0; i < 3; ++i)
         press(Qt::Key_Escape);  // the text box ignores Esc: it climbs to the form, seen once
+    ASSERT_TRUE(StillOpen(form));
     EXPECT_EQ(form->keys, 5);
     EXPECT_EQ(form->clicks, 3);
     EXPECT_EQ(form->filter->text(), "ab");
@@ -205,7 +206,7 @@ TEST_F(FormKeysTest, EnterReadsTheBoxBeforeTheConfirmShowsTheValuesAgain) {
 }
 
 TEST_F(FormKeysTest, EnterGoesOnPastClosingButtonsAndFromTheLastBoxBackToTheFirst) {
-    auto* form = shell::OpenForm<EntryForm>();
+    QPointer<EntryForm> form = shell::OpenForm<EntryForm>();
     ASSERT_NE(form, nullptr);
     // A check box is a box: Enter moves on and ticks nothing.
     press(Qt::Key_Return);
@@ -221,7 +222,7 @@ TEST_F(FormKeysTest, EnterGoesOnPastClosingButtonsAndFromTheLastBoxBackToTheFirs
     // After the last box: neither "Cancelar" nor "Anular" nor the save, but the first box.
     press(Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), form->year);
-    EXPECT_FALSE(form->isUnloaded());
+    ASSERT_TRUE(StillOpen(form));
     EXPECT_EQ(form->saves, 0);
     // Likewise from a box that Tab passes over, where the form put the focus.
     form->total->setFocus();

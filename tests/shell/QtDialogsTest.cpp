@@ -64,7 +64,9 @@ TEST(QtDialogsTest, TheBoxThatHadTheFocusHasItAgainWhenADialogCloses) {
         QTimer::singleShot(0, [&] {
             // What the window system leaves: the window itself, not a box, holds the focus.
             window.setFocus();
-            QApplication::activeModalWidget()->close();
+            QWidget* dialog = QApplication::activeModalWidget();
+            ASSERT_NE(dialog, nullptr) << kind;
+            dialog->close();
         });
         open();
         EXPECT_EQ(window.focusWidget(), second) << kind;

@@ -44,7 +44,7 @@ public:
 using UnsavedWork = ShellTest;
 
 TEST_F(UnsavedWork, FrameAsksWhileAnEntryHoldsTypedWorkAndNoKeepsItOpen) {
-    auto* entry = shell::OpenForm<Entry>();
+    QPointer<Entry> entry = shell::OpenForm<Entry>();
     auto* list = shell::OpenForm<List>();
     ASSERT_TRUE(entry && list);
     QTest::keyClicks(list->filter, "PEREZ");
@@ -56,7 +56,7 @@ TEST_F(UnsavedWork, FrameAsksWhileAnEntryHoldsTypedWorkAndNoKeepsItOpen) {
     frame.close();  // the default answer is No
     EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{kQuestion});
     EXPECT_FALSE(frame.closing());
-    EXPECT_FALSE(entry->isUnloaded());
+    ASSERT_TRUE(StillOpen(entry));
     EXPECT_EQ(entry->name->text(), "ANA");
 
     tdb.dialogs().nextAnswer(true);
@@ -85,11 +85,11 @@ TEST_F(UnsavedWork, AValuePickedInTheCalculatorIsWorkAndNothingTypedAsksNothing)
 }
 
 TEST_F(UnsavedWork, TheCloseBoxAsksTheFormFirst) {
-    auto* entry = shell::OpenForm<Entry>();
+    QPointer<Entry> entry = shell::OpenForm<Entry>();
     ASSERT_NE(entry, nullptr);
     entry->keepOnClose = true;
     entry->subWindow()->close();
-    EXPECT_FALSE(entry->isUnloaded());
+    ASSERT_TRUE(StillOpen(entry));
     EXPECT_FALSE(entry->closeAsked());
     entry->keepOnClose = false;
     entry->subWindow()->close();

@@ -259,7 +259,9 @@ TEST_F(WorkPanel, SwitchingBetweenMenuFormsReplacesOnlyTheAccionesItems) {
         EXPECT_EQ(menus.actionById("Own_three"), nullptr);
         ASSERT_NE(menus.action(34), nullptr);
         EXPECT_EQ(menus.action(34)->text(), "Dos");
-        FormBase::loaded("WPICKER")->requestClose();
+        FormBase* picker = FormBase::loaded("WPICKER");
+        ASSERT_NE(picker, nullptr);
+        picker->requestClose();
     });
     lister->callForm([&] { Picker::GXObjDsp(v); });
     // Back on the list: its own item again, the picker's gone.

@@ -45,13 +45,15 @@ protected:
 
 // Types the period and leaves the month box (the check runs).
 void Type(WNUEVADECLA& f, const char* year, const char* month) {
-    auto* y = f.findChild<QLineEdit*>("edtGXVDecano");
-    auto* m = f.findChild<QLineEdit*>("edtGXVDecmes");
+    auto* y = test::ShellTest::Find<QLineEdit>(f, "edtGXVDecano");
+    auto* m = test::ShellTest::Find<QLineEdit>(f, "edtGXVDecmes");
+    if (!y || !m)
+        return;
     y->setText(QString::fromLatin1(year));
     m->setText(QString::fromLatin1(month));
     test::MoveFocus(m, y);
 }
-void Save(WNUEVADECLA& f) { f.findChild<QPushButton*>("Grabo")->click(); }
+void Save(WNUEVADECLA& f) { test::ShellTest::ClickButton(f, "Grabo"); }
 
 const std::string kAsk = "Ya existe Periodo!. Genera Rectificativa?";
 const std::string kJan0 = "2024/01-0@0100-01-01";
@@ -63,7 +65,7 @@ TEST_F(NewStatementForm, PathsOfTheCheckAndTheSave) {
          [](WNUEVADECLA& f, test::TestDatabase&) {
              Type(f, "2024", "3");
              EXPECT_EQ(f.sequence(), 0);
-             EXPECT_EQ(f.findChild<QLineEdit*>("edtGXVVenfecha")->text(), "15/04/2024");
+             EXPECT_EQ(TextOf(f, "edtGXVVenfecha"), "15/04/2024");
              Save(f);
          },
          {}, {}, {kJan0, kJan1, "2024/03-0@2024-04-15"}},
@@ -89,7 +91,8 @@ TEST_F(NewStatementForm, PathsOfTheCheckAndTheSave) {
         {"year changed after the check is checked again",
          [](WNUEVADECLA& f, test::TestDatabase&) {
              Type(f, "2024", "3");
-             f.findChild<QLineEdit*>("edtGXVDecano")->setText("2023");
+             if (auto* year = Find<QLineEdit>(f, "edtGXVDecano"))
+                 year->setText("2023");
              Save(f);
          },
          {}, {}, {"2023/03-0@2023-04-14", kJan0, kJan1}},
@@ -160,8 +163,9 @@ TEST_F(NewStatementForm, NoMoreThanNineRectifications) {
 // values again, and from the month it goes back to the year, never to "Cancelar".
 TEST_F(NewStatementForm, ByKeysEnterTakesThePeriodTypedAndNeverLandsOnCancel) {
     Soon<WNUEVADECLA>([this](WNUEVADECLA& f) {
-        auto* year = f.findChild<QLineEdit*>("edtGXVDecano");
-        auto* month = f.findChild<QLineEdit*>("edtGXVDecmes");
+        auto* year = Find<QLineEdit>(f, "edtGXVDecano");
+        auto* month = Find<QLineEdit>(f, "edtGXVDecmes");
+        ASSERT_TRUE(year && month);
         ASSERT_EQ(QApplication::focusWidget(), year);
         typeKeys("2024");
         pressKey(Qt::Key_Return);
@@ -186,16 +190,16 @@ TEST_F(NewStatementForm, ByKeysEnterTakesThePeriodTypedAndNeverLandsOnCancel) {
 
 TEST_F(NewStatementForm, ShowsTheAgentAndPutsGraboUnderAcciones) {
     Soon<WNUEVADECLA>([this](WNUEVADECLA& f) {
-        EXPECT_EQ(f.findChild<QLineEdit*>("edtGXA7")->text(), "ALFA");
-        EXPECT_EQ(f.findChild<QLineEdit*>("edtGXA4")->text(), "A-1");
+        EXPECT_EQ(TextOf(f, "edtGXA7"), "ALFA");
+        EXPECT_EQ(TextOf(f, "edtGXA4"), "A-1");
         EXPECT_NE(frame.menus().action(33), nullptr);
         EXPECT_NE(frame.menus().actionById(QStringLiteral("Grabo")), nullptr);
         // The year typed at once replaces the "0" shown, not follows it.
         QWidget* start = f.focusWidget();
         ASSERT_EQ(start, f.findChild<QLineEdit*>("edtGXVDecano"));
         QTest::keyClicks(start, "2026");
-        EXPECT_EQ(f.findChild<QLineEdit*>("edtGXVDecano")->text(), "2026");
-        f.findChild<QPushButton*>("Btn_cancel")->click();
+        EXPECT_EQ(TextOf(f, "edtGXVDecano"), "2026");
+        ClickButton(f, "Btn_cancel");
     });
     std::string agent = "A-1";
     WNUEVADECLA::GXObjDsp(agent);

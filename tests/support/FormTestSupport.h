@@ -1,6 +1,7 @@
 // The frame and services a form test runs in, and small drivers for the boxes.
 #pragma once
 
+#include "support/FormWaits.h"
 #include "support/TestDatabase.h"
 #include "shell/AppEnv.h"
 #include "shell/FormBase.h"
@@ -22,6 +23,7 @@ struct FormHarness {
     TestDatabase tdb;
     shell::Frame frame;
     shell::AppEnv env{tdb.db(), tdb.dialogs(), frame};
+    FormWatchdog watchdog;
     FormHarness() { frame.show(); }
     ~FormHarness() {
         for (auto* f : shell::FormBase::allLoaded())
@@ -63,8 +65,8 @@ inline void Click(QObject* form, const char* button) {
         b->click();
 }
 
-// Runs `interact` once the waiting entry started by `enter` is up; a form left open after it is
-// closed by force (and the test fails) so a broken interaction never hangs the run.
+// Runs `interact` once the waiting entry started by `enter` is up (a form left open after it is
+// closed by the harness's watchdog, and the test fails).
 inline void WhileWaiting(const char* formName, const std::function<void(shell::FormBase*)>& interact,
                          const std::function<void()>& enter) {
     const QString name = QString::fromLatin1(formName);
@@ -74,15 +76,6 @@ inline void WhileWaiting(const char* formName, const std::function<void(shell::F
         if (f)
             interact(f);
     });
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [name] {
-        if (shell::FormBase* f = shell::FormBase::loaded(name)) {
-            ADD_FAILURE() << name.toStdString() << " left open";
-            f->closeForFrame();
-        }
-    });
-    guard.start(5000);
     enter();
 }
 

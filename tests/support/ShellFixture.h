@@ -2,12 +2,15 @@
 // closes every form when a test leaves one waiting, and small drivers for the forms.
 #pragma once
 
+#include "support/FormWaits.h"
 #include "support/TestDatabase.h"
 #include "shell/AppEnv.h"
 #include "shell/FormBase.h"
 #include "shell/FormParts.h"
 #include "shell/Frame.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -69,17 +72,8 @@ protected:
         frame.resize(frameSize);
         frame.show();
         QApplication::setActiveWindow(&frame);
-        // A form left waiting would hang the test: close everything after a while.
-        watchdog.setSingleShot(true);
-        QObject::connect(&watchdog, &QTimer::timeout, [] {
-            ADD_FAILURE() << "a form was still waiting";
-            for (auto* f : shell::FormBase::allLoaded())
-                f->closeForFrame();
-        });
-        watchdog.start(15000);
     }
     ~ShellTest() override {
-        watchdog.stop();
         for (auto* f : shell::FormBase::allLoaded())
             f->closeForFrame();
         QApplication::processEvents();
@@ -179,14 +173,20 @@ protected:
         holdClickAt(at);
     }
     // The form left by the way named: "Cancelar" (its cancel button held as a hand holds it),
-    // "close box" (its window's, held) or "Esc".
+    // "close box" (its window's, held), "Cerrar" (the standard menu's) or "Esc".
     void leaveBy(const std::string& way, shell::FormBase& form, QWidget* cancel) {
-        if (way == "Cancelar")
+        if (way == "Cancelar") {
             holdClick(cancel);
-        else if (way == "close box")
+        } else if (way == "close box") {
             holdClickAtTitleButton(form.subWindow(), QStyle::SC_TitleBarCloseButton);
-        else
+        } else if (way == "Cerrar") {
+            QAction* close = frame.menus().actionById(QStringLiteral("Gx_close"));
+            EXPECT_TRUE(close && close->isVisible() && close->isEnabled()) << "no \"Cerrar\" in the menu";
+            if (close)
+                close->trigger();
+        } else {
             QTest::keyClick(frame.windowHandle(), Qt::Key_Escape);
+        }
     }
 
     // The form left by the way named while a form that must not open then (`child`) is watched:
@@ -208,17 +208,30 @@ protected:
         return *opened;
     }
 
+public:
+    // Lookups for the fixture's tests and the helpers beside them.
     template <class W>
     static W* Find(QWidget& form, const char* name) {
         W* w = form.findChild<W*>(QString::fromLatin1(name));
         EXPECT_NE(w, nullptr) << name;
         return w;
     }
+    // What a box of `form` shows (empty, and the test failed naming it, when it is not there).
+    static QString TextOf(QWidget& form, const char* box) {
+        auto* b = Find<QLineEdit>(form, box);
+        return b ? b->text() : QString();
+    }
+    // A click on a button of `form` (the test failed naming it when it is not there).
+    static void ClickButton(QWidget& form, const char* button) {
+        if (auto* b = Find<QAbstractButton>(form, button))
+            b->click();
+    }
 
+protected:
     TestDatabase tdb;
     shell::Frame frame;
     shell::AppEnv env;
-    QTimer watchdog;
+    FormWatchdog watchdog;
 };
 
 }  // namespace tarvi::test

@@ -883,7 +883,7 @@ void DeedEditor::finishAnnulment(db::Transaction& tx, RecordOutcome done) {
 }
 
 void DeedEditor::cancel() {
-    if (mode_ == Mode::Modify || agreesToLeave())
+    if (confirmUserClose())
         askClose();
 }
 
@@ -896,8 +896,9 @@ bool DeedEditor::agreesToLeave() {
 
 bool DeedEditor::discardsStoredLines() const { return newDeed() && !settled_ && headerWritten_ && grid_->Xcant() > 0; }
 
-// A close asked otherwise than by "Cancelar" (which Esc and the close box press) asks what
-// "Cancelar" asks: a new deed goes only after a Yes.
+// The editor's one question before a new deed goes, whichever way it is left: "Cancelar" (which
+// Esc and the close box press) or any other close asked of it. A deed already saved or annulled,
+// or a stored one being modified, leaves unasked.
 bool DeedEditor::confirmUserClose() { return !newDeed() || settled_ || agreesToLeave(); }
 
 bool DeedEditor::holdsUnsavedWork() const { return FormBase::holdsUnsavedWork() || discardsStoredLines(); }

@@ -390,7 +390,7 @@ void WPARTIDAINMOBILIARIA::store() {
 }
 
 void WPARTIDAINMOBILIARIA::cancel() {
-    if (discardListed())
+    if (confirmUserClose())
         askClose();
 }
 

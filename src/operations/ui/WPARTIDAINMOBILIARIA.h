@@ -79,8 +79,8 @@ protected:
     void loadPictures() override;
     void beforeLoad() override;
     void reloadGrids() override;
-    // A close asked otherwise than by "Cancelar" (which Esc and the close box press) asks what
-    // "Cancelar" asks.
+    // The list's one question before the groups it listed go, whichever way it is left:
+    // "Cancelar" (which Esc and the close box press) and the menu's "Cerrar".
     bool confirmUserClose() override;
 
 private:
