@@ -1,5 +1,6 @@
 #include "db/Backup.h"
 
+#include "common/SystemError.h"
 #include "db/DataFileUse.h"
 #include "db/FileFault.h"
 
@@ -43,7 +44,7 @@ std::string SystemReason(int error) {
     case EPERM: return "no tiene permiso para leerla";
     case ENOENT: return "no existe";
     case EIO: return "error de lectura del disco";
-    default: return std::strerror(error);
+    default: return SystemErrorWords(error);
     }
 }
 
@@ -103,9 +104,9 @@ BackupOutcome CopyOverDamaged(Database& target, sqlite3* from, int maxWaitMs) {
     const fs::path kept = file.string() + ".dañado";
     std::error_code ec;
     if (!fs::copy_file(file, kept, fs::copy_options::overwrite_existing, ec))
-        return outcome(BackupResult::Failed, "no se pudo apartar el archivo de datos dañado: " + ec.message());
+        return outcome(BackupResult::Failed, "no se pudo apartar el archivo de datos dañado: " + SystemErrorWords(ec.value()));
     if (::truncate(file.c_str(), 0) != 0) {
-        const std::string why = std::strerror(errno);
+        const std::string why = SystemErrorWords(errno);
         fs::remove(kept, ec);
         return outcome(BackupResult::Failed, "no se pudo vaciar el archivo de datos dañado: " + why);
     }

@@ -4,6 +4,7 @@
 // change between shared and exclusive is one step that keeps the old lock when it is refused.
 #include "db/DataFileUse.h"
 
+#include "common/SystemError.h"
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -26,7 +27,7 @@ DataFileUse::DataFileUse(const std::string& dataFile) : file_(dataFile) {
     // Not blocking: a name that is no regular file (a pipe) must not stop the start here.
     fd_ = ::open(dataFile.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd_ < 0) {
-        failure_ = dataFile + ": " + std::strerror(errno);
+        failure_ = dataFile + ": " + SystemErrorWords(errno);
         return;
     }
     struct stat info {};
@@ -62,7 +63,7 @@ bool DataFileUse::take(short type, Hold hold) {
             continue;
         byAnother_ = errno == EAGAIN || errno == EACCES;
         if (!byAnother_)
-            failure_ = file_ + ": " + std::strerror(errno);
+            failure_ = file_ + ": " + SystemErrorWords(errno);
         return false;
     }
     hold_ = hold;

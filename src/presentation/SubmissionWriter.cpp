@@ -2,6 +2,7 @@
 
 #include "common/Format.h"
 #include "common/Leftovers.h"
+#include "common/SystemError.h"
 #include "common/Windows1252.h"
 
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QSaveFile>
 
 #include <cctype>
+#include <cerrno>
 #include <optional>
 
 namespace tarvi::presentation {
@@ -86,19 +88,32 @@ bool WriteSubmissionFile(const std::string& path, const std::vector<db::ArchivoR
     RemoveWritingLeftovers(path);
     QSaveFile file(QString::fromStdString(path));
     file.setDirectWriteFallback(false);
+    // The system's reason, in words (its own text is English); errno is cleared before each call
+    // so an earlier one's is never taken for it.
+    const auto because = [&path] {
+        if (errno != 0)
+            return SystemErrorWords(errno);
+        // The last step, giving the file its name, leaves no reason when a folder holds the name.
+        if (QFileInfo(QString::fromStdString(path)).isDir())
+            return std::string("es una carpeta");
+        return std::string("no se pudo escribir");
+    };
     const auto failed = [&] {
-        error = "No se pudo grabar el archivo " + path + ": " + file.errorString().toStdString();
+        error = "No se pudo grabar el archivo " + path + ": " + because() + ".";
         file.cancelWriting();
         return false;
     };
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly))
         return failed();
     // Held until the file has its name: another workstation's run never takes it for a leftover.
     const WriterLock writing = WriterLock::onOpenFile(file.handle());
+    errno = 0;
     if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()))
         return failed();
+    errno = 0;
     if (!file.commit()) {
-        error = "No se pudo grabar el archivo " + path + ": " + file.errorString().toStdString();
+        error = "No se pudo grabar el archivo " + path + ": " + because() + ".";
         return false;
     }
     return true;

@@ -441,10 +441,12 @@ TEST_F(SubmissionFileTest, UnwritableDestinationLeavesWhatWasThereAndSaysWhere) 
         const char* what;
         QString folder;
         QString path;
+        const char* reason;
     };
     const std::vector<Case> cases = {
-        {"the folder is a regular file", plainFile, plainFile + QStringLiteral("/S-0123_2024030.dat")},
-        {"the name is taken by a folder", out.path(), filePath()},
+        {"the folder is a regular file", plainFile, plainFile + QStringLiteral("/S-0123_2024030.dat"),
+         "la carpeta no existe"},
+        {"the name is taken by a folder", out.path(), filePath(), "es una carpeta"},
     };
     for (const Case& c : cases) {
         tdb.dialogs().clear();
@@ -453,6 +455,10 @@ TEST_F(SubmissionFileTest, UnwritableDestinationLeavesWhatWasThereAndSaysWhere) 
         ASSERT_EQ(tdb.dialogs().shown().size(), 2u) << c.what;
         EXPECT_NE(tdb.dialogs().shown()[1].text.find(c.path.toStdString()), std::string::npos)
             << c.what << ": " << tdb.dialogs().shown()[1].text;
+        // The system's reason in the person's words, never the C library's English.
+        EXPECT_NE(tdb.dialogs().shown()[1].text.find(c.reason), std::string::npos)
+            << c.what << ": " << tdb.dialogs().shown()[1].text;
+        EXPECT_EQ(tdb.dialogs().shown()[1].text.find("directory"), std::string::npos) << tdb.dialogs().shown()[1].text;
         QStringList entries = QDir(out.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
         entries.sort();
         EXPECT_EQ(entries, (QStringList{QStringLiteral("S-0123_2024030.dat"), QStringLiteral("plain.txt")}))
