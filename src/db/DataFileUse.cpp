@@ -5,6 +5,7 @@
 #include "db/DataFileUse.h"
 
 #include "common/SystemError.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>

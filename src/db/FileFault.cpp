@@ -81,9 +81,9 @@ std::string ReadFailureNotice(int engineCode) {
                "los datos mostrados pueden estar incompletos. Intente nuevamente.";
     case FileFault::Damaged:
         // Trying again reads the same damaged page: only the backup brings the rows back.
-        return "El archivo de datos está dañado: una parte de sus datos no se puede leer y los datos mostrados "
-               "pueden estar incompletos. Ponga en su lugar la última copia de seguridad con \"Restaurar Datos del "
-               "Sistema\" del menú \"Mantenimiento\".";
+        return std::string("El archivo de datos está dañado: una parte de sus datos no se puede leer y los datos "
+                           "mostrados pueden estar incompletos. ") +
+               kRestoreFromMenu;
     default:
         return "No se pudo leer el archivo de datos: los datos mostrados pueden estar incompletos. Intente "
                "nuevamente; si vuelve a ocurrir, verifique el acceso a la carpeta de datos.";

@@ -37,6 +37,11 @@ std::string FaultEnding(FileFault fault, const std::string& dataFile);
 // follows "Para seguir, " or "Si está dañado, ".
 std::string HandRestoreAdvice(const std::string& dataFile);
 
+// What a person does about a damaged file the program runs on.
+inline constexpr const char* kRestoreFromMenu =
+    "Ponga en su lugar la última copia de seguridad con \"Restaurar Datos del Sistema\" del menú "
+    "\"Mantenimiento\".";
+
 // What the program says, once, of a read the file refused during its work (engine result code
 // `engineCode`): the data shown may be incomplete, and what the person does about it.
 std::string ReadFailureNotice(int engineCode);

@@ -318,10 +318,9 @@ void rebuildIndexes(UpgradeRun& run) {
         createIndexStep(run, std::string("reconstruir ") + target.name, target, true);
 }
 
+// Each table by its own step: a start stopped between them leaves the second one for the next.
 void createParcelTables(UpgradeRun& run) {
     Database& db = run.db;
-    if (db.hasTable("PERPADRON"))
-        return;
     schemaStep(run, "crear PERPADRON", [&] { return db.hasTable("PERPADRON"); },
                [&] { return db.exec(kParcelGroupTable); });
     schemaStep(run, "crear PERPADRON1", [&] { return db.hasTable("PERPADRON1"); },
@@ -457,8 +456,7 @@ std::string UpgradeFailureText(const std::string& dataFile, const UpgradeOutcome
 
 std::string DamageFoundText(const std::string& dataFile, const UpgradeOutcome& outcome) {
     return "El archivo de datos " + dataFile + " está dañado: una parte de sus datos no se puede leer (no se pudo " +
-           outcome.damagedStep + "). Donde se lean los datos dañados, el aplicativo lo dirá. Ponga en su lugar la "
-           "última copia de seguridad con \"Restaurar Datos del Sistema\" del menú \"Mantenimiento\".";
+           outcome.damagedStep + "). Donde se lean los datos dañados, el aplicativo lo dirá. " + db::kRestoreFromMenu;
 }
 
 SystemVersion ReadSystemVersion(db::Database& db) {

@@ -112,6 +112,19 @@ TEST_F(StartUpgrade, SecondStartLeavesOneVersionRowAndSaysNothing) {
     EXPECT_TRUE(dialogs.shown().empty());
 }
 
+// A start stopped after the parcel groups' table was made and before the parcels' one: the
+// next start makes the second.
+TEST_F(StartUpgrade, AStartStoppedBetweenTheParcelTablesIsCompletedByTheNext) {
+    start();
+    exec("DROP TABLE PERPADRON1");
+    file->invalidateSchema();
+    start();
+    EXPECT_TRUE(file->hasTable("PERPADRON1"));
+    EXPECT_EQ(indexColumns("PERPADRON1", "IPERPADRON11"),
+              "U:PPADNRO,MAEAGENTE,PCABESPRO,PCABESNRO,PCABESANO,PCABESBIS,PCABESSEC,PPADLIN");
+    EXPECT_EQ(indexColumns("PERPADRON1", "IPERPADRON12"), "MAEAGENTE,PCABESPRO,PCABESNRO,PCABESANO,PCABESBIS,PCABESSEC");
+}
+
 TEST_F(StartUpgrade, VersionIsTheHighestPositiveNumber) {
     exec("INSERT INTO SISTEMA VALUES (11, 11100, '2020-01-01', 'vieja')");
     exec("INSERT INTO SISTEMA VALUES (0, 99900, '2020-01-01', 'cero')");
