@@ -1,5 +1,6 @@
 #include "nomenclator/NomenclatorLookup.h"
 
+#include "db/ReadFault.h"
 #include "db/Recordset.h"
 
 namespace tarvi::nomenclator {
@@ -8,7 +9,7 @@ db::RecordOutcome PTRAENOMENCLA(Context& ctx, int code, NomenclatorRow& values, 
     found = 0;
     db::Recordset opera(ctx.db, "OPERA", "IOPERA");
     auto unread = [&] {
-        return opera.readFailure() == db::WriteResult::Locked ? db::RecordOutcome::Locked : db::RecordOutcome::Failed;
+        return db::ReadFailureOutcome(opera);
     };
     if (!opera.isOpen())
         return opera.readFailed() ? unread() : db::RecordOutcome::NotFound;

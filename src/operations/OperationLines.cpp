@@ -2,6 +2,7 @@
 
 #include "db/DeedKeyFields.h"
 #include "db/DeedRecords.h"
+#include "db/ReadFault.h"
 #include "db/Recordset.h"
 #include "statements/PresentedCheck.h"
 
@@ -113,7 +114,7 @@ db::RecordOutcome PTRAEPERCEDETA(Context& ctx, const OperationLineKey& key, Stor
     const auto& map = db::PerdetaMap();
     db::Recordset rs(ctx.db, map.table(), map.keyIndex(), ShownLineFields().names);
     auto unread = [&] {
-        return rs.readFailure() == db::WriteResult::Locked ? db::RecordOutcome::Locked : db::RecordOutcome::Failed;
+        return db::ReadFailureOutcome(rs);
     };
     if (!rs.isOpen())
         return unread();

@@ -309,7 +309,7 @@ ParcelList LoadParcels(Context& ctx, const DeedKey& deedIn, int operaNro, bool u
     // A walk cut short by an error would pass for the whole list, count and total.
     const auto unread = [&](const Recordset& rs) {
         ParcelList failed;
-        failed.outcome = rs.readFailure() == db::WriteResult::Locked ? RecordOutcome::Locked : RecordOutcome::Failed;
+        failed.outcome = db::ReadFailureOutcome(rs);
         failed.fault = db::FirstReadFault({&rs});
         ctx.db.releaseReadLocks();
         return failed;

@@ -1,6 +1,7 @@
 #include "operations/ui/WNUEVAOPERAEXTRA.h"
 
 #include "common/Format.h"
+#include "db/ReadFault.h"
 #include "db/Recordset.h"
 #include "operations/ui/OperationLooks.h"
 #include "shell/Boxes.h"
@@ -113,7 +114,7 @@ bool WNUEVAOPERAEXTRA::codeCheckAllowed() {
 
 db::RecordOutcome WNUEVAOPERAEXTRA::realEstateCheck(int code) {
     auto unread = [&] {
-        return opera_->readFailure() == db::WriteResult::Locked ? db::RecordOutcome::Locked : db::RecordOutcome::Failed;
+        return db::ReadFailureOutcome(*opera_);
     };
     if (!opera_ || !opera_->isOpen())  // it could not be opened at the start: once more now
         opera_ = std::make_unique<db::Recordset>(db(), "OPERA", "IOPERA", db::Recordset::Mode::ReadOnly);
