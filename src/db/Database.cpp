@@ -635,8 +635,10 @@ void Database::noteReadFailure(int code, const std::string& why) {
     const bool busy = primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
     const bool first = !readFailed_;
     readFailed_ = true;
-    if (first)
+    if (first) {
         readFailureCode_ = code;
+        ++failures_;
+    }
     if (first && readReport_)
         readReport_(busy, why);
 }

@@ -278,6 +278,12 @@ public:
     // The engine's result code of the first failed read since clearReadFailure(); 0 when none.
     int readFailureCode() const { return readFailed_ ? readFailureCode_ : 0; }
     void clearReadFailure() { readFailed_ = false; }
+    // The person was told of the failed read under way in the words of what failed (a form or a
+    // job said it): the program-wide report of it is not said again. The reports are numbered,
+    // one for each first failed read since clearReadFailure().
+    void readFailureTold() { toldFailure_ = failures_; }
+    std::uint64_t readFailureNumber() const { return failures_; }
+    bool readFailureWasTold(std::uint64_t number) const { return toldFailure_ >= number; }
 
     // Prepared statements kept for the life of the connection, by SQL text, for statements
     // that run to completion at once (the caller resets it after use). nullptr on a bad statement.
@@ -326,6 +332,8 @@ private:
     int lastCode_ = 0;
     bool readFailed_ = false;
     int readFailureCode_ = 0;
+    std::uint64_t failures_ = 0;     // first failed reads reported so far
+    std::uint64_t toldFailure_ = 0;  // the last of them a form or job told itself
     std::function<void(bool, const std::string&)> readReport_;
     std::map<std::string, std::unique_ptr<TableInfo>> tables_;     // by lower-case name
     std::vector<std::unique_ptr<TableInfo>> retired_;              // still pointed at by open recordsets

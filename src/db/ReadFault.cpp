@@ -15,7 +15,8 @@ std::string FirstReadFault(std::initializer_list<const Recordset*> recordsets) {
     return {};
 }
 
-void ShowReadFault(Dialogs& dialogs, const std::string& fault) {
+void ShowReadFault(Database& db, Dialogs& dialogs, const std::string& fault) {
+    db.readFailureTold();  // first: the box may let the program-wide report's turn come
     dialogs.message("Error No. " + std::to_string(kErrFailed) + " " + fault + ". Intente nuevamente.", BoxIcon::None,
                     kAppTitle);
 }

@@ -26,7 +26,8 @@ inline RecordOutcome ReadFailureOutcome(const Recordset& rs) {
     return rs.isOpen() && rs.readFailure() == WriteResult::Locked ? RecordOutcome::Locked : RecordOutcome::Failed;
 }
 
-// The data-file error box for a job that ended without output on `fault` (FirstReadFault's).
-void ShowReadFault(Dialogs& dialogs, const std::string& fault);
+// The data-file error box for a job or form that ended without output on `fault`
+// (FirstReadFault's, of a read on `db`): the failure is then told, not said again program-wide.
+void ShowReadFault(Database& db, Dialogs& dialogs, const std::string& fault);
 
 }  // namespace tarvi::db

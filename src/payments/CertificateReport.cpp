@@ -297,7 +297,7 @@ bool RCONSTANCIA(Context& ctx, ReportService& reports, const std::string& agent,
     ctx.db.releaseReadLocks();
     if (const std::string fault = db::FirstReadFault({&localidad, &padron, &maestro, &headers, &lines, &certificates});
         !fault.empty()) {
-        db::ShowReadFault(ctx.dialogs, fault);
+        db::ShowReadFault(ctx.db, ctx.dialogs, fault);
         return false;
     }
     return printer.finish();

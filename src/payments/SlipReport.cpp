@@ -180,7 +180,7 @@ SlipPrint RPAGOADELANTADO(Context& ctx, ReportService& reports, const DeedKey& d
     // Done reading: other workstations may write while the document is delivered or a box shows.
     ctx.db.releaseReadLocks();
     if (const std::string fault = db::FirstReadFault({&headers, &statements, &maestro}); !fault.empty()) {
-        db::ShowReadFault(ctx.dialogs, fault);
+        db::ShowReadFault(ctx.db, ctx.dialogs, fault);
         return out;
     }
     canvas->endPage();

@@ -17,6 +17,9 @@ GenerationResult PGENERAARCHIVO(Context& ctx, const StatementKey& key, Money amo
 
     const StagedFile staged = StageSubmissionLines(ctx, key, amountToDeposit);
     if (staged.status != StagedFile::Status::Staged) {
+        // A read that failed is said here, in the file's words: not again program-wide.
+        if (ctx.db.readFailed())
+            ctx.db.readFailureTold();
         ctx.dialogs.message(staged.message,
                             staged.status == StagedFile::Status::Refused ? BoxIcon::Warning : BoxIcon::Critical);
         return GenerationResult::Failed;

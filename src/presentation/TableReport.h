@@ -44,7 +44,7 @@ void RunTableReport(Context& ctx, ReportService& reports, const char* title, con
         }
     }
     if (!fault.empty())
-        db::ShowReadFault(ctx.dialogs, fault);
+        db::ShowReadFault(ctx.db, ctx.dialogs, fault);
 }
 
 }  // namespace tarvi::presentation

@@ -21,10 +21,12 @@ AppEnv::AppEnv(db::Database& db, Dialogs& dialogs, Frame& frame)
     ctx_.pumpEvents = [] { QCoreApplication::processEvents(); };
     // A read the file refused is said once per event, after the running code has returned,
     // never turned into "no rows". The engine's words about it are in the log.
+    // A form or job that says the failure in its own words (db::ShowReadFault) has told it.
     db.setReadFailureReport([&db](bool, const std::string&) {
         const std::string text = db::ReadFailureNotice(db.readFailureCode());
-        QTimer::singleShot(0, [text] {
-            if (AppEnv::exists())
+        const std::uint64_t failure = db.readFailureNumber();
+        QTimer::singleShot(0, [text, failure] {
+            if (AppEnv::exists() && !AppEnv::current().db().readFailureWasTold(failure))
                 AppEnv::current().dialogs().message(text, BoxIcon::Critical);
         });
     });

@@ -25,7 +25,7 @@ TEST(ReadFault, TheFirstRecordsetThatCouldNotBeReadIsTold) {
     const std::string fault = FirstReadFault({&maestro, &localidad});
     EXPECT_NE(fault.find("LOCALIDAD"), std::string::npos) << fault;
 
-    ShowReadFault(t.dialogs(), fault);
+    ShowReadFault(t.db(), t.dialogs(), fault);
     ASSERT_EQ(t.dialogs().texts().size(), 1u);
     EXPECT_NE(t.dialogs().texts()[0].find(fault), std::string::npos) << t.dialogs().texts()[0];
 }
@@ -40,7 +40,7 @@ TEST(ReadFault, AReadTheFileWasHeldAgainstIsToldInSpanish) {
     Recordset localidad(t.db(), "LOCALIDAD", "ILOCALIDAD");
     EXPECT_FALSE(localidad.seek("=", {Value{std::int64_t{1}}}));
     const std::string fault = FirstReadFault({&localidad});
-    ShowReadFault(t.dialogs(), fault);
+    ShowReadFault(t.db(), t.dialogs(), fault);
     ASSERT_TRUE(other->exec("ROLLBACK"));
     EXPECT_EQ(t.dialogs().texts(), std::vector<std::string>{"Error No. 3000 El archivo de datos está reservado por "
                                                             "otra estación de trabajo. Intente nuevamente."});

@@ -131,6 +131,35 @@ protected:
     db::PercabeRecord deed;
 };
 
+// A slip the panel or the payment dialog cannot read (another workstation holds the file past
+// the wait) is no slip of 0.00: the read fault is said once and the form closes.
+TEST_F(SlipAmount, ASlipThatCannotBeReadIsSaidOnceAndTheFormCloses) {
+    for (const char* form : {WPAGOSADELANTADOS::kName, WCARGAPAGO::kName}) {
+        SCOPED_TRACE(form);
+        h.dialogs().clear();
+        std::unique_ptr<db::Database> other = h.tdb.openSecond();
+        ASSERT_TRUE(other->exec("BEGIN EXCLUSIVE"));
+        h.tdb.db().setBusyTimeout(20);
+        db::PercabeRecord d = Stored();
+        DeedKey k = KeyOf(d);
+        Date due = Date(2024, 4, 15), paid = d.pCabBolFPago;
+        long slip = 7;
+        Money total = d.pCabTotalSel;
+        // Each form says it in its start and closes: its entry returns at once.
+        if (std::string(form) == WPAGOSADELANTADOS::kName)
+            WPAGOSADELANTADOS::GXObjDsp(k.agent, k.year, k.bis, k.number, k.protocol, k.sequence, due, slip, total,
+                                        paid);
+        else
+            WCARGAPAGO::GXObjDsp(k.agent, k.year, k.bis, k.number, k.protocol, k.sequence, slip);
+        LetEventsEnd();
+        other->exec("ROLLBACK");
+        h.tdb.db().setBusyTimeout(db::kBusyWaitMs);
+        EXPECT_EQ(shell::FormBase::loaded(QString::fromLatin1(form)), nullptr);
+        EXPECT_EQ(h.dialogs().texts(), (Texts{"Error No. 3000 El archivo de datos está reservado por otra estación "
+                                              "de trabajo. Intente nuevamente."}));
+    }
+}
+
 TEST_F(SlipAmount, TheSlipPrintedBeforeALineWasAddedIsWhatThePaymentPaid) {
     Press("Btn_refresh4");
     ASSERT_EQ(Stored().pCabBoleta, 1);

@@ -365,7 +365,7 @@ void DeedEditor::loadCombos() {
     // stays empty, and says why.
     if (db::ReadFailedOn(rs)) {
         taxpayers.clear();
-        db::ShowReadFault(dialogs(), db::FirstReadFault({&rs}));
+        db::ShowReadFault(db(), dialogs(), db::FirstReadFault({&rs}));
     }
     rs.releaseReadLock();
     auto* model = new shell::ChoiceList(std::move(taxpayers), dynGXVPcabpadnro_);

@@ -306,7 +306,7 @@ void WOPERACIONES::reloadGrids() {
     // empty, and says why.
     if (db::ReadFailedOn(percabe)) {
         model.endReload();
-        db::ShowReadFault(dialogs(), db::FirstReadFault({&percabe}));
+        db::ShowReadFault(db(), dialogs(), db::FirstReadFault({&percabe}));
         return;
     }
     percabe.releaseReadLock();

@@ -296,7 +296,7 @@ void WPARTIDAINMOBILIARIA::reloadGrids() {
     // A list that could not be read stays empty and says why; "&Grabar" reads it again before
     // it hands back a total.
     if (unread_)
-        db::ShowReadFault(dialogs(), list.fault);
+        db::ShowReadFault(db(), dialogs(), list.fault);
 }
 
 void WPARTIDAINMOBILIARIA::reload() {

@@ -137,7 +137,7 @@ bool WCARGAPAGO::readSlip() {
     state_ = ReadSlipState(ctx(), deed_);
     if (state_.outcome != db::RecordOutcome::Failed)
         return true;
-    db::ShowReadFault(dialogs(), state_.fault);
+    db::ShowReadFault(db(), dialogs(), state_.fault);
     return false;
 }
 

@@ -183,7 +183,7 @@ void WPAGOSADELANTADOS::startEvent() {
 bool WPAGOSADELANTADOS::readSlip() {
     const SlipState stored = ReadSlipState(ctx(), deed_);
     if (stored.outcome == db::RecordOutcome::Failed) {
-        db::ShowReadFault(dialogs(), stored.fault);
+        db::ShowReadFault(db(), dialogs(), stored.fault);
         return false;
     }
     // A deed the file does not hold (another workstation deleted it) keeps what the panel has.

@@ -220,7 +220,7 @@ void WDECLARACIONMENSUAL::loadCombos() {
     // A list cut short by an error would pass for the office's agents: it stays empty, and says why.
     if (db::ReadFailedOn(rs)) {
         agents.clear();
-        db::ShowReadFault(dialogs(), db::FirstReadFault({&rs}));
+        db::ShowReadFault(db(), dialogs(), db::FirstReadFault({&rs}));
     }
     rs.releaseReadLock();
     std::stable_sort(agents.begin(), agents.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
