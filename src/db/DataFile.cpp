@@ -184,22 +184,31 @@ std::string RestoringRefusal(const fs::path& file) {
 // cannot be locked) leaves the run without it, and the person is told once.
 std::unique_ptr<DataFileUse> TakeUse(const fs::path& file, const WaitNotice& waitNotice, bool& waitedOut) {
     waitedOut = false;
-    auto use = std::make_unique<DataFileUse>(file.string());
     const auto deadline = std::chrono::steady_clock::now() + kRestoreWait;
-    while (!use->takeShared()) {
-        if (!use->refusedByAnother()) {
-            LogEngineError("marcar en uso", use->failure());
-            break;
+    for (;;) {
+        auto use = std::make_unique<DataFileUse>(file.string());
+        while (!use->takeShared()) {
+            if (!use->refusedByAnother()) {
+                LogEngineError("marcar en uso", use->failure());
+                return use;
+            }
+            if (std::chrono::steady_clock::now() >= deadline) {
+                waitedOut = true;
+                return nullptr;
+            }
+            if (waitNotice)
+                waitNotice(FileWait::Restoring);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
+        // The restore waited for put its copy in the place of the file marked: the mark goes on
+        // the file now under the name, the one the start opens.
+        if (use->namesTheFile())
+            return use;
         if (std::chrono::steady_clock::now() >= deadline) {
             waitedOut = true;
             return nullptr;
         }
-        if (waitNotice)
-            waitNotice(FileWait::Restoring);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    return use;
 }
 
 std::string UnmarkedText(const fs::path& file, const std::string& why) {
