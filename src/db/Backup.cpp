@@ -117,10 +117,29 @@ int CopyPages(sqlite3* to, sqlite3* from, int maxWaitMs, Database& waiting) {
     return code;
 }
 
-BackupOutcome SaveFailed(int code) {
+// Why a save stopped, from the engine's code: the data file's own damage is said as such (a
+// copy of it would not serve to restore it), and so is a full disk where the copy goes.
+BackupOutcome SaveFailed(Database& source, int code, const std::string& destination) {
     if (IsBusyCode(code))
         return outcome(BackupResult::Locked, kBusyText);
-    return outcome(BackupResult::Failed, "no se pudo copiar el archivo de datos. No se modificó nada");
+    const FileFault fault = (code & 0xff) == SQLITE_FULL ? FileFault::DiskFull : FaultOf(source, code);
+    switch (fault) {
+    case FileFault::Damaged:
+        return outcome(BackupResult::Failed,
+                       "el archivo de datos " + source.path() +
+                           " está dañado: una parte de sus datos no se puede leer, y una copia suya no serviría para "
+                           "restaurarlo. No se modificó nada. " + kRestoreFromMenu);
+    case FileFault::DiskFull:
+        return outcome(BackupResult::Failed, "no queda lugar en el disco de la carpeta " + FolderOf(destination) +
+                                                 kNothingChanged);
+    case FileFault::NotWritable:
+        return outcome(BackupResult::Failed, "no se puede escribir en la carpeta " + FolderOf(destination) +
+                                                 kNothingChanged);
+    case FileFault::InputOutput:
+        return outcome(BackupResult::Failed, "el sistema no pudo leer el archivo de datos o escribir la copia "
+                                             "(error de entrada/salida del disco). No se modificó nada.");
+    default: return outcome(BackupResult::Failed, std::string("no se pudo copiar el archivo de datos") + kNothingChanged);
+    }
 }
 
 // Why the restored copy could not be made in the data folder.
@@ -306,7 +325,7 @@ BackupOutcome SaveBackup(Database& source, const std::string& destination, int m
         NoBusyWait noWait(source);
         code = CopyPages(opened.db->handle(), source.handle(), maxWaitMs, source);
     }
-    BackupOutcome result = code == SQLITE_DONE ? outcome(BackupResult::Done) : SaveFailed(code);
+    BackupOutcome result = code == SQLITE_DONE ? outcome(BackupResult::Done) : SaveFailed(source, code, destination);
     if (result.ok()) {
         int error = SyncFile(temp);
         if (error == 0 && ::rename(temp.c_str(), destination.c_str()) != 0)

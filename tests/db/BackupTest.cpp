@@ -304,6 +304,21 @@ TEST_F(RestoreOverADamagedFile, ADiskWithoutRoomForTheCopyLeavesTheFileAsItWasAn
     EXPECT_EQ(filesOfTheFolder(), std::vector<std::string>{"GX_DATA.MDB"});
 }
 
+// "Salvar" of a damaged data file says that the file is damaged and how to put a backup back,
+// and leaves the earlier copy as it was.
+TEST_F(RestoreOverADamagedFile, ASaveOfTheDamagedFileSaysItIsDamaged) {
+    const std::string earlier = Bytes(backup());
+    auto file = Database::open(target(), DatabasePassword()).db;
+    ASSERT_TRUE(file);
+    const BackupOutcome saved = SaveBackup(*file, backup(), 1000);
+    EXPECT_EQ(saved.result, BackupResult::Failed);
+    for (const std::string& words : {"el archivo de datos " + target() + " está dañado",
+                                     std::string("\"Restaurar Datos del Sistema\" del menú \"Mantenimiento\"")})
+        EXPECT_NE(saved.reason.find(words), std::string::npos) << words << "\n" << saved.reason;
+    EXPECT_TRUE(Bytes(backup()) == earlier);
+    EXPECT_FALSE(fs::exists(backup() + ".tmp"));
+}
+
 }  // namespace
 }  // namespace tarvi::db
 
