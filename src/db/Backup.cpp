@@ -62,17 +62,6 @@ FileFault FaultOfSystemError(int error) {
     }
 }
 
-// The system's reason a file could not be read, in the words of the program.
-std::string SystemReason(int error) {
-    switch (error) {
-    case EACCES:
-    case EPERM: return "no tiene permiso para leerla";
-    case ENOENT: return "no existe";
-    case EIO: return "error de lectura del disco";
-    default: return SystemErrorWords(error);
-    }
-}
-
 // The copy waits by its own clock: the engine's busy handler would add its timeout to every try.
 class NoBusyWait {
 public:
@@ -363,7 +352,7 @@ BackupOutcome CheckBackup(const std::string& path, const std::string& key) {
     if (const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK); fd >= 0)
         ::close(fd);
     else
-        return outcome(BackupResult::Refused, "no se puede leer la copia " + path + ": " + SystemReason(errno));
+        return outcome(BackupResult::Refused, "no se puede leer la copia " + path + ": " + SystemErrorWords(errno));
     auto opened = Database::openForReading(path, key);
     if (!opened.db)
         return outcome(BackupResult::Refused, opened.status == Database::OpenStatus::WrongKeyOrNotDatabase
