@@ -87,6 +87,8 @@ bool TellHowTheDataFileOpened(Dialogs& dialogs, const db::DataFileResult& opened
         dialogs.message(opened.message + "\n\nEl aplicativo se cerrará.", BoxIcon::Critical);
         return false;
     }
+    if (!opened.interrupted.empty())
+        dialogs.message(opened.interrupted, BoxIcon::Warning);
     if (!opened.unmarked.empty())
         dialogs.message(opened.unmarked, BoxIcon::Warning);
     if (!opened.damaged.empty())

@@ -14,7 +14,8 @@ namespace tarvi {
 int RunProgram(int argc, char** argv);
 
 // Says how the open of the data file went: its refusal (false: the program ends), or what the
-// run goes on with (a file it could not mark in use, a file found damaged).
+// run goes on with (a restore found stopped half-way, a file it could not mark in use, a file
+// found damaged).
 bool TellHowTheDataFileOpened(Dialogs& dialogs, const db::DataFileResult& opened);
 
 // The process-wide values read at start.

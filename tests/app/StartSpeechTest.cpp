@@ -17,20 +17,24 @@ TEST(StartSpeech, ARefusedFileIsSaidAndTheProgramEnds) {
     EXPECT_EQ(dialogs.shown()[0].icon, BoxIcon::Critical);
 }
 
-// A file opened without its mark in use, or found damaged, is said as a warning each, and the
-// program goes on; a file opened whole says nothing.
+// A restore found stopped half-way, a file opened without its mark in use, or found damaged:
+// each is said as a warning, and the program goes on; a file opened whole says nothing.
 TEST(StartSpeech, WhatTheRunGoesOnWithIsSaidOnce) {
     QTemporaryDir dir;
     struct Case {
         const char* name;
-        std::string unmarked, damaged;
+        std::string interrupted, unmarked, damaged;
     };
-    for (const Case& c : {Case{"whole", "", ""}, Case{"unmarked", "No se pudo marcar el archivo de datos", ""},
-                          Case{"damaged", "", "El archivo de datos está dañado"},
-                          Case{"both", "No se pudo marcar el archivo de datos", "El archivo de datos está dañado"}}) {
+    const std::string interrupted = "Una restauración de datos del sistema no terminó";
+    const std::string unmarked = "No se pudo marcar el archivo de datos";
+    const std::string damaged = "El archivo de datos está dañado";
+    for (const Case& c : {Case{"whole", "", "", ""}, Case{"interrupted", interrupted, "", ""},
+                          Case{"unmarked", "", unmarked, ""}, Case{"damaged", "", "", damaged},
+                          Case{"all", interrupted, unmarked, damaged}}) {
         SCOPED_TRACE(c.name);
         db::DataFileResult opened = db::OpenDataFile(dir.path().toStdString());
         ASSERT_TRUE(opened.db) << opened.message;
+        opened.interrupted = c.interrupted;
         opened.unmarked = c.unmarked;
         opened.damaged = c.damaged;
         ScriptedDialogs dialogs;
@@ -41,7 +45,7 @@ TEST(StartSpeech, WhatTheRunGoesOnWithIsSaidOnce) {
             said.push_back(shown.text);
         }
         std::vector<std::string> expected;
-        for (const std::string& text : {c.unmarked, c.damaged})
+        for (const std::string& text : {c.interrupted, c.unmarked, c.damaged})
             if (!text.empty())
                 expected.push_back(text);
         EXPECT_EQ(said, expected);

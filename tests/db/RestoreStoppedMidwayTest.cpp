@@ -1,6 +1,7 @@
 // A restore over a damaged data file stopped at any moment, its process killed as a power cut
 // or a person ending it would: the data file's name holds the damaged file as it was or the
-// whole restored copy, never an emptied or half-written file, and the next start opens it.
+// whole restored copy, never an emptied or half-written file, and the next start opens it,
+// saying what it found.
 #include "db/Backup.h"
 #include "db/DataFile.h"
 #include "support/DamagedPage.h"
@@ -168,8 +169,20 @@ TEST(RestoreStoppedMidway, KilledAtAnyMomentTheNameHoldsTheDamagedFileOrTheWhole
             ASSERT_TRUE(Bytes(dataFile + ".dañado") == damaged) << "the damaged file was kept beside the copy";
             ++restored;
         }
+        bool leftBehind = false;
+        for (const auto& entry : fs::directory_iterator(folder))
+            leftBehind |= entry.path().string().find(kRestoreCopySuffix) != std::string::npos;
+
         auto next = OpenDataFile(folder);
         ASSERT_TRUE(next.db) << next.message;
+        if (leftBehind)
+            EXPECT_NE(next.interrupted.find("el archivo de datos " + dataFile + " quedó como estaba"), std::string::npos)
+                << next.interrupted;
+        else
+            EXPECT_EQ(next.interrupted, "");
+        next.db.reset();
+        for (const auto& entry : fs::directory_iterator(folder))
+            EXPECT_EQ(entry.path().string().find(kRestoreCopySuffix), std::string::npos) << entry.path();
     }
     std::cout << "a whole restore " << lasts << " us; damaged file kept " << keptTheDamaged << " times, restored copy " << restored << " times\n";
 }
