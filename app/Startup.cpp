@@ -7,6 +7,7 @@
 #include "common/ui/PreviewWait.h"
 #include "common/ui/ReportPreview.h"
 #include "db/DataFile.h"
+#include "db/FileFault.h"
 #include "shell/AppEnv.h"
 #include "shell/Spanish.h"
 #include "shell/Documents.h"
@@ -96,6 +97,17 @@ bool TellHowTheDataFileOpened(Dialogs& dialogs, const db::DataFileResult& opened
     return true;
 }
 
+void StartMainObject(db::Database& db, bool damageSaid) {
+    const std::uint64_t before = db.readFailureNumber();
+    shell::UTARVI::GXObjDsp();
+    // A failed read is told once the running code is over: when the file still reads damaged
+    // (not held by another workstation), it is the damage the start has just said.
+    if (damageSaid && db.readFailureNumber() != before && db::QuickCheckFindsDamage(db)) {
+        db.readFailureTold();
+        db.clearReadFailure();
+    }
+}
+
 std::string UserNameFromEnvironment() {
     const char* v = std::getenv("LOGNAME");
     const std::string name = v ? Trim(v) : std::string();
@@ -183,7 +195,7 @@ int RunProgram(int argc, char** argv) {
     frame->showMaximized();
 
     program.env->GXObjCount(+1);
-    shell::UTARVI::GXObjDsp();
+    StartMainObject(*program.db, !opened.damaged.empty());
     program.env->GXObjCount(-1);
 
     int rc = 0;

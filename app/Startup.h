@@ -18,6 +18,10 @@ int RunProgram(int argc, char** argv);
 // found damaged).
 bool TellHowTheDataFileOpened(Dialogs& dialogs, const db::DataFileResult& opened);
 
+// Opens the main object UTARVI on `db`. With `damageSaid` (the start has just said the file is
+// damaged) a read the damage stops while it opens is not said a second time.
+void StartMainObject(db::Database& db, bool damageSaid);
+
 // The process-wide values read at start.
 struct ProgramPaths {
     std::string dataPath, menuPath, graphPath, chartPath, auxPath;  // each ends in a separator

@@ -1,6 +1,13 @@
 // What the start tells the person about the data file it opened, before the frame shows.
 #include "app/Startup.h"
+#include "support/DamagedPage.h"
+#include "support/TestDatabase.h"
 
+#include "shell/AppEnv.h"
+#include "shell/FormBase.h"
+#include "shell/Frame.h"
+
+#include <QApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -50,6 +57,37 @@ TEST(StartSpeech, WhatTheRunGoesOnWithIsSaidOnce) {
                 expected.push_back(text);
         EXPECT_EQ(said, expected);
     }
+}
+
+// A damaged page of SISTEMA, which the main window reads for the version it shows: the start
+// says the file is damaged once, not again when the main window opens.
+TEST(StartSpeech, ADamagedFileIsSaidOnceAsTheMainWindowOpens) {
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString();
+    ASSERT_TRUE(db::OpenDataFile(folder).db);
+    DamageTablePage(folder + "/GX_DATA.MDB", "SISTEMA");
+    db::DataFileResult opened = db::OpenDataFile(folder);
+    ASSERT_TRUE(opened.db) << opened.message;
+    ASSERT_FALSE(opened.damaged.empty());
+    ScriptedDialogs dialogs;
+    ASSERT_TRUE(TellHowTheDataFileOpened(dialogs, opened));
+    {
+        shell::Frame frame;
+        shell::AppEnv env(*opened.db, dialogs, frame);
+        frame.show();
+        env.GXObjCount(+1);
+        StartMainObject(*opened.db, true);
+        env.GXObjCount(-1);
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        for (auto* f : shell::FormBase::allLoaded())
+            f->closeForFrame();
+        QApplication::processEvents();
+    }
+    int damage = 0;
+    for (const std::string& text : dialogs.texts())
+        damage += text.find("dañado") != std::string::npos;
+    EXPECT_EQ(damage, 1) << dialogs.texts().back();
 }
 
 }  // namespace
