@@ -55,8 +55,8 @@ inline constexpr const char* kRestoreCopySuffix = ".restaurando";
 // through to the disk, given the target's permissions and renamed over the target's name; a
 // damaged target is first kept under a name of its own (SetAside.h, `kept`). Any failure
 // before the rename removes what it made and leaves the target as it was. The connection
-// `target` goes on with the old file and must be closed without writing: the program ends
-// after a restore.
+// `target` goes on with the old file and must be closed without writing (the program ends
+// after a restore); a restore asked of it again is Failed at once.
 // The copy is made only under the exclusive mark of the target (DataFileUse.h): the target's
 // own mark when it holds one, which goes back to shared afterwards, else a mark the target
 // keeps from then on (it may not be let go of before the connection closes). While another
