@@ -32,16 +32,24 @@ db::BackupOutcome RestoreIntoFolderFile(Context& ctx, const std::string& backup,
     if (db::BackupOutcome checked = db::CheckBackup(backup, key); !checked.ok())
         return checked;
     std::error_code ec;
-    auto opened = db::Database::open(dataFile, key, !fs::exists(dataFile, ec));
+    const bool made = !fs::exists(dataFile, ec);
+    auto opened = db::Database::open(dataFile, key, made);
     if (!opened.db)
-        return db::BackupOutcome{db::BackupResult::Failed, opened.message};
-    return db::RestoreBackup(*opened.db, backup, key, opened.db->busyTimeout());
+        return db::BackupOutcome{db::BackupResult::Failed, opened.message, {}};
+    db::BackupOutcome restored = db::RestoreBackup(*opened.db, backup, key, opened.db->busyTimeout());
+    opened.db.reset();
+    // The empty file made for the copy goes with a copy that was not made.
+    if (made && !restored.ok() && fs::file_size(dataFile, ec) == 0 && !ec)
+        fs::remove(dataFile, ec);
+    return restored;
 }
 
-// Says which file the backup replaced, and when that is not the data file in use, that the
-// data in use did not change.
-std::string RestoredMessage(const std::string& target, const std::string& inUse) {
+// Says which file the backup replaced, where a damaged one it replaced was kept, and when that
+// is not the data file in use, that the data in use did not change.
+std::string RestoredMessage(const std::string& target, const std::string& inUse, const std::string& kept) {
     std::string text = "Datos Restaurados en " + target + ".";
+    if (!kept.empty())
+        text += "\nEl archivo de datos dañado quedó guardado en " + kept + ".";
     if (!SameFile(target, inUse))
         text += "\nEl archivo de datos en uso (" + inUse + ") no cambió.";
     return text + " El aplicativo se cerrará. Vuelva a ingresar!";
@@ -89,7 +97,7 @@ void PSALVABASE(Context& ctx, int mode, const SaveRestoreHooks& hooks) {
         dialogs.message("Cancelado");
         return;
     }
-    // The copy goes into the file in place, under its own locks: a refused, busy or failed
+    // The copy is made beside the data file and renamed over it: a refused, busy or failed
     // restore leaves the data as they were and the program goes on.
     const std::string target = InFolder(Trim(folder), db::kDataFileName);
     const db::BackupOutcome restored = RestoreIntoFolderFile(ctx, file, target);
@@ -97,7 +105,7 @@ void PSALVABASE(Context& ctx, int mode, const SaveRestoreHooks& hooks) {
         dialogs.message("No se pudieron restaurar los datos: " + restored.reason, BoxIcon::Warning);
         return;
     }
-    dialogs.message(RestoredMessage(target, ctx.db.path()));
+    dialogs.message(RestoredMessage(target, ctx.db.path(), restored.kept));
     if (hooks.closeDatabase)
         hooks.closeDatabase();
     if (hooks.endProgram)

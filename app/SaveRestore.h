@@ -1,8 +1,8 @@
 // PSALVABASE: saving the data file to a backup and restoring it.
 // The copies are the data layer's (db/Backup.h); this procedure asks and reports. Save copies
 // the open file into the chosen folder as "GX_DATABKP.MDB". Restore refuses a backup that is
-// not a whole data file of the program, copies it into "GX_DATA.MDB" of the chosen folder (the
-// open file in place, under its locks) and asks the program to end. The data file in use
+// not a whole data file of the program, puts a copy of it in the place of "GX_DATA.MDB" of the
+// chosen folder (a damaged one kept beside it, and said where) and asks the program to end. The data file in use
 // chosen as the copy is refused at once (db::CheckNotTheDataFile), and so is a restore while
 // another running program has the target file open (db/DataFileUse.h).
 #pragma once

@@ -7,6 +7,7 @@
 #include "common/ui/PreviewWait.h"
 #include "common/ui/ReportPreview.h"
 #include "db/DataFile.h"
+#include "db/FileFault.h"
 #include "shell/AppEnv.h"
 #include "shell/Spanish.h"
 #include "shell/Documents.h"
@@ -87,11 +88,24 @@ bool TellHowTheDataFileOpened(Dialogs& dialogs, const db::DataFileResult& opened
         dialogs.message(opened.message + "\n\nEl aplicativo se cerrará.", BoxIcon::Critical);
         return false;
     }
+    if (!opened.interrupted.empty())
+        dialogs.message(opened.interrupted, BoxIcon::Warning);
     if (!opened.unmarked.empty())
         dialogs.message(opened.unmarked, BoxIcon::Warning);
     if (!opened.damaged.empty())
         dialogs.message(opened.damaged, BoxIcon::Warning);
     return true;
+}
+
+void StartMainObject(db::Database& db, bool damageSaid) {
+    const std::uint64_t before = db.readFailureNumber();
+    shell::UTARVI::GXObjDsp();
+    // A failed read is told once the running code is over: when the file still reads damaged
+    // (not held by another workstation), it is the damage the start has just said.
+    if (damageSaid && db.readFailureNumber() != before && db::QuickCheckFindsDamage(db)) {
+        db.readFailureTold();
+        db.clearReadFailure();
+    }
 }
 
 std::string UserNameFromEnvironment() {
@@ -181,7 +195,7 @@ int RunProgram(int argc, char** argv) {
     frame->showMaximized();
 
     program.env->GXObjCount(+1);
-    shell::UTARVI::GXObjDsp();
+    StartMainObject(*program.db, !opened.damaged.empty());
     program.env->GXObjCount(-1);
 
     int rc = 0;

@@ -14,8 +14,13 @@ namespace tarvi {
 int RunProgram(int argc, char** argv);
 
 // Says how the open of the data file went: its refusal (false: the program ends), or what the
-// run goes on with (a file it could not mark in use, a file found damaged).
+// run goes on with (a restore found stopped half-way, a file it could not mark in use, a file
+// found damaged).
 bool TellHowTheDataFileOpened(Dialogs& dialogs, const db::DataFileResult& opened);
+
+// Opens the main object UTARVI on `db`. With `damageSaid` (the start has just said the file is
+// damaged) a read the damage stops while it opens is not said a second time.
+void StartMainObject(db::Database& db, bool damageSaid);
 
 // The process-wide values read at start.
 struct ProgramPaths {

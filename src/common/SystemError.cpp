@@ -14,6 +14,7 @@ std::string SystemErrorWords(int errnum) {
     case EROFS: return "el disco es de solo lectura";
     case ENOSPC:
     case EDQUOT: return "no queda lugar en el disco";
+    case EFBIG: return "el archivo es demasiado grande para el disco";
     case EIO: return "error de entrada/salida del disco";
     case ENOLCK: return "el sistema de archivos no admite bloqueos";
     case EBUSY:

@@ -1,8 +1,11 @@
 #include "db/Backup.h"
 
+#include "common/FileSync.h"
+#include "common/Leftovers.h"
 #include "common/SystemError.h"
 #include "db/DataFileUse.h"
 #include "db/FileFault.h"
+#include "db/SetAside.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -11,10 +14,12 @@
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
-#include <unistd.h>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace tarvi::db {
 
@@ -28,6 +33,7 @@ constexpr std::array<const char*, 12> kProgramTables = {"SISTEMA", "MAESTRO",  "
                                                         "PERCABE", "PERDETA",  "CONSTANCIA", "ARCHIVO"};
 
 constexpr const char* kBusyText = "otro usuario tiene el archivo de datos en uso";
+constexpr const char* kNothingChanged = ". No se modificó nada.";
 
 std::string InUseText(const std::string& file) {
     return "el archivo de datos " + file +
@@ -35,16 +41,24 @@ std::string InUseText(const std::string& file) {
            "intentarlo. No se modificó nada.";
 }
 
-BackupOutcome outcome(BackupResult r, std::string reason = {}) { return BackupOutcome{r, std::move(reason)}; }
+BackupOutcome outcome(BackupResult r, std::string reason = {}) { return BackupOutcome{r, std::move(reason), {}}; }
 
-// The system's reason a file could not be read, in the words of the program.
-std::string SystemReason(int error) {
+std::string FolderOf(const std::string& file) {
+    const fs::path folder = fs::path(file).parent_path();
+    return folder.empty() ? std::string(".") : folder.string();
+}
+
+// The fault of a system error number, as the engine's are told (FileFault.h).
+FileFault FaultOfSystemError(int error) {
     switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return FileFault::DiskFull;
     case EACCES:
-    case EPERM: return "no tiene permiso para leerla";
-    case ENOENT: return "no existe";
-    case EIO: return "error de lectura del disco";
-    default: return SystemErrorWords(error);
+    case EPERM:
+    case EROFS: return FileFault::NotWritable;
+    case EIO: return FileFault::InputOutput;
+    default: return FileFault::Other;
     }
 }
 
@@ -61,23 +75,21 @@ private:
     int ms_;
 };
 
-// What a person is told of a copy the engine failed: its own words go to the log.
-BackupOutcome CopyFailed(const std::string& engineText) {
-    LogEngineError("copiar el archivo de datos", engineText);
-    return outcome(BackupResult::Failed, "no se pudo copiar el archivo de datos. No se modificó nada");
-}
-
 // Copies every page of `from` into `to` in one step, retrying a busy file until the deadline
-// (`waiting` says that it waits between tries).
-BackupOutcome CopyPages(sqlite3* to, sqlite3* from, int maxWaitMs, Database& waiting) {
+// (`waiting` says that it waits between tries). Answers SQLITE_DONE, or the engine's code of
+// what stopped it (busy or locked: held past the deadline); the engine's words go to the log.
+int CopyPages(sqlite3* to, sqlite3* from, int maxWaitMs, Database& waiting) {
     sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
-    if (!backup)
-        return CopyFailed(sqlite3_errmsg(to));
+    if (!backup) {
+        LogEngineError("copiar el archivo de datos", sqlite3_errmsg(to));
+        const int code = sqlite3_extended_errcode(to);
+        return code == SQLITE_OK ? SQLITE_ERROR : code;
+    }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxWaitMs);
     int rc = SQLITE_OK;
     for (;;) {
         rc = sqlite3_backup_step(backup, -1);
-        if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED)
+        if (!IsBusyCode(rc))
             break;
         if (std::chrono::steady_clock::now() >= deadline)
             break;
@@ -87,37 +99,203 @@ BackupOutcome CopyPages(sqlite3* to, sqlite3* from, int maxWaitMs, Database& wai
     waiting.waitForFileOver();
     const int finish = sqlite3_backup_finish(backup);
     if (rc == SQLITE_DONE && finish == SQLITE_OK)
-        return outcome(BackupResult::Done);
-    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
-        return outcome(BackupResult::Locked, kBusyText);
-    return CopyFailed(sqlite3_errstr(rc == SQLITE_DONE ? finish : rc));
+        return SQLITE_DONE;
+    const int code = rc == SQLITE_DONE ? finish : rc;
+    if (!IsBusyCode(code))
+        LogEngineError("copiar el archivo de datos", sqlite3_errstr(code));
+    return code;
 }
 
-// The engine reads every page of the target that a copy replaces, and a page that no longer
-// reads as written (a damaged file, the very reason for most restores) stops the copy. The
-// target is then emptied and the copy written into it, which reads nothing of the old file; its
-// bytes are kept beside it meanwhile and put back if the copy fails. Called under the
-// exclusive mark, with no transaction of the connection open (so no lock of its own that
-// closing another descriptor of the file could drop).
-BackupOutcome CopyOverDamaged(Database& target, sqlite3* from, int maxWaitMs) {
-    const fs::path file = target.path();
-    const fs::path kept = file.string() + ".dañado";
-    std::error_code ec;
-    if (!fs::copy_file(file, kept, fs::copy_options::overwrite_existing, ec))
-        return outcome(BackupResult::Failed, "no se pudo apartar el archivo de datos dañado: " + SystemErrorWords(ec.value()));
-    if (::truncate(file.c_str(), 0) != 0) {
-        const std::string why = SystemErrorWords(errno);
-        fs::remove(kept, ec);
-        return outcome(BackupResult::Failed, "no se pudo vaciar el archivo de datos dañado: " + why);
+// Why a save stopped, from the engine's code: the data file's own damage is said as such (a
+// copy of it would not serve to restore it), and so is a full disk where the copy goes.
+BackupOutcome SaveFailed(Database& source, int code, const std::string& destination) {
+    if (IsBusyCode(code))
+        return outcome(BackupResult::Locked, kBusyText);
+    const FileFault fault = (code & 0xff) == SQLITE_FULL ? FileFault::DiskFull : FaultOf(source, code);
+    switch (fault) {
+    case FileFault::Damaged:
+        return outcome(BackupResult::Failed,
+                       "el archivo de datos " + source.path() +
+                           " está dañado: una parte de sus datos no se puede leer, y una copia suya no serviría para "
+                           "restaurarlo. No se modificó nada. " + kRestoreFromMenu);
+    case FileFault::DiskFull:
+        return outcome(BackupResult::Failed, "no queda lugar en el disco de la carpeta " + FolderOf(destination) +
+                                                 kNothingChanged);
+    case FileFault::NotWritable:
+        return outcome(BackupResult::Failed, "no se puede escribir en la carpeta " + FolderOf(destination) +
+                                                 kNothingChanged);
+    case FileFault::InputOutput:
+        return outcome(BackupResult::Failed, "el sistema no pudo leer el archivo de datos o escribir la copia "
+                                             "(error de entrada/salida del disco). No se modificó nada.");
+    default: return outcome(BackupResult::Failed, std::string("no se pudo copiar el archivo de datos") + kNothingChanged);
     }
-    // The connection sees the emptied file at its next lock, and forgets what it had read.
-    BackupOutcome copied = CopyPages(target.handle(), from, maxWaitMs, target);
-    if (!copied.ok() && !fs::copy_file(kept, file, fs::copy_options::overwrite_existing, ec)) {
-        copied.reason += ". El archivo de datos dañado quedó en " + kept.string();
-        return copied;
+}
+
+// Why the restored copy could not be made in the data folder.
+BackupOutcome CopyFailed(FileFault fault, const std::string& dataFile, std::uintmax_t size, const std::string& words) {
+    const std::string folder = FolderOf(dataFile);
+    switch (fault) {
+    case FileFault::DiskFull: {
+        const std::uintmax_t megabytes = (size + (1u << 20) - 1) >> 20;
+        return outcome(BackupResult::Failed, "no queda lugar en el disco de la carpeta de datos " + folder +
+                                                 ": la copia restaurada necesita unos " + std::to_string(megabytes) +
+                                                 " MB libres a su lado mientras se prepara" + kNothingChanged);
     }
-    fs::remove(kept, ec);
-    return copied;
+    case FileFault::NotWritable:
+        return outcome(BackupResult::Failed,
+                       "no se puede escribir en la carpeta de datos " + folder + ", donde se prepara la copia restaurada" +
+                           kNothingChanged);
+    case FileFault::InputOutput:
+        return outcome(BackupResult::Failed, "el sistema no pudo escribir la copia restaurada en la carpeta de datos " +
+                                                 folder + " (error de entrada/salida del disco)" + kNothingChanged);
+    case FileFault::Held: return outcome(BackupResult::Locked, kBusyText);
+    default:
+        return outcome(BackupResult::Failed, "no se pudo preparar la copia restaurada en la carpeta de datos " + folder +
+                                                 (words.empty() ? "" : ": " + words) + kNothingChanged);
+    }
+}
+
+// The engine's own exclusive lock of the data file, from the start of a restore to the rename:
+// no connection is in the middle of a write (its journal beside the file, which a later open
+// would play into whatever file has the name) when the file is replaced.
+class EngineHold {
+public:
+    EngineHold(Database& db, int maxWaitMs) : db_(db) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxWaitMs);
+        for (;;) {
+            code_ = sqlite3_exec(db_.handle(), "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+            if (code_ == SQLITE_OK || !IsBusyCode(code_) || std::chrono::steady_clock::now() >= deadline)
+                break;
+            db_.waitingForFile();
+            sqlite3_sleep(50);
+        }
+        db_.waitForFileOver();
+        if (code_ != SQLITE_OK && !IsBusyCode(code_))
+            LogEngineError("reservar " + db_.path(), sqlite3_errmsg(db_.handle()));
+    }
+    // Nothing was written through the connection: ending its transaction writes nothing either.
+    ~EngineHold() {
+        if (held())
+            sqlite3_exec(db_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    EngineHold(const EngineHold&) = delete;
+    EngineHold& operator=(const EngineHold&) = delete;
+    bool held() const { return code_ == SQLITE_OK; }
+    int code() const { return code_; }
+
+private:
+    Database& db_;
+    int code_ = SQLITE_OK;
+};
+
+// The restored copy: made whole beside the data file under a name of its own (held by its
+// writer's lock, so that no start takes it for a leftover meanwhile), written through to the
+// disk and renamed over the data file. Removed, with its journal, unless put in place.
+class RestoredCopy {
+public:
+    RestoredCopy(std::string dataFile, std::string key) : file_(std::move(dataFile)), key_(std::move(key)) {
+        for (int attempt = 0; attempt < 100 && !writing_; ++attempt) {
+            temp_ = file_ + "." + std::to_string(::getpid()) + (attempt ? "-" + std::to_string(attempt) : "") +
+                    kRestoreCopySuffix;
+            if (WriterLock lock = WriterLock::creating(temp_); lock.held())
+                writing_.emplace(std::move(lock));
+            else if (errno != EEXIST)
+                break;
+        }
+        if (!writing_)
+            error_ = errno;
+    }
+    ~RestoredCopy() {
+        if (!writing_ || placed_)
+            return;
+        std::error_code ec;
+        fs::remove(temp_ + "-journal", ec);
+        fs::remove(temp_, ec);
+    }
+    RestoredCopy(const RestoredCopy&) = delete;
+    RestoredCopy& operator=(const RestoredCopy&) = delete;
+
+    // Copies every page of `from` into it and writes it through to the disk. `waiting` tells
+    // the waits for the backup file; `size` is the backup's, for a disk that has no room for it.
+    BackupOutcome build(Database& from, int maxWaitMs, Database& waiting, std::uintmax_t size) {
+        if (!writing_)
+            return CopyFailed(FaultOfSystemError(error_), file_, size, SystemErrorWords(error_));
+        int code = SQLITE_DONE;
+        {
+            auto opened = Database::open(temp_, key_, true);
+            if (!opened.db)
+                return CopyFailed(FileFault::Other, file_, size, {});
+            code = CopyPages(opened.db->handle(), from.handle(), maxWaitMs, waiting);
+        }
+        if (code != SQLITE_DONE)
+            return CopyFailed(IsBusyCode(code) ? FileFault::Held : FaultOf(code), file_, size, {});
+        if (const int error = SyncFile(temp_); error != 0)
+            return CopyFailed(FaultOfSystemError(error), file_, size, SystemErrorWords(error));
+        return outcome(BackupResult::Done);
+    }
+
+    // Gives it the data file's permissions (and owner and group, as far as this user may: the
+    // other workstations' users must go on writing it) and renames it over the data file.
+    // Answers 0, or the system's error number with the data file as it was.
+    int putInPlace() {
+        struct stat info {};
+        if (::stat(file_.c_str(), &info) == 0) {
+            if (::chown(temp_.c_str(), info.st_uid, info.st_gid) != 0)
+                (void)!::chown(temp_.c_str(), static_cast<uid_t>(-1), info.st_gid);
+            (void)!::chmod(temp_.c_str(), info.st_mode & 07777);
+        }
+        if (::rename(temp_.c_str(), file_.c_str()) != 0)
+            return errno;
+        placed_ = true;
+        // The new name is the restore's last step: what the disk missed of it a later start finds
+        // as the old file under the name and the copy beside it.
+        (void)SyncFolder(FolderOf(file_));
+        return 0;
+    }
+
+private:
+    std::string file_, key_, temp_;
+    std::optional<WriterLock> writing_;
+    int error_ = 0;
+    bool placed_ = false;
+};
+
+// Puts the copy of `from` in the place of the data file of `target`, keeping a damaged one
+// beside it. Called under the exclusive mark, with no transaction of the connection open.
+BackupOutcome ReplaceByCopy(Database& target, Database& from, const std::string& key, int maxWaitMs,
+                            std::uintmax_t size) {
+    const std::string file = target.path();
+    // Declared first: a copy of the damaged file reads it through a descriptor of its own, and
+    // closing that drops the process's record locks on the file, the engine's among them.
+    std::optional<SetAsideFile> aside;
+    EngineHold hold(target, maxWaitMs);
+    if (!hold.held()) {
+        if (IsBusyCode(hold.code()))
+            return outcome(BackupResult::Locked, kBusyText);
+        return outcome(BackupResult::Failed,
+                       "no se pudo reservar el archivo de datos " + file + " para restaurarlo" + kNothingChanged);
+    }
+    // Read before anything is made: the damage is the old file's, whatever the copy brings.
+    const bool damaged = QuickCheckFindsDamage(target);
+    RestoredCopy copy(file, key);
+    if (BackupOutcome built = copy.build(from, maxWaitMs, target, size); !built.ok())
+        return built;
+    if (damaged) {
+        aside.emplace(file);
+        if (!aside->ok())
+            return outcome(BackupResult::Failed,
+                           "no se pudo apartar el archivo de datos dañado: " + aside->failure() + kNothingChanged);
+    }
+    if (const int error = copy.putInPlace(); error != 0) {
+        if (aside)
+            aside->undo();
+        return outcome(BackupResult::Failed, "no se pudo poner la copia restaurada en lugar del archivo de datos " +
+                                                 file + ": " + SystemErrorWords(error) + kNothingChanged);
+    }
+    BackupOutcome done = outcome(BackupResult::Done);
+    if (aside)
+        done.kept = aside->kept();
+    return done;
 }
 
 }  // namespace
@@ -126,7 +304,7 @@ BackupOutcome SaveBackup(Database& source, const std::string& destination, int m
     const std::string temp = destination + ".tmp";
     std::error_code ec;
     fs::remove(temp, ec);
-    BackupOutcome result;
+    int code = SQLITE_DONE;
     {
         auto opened = Database::open(temp, DatabasePassword(), true);
         if (!opened.db)
@@ -134,17 +312,23 @@ BackupOutcome SaveBackup(Database& source, const std::string& destination, int m
         // Pending walks of the program must not hold the source's read lock against itself.
         source.releaseReadLocks();
         NoBusyWait noWait(source);
-        result = CopyPages(opened.db->handle(), source.handle(), maxWaitMs, source);
+        code = CopyPages(opened.db->handle(), source.handle(), maxWaitMs, source);
     }
+    BackupOutcome result = code == SQLITE_DONE ? outcome(BackupResult::Done) : SaveFailed(source, code, destination);
     if (result.ok()) {
-        fs::rename(temp, destination, ec);
-        if (ec) {
-            LogEngineError("renombrar " + temp, ec.message());
-            result = outcome(BackupResult::Failed, "no se pudo grabar la copia " + destination);
-        }
+        int error = SyncFile(temp);
+        if (error == 0 && ::rename(temp.c_str(), destination.c_str()) != 0)
+            error = errno;
+        if (error != 0)
+            result = outcome(BackupResult::Failed,
+                             "no se pudo grabar la copia " + destination + ": " + SystemErrorWords(error) + kNothingChanged);
+        else
+            (void)SyncFolder(FolderOf(destination));
     }
-    if (!result.ok())
+    if (!result.ok()) {
+        fs::remove(temp + "-journal", ec);
         fs::remove(temp, ec);
+    }
     return result;
 }
 
@@ -168,7 +352,7 @@ BackupOutcome CheckBackup(const std::string& path, const std::string& key) {
     if (const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK); fd >= 0)
         ::close(fd);
     else
-        return outcome(BackupResult::Refused, "no se puede leer la copia " + path + ": " + SystemReason(errno));
+        return outcome(BackupResult::Refused, "no se puede leer la copia " + path + ": " + SystemErrorWords(errno));
     auto opened = Database::openForReading(path, key);
     if (!opened.db)
         return outcome(BackupResult::Refused, opened.status == Database::OpenStatus::WrongKeyOrNotDatabase
@@ -214,20 +398,30 @@ BackupOutcome RestoreBackup(Database& target, const std::string& backup, const s
                        "no se pudo comprobar que ninguna otra estación de trabajo tenga abierto el archivo de datos " +
                            target.path() + ". No se modificó nada.");
     }
+    const auto markBack = [&] {
+        if (programMark)
+            (void)use->takeShared();
+        else
+            use->letGo();
+    };
+    // A connection whose file an earlier restore replaced reads the old file: it restores nothing.
+    if (!use->namesTheFile()) {
+        markBack();
+        return outcome(BackupResult::Failed, "el archivo de datos " + target.path() +
+                                                 " ya fue reemplazado por una restauración: cierre el aplicativo e "
+                                                 "inícielo nuevamente. No se modificó nada.");
+    }
     // The connection's own pending walks would keep the file busy for the copy.
     target.releaseReadLocks();
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(backup, ec);
     BackupOutcome result;
     {
         NoBusyWait noWait(target);
-        result = CopyPages(target.handle(), opened.db->handle(), maxWaitMs, target);
-        if (result.result == BackupResult::Failed && QuickCheckFindsDamage(target))
-            result = CopyOverDamaged(target, opened.db->handle(), maxWaitMs);
+        result = ReplaceByCopy(target, *opened.db, key, maxWaitMs, ec ? 0 : size);
     }
     target.invalidateSchema();
-    if (programMark)
-        (void)use->takeShared();
-    else
-        use->letGo();
+    markBack();
     return result;
 }
 

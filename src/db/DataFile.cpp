@@ -2,10 +2,12 @@
 #include "db/DataFile.h"
 
 #include "common/Leftovers.h"
+#include "db/Backup.h"
 #include "db/DataFileUse.h"
 #include "db/FileFault.h"
 #include "db/Pinicio.h"
 #include "db/Schema.h"
+#include "db/SetAside.h"
 
 #include <chrono>
 #include <cstdio>
@@ -44,24 +46,74 @@ bool isWritableFolder(const fs::path& folder) { return isWritable(folder, W_OK |
 
 constexpr const char* kNewFileSuffix = ".nuevo";
 
-// What a first start killed while it made the data file left in the folder: its new file
-// "GX_DATA.MDB.<process>.nuevo" and that file's journal, the latter decided by the former.
-void RemoveStartLeftovers(const fs::path& folder) {
+// Removes what a run killed while it wrote a file of its own beside the data file left in the
+// folder: "GX_DATA.MDB.<process><suffix>" and that file's journal, the latter decided by the
+// former. Answers how many were removed.
+int RemoveOwnFiles(const fs::path& folder, const std::string& suffix) {
     const std::string prefix = std::string(kDataFileName) + ".";
-    const std::string newFile = kNewFileSuffix;
-    const std::string journal = newFile + "-journal";
+    const std::string journal = suffix + "-journal";
     const auto endsWith = [](const std::string& s, const std::string& end) {
         return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
     };
-    RemoveLeftovers(folder.string(), [&](const std::string& name) -> std::optional<std::string> {
+    return RemoveLeftovers(folder.string(), [&](const std::string& name) -> std::optional<std::string> {
         if (name.rfind(prefix, 0) != 0)
             return std::nullopt;
-        if (endsWith(name, newFile) && name.size() > prefix.size() + newFile.size())
+        if (endsWith(name, suffix) && name.size() > prefix.size() + suffix.size())
             return name;
         if (endsWith(name, journal) && name.size() > prefix.size() + journal.size())
             return name.substr(0, name.size() - std::string("-journal").size());
         return std::nullopt;
     });
+}
+
+// What a first start killed while it made the data file left: its new file and journal.
+void RemoveStartLeftovers(const fs::path& folder) { (void)RemoveOwnFiles(folder, kNewFileSuffix); }
+
+// What a restore killed before it put its copy in place left (Backup.h): the copy and its
+// journal, a copy of the damaged file under way. The data file's name still holds the file
+// from before that restore. Answers whether any was found.
+bool RemoveRestoreLeftovers(const fs::path& folder) {
+    const int copies = RemoveOwnFiles(folder, kRestoreCopySuffix);
+    return copies + RemoveOwnFiles(folder, kSetAsideCopySuffix) > 0;
+}
+
+std::string InterruptedRestoreText(const fs::path& file) {
+    return "Una restauración de datos del sistema no terminó (el aplicativo se cerró o el equipo se apagó mientras "
+           "restauraba): el archivo de datos " + file.string() +
+           " quedó como estaba antes de ella, y se borró la copia a medio restaurar que había quedado a su lado. "
+           "Si quiere poner la copia de seguridad en su lugar, vuelva a hacerlo con \"Restaurar Datos del "
+           "Sistema\" del menú \"Mantenimiento\".";
+}
+
+// The rest of a refusal when a restore set a damaged data file aside beside `file` (`kept`):
+// those are the data to go on with, not the file refused. A journal left beside the data
+// file's name would be played into whatever file takes that name, so it goes with the file.
+std::string KeptFileAdvice(const fs::path& file, const std::string& kept, bool fileThere) {
+    const std::string journal = file.string() + "-journal";
+    std::error_code ec;
+    const bool journalThere = fs::exists(journal, ec);
+    std::string away;
+    if (fileThere && journalThere)
+        away = "cambie el nombre del archivo " + file.string() + " y el de " + journal + ", ";
+    else if (fileThere)
+        away = "cambie el nombre del archivo " + file.string() + ", ";
+    else if (journalThere)
+        away = "cambie el nombre del archivo " + journal + ", ";
+    return " A su lado está " + kept + ", el archivo de datos dañado que apartó una restauración de datos del "
+           "sistema. Para seguir con esos datos, cierre el aplicativo en todas las estaciones de trabajo, " + away +
+           "dele a " + kept + " el nombre " + kDataFileName +
+           " e inicie el aplicativo nuevamente: abrirá esos datos, dirá si una parte de ellos no se puede leer, y "
+           "desde allí podrá poner en su lugar la copia de seguridad con \"Restaurar Datos del Sistema\" del menú "
+           "\"Mantenimiento\".";
+}
+
+// A refusal, with where the bytes a restore set aside are when it did.
+DataFileResult refusal(const fs::path& file, std::string message, const std::string& elseAdvice = {}) {
+    const std::string kept = LastKeptFile(file.string());
+    std::error_code ec;
+    if (kept.empty())
+        return failure(std::move(message) + elseAdvice);
+    return failure(std::move(message) + KeptFileAdvice(file, kept, fs::exists(file, ec)));
 }
 
 // Every start writes (the upgrade, the day's rows): a file that cannot take them is refused
@@ -137,8 +189,15 @@ DataFileResult openAsItIs(const std::string& dataPath, const std::string& key,
     if (!fs::is_directory(folder, ec))
         return failure("No existe la carpeta de datos " + folder.string() + ".");
     RemoveStartLeftovers(folder);
+    const bool restoreLeftBehind = RemoveRestoreLeftovers(folder);
 
     if (!fs::exists(file, ec)) {
+        // A new file would leave the data a restore set aside unseen.
+        if (const std::string kept = LastKeptFile(file.string()); !kept.empty())
+            return failure("No se encuentra el archivo de datos " + file.string() +
+                           ", y no se creó uno nuevo en su lugar." + KeptFileAdvice(file, kept, false) +
+                           " Si en cambio quiere empezar con un archivo de datos nuevo, saque de la carpeta de datos "
+                           "el archivo " + kept + " e inicie el aplicativo nuevamente.");
         if (!isWritableFolder(folder))
             return failure("No se puede crear el archivo de datos " + file.string() +
                            ": la carpeta no admite escritura.");
@@ -147,26 +206,28 @@ DataFileResult openAsItIs(const std::string& dataPath, const std::string& key,
 
     // An empty file would be taken for a new database by the engine: it is not ours.
     if (fs::is_regular_file(file, ec) && fs::file_size(file, ec) == 0)
-        return failure("El archivo de datos " + file.string() + " está vacío o dañado. Si está dañado, " +
-                       HandRestoreAdvice(file.string()));
-    if (std::string refusal = UnwritableRefusal(folder, file); !refusal.empty())
-        return failure(std::move(refusal));
+        return refusal(file, "El archivo de datos " + file.string() + " está vacío o dañado.",
+                       " Si está dañado, " + HandRestoreAdvice(file.string()));
+    if (std::string refused = UnwritableRefusal(folder, file); !refused.empty())
+        return failure(std::move(refused));
 
     auto opened = Database::open(file.string(), key, false, waitNotice);
     if (!opened.db) {
         if (opened.status == Database::OpenStatus::WrongKeyOrNotDatabase)
-            return failure(opened.message + " Si está dañado, " + HandRestoreAdvice(file.string()));
+            return refusal(file, opened.message, " Si está dañado, " + HandRestoreAdvice(file.string()));
         return failure(opened.message);
     }
     const bool ours = opened.db->hasTable("SISTEMA") && opened.db->hasTable("MAESTRO");
     if (opened.db->readFailed())
-        return failure("No se pudo leer la estructura del archivo de datos " + file.string() +
-                       FaultEnding(FaultOf(*opened.db, opened.db->readFailureCode()), file.string()));
+        return refusal(file, "No se pudo leer la estructura del archivo de datos " + file.string() +
+                                 FaultEnding(FaultOf(*opened.db, opened.db->readFailureCode()), file.string()));
     if (!ours)
-        return failure("El archivo " + file.string() + " no es un archivo de datos de TARVI.");
+        return refusal(file, "El archivo " + file.string() + " no es un archivo de datos de TARVI.");
 
     DataFileResult r;
     r.db = std::move(opened.db);
+    if (restoreLeftBehind)
+        r.interrupted = InterruptedRestoreText(file);
     return r;
 }
 
@@ -184,22 +245,31 @@ std::string RestoringRefusal(const fs::path& file) {
 // cannot be locked) leaves the run without it, and the person is told once.
 std::unique_ptr<DataFileUse> TakeUse(const fs::path& file, const WaitNotice& waitNotice, bool& waitedOut) {
     waitedOut = false;
-    auto use = std::make_unique<DataFileUse>(file.string());
     const auto deadline = std::chrono::steady_clock::now() + kRestoreWait;
-    while (!use->takeShared()) {
-        if (!use->refusedByAnother()) {
-            LogEngineError("marcar en uso", use->failure());
-            break;
+    for (;;) {
+        auto use = std::make_unique<DataFileUse>(file.string());
+        while (!use->takeShared()) {
+            if (!use->refusedByAnother()) {
+                LogEngineError("marcar en uso", use->failure());
+                return use;
+            }
+            if (std::chrono::steady_clock::now() >= deadline) {
+                waitedOut = true;
+                return nullptr;
+            }
+            if (waitNotice)
+                waitNotice(FileWait::Restoring);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
+        // The restore waited for put its copy in the place of the file marked: the mark goes on
+        // the file now under the name, the one the start opens.
+        if (use->namesTheFile())
+            return use;
         if (std::chrono::steady_clock::now() >= deadline) {
             waitedOut = true;
             return nullptr;
         }
-        if (waitNotice)
-            waitNotice(FileWait::Restoring);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    return use;
 }
 
 std::string UnmarkedText(const fs::path& file, const std::string& why) {

@@ -23,6 +23,9 @@ struct DataFileResult {
     // Spanish text for a person when the file opened but the start found part of it damaged:
     // said once, so that a backup is put back before more is written.
     std::string damaged;
+    // Spanish text for a person when the start found what a restore stopped half-way left
+    // beside the file (and removed it): the file is as it was before that restore.
+    std::string interrupted;
 };
 
 // What a start waits for: another workstation's write, or its restore of the file.
@@ -38,12 +41,14 @@ using WaitNotice = std::function<void(FileWait)>;
 // name. A folder that is missing or not writable, a file that is read-only, empty, damaged
 // where the start needs it (its description, the schema), plain SQLite or encrypted with
 // another key: db is null and message says why (a damaged file: how to put a backup back by
-// hand); nothing is touched. Damaged rows the start only brings up to date do not stop it
-// (`damaged` says so). `waitNotice` is called between the tries while the start waits for a file another
-// workstation holds (the program says on screen that it is waiting, and for what); it is no
-// longer called once this returns. The open file holds the run's mark (DataFileUse.h,
-// Database::use()), taken before the file is opened when it exists: a restore under way
-// elsewhere is waited for, at most a minute.
+// hand, or, when a restore set a damaged data file aside beside it, how to go on with that
+// one); nothing is touched. A missing file beside such a kept one is not created either.
+// Damaged rows the start only brings up to date do not stop it (`damaged` says so), nor does
+// what a restore stopped half-way left beside the file (`interrupted`). `waitNotice` is called
+// between the tries while the start waits for a file another workstation holds (the program
+// says on screen that it is waiting, and for what); it is no longer called once this returns.
+// The open file holds the run's mark (DataFileUse.h, Database::use()), taken before the file
+// is opened when it exists: a restore under way elsewhere is waited for, at most a minute.
 // The upgrade of an older file waits for a file another workstation holds, all its steps
 // together at most `upgradeWait`; an upgrade that still cannot complete refuses the file (db is
 // null, message names the step and why).

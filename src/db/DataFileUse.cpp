@@ -50,6 +50,12 @@ bool DataFileUse::takeExclusive() { return take(F_WRLCK, Hold::Exclusive); }
 
 void DataFileUse::letGo() { (void)take(F_UNLCK, Hold::None); }
 
+bool DataFileUse::namesTheFile() const {
+    struct stat opened {}, named {};
+    return fd_ >= 0 && ::fstat(fd_, &opened) == 0 && ::stat(file_.c_str(), &named) == 0 &&
+           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
 bool DataFileUse::take(short type, Hold hold) {
     byAnother_ = false;
     if (fd_ < 0)

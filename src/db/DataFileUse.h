@@ -36,6 +36,10 @@ public:
     bool takeExclusive();
     void letGo();
     Hold hold() const { return hold_; }
+    // The file this mark is on is still the one under its name: a restore puts a new file in
+    // the place of the old one (Backup.h), and a mark taken on the old one after that (a start
+    // that waited for the restore with the old file open) marks nothing anyone else opens.
+    bool namesTheFile() const;
     // The last refusal was another holder's lock (not a file that could not be opened or
     // locked at all).
     bool refusedByAnother() const { return byAnother_; }

@@ -13,10 +13,16 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <gtest/gtest.h>
 
 namespace tarvi::test {
 namespace {
+
+std::string Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 std::string LocalityName(db::Database& db) {
     std::vector<std::vector<db::Value>> rows;
@@ -192,7 +198,7 @@ TEST(SaveRestore, ARestoreWaitsUntilNoOtherProgramHasTheDataFileOpen) {
     EXPECT_EQ(dialogs.texts().back(), "Datos Restaurados en " + dataFile + ". El aplicativo se cerrará. Vuelva a ingresar!");
     EXPECT_TRUE(closed);
     EXPECT_TRUE(ended);
-    EXPECT_EQ(LocalityName(ctx.db), "<none>");
+    EXPECT_EQ(LocalityName(*db::Database::open(dataFile, db::DatabasePassword()).db), "<none>");
 }
 
 // Nothing beside the data file lets a restore past a running program, nor stops a program
@@ -247,7 +253,8 @@ TEST(SaveRestore, NothingBesideTheDataFileLetsARestorePastARunningProgram) {
 }
 
 // A data file damaged since its backup was saved (a page of its deeds) still starts, and the
-// backup is put back over it from the program: the deeds read again as they were saved.
+// backup is put back over it from the program: the deeds read again as they were saved, and
+// the damaged file stays beside the restored one, where the message says.
 TEST(SaveRestore, ABackupIsRestoredOverADamagedDataFile) {
     QTemporaryDir dataDir, backupDir;
     const std::string folder = dataDir.path().toStdString() + "/";
@@ -265,11 +272,17 @@ TEST(SaveRestore, ABackupIsRestoredOverADamagedDataFile) {
     auto opened = db::OpenDataFile(folder);
     ASSERT_TRUE(opened.db) << opened.message;
     EXPECT_NE(opened.damaged.find("está dañado"), std::string::npos) << opened.damaged;
+    opened.db.reset();
+    const std::string damaged = Bytes(dataFile);
+    opened = db::OpenDataFile(folder);
+    ASSERT_TRUE(opened.db) << opened.message;
     ScriptedDialogs dialogs;
     EXPECT_TRUE(RestoreFromTheMenu(*opened.db, dialogs, backup, folder));
-    EXPECT_EQ(dialogs.texts().back(), "Datos Restaurados en " + dataFile + ". El aplicativo se cerrará. Vuelva a ingresar!");
+    EXPECT_EQ(dialogs.texts().back(), "Datos Restaurados en " + dataFile +
+                                          ".\nEl archivo de datos dañado quedó guardado en " +
+                                          dataFile + ".dañado. El aplicativo se cerrará. Vuelva a ingresar!");
     opened.db.reset();
-    EXPECT_FALSE(std::filesystem::exists(dataFile + ".dañado")) << "the damaged file is not kept once replaced";
+    EXPECT_TRUE(Bytes(dataFile + ".dañado") == damaged) << "the damaged file is kept whole beside the restored one";
 
     auto again = db::OpenDataFile(folder);
     ASSERT_TRUE(again.db) << again.message;

@@ -3,11 +3,14 @@
 #include "db/Backup.h"
 #include "db/DataFile.h"
 #include "db/DataFileUse.h"
+#include "db/FileFault.h"
 #include "db/Schema.h"
 #include "support/DamagedPage.h"
+#include "support/SmallDisk.h"
 #include "support/TestDatabase.h"
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <filesystem>
@@ -41,7 +44,10 @@ protected:
     test::TestDatabase t_;
 };
 
-TEST_F(BackupTest, RestoreCopiesIntoTheOpenFileAndAnotherConnectionKeepsWorking) {
+// The restored copy takes the data file's name; the connections still on the file it replaced
+// read that one until they close, and a write of theirs is refused by the engine, so that none
+// leaves a journal beside the restored file for a later open to play into it.
+TEST_F(BackupTest, RestorePutsTheCopyInPlaceAndTheReplacedFileTakesNoWrite) {
     const std::string backup = file("GX_DATABKP.MDB");
     ASSERT_TRUE(SaveBackup(t_.db(), backup, 1000).ok());
     ASSERT_TRUE(CheckBackup(backup, DatabasePassword()).ok());
@@ -53,11 +59,21 @@ TEST_F(BackupTest, RestoreCopiesIntoTheOpenFileAndAnotherConnectionKeepsWorking)
 
     const BackupOutcome restored = RestoreBackup(t_.db(), backup, DatabasePassword(), 1000);
     ASSERT_TRUE(restored.ok()) << restored.reason;
-    EXPECT_EQ(LocalityName(t_.db()), "GUARDADA");
-    // The other workstation sees the restored file and can still write to it.
-    EXPECT_EQ(LocalityName(*other), "GUARDADA");
-    EXPECT_TRUE(other->exec("UPDATE LOCALIDAD SET LocDes = 'OTRA' WHERE LocCod = 1")) << other->lastError();
-    EXPECT_EQ(LocalityName(t_.db()), "OTRA");
+    EXPECT_EQ(restored.kept, "") << "a whole file is not kept";
+    EXPECT_FALSE(other->exec("UPDATE LOCALIDAD SET LocDes = 'OTRA' WHERE LocCod = 1"));
+    EXPECT_FALSE(t_.db().exec("UPDATE LOCALIDAD SET LocDes = 'OTRA' WHERE LocCod = 1"));
+    EXPECT_FALSE(fs::exists(t_.path() + "-journal"));
+    other.reset();
+
+    auto next = t_.openSecond();
+    EXPECT_EQ(LocalityName(*next), "GUARDADA");
+    EXPECT_TRUE(next->exec("UPDATE LOCALIDAD SET LocDes = 'NUEVA' WHERE LocCod = 1")) << next->lastError();
+    EXPECT_EQ(LocalityName(*t_.openSecond()), "NUEVA");
+    // Only the data file is left in its folder.
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(fs::path(t_.path()).parent_path()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"GX_DATA.MDB"});
 }
 
 TEST_F(BackupTest, ABusyFileIsWaitedOnWithinTheBoundAndReported) {
@@ -176,50 +192,131 @@ TEST_F(BackupTest, ARestoreWaitsUntilNoOtherProgramMarksTheFile) {
         other.db.reset();
         restored = RestoreBackup(*restorer, backup, DatabasePassword(), 1000);
         ASSERT_TRUE(restored.ok()) << restored.reason;
-        EXPECT_EQ(LocalityName(*restorer), "GUARDADA");
-        if (restorerIsAProgram) {
-            ASSERT_NE(restorer->use(), nullptr);
-            EXPECT_EQ(restorer->use()->hold(), DataFileUse::Hold::Shared);
-            // Back to shared: another program starts beside it, and that one is seen again.
-            auto third = OpenDataFile(folder);
-            ASSERT_TRUE(third.db) << third.message;
-            EXPECT_EQ(RestoreBackup(*restorer, backup, DatabasePassword(), 1000).result, BackupResult::InUse);
-        }
+        EXPECT_EQ(LocalityName(*Database::open(dataFile, DatabasePassword()).db), "GUARDADA");
+        // The restorer's connection is on the file it replaced: it restores nothing more.
+        restored = RestoreBackup(*restorer, backup, DatabasePassword(), 1000);
+        EXPECT_EQ(restored.result, BackupResult::Failed);
+        EXPECT_NE(restored.reason.find("ya fue reemplazado por una restauración"), std::string::npos) << restored.reason;
+        restorer.reset();
+        // A program started on the restored file is seen by the next restore.
+        auto third = OpenDataFile(folder);
+        ASSERT_TRUE(third.db) << third.message;
+        auto fourth = OpenDataFile(folder);
+        ASSERT_TRUE(fourth.db) << fourth.message;
+        EXPECT_EQ(RestoreBackup(*fourth.db, backup, DatabasePassword(), 1000).result, BackupResult::InUse);
     }
 }
 
-// A restore over a damaged data file that cannot complete (here: the file may not grow to the
-// backup's size, as on a full disk) leaves the file as it was, damaged page and all.
-TEST(RestoreOverADamagedFile, ACopyThatFailsPutsTheFileBackAsItWas) {
-    QTemporaryDir targetDir, largerDir, backupDir;
-    const std::string target = targetDir.path().toStdString() + "/GX_DATA.MDB";
-    const std::string backup = backupDir.filePath("GX_DATABKP.MDB").toStdString();
-    ASSERT_TRUE(OpenDataFile(targetDir.path().toStdString()).db);
-    {
-        auto larger = OpenDataFile(largerDir.path().toStdString());
+std::string Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A data file with a damaged page, and a backup larger than it in another folder.
+class RestoreOverADamagedFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(OpenDataFile(folder()).db);
+        auto larger = OpenDataFile(largerDir_.path().toStdString());
         ASSERT_TRUE(larger.db) << larger.message;
         ASSERT_TRUE(larger.db->exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
                                     "INSERT INTO LOCALIDAD (LocCod, LocProv, LocDes, LocPos) SELECT i, 1, "
                                     "'LOCALIDAD NUMERO ' || i, '' FROM n"));
-        ASSERT_TRUE(SaveBackup(*larger.db, backup, 1000).ok());
+        ASSERT_TRUE(SaveBackup(*larger.db, backup(), 1000).ok());
+        test::DamageTablePage(target(), "PERCABE");
     }
-    test::DamageTablePage(target, "PERCABE");
-    const auto bytes = [](const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    };
-    const std::string before = bytes(target);
+    std::string folder() const { return targetDir_.path().toStdString(); }
+    std::string target() const { return folder() + "/GX_DATA.MDB"; }
+    std::string backup() const { return backupDir_.filePath("GX_DATABKP.MDB").toStdString(); }
+    std::vector<std::string> filesOfTheFolder() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
 
-    auto file = Database::open(target, DatabasePassword()).db;
+private:
+    QTemporaryDir targetDir_, largerDir_, backupDir_;
+};
+
+// The damaged file is kept beside the restored one under a name of its own (said in the
+// outcome), bytes and all: rows entered after the backup are still read from it. A second
+// restore over a damaged file keeps that one too, under the next name.
+TEST_F(RestoreOverADamagedFile, TheDamagedFileIsKeptBesideTheRestoredOne) {
+    const std::string before = Bytes(target());
+    {
+        auto file = Database::open(target(), DatabasePassword()).db;
+        ASSERT_TRUE(file);
+        const BackupOutcome restored = RestoreBackup(*file, backup(), DatabasePassword(), 1000);
+        ASSERT_TRUE(restored.ok()) << restored.reason;
+        EXPECT_EQ(restored.kept, target() + ".dañado");
+    }
+    EXPECT_TRUE(Bytes(target() + ".dañado") == before);
+    EXPECT_EQ(filesOfTheFolder(), (std::vector<std::string>{"GX_DATA.MDB", "GX_DATA.MDB.dañado"}));
+    auto restored = OpenDataFile(folder());
+    ASSERT_TRUE(restored.db) << restored.message;
+    EXPECT_EQ(restored.damaged, "");
+    EXPECT_EQ(LocalityName(*restored.db), "LOCALIDAD NUMERO 1");
+    restored.db.reset();
+
+    test::DamageTablePage(target(), "PERCABE");
+    const std::string second = Bytes(target());
+    auto file = Database::open(target(), DatabasePassword()).db;
+    const BackupOutcome again = RestoreBackup(*file, backup(), DatabasePassword(), 1000);
+    ASSERT_TRUE(again.ok()) << again.reason;
+    EXPECT_EQ(again.kept, target() + ".dañado.2");
+    EXPECT_TRUE(Bytes(target() + ".dañado") == before);
+    EXPECT_TRUE(Bytes(target() + ".dañado.2") == second);
+}
+
+// A disk without room for the restored copy: the restore says that the disk is full, and
+// leaves the damaged file as it was (through the next starts) and nothing beside it.
+TEST_F(RestoreOverADamagedFile, ADiskWithoutRoomForTheCopyLeavesTheFileAsItWasAndSaysSo) {
+    const std::string before = Bytes(target());
+    BackupOutcome restored;
+    {
+        const test::SmallDisk disk(folder(), fs::file_size(backup()) / 2);
+        {
+            auto file = Database::open(target(), DatabasePassword()).db;
+            ASSERT_TRUE(file);
+            restored = RestoreBackup(*file, backup(), DatabasePassword(), 1000);
+        }
+        EXPECT_GT(disk.refused(), 0);
+        EXPECT_EQ(restored.result, BackupResult::Failed);
+        EXPECT_NE(restored.reason.find("no queda lugar en el disco de la carpeta de datos " + folder()),
+                  std::string::npos)
+            << restored.reason;
+        EXPECT_TRUE(Bytes(target()) == before);
+        EXPECT_EQ(filesOfTheFolder(), std::vector<std::string>{"GX_DATA.MDB"});
+        for (int start = 0; start < 2; ++start) {
+            SCOPED_TRACE(start);
+            auto opened = OpenDataFile(folder());
+            ASSERT_TRUE(opened.db) << opened.message;
+            EXPECT_TRUE(QuickCheckFindsDamage(*opened.db)) << "the damaged file, not another";
+            std::vector<std::vector<Value>> rows;
+            ASSERT_TRUE(opened.db->query("SELECT count(*) FROM LOCALIDAD", {}, rows)) << opened.db->lastError();
+            EXPECT_EQ(std::get<std::int64_t>(rows.at(0).at(0)), 0);
+            opened.db.reset();
+            EXPECT_TRUE(Bytes(target()) == before);
+        }
+    }
+    EXPECT_EQ(filesOfTheFolder(), std::vector<std::string>{"GX_DATA.MDB"});
+}
+
+// "Salvar" of a damaged data file says that the file is damaged and how to put a backup back,
+// and leaves the earlier copy as it was.
+TEST_F(RestoreOverADamagedFile, ASaveOfTheDamagedFileSaysItIsDamaged) {
+    const std::string earlier = Bytes(backup());
+    auto file = Database::open(target(), DatabasePassword()).db;
     ASSERT_TRUE(file);
-    std::vector<std::vector<Value>> rows;
-    ASSERT_TRUE(file->query("PRAGMA page_count", {}, rows));
-    ASSERT_TRUE(file->exec("PRAGMA max_page_count = " + std::to_string(std::get<std::int64_t>(rows.at(0).at(0)))));
-    const BackupOutcome restored = RestoreBackup(*file, backup, DatabasePassword(), 1000);
-    EXPECT_EQ(restored.result, BackupResult::Failed);
-    file.reset();
-    EXPECT_EQ(bytes(target), before);
-    EXPECT_FALSE(fs::exists(target + ".dañado"));
+    const BackupOutcome saved = SaveBackup(*file, backup(), 1000);
+    EXPECT_EQ(saved.result, BackupResult::Failed);
+    for (const std::string& words : {"el archivo de datos " + target() + " está dañado",
+                                     std::string("\"Restaurar Datos del Sistema\" del menú \"Mantenimiento\"")})
+        EXPECT_NE(saved.reason.find(words), std::string::npos) << words << "\n" << saved.reason;
+    EXPECT_TRUE(Bytes(backup()) == earlier);
+    EXPECT_FALSE(fs::exists(backup() + ".tmp"));
 }
 
 }  // namespace
@@ -324,6 +421,15 @@ TEST(BackupUsers, AnotherUsersProgramKeepsARestoreOff) {
     second.release();
     const BackupOutcome restored = RestoreBackup(*first.db, backup, DatabasePassword(), 1000);
     EXPECT_TRUE(restored.ok()) << restored.reason;
+    first.db.reset();
+    // The restored file is the shared one it replaced: the second user's program writes it.
+    AsAnotherUser again([&] {
+        auto opened = OpenDataFile(folder);
+        if (!opened.db)
+            return "error: " + opened.message;
+        return std::string(opened.db->exec("UPDATE SISTEMA SET SistemaNro = SistemaNro") ? "grabado" : "no grabado");
+    });
+    EXPECT_EQ(again.said(), "grabado");
 }
 
 // A copy this user may read but not write (another user's, or on read-only media) is checked
@@ -342,7 +448,7 @@ TEST(BackupUsers, ACopyIsCheckedByReadingItAndAnUnreadableOneSaysWhy) {
     };
     const std::vector<Case> cases = {
         {"readable only", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read, "ok"},
-        {"unreadable", fs::perms::none, "no se puede leer la copia " + backup + ": no tiene permiso para leerla"},
+        {"unreadable", fs::perms::none, "no se puede leer la copia " + backup + ": no tiene permiso"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -262,32 +262,44 @@ TEST(DataFile, AStartWhoseUpgradeCannotRunIsRefusedNamingTheStep) {
 }
 
 // A start while another workstation restores the file (holding the use lock exclusively while
-// it copies) waits for it, saying so, and then opens the restored file with its own mark.
+// it copies) waits for it, saying so, and then opens the restored file with its own mark: the
+// mark is on the file under the name, also when the restore put a new file in the place of the
+// one the start waited on.
 TEST(DataFile, AStartWaitsForARestoreUnderWayAndThenMarksTheFileInUse) {
-    QTemporaryDir dir;
-    const std::string folder = dir.path().toStdString();
-    ASSERT_TRUE(db::OpenDataFile(folder, "clave").db);
-    auto restoring = std::make_unique<db::DataFileUse>(folder + "/GX_DATA.MDB");
-    ASSERT_TRUE(restoring->takeExclusive());
-    int notices = 0;
-    auto r = db::OpenDataFile(folder, "clave", Date(2030, 1, 2), [&](db::FileWait wait) {
-        // Said as what it is: the words of the refusal when the wait runs out.
-        EXPECT_EQ(wait, db::FileWait::Restoring);
-        EXPECT_NE(db::WaitingText(wait).find("Otra estación de trabajo está restaurando el archivo de datos"),
-                  std::string::npos);
-        if (++notices == 1)
+    for (const bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced ? "a new file put in place" : "the same file");
+        QTemporaryDir dir;
+        const std::string folder = dir.path().toStdString();
+        const std::string path = folder + "/GX_DATA.MDB";
+        ASSERT_TRUE(db::OpenDataFile(folder, "clave").db);
+        auto restoring = std::make_unique<db::DataFileUse>(path);
+        ASSERT_TRUE(restoring->takeExclusive());
+        int notices = 0;
+        auto r = db::OpenDataFile(folder, "clave", Date(2030, 1, 2), [&](db::FileWait wait) {
+            // Said as what it is: the words of the refusal when the wait runs out.
+            EXPECT_EQ(wait, db::FileWait::Restoring);
+            EXPECT_NE(db::WaitingText(wait).find("Otra estación de trabajo está restaurando el archivo de datos"),
+                      std::string::npos);
+            if (++notices != 1)
+                return;
+            if (replaced) {
+                fs::copy_file(path, path + ".copia");
+                fs::rename(path + ".copia", path);
+            }
             restoring.reset();
-    });
-    ASSERT_TRUE(r.db) << r.message;
-    EXPECT_GE(notices, 1);
-    EXPECT_EQ(restoring, nullptr) << "the start waited for the restore to end";
-    ASSERT_NE(r.db->use(), nullptr);
-    EXPECT_EQ(r.db->use()->hold(), db::DataFileUse::Hold::Shared);
-    db::DataFileUse next(folder + "/GX_DATA.MDB");
-    EXPECT_FALSE(next.takeExclusive());
-    EXPECT_TRUE(next.refusedByAnother());
-    r.db.reset();
-    EXPECT_TRUE(next.takeExclusive()) << "the mark goes with the connection";
+        });
+        ASSERT_TRUE(r.db) << r.message;
+        EXPECT_GE(notices, 1);
+        EXPECT_EQ(restoring, nullptr) << "the start waited for the restore to end";
+        ASSERT_NE(r.db->use(), nullptr);
+        EXPECT_EQ(r.db->use()->hold(), db::DataFileUse::Hold::Shared);
+        EXPECT_TRUE(r.db->use()->namesTheFile());
+        db::DataFileUse next(path);
+        EXPECT_FALSE(next.takeExclusive());
+        EXPECT_TRUE(next.refusedByAnother());
+        r.db.reset();
+        EXPECT_TRUE(next.takeExclusive()) << "the mark goes with the connection";
+    }
 }
 
 // Another workstation holding the file exclusively (in the middle of its commit) keeps the start

@@ -1,0 +1,51 @@
+// The damaged data file's bytes, kept beside it when a restore puts a copy in its place: the
+// rows entered after the backup are still in them, as far as they read. They are kept as
+// "GX_DATA.MDB.dañado" ("GX_DATA.MDB.dañado.2", ... when that name is taken: a kept file is
+// never written over), by a second name of the same file where the file system has them (no
+// disk space), else by a copy made whole under a name of its own first.
+#pragma once
+
+#include "common/Leftovers.h"
+
+#include <optional>
+#include <string>
+
+namespace tarvi::db {
+
+// A copy under way is "GX_DATA.MDB.<process>.apartando"; one left by a run killed meanwhile is
+// removed by the next start.
+inline constexpr const char* kSetAsideCopySuffix = ".apartando";
+
+// The name of the n-th kept file of `dataFile` (n from 1).
+std::string KeptFileName(const std::string& dataFile, int n);
+
+// The kept file set aside last beside `dataFile` (the highest number); empty when none.
+std::string LastKeptFile(const std::string& dataFile);
+
+class SetAsideFile {
+public:
+    // Keeps the bytes now under the name `dataFile` under the first free kept name, the new
+    // name written through to the disk. The process's record locks on the data file stay as
+    // they are as long as this object lives (a copy reads through a descriptor of its own,
+    // closed with it).
+    explicit SetAsideFile(const std::string& dataFile);
+    ~SetAsideFile();
+    SetAsideFile(const SetAsideFile&) = delete;
+    SetAsideFile& operator=(const SetAsideFile&) = delete;
+
+    bool ok() const { return failure_.empty(); }
+    // The kept file's name.
+    const std::string& kept() const { return kept_; }
+    // Why it could not be kept (the system's words); nothing is left half-written.
+    const std::string& failure() const { return failure_; }
+    // Takes the kept name away again (the data file's name still holds the same bytes).
+    void undo();
+
+private:
+    bool copy(const std::string& dataFile);
+    std::string kept_;
+    std::string failure_;
+    int source_ = -1;
+};
+
+}  // namespace tarvi::db
