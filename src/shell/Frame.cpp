@@ -223,6 +223,12 @@ void Frame::placeInMiddle(QMdiSubWindow* sub) {
     sub->setProperty(kPlacedAt, sub->pos());
 }
 
+namespace {
+constexpr const char* kOpeningSize = "tarviOpeningSize";
+}  // namespace
+
+void Frame::rememberOpeningSize(QMdiSubWindow* sub) { sub->setProperty(kOpeningSize, sub->size()); }
+
 void Frame::arrange(const std::function<void()>& lay) {
     // A window put back from maximized comes up over the others, becomes the active one and takes
     // the focus (the MDI area's way). Were that a maximized form waiting behind the forms it
@@ -266,15 +272,12 @@ void Frame::arrange(const std::function<void()>& lay) {
 void Frame::cascade() {
     arrange([this] {
         // In the order they lie, the one on top last: each title bar shows above the next window.
-        // Each window at its own size: a maximized one at the size it had before (the cascade
-        // would otherwise keep its maximized size, its far side off the screen), and none made
-        // smaller.
         const QList<QMdiSubWindow*> stacked = mdi_->subWindowList(QMdiArea::StackingOrder);
-        std::vector<std::pair<QPointer<QMdiSubWindow>, QSize>> sizes;
         for (QMdiSubWindow* sub : stacked) {
             if (sub->isMaximized())
                 sub->showNormal();
-            sizes.emplace_back(sub, sub->size());
+            if (!sub->property(kOpeningSize).isValid())
+                rememberOpeningSize(sub);  // a window no form opened keeps its own
         }
         for (QMdiSubWindow* sub : stacked)
             sub->raise();
@@ -282,11 +285,13 @@ void Frame::cascade() {
         mdi_->setActivationOrder(QMdiArea::StackingOrder);
         mdi_->cascadeSubWindows();
         mdi_->setActivationOrder(order);
+        // Each window at the size it opened at: not the maximized size (its far side off the
+        // screen), nor the strip "Ordenar Iconos" left it.
         const QSize room = mdi_->viewport()->size();
-        for (auto& [sub, size] : sizes) {
-            if (!sub || sub->isMinimized())
+        for (QMdiSubWindow* sub : stacked) {
+            if (sub->isMinimized())
                 continue;
-            sub->resize(sub->size().expandedTo(size));
+            sub->resize(sub->property(kOpeningSize).toSize());
             // Stepped down and to the right, a large window keeps its far side in the area.
             const QPoint inside(std::max(0, std::min(sub->x(), room.width() - sub->width())),
                                 std::max(0, std::min(sub->y(), room.height() - sub->height())));

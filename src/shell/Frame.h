@@ -55,11 +55,12 @@ public:
     // the first form has been placed).
     void placeInMiddle(QMdiSubWindow* sub);
     // "Cascada": the windows stepped down and to the right in the order they lie one over the
-    // other, each at its own size (a maximized one at the size it had before), none made smaller
-    // than it is, whole inside the area.
+    // other, each at the size it opened at (rememberOpeningSize), whole inside the area.
     void cascade();
     // "Ordenar Iconos": the windows one under the other, each the full width of the area.
     void tileHorizontally();
+    // The size a form's window opens at, which "Cascada" gives it back.
+    static void rememberOpeningSize(QMdiSubWindow* sub);
 
     // The frame's own unload ("Gx_exit", closing the window): while a form holds unsaved work
     // it asks first (No: nothing closes); then closes every form (unwinding the waits), then

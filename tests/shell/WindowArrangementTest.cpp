@@ -1,6 +1,7 @@
 // "Ventana" → "Cascada" and "Ordenar Iconos": the frame lays the windows out and nothing else. A
 // maximized form waiting behind the forms it called stays behind them, and the box the person is
-// in keeps the focus, its text (a text it refuses included, not said) and its cursor.
+// in keeps the focus, its text (a text it refuses included, not said) and its cursor; each window
+// comes back from a cascade at the size it opened at.
 #include "support/ShellFixture.h"
 
 #include "shell/Boxes.h"
@@ -44,12 +45,23 @@ protected:
     }
 };
 
+// A form that opens nearly as large as the frame's area.
+template <const char* Name>
+class LargeForm : public DatedForm<Name> {
+public:
+    LargeForm() { this->setDesignedSize(17000, 10500); }
+};
+
 constexpr char kRegisterName[] = "WREGISTRO";
 constexpr char kEditorName[] = "WEDITORA";
 constexpr char kEntryName[] = "WCARGA";
 using Register = DatedForm<kRegisterName>;
 using Editor = DatedForm<kEditorName>;
 using Entry = DatedForm<kEntryName>;
+constexpr char kLargeName[] = "WGRANDE";
+constexpr char kLargerName[] = "WMAYOR";
+using Large = LargeForm<kLargeName>;
+using Larger = LargeForm<kLargerName>;
 
 class WindowArrangement : public ShellTest {
 protected:
@@ -108,6 +120,55 @@ TEST_F(WindowArrangement, AMaximizedWaitingFormStaysBehindItsChildrenAndTheBoxTy
         reg->callForm([] { Editor::GXObjDsp(); });
         EXPECT_TRUE(ran);
         reg->closeForFrame();
+        QApplication::processEvents();
+    }
+}
+
+// "Cascada" gives each window the size it opened at: after "Ordenar Iconos" left them strips, after
+// one was maximized, and for windows that open nearly as large as the area (which stop where their
+// far side meets its edge).
+TEST_F(WindowArrangement, CascadeGivesEachWindowTheSizeItOpenedAtWholeInsideTheFrame) {
+    struct Case {
+        const char* name;
+        void (*before)(shell::Frame&, std::vector<QMdiSubWindow*>&);
+        bool large;  // the windows open nearly as large as the area
+    };
+    const Case cases[] = {
+        {"after Ordenar Iconos", [](shell::Frame& f, std::vector<QMdiSubWindow*>&) {
+             f.routeCommand("Gx_arrange");
+         }, false},
+        {"one of them maximized", [](shell::Frame&, std::vector<QMdiSubWindow*>& w) {
+             w[1]->showMaximized();
+         }, false},
+        {"nearly as large as the area", [](shell::Frame&, std::vector<QMdiSubWindow*>&) {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FormBase* first = c.large ? static_cast<FormBase*>(shell::OpenForm<Large>()) : shell::OpenForm<Register>();
+        FormBase* second = c.large ? static_cast<FormBase*>(shell::OpenForm<Larger>()) : shell::OpenForm<Editor>();
+        ASSERT_TRUE(first && second);
+        QApplication::processEvents();  // the menu bar the forms show takes its room
+        std::vector<QMdiSubWindow*> windows{first->subWindow(), second->subWindow()};
+        std::vector<QSize> opened;
+        for (QMdiSubWindow* w : windows)
+            opened.push_back(w->size());
+        if (c.large) {
+            ASSERT_GT(opened[0].height() + 40, frame.mdiArea().viewport()->height()) << "not large enough to try";
+        }
+        c.before(frame, windows);
+        QApplication::processEvents();
+        frame.routeCommand("Gx_cascade");
+        QApplication::processEvents();
+        const QRect area = frame.mdiArea().viewport()->rect();
+        for (std::size_t i = 0; i < windows.size(); ++i) {
+            SCOPED_TRACE(windows[i]->objectName().toStdString());
+            EXPECT_FALSE(windows[i]->isMaximized());
+            EXPECT_EQ(windows[i]->size(), opened[i]);
+            EXPECT_TRUE(area.contains(windows[i]->geometry()));
+        }
+        EXPECT_NE(windows[0]->pos(), windows[1]->pos());
+        for (auto* f : FormBase::allLoaded())
+            f->closeForFrame();
         QApplication::processEvents();
     }
 }
