@@ -40,6 +40,10 @@ std::string CertificateNumberText(long number, int year) {
     return seven.substr(seven.size() - 6) + "/" + FormatFixed(std::int64_t{year}, 4, 0);
 }
 
+// The address as printed: a taxpayer given none (no street, floor, flat nor office, door number
+// 0) has an empty line; the door number's 0 alone is no address.
+std::string PrintedAddress(const std::string& composed) { return Trim(composed) == "0" ? std::string() : composed; }
+
 std::string Chars(const std::string& text, std::size_t from, std::size_t count) {
     const std::u32string chars = DecodeUtf8(text);
     return from >= chars.size() ? std::string() : EncodeUtf8(chars.substr(from, count));
@@ -139,7 +143,7 @@ private:
         text("CUIT/Nº Doc", {5, 198, 70, 212}, kLeft);
         text(number(sheet_.taxpayer.cuit, "##########0;-#########0"), {97, 199, 173, 213}, kRight);
         text("Domicilio", {5, 218, 58, 232}, kLeft);
-        text(sheet_.taxpayer.address, {64, 218, 357, 232}, kLeft);
+        text(PrintedAddress(sheet_.taxpayer.address), {64, 218, 357, 232}, kLeft);
         text(ToUpper(sheet_.taxpayer.locality), {64, 235, 273, 249}, kLeft);
         text(d.pCabEsPro, {64, 283, 75, 297}, kLeft);
         text(number(d.pCabEsNro, "#####0;-####0"), {171, 283, 212, 297}, kRight);

@@ -255,9 +255,11 @@ void TextBox::focusInEvent(QFocusEvent* event) {
     // selection with its own press, so then it is selected again once the click is done. A
     // locked box is only read: nothing shows selected. Back from a menu (a command of the
     // frame's menu bar, the window menu) the person is still where they were: the cursor and
-    // selection stay, so the next key goes on with what was typed instead of replacing it.
+    // selection stay, so the next key goes on with what was typed instead of replacing it. Back
+    // from the box's own calculator or calendar (a pop-up too, still there as it closes) the box
+    // holds the value just put in: selected whole, as in every box entered.
     const bool backFromMenu =
-        event->reason() == Qt::PopupFocusReason || event->reason() == Qt::MenuBarFocusReason;
+        (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::MenuBarFocusReason) && !helperOpen();
     if (isReadOnly())
         deselect();
     else if (!backFromMenu)

@@ -149,6 +149,7 @@ void FormBase::beginEntry(bool waits) {
     if (room > 0)
         size.setWidth(std::min(size.width(), std::max(room, minimumSizeHint().width())));
     sub_->resize(size + QSize(8, 30));
+    Frame::rememberOpeningSize(sub_);
     f.placeInMiddle(sub_);
     if (countsAsObject()) {
         counted_ = true;

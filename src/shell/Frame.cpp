@@ -2,6 +2,7 @@
 
 #include "shell/AppEnv.h"
 #include "shell/FormBase.h"
+#include "shell/FormParts.h"
 #include "shell/ListWheel.h"
 #include "shell/PressGuard.h"
 #include "shell/StdMenu.h"
@@ -222,26 +223,100 @@ void Frame::placeInMiddle(QMdiSubWindow* sub) {
     sub->setProperty(kPlacedAt, sub->pos());
 }
 
+namespace {
+constexpr const char* kOpeningSize = "tarviOpeningSize";
+}  // namespace
+
+void Frame::rememberOpeningSize(QMdiSubWindow* sub) { sub->setProperty(kOpeningSize, sub->size()); }
+
+void Frame::arrange(const std::function<void()>& lay) {
+    // A window put back from maximized comes up over the others, becomes the active one and takes
+    // the focus (the MDI area's way). Were that a maximized form waiting behind the forms it
+    // called, the box the person is in would be left (its leave rule run, a text it refuses said)
+    // and the waiting form would come up over the forms it waits for.
+    const QList<QMdiSubWindow*> stacked = mdi_->subWindowList(QMdiArea::StackingOrder);
+    const std::vector<QPointer<QMdiSubWindow>> order(stacked.begin(), stacked.end());
+    const QPointer<QMdiSubWindow> active = mdi_->activeSubWindow();
+    FormBase* form = activeForm();
+    QWidget* focus = QApplication::focusWidget();
+    if (!form || !focus || !form->isAncestorOf(focus))
+        focus = form ? form->focusWidget() : nullptr;  // the menu bar has the keyboard meanwhile
+    if (focus && !form->isAncestorOf(focus))
+        focus = nullptr;
+    const QPointer<QWidget> kept(focus);
+    const FormBase::CursorPlace place = FormBase::PlaceOf(focus);
+
+    ProgramFocusMove quiet;
+    // A disabled window cannot become the active one: only the active one may.
+    std::vector<QPointer<QMdiSubWindow>> held;
+    for (QMdiSubWindow* sub : stacked)
+        if (sub != active && sub->isEnabled()) {
+            held.emplace_back(sub);
+            sub->setEnabled(false);
+        }
+    lay();
+    for (const QPointer<QMdiSubWindow>& sub : held)
+        if (sub)
+            sub->setEnabled(true);
+    if (active && mdi_->activeSubWindow() != active)
+        mdi_->setActiveSubWindow(active);
+    for (const QPointer<QMdiSubWindow>& sub : order)
+        if (sub)
+            sub->raise();
+    if (kept && kept->isVisible() && kept->isEnabled() && QApplication::focusWidget() != kept) {
+        kept->setFocus(Qt::OtherFocusReason);
+        FormBase::PutBack(kept, place);
+    }
+}
+
 void Frame::cascade() {
-    // Each window at its own size: a maximized one at the size it had before (the cascade would
-    // otherwise keep its maximized size, its far side off the screen), and none made smaller.
-    std::vector<std::pair<QPointer<QMdiSubWindow>, QSize>> sizes;
-    for (QMdiSubWindow* sub : mdi_->subWindowList()) {
-        if (sub->isMaximized())
-            sub->showNormal();
-        sizes.emplace_back(sub, sub->size());
-    }
-    mdi_->cascadeSubWindows();
-    const QSize room = mdi_->viewport()->size();
-    for (auto& [sub, size] : sizes) {
-        if (!sub || sub->isMinimized())
-            continue;
-        sub->resize(sub->size().expandedTo(size));
-        // Stepped down and to the right, a large window keeps its far side in the area.
-        const QPoint inside(std::max(0, std::min(sub->x(), room.width() - sub->width())),
-                            std::max(0, std::min(sub->y(), room.height() - sub->height())));
-        sub->move(inside);
-    }
+    arrange([this] {
+        // In the order they lie, the one on top last: each title bar shows above the next window.
+        const QList<QMdiSubWindow*> stacked = mdi_->subWindowList(QMdiArea::StackingOrder);
+        for (QMdiSubWindow* sub : stacked) {
+            if (sub->isMaximized())
+                sub->showNormal();
+            if (!sub->property(kOpeningSize).isValid())
+                rememberOpeningSize(sub);  // a window no form opened keeps its own
+        }
+        for (QMdiSubWindow* sub : stacked)
+            sub->raise();
+        const QMdiArea::WindowOrder order = mdi_->activationOrder();
+        mdi_->setActivationOrder(QMdiArea::StackingOrder);
+        mdi_->cascadeSubWindows();
+        mdi_->setActivationOrder(order);
+        // Each window at the size it opened at: not the maximized size (its far side off the
+        // screen), nor the strip "Ordenar Iconos" left it.
+        const QSize room = mdi_->viewport()->size();
+        for (QMdiSubWindow* sub : stacked) {
+            if (sub->isMinimized())
+                continue;
+            sub->resize(sub->property(kOpeningSize).toSize());
+            // Stepped down and to the right, a large window keeps its far side in the area.
+            const QPoint inside(std::max(0, std::min(sub->x(), room.width() - sub->width())),
+                                std::max(0, std::min(sub->y(), room.height() - sub->height())));
+            sub->move(inside);
+        }
+    });
+}
+
+void Frame::tileHorizontally() {
+    arrange([this] {
+        QList<QMdiSubWindow*> windows;
+        for (auto* w : mdi_->subWindowList())
+            if (w->isVisible() && !w->isMinimized())
+                windows.append(w);
+        if (windows.isEmpty())
+            return;
+        const QRect r = mdi_->viewport()->rect();
+        const int h = r.height() / static_cast<int>(windows.size());
+        int y = 0;
+        for (auto* w : windows) {
+            w->showNormal();
+            w->setGeometry(0, y, r.width(), h);
+            y += h;
+        }
+    });
 }
 
 bool Frame::eventFilter(QObject* watched, QEvent* event) {

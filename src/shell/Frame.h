@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 class QMdiArea;
@@ -53,9 +54,13 @@ public:
     // the middle when the area changes size (the window manager maximizes the frame only after
     // the first form has been placed).
     void placeInMiddle(QMdiSubWindow* sub);
-    // Cascades the windows, each at its own size (a maximized one at the size it had before),
-    // none made smaller than it is.
+    // "Cascada": the windows stepped down and to the right in the order they lie one over the
+    // other, each at the size it opened at (rememberOpeningSize), whole inside the area.
     void cascade();
+    // "Ordenar Iconos": the windows one under the other, each the full width of the area.
+    void tileHorizontally();
+    // The size a form's window opens at, which "Cascada" gives it back.
+    static void rememberOpeningSize(QMdiSubWindow* sub);
 
     // The frame's own unload ("Gx_exit", closing the window): while a form holds unsaved work
     // it asks first (No: nothing closes); then closes every form (unwinding the waits), then
@@ -84,6 +89,11 @@ private:
     bool pressMeantForClosedForm(QMouseEvent* event);
     // The menu bar or the toolbar came or went: the windows keep their place on the screen.
     void keepWindowsInPlace();
+    // Lays the windows out by `lay` as the frame's own doing, not the person's: the windows keep
+    // their order one over the other (a form waiting for the one it called stays beneath it), the
+    // active one stays active, and the box the person is in keeps the focus, its text and its
+    // cursor, no leave of it heard.
+    void arrange(const std::function<void()>& lay);
 
     QMdiArea* mdi_ = nullptr;
     StatusPanels* status_ = nullptr;

@@ -10,8 +10,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QToolBar>
 
@@ -65,24 +63,6 @@ QLineEdit* ActiveTextBox(Frame& frame) {
     if (!focus || !form->isAncestorOf(focus))
         return nullptr;
     return qobject_cast<QLineEdit*>(focus);
-}
-
-// The frame's child windows one under the other, each the full width of the area.
-void TileHorizontally(QMdiArea& area) {
-    QList<QMdiSubWindow*> windows;
-    for (auto* w : area.subWindowList())
-        if (w->isVisible() && !w->isMinimized())
-            windows.append(w);
-    if (windows.isEmpty())
-        return;
-    const QRect r = area.viewport()->rect();
-    const int h = r.height() / static_cast<int>(windows.size());
-    int y = 0;
-    for (auto* w : windows) {
-        w->showNormal();
-        w->setGeometry(0, y, r.width(), h);
-        y += h;
-    }
 }
 
 const std::pair<const char*, int> kMoves[] = {
@@ -160,7 +140,7 @@ bool GXStdAction(Frame& frame, const QString& id) {
     } else if (id == QLatin1String("Gx_cascade")) {
         frame.cascade();
     } else if (id == QLatin1String("Gx_arrange")) {
-        TileHorizontally(frame.mdiArea());
+        frame.tileHorizontally();
     } else if (id == QLatin1String("Gx_index") || id == QLatin1String("Gx_search")) {
         if (AppEnv::exists())
             OpenProgramDocument(AppEnv::current().dialogs(), kHelpFile);

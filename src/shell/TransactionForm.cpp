@@ -183,12 +183,30 @@ void TransactionForm::loadFromStored() {
     changed_ = false;
 }
 
-bool TransactionForm::seekKey() {
+std::vector<db::Value> TransactionForm::keyValues() const {
     std::vector<db::Value> key;
     for (const auto& f : fields_)
         if (f.key)
             key.push_back(f.value);
-    const bool found = rs_ && rs_->seek("=", key);
+    return key;
+}
+
+bool TransactionForm::showsRowOfKey() const {
+    if (!shownKey_)
+        return false;
+    const std::vector<db::Value> key = keyValues();
+    if (key.size() != shownKey_->size())
+        return false;
+    for (size_t i = 0; i < key.size(); ++i) {
+        const db::FieldType type = TypeOf(rs_.get(), fields_[i].column);
+        if (db::ComparableValue(type, key[i]) != db::ComparableValue(type, (*shownKey_)[i]))
+            return false;
+    }
+    return true;
+}
+
+bool TransactionForm::seekKey() {
+    const bool found = rs_ && rs_->seek("=", keyValues());
     readStored();
     return found;
 }
@@ -257,8 +275,17 @@ bool TransactionForm::chain(int from, int to) {
 
 bool TransactionForm::keyCheck() {
     showField(keyCount());
+    // A form that follows the key and shows the stored row of this very key (a move brought it
+    // there) reads nothing: what was typed over that row stands, to be stored by the confirm,
+    // which compares the row with what the move read. Only another key brings another row.
+    if (policy_ == ModePolicy::FollowsKey && showsRowOfKey()) {
+        mode_ = savedMode_ = EditMode::Update;
+        showMode();
+        return true;
+    }
     const bool found = seekKey();
     rememberStored();
+    shownKey_.reset();
     if (!found) {
         if (mode_ == EditMode::Insert || policy_ == ModePolicy::FollowsKey) {
             mode_ = savedMode_ = EditMode::Insert;
@@ -274,6 +301,7 @@ bool TransactionForm::keyCheck() {
         mode_ = savedMode_ = EditMode::Update;
         loadFromStored();
         showAll();
+        shownKey_ = keyValues();
     } else {
         loadFromStored();
         showAll();
@@ -318,6 +346,8 @@ void TransactionForm::startEvent() {
     }
     if (editor_)
         editor_->forget();
+    // The row of the caller's key is read by the key check, whatever row the move showed.
+    shownKey_.reset();
     mode_ = savedMode_;
     showMode();
     nextCheck_ = 1;
@@ -504,6 +534,8 @@ bool TransactionForm::write() {
         return false;
     }
     if (mode_ != EditMode::Insert && (result.outcome == db::EditOutcome::Changed || result.outcome == db::EditOutcome::NotFound)) {
+        // The next key check shows the row as it is stored now.
+        shownKey_.reset();
         nextCheck_ = 1;
         focusFirstEditable();
         dialogs().message(modifiedMessage(), BoxIcon::Information);
@@ -523,6 +555,7 @@ void TransactionForm::move(int code) {
         readBox(focused_);
     nextCheck_ = 1;
     if (rs_->recordCount() == 0) {
+        shownKey_.reset();
         for (auto& f : fields_)
             f.value = db::Value{};
         showAll();
@@ -553,6 +586,7 @@ void TransactionForm::move(int code) {
         showMode();
         loadFromStored();
         showAll();
+        shownKey_ = keyValues();
     } else {
         if (code == kMovePrev)
             rs_->moveFirst();

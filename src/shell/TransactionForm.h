@@ -130,6 +130,10 @@ private:
     bool chain(int from, int to);
     bool checkField(int field);
     bool keyCheck();
+    // The key fields' values, in key order.
+    std::vector<db::Value> keyValues() const;
+    // Whether the boxes show the stored row of the key the fields hold now.
+    bool showsRowOfKey() const;
     bool seekKey();
     void readStored();
     void loadFromStored();
@@ -146,6 +150,10 @@ private:
     std::vector<Field> fields_;
     std::vector<db::Value> stored_;
     bool storedFound_ = false;
+    // The key of the stored row the boxes were last filled from (a move, a key check), while
+    // what they show is still that row's, edits typed over it included; none when they show
+    // no stored row, or one the concurrency check found changed since.
+    std::optional<std::vector<db::Value>> shownKey_;
     bool changed_ = false;
     int nextCheck_ = 1;
     int focused_ = 0;

@@ -91,13 +91,16 @@ TEST(NumberBoxWidths, EveryNumberBoxOfEveryFormFitsItsLargestValue) {
         {"WCONSULTANOMENCLADOR", Make<nomenclator::WCONSULTANOMENCLADOR>()},
     };
     // The largest values the faults were seen with, as their boxes show them. A tax is at most
-    // its base (no rate is above 100 %); a total can reach the largest amount there is.
+    // its base (no rate is above 100 %, and a code's rate reaches it); a total can reach the
+    // largest amount there is.
     const QString base = QStringLiteral("9999999999999.99");
     const QString anyTotal = QStringLiteral("922337203685477.58");
     const std::map<std::string, QString> largest = {
         {"WNUEVAOPERA/edtGXVPdetbimp", base},
         {"WNUEVAOPERA/edtGXVOperaimpfijo2", QStringLiteral("99999.99")},
         {"WNUEVAOPERA/edtGXVPdetimpcalc", base},
+        {"WNUEVAOPERA/edtGXVPdetalic", QStringLiteral("100.000")},
+        {"WVISUALIZAOPERA/edtGXVPdetalic", QStringLiteral("100.000")},
         {"WNUEVAOPERA/edtGXVPdetimpsel", base},
         {"WNUEVAOPERAEXTRA/edtGXVPdetimpcalc", base},
         {"WNUEVAOPERAEXTRA/edtGXVPdetimpsel", base},

@@ -324,6 +324,54 @@ TEST_F(DueDateTransaction, MovesWalkTheTable) {
     EXPECT_EQ(shell::FormBase::loaded(TVENAGENTE::kName), nullptr);
 }
 
+// A date typed on the row a move brought is the one stored, whichever way it is confirmed; the
+// row the form opened on keeps its own.
+TEST_F(DueDateTransaction, ADateTypedAfterAMoveIsStoredOnTheRowShown) {
+    struct Case {
+        const char* move;     // the standard command ("Ver" menu)
+        const char* confirm;  // "Grabar", "Confirmar" (the "Acciones" menu) or "Tab Enter"
+        int year, month, group;
+        const char* before;   // the row's stored date
+    };
+    const Case cases[] = {
+        {"Gx_prev", "Grabar", 2024, 2, 9, "2024-03-12"},
+        {"Gx_next", "Confirmar", 2024, 3, 9, "2024-04-12"},
+        {"Gx_first", "Tab Enter", 2023, 12, 8, "2024-01-11"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.move) + " then " + c.confirm);
+        ASSERT_EQ(Stored(h.tdb, c.year, c.month, c.group).due, c.before);
+        open(2024, 3, 8, [this, &c](shell::FormBase* f) {
+            QApplication::setActiveWindow(&h.frame);
+            shell::DateBox* date = dateBox(f);
+            date->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+            h.frame.routeCommand(QString::fromLatin1(c.move));
+            EXPECT_EQ(key(f), std::to_string(c.year) + "/" + std::to_string(c.month) + "/" + std::to_string(c.group));
+            date->selectAll();
+            QTest::keyClicks(date, "12/11/2026");
+            const std::string confirm = c.confirm;
+            if (confirm == "Grabar") {
+                Click(f, "Grabo");
+            } else if (confirm == "Confirmar") {
+                h.frame.routeCommand(QStringLiteral("Gx_confirm"));
+            } else {
+                QTest::keyClick(date, Qt::Key_Tab);
+                ASSERT_EQ(QApplication::focusWidget(), Child<QWidget>(f, "Grabo"));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            }
+            EXPECT_EQ(h.dialogs().texts(), Texts{});
+            if (shell::FormBase* still = shell::FormBase::loaded(TVENAGENTE::kName)) {
+                ADD_FAILURE() << "the form stays open";
+                still->closeForFrame();
+            }
+        });
+        EXPECT_EQ(shell::FormBase::loaded(TVENAGENTE::kName), nullptr);
+        EXPECT_EQ(Stored(h.tdb, c.year, c.month, c.group).due, "2026-11-12");
+        EXPECT_EQ(Stored(h.tdb, 2024, 3, 8).due, "2024-04-11");
+    }
+}
+
 TEST_F(DueDateTransaction, SelectTakesTheKeyFromThePrompt) {
     open(2024, 3, 8, [this](shell::FormBase* f) {
         // Choose the row of the prompt's third line (2024/3/8 with no filters).

@@ -169,6 +169,24 @@ INSTANTIATE_TEST_SUITE_P(Lines, CertificatePages,
                                            Fit{10, 2, true, 304 + 71}),
                          [](const auto& tc) { return std::to_string(tc.param.lines); });
 
+// A taxpayer given no address has an empty address line in both copies, not the door number's 0.
+TEST_F(CertificateReport, ATaxpayerWithoutAddressPrintsAnEmptyAddress) {
+    t.exec("INSERT INTO PADRON (PadronNro, PadronNomCont, PadronCuitCont, PadronCalleCont, PadronPuertaCont, "
+           "PadronPisoCont, PadronDptoCont, PadronOficCont, PadronLocCod) VALUES (4, 'GOMEZ ANA', 0, '', 0, '', '', "
+           "'', 0)");
+    deed.pCabPadNro = 4;
+    store(1);
+    const ReportDocument& doc = print();
+    ASSERT_EQ(doc.pages.size(), 1u);
+    std::vector<std::string> addresses;
+    for (const auto& op : doc.pages[0].ops)
+        if (op.kind == ReportOp::Kind::Text && op.box.top == 218 && op.box.bottom == 232 && op.box.left != 5 &&
+            op.box.left != 5 + payments::kCertificateAgentCopyShift)
+            addresses.push_back(op.text);
+    EXPECT_EQ(addresses, (std::vector<std::string>{"", ""}));
+    EXPECT_EQ(boxesOf(doc.pages[0], "Domicilio").size(), 2u);
+}
+
 TEST_F(CertificateReport, ADeedWithoutPerceivedLinesPrintsTheClosingBlockAloneWithTheDeedsValues) {
     store(0, 2);
     const ReportDocument& doc = print();

@@ -123,6 +123,50 @@ TEST_F(Popups, TheCalendarsPickShowsOverARefusedDateTheDayItOpensOnIncluded) {
     }
 }
 
+// A box given back by its own calculator or calendar holds the value just put in, selected whole
+// as every box entered: the next key replaces it (a menu left keeps the cursor where it was).
+TEST_F(Popups, BackFromItsCalculatorOrCalendarTheNextKeyReplacesTheValuePut) {
+    auto* f = shell::OpenForm<PopupForm>();
+    ASSERT_NE(f, nullptr);
+    f->subWindow()->move(0, 0);
+    f->date->setValue(Date(2024, 4, 1));
+    f->amount->setValue(Money::fromUnits(10));
+    const struct {
+        const char* name;
+        QLineEdit* box;
+        const char* put;
+    } cases[] = {{"calculator", f->amount, "150.00"}, {"calendar", f->date, "09/04/2024"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.box->setFocus(Qt::TabFocusReason);
+        Settle();
+        RightClick(c.box);
+        if (c.box == f->amount) {
+            ASSERT_NE(f->amount->calculator(), nullptr);
+            auto* line = f->amount->calculator()->findChild<QLineEdit*>(QStringLiteral("calculatorLine"));
+            ASSERT_NE(line, nullptr);
+            line->selectAll();
+            QTest::keyClicks(line, "150");
+            QTest::keyClick(line, Qt::Key_Return);
+        } else {
+            ASSERT_NE(f->date->calendar(), nullptr);
+            auto* days = f->date->calendar()->findChild<QTableView*>();
+            ASSERT_NE(days, nullptr);
+            const QModelIndex opensOn = days->currentIndex();  // Monday 1 April 2024
+            const QModelIndex day = opensOn.siblingAtRow(opensOn.row() + 1).siblingAtColumn(opensOn.column() + 1);
+            QTest::mouseClick(days->viewport(), Qt::LeftButton, {}, days->visualRect(day).center());
+        }
+        Settle();
+        ASSERT_EQ(PopupOf(c.box), nullptr);
+        ASSERT_EQ(QApplication::focusWidget(), c.box);
+        EXPECT_EQ(c.box->text(), QString::fromLatin1(c.put));
+        EXPECT_EQ(c.box->selectedText(), QString::fromLatin1(c.put));
+        typeKeys("2");
+        EXPECT_EQ(c.box->text(), QStringLiteral("2"));
+    }
+    EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{});
+}
+
 // The calendar and the calculator open beside their box and whole on the box's screen: under the
 // box, above it where there is no room below, moved left at the screen's right edge.
 TEST_F(Popups, CalendarAndCalculatorOpenWholeOnTheScreenWhereverTheBoxIs) {

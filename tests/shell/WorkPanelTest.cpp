@@ -299,43 +299,5 @@ TEST_F(WorkPanel, ArrangeTilesChildWindowsOneUnderTheOther) {
     EXPECT_NE(windows[0]->y(), windows[1]->y());
 }
 
-// "Cascada" lays the windows one over the other, each at its own size and whole inside the frame:
-// a maximized one comes back at the size it had before, and one nearly as large as the frame's
-// area stops where its far side meets the area's edge.
-TEST_F(WorkPanel, CascadeGivesEachWindowItsOwnSizeInsideTheFrame) {
-    for (const bool large : {false, true}) {
-        SCOPED_TRACE(large ? "two windows nearly as large as the area" : "one of them maximized");
-        shell::OpenForm<Other>();
-        shell::OpenForm<Lister>();
-        QApplication::processEvents();  // the menu bar the second one shows takes its room
-        const auto windows = frame.mdiArea().subWindowList();
-        ASSERT_EQ(windows.size(), 2);
-        std::vector<QSize> own;
-        for (QMdiSubWindow* w : windows) {
-            if (large)
-                w->resize(frame.mdiArea().viewport()->size() - QSize(6, 6));
-            own.push_back(w->size());
-        }
-        if (!large) {
-            windows[1]->showMaximized();
-            QApplication::processEvents();
-            ASSERT_TRUE(windows[1]->isMaximized());
-        }
-        frame.routeCommand("Gx_cascade");
-        QApplication::processEvents();
-        const QRect area = frame.mdiArea().viewport()->rect();
-        for (int i = 0; i < windows.size(); ++i) {
-            SCOPED_TRACE(windows[i]->objectName().toStdString());
-            EXPECT_FALSE(windows[i]->isMaximized());
-            EXPECT_EQ(windows[i]->size(), own[static_cast<size_t>(i)]);
-            EXPECT_TRUE(area.contains(windows[i]->geometry()));
-        }
-        EXPECT_NE(windows[0]->pos(), windows[1]->pos());
-        for (auto* f : FormBase::allLoaded())
-            f->closeForFrame();
-        QApplication::processEvents();
-    }
-}
-
 }  // namespace
 }  // namespace tarvi::test

@@ -171,6 +171,8 @@ void WNUEVAOPERA::buildScreen(const QString& caption) {
     place(Label(this, "Tit_alic", QStringLiteral("Alícuota (%)")), B::Body, 4185, 4965, 1050, 195);
     place(Label(this, "Tit_cantotor", QStringLiteral("Cant Otorgantes")), B::Body, 4185, 4965, 1395, 195);
     edtGXVPdetalic_ = Shown(Number(this, "edtGXVPdetalic", 5, 3, "0.000;-.000"));
+    // A code's rate reaches 100 %, one whole digit more than the box's own.
+    edtGXVPdetalic_->showsUpTo(Money::fromUnits(100));
     place(edtGXVPdetalic_, B::Body, 5925, 4905, 675, 315);
     edtGXVPdetalic2_ = Number(this, "edtGXVPdetalic2", 5, 3, "0.000;-.000");
     place(edtGXVPdetalic2_, B::Body, 5925, 4905, 675, 315);

@@ -134,6 +134,8 @@ void WVISUALIZAOPERA::buildScreen() {
     at(edtGXVPdetbimp_, 1920, 4950, 1725, 315);
     at(NamedLabel(this, "Tit_alic", QStringLiteral("Alícuota (%)")), 3510, 5010, 1050, 195);
     edtGXVPdetalic_ = Locked(NamedNumber(this, "edtGXVPdetalic", 5, 3, "0.000;-.000"));
+    // A code's rate reaches 100 %, one whole digit more than the box's own.
+    edtGXVPdetalic_->showsUpTo(Money::fromUnits(100));
     at(edtGXVPdetalic_, 5415, 4950, 675, 315);
     at(NamedLabel(this, "Tit_cantotor", QStringLiteral("Cant Otorgantes")), 3510, 5010, 1395, 195);
     edtGXVXotorga_ = Locked(NamedNumber(this, "edtGXVXotorga", 2, 0, "#0;-0"));
