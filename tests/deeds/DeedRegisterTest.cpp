@@ -159,12 +159,12 @@ TEST_F(DeedRegister, ADamagedPageOfTheDeedsShowsNoFigureAndSaysHowToRestoreOnce)
         for (const char* box : {"edtGXVXperce", "edtGXVPcabtotalsel", "edtGXVXpagos", "edtGXVXtotalpago"})
             EXPECT_EQ(Find<QLineEdit>(f, box)->text(), "") << box;
         test::ExpectDamageToldOnce(tdb.dialogs().texts());
-        // A reload reads the same damaged page: said again, once.
+        // A reload meets the same damaged page: no figure, and nothing more to say.
         tdb.dialogs().clear();
         f.reloadFromTop();
         QApplication::processEvents();
         EXPECT_EQ(Find<QLineEdit>(f, "edtGXVXperce")->text(), "");
-        test::ExpectDamageToldOnce(tdb.dialogs().texts());
+        EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{});
     });
 }
 

@@ -454,7 +454,13 @@ bool DeedEditor::propose() {
 // ---- list and display ----------------------------------------------------------------------
 
 void DeedEditor::reloadGrids() {
-    if (!grid_->load(db(), deedKey()))
+    // Said when the lines become unreadable; a reload that meets the same fault adds no box.
+    const bool told = grid_->unread();
+    if (grid_->load(db(), deedKey()))
+        return;
+    if (told)
+        db().readFailureTold();
+    else
         db::TellReadFailure(db(), dialogs(), "No se pudieron leer las Operaciones de la Escritura.");
 }
 

@@ -137,7 +137,6 @@ void OperationsGrid::showTotals() {
 bool OperationsGrid::load(db::Database& db, const DeedKey& deed) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     deeds::OperationTotals totals;
-    unread_ = false;
     xcant_ = 0;
     xtotal_ = Money{};
     sujetoRequired_ = 0;

@@ -48,7 +48,8 @@ public:
 
     // Rebuilds the list and the totals from the data file; the line values are cleared. false
     // when the deed's header or lines could not be read: the list is then empty and shows no
-    // totals (a count of 0 would pass for a deed without lines), until a load reads them.
+    // totals (a count of 0 would pass for a deed without lines), until a load reads them (and
+    // meanwhile as it loads).
     bool load(db::Database& db, const DeedKey& deed);
     bool unread() const { return unread_; }
 

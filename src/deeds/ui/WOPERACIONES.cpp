@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace tarvi::deeds {
 
@@ -303,7 +304,6 @@ bool WOPERACIONES::readDueDate() {
 void WOPERACIONES::beforeLoad() {
     xperce_ = xpagos_ = 0;
     pcabtotalsel_ = xtotalpago_ = Money{};
-    unread_ = false;
     display();
 }
 
@@ -313,14 +313,21 @@ void WOPERACIONES::reloadGrids() {
     db::Recordset percabe(db(), "PERCABE", "IPERCABE1");
     std::vector<db::PercabeRecord> deeds = db::ReadStatementDeeds(percabe, statement_);
     // A register cut short by an error would pass for the month's deeds and totals: it stays
-    // empty, shows no totals, and says why.
+    // empty, shows no totals, and says why when it becomes so (a reload that meets the same
+    // fault, after an editor or F5, adds no box).
     if (db::ReadFailedOn(percabe)) {
         model.endReload();
-        unread_ = true;
-        db::ShowReadFault(db(), dialogs(), db::FirstReadFault({&percabe}));
+        percabe.releaseReadLock();
+        const bool told = std::exchange(unread_, true);
+        display();
+        if (told)
+            db().readFailureTold();
+        else
+            db::ShowReadFault(db(), dialogs(), db::FirstReadFault({&percabe}));
         return;
     }
     percabe.releaseReadLock();
+    unread_ = false;
     for (db::PercabeRecord& d : deeds) {
         ++xperce_;
         if (TrimRight(d.pCabAnula).empty()) {

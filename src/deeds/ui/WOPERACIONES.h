@@ -80,7 +80,7 @@ private:
     StatementKey statement_;
     Date dueDate_ = EmptyDate;
     bool dueDateRead_ = false;  // false while the statement's row could not be read
-    bool unread_ = false;       // the deeds could not be read: no list, no totals
+    bool unread_ = false;       // the deeds could not be read at the last reload: no list, no totals
     db::PercabeRecord deed_;
     int xperce_ = 0;
     Money pcabtotalsel_;

@@ -29,6 +29,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace tarvi::statements {
 
@@ -263,7 +264,6 @@ void WDECLARACIONMENSUAL::beforeLoad() {
     totgenera_ = 0;
     xpres_ = 0;
     decmontodepositar_ = Money{};
-    unread_ = false;
     display();
 }
 
@@ -293,12 +293,18 @@ void WDECLARACIONMENSUAL::reloadGrids() {
     }
     model.endReload();
     // A list cut short by an error would pass for the agent's statements and their totals: it
-    // stays empty, shows no totals, and says why.
-    if (!agent_.empty() && db::ReadFailedOn(rs)) {
+    // stays empty, shows no totals, and says why when it becomes so (a reload that meets the
+    // same fault adds no box).
+    const bool unread = !agent_.empty() && db::ReadFailedOn(rs);
+    const bool told = std::exchange(unread_, unread);
+    if (unread) {
         rs.releaseReadLock();
         model.clear();
-        unread_ = true;
-        db::ShowReadFault(db(), dialogs(), db::FirstReadFault({&rs}));
+        display();
+        if (told)
+            db().readFailureTold();
+        else
+            db::ShowReadFault(db(), dialogs(), db::FirstReadFault({&rs}));
         return;
     }
     // The first shown column that takes input is where a line starts.

@@ -88,7 +88,7 @@ private:
     std::string agent_;
     int xfiltro_ = 0;
     int xano_ = 0;
-    bool unread_ = false;  // the statements could not be read: no list, no totals
+    bool unread_ = false;  // the statements could not be read at the last reload: no list, no totals
     int totgenera_ = 0;
     int xpres_ = 0;
     Money decmontodepositar_;
