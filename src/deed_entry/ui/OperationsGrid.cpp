@@ -125,11 +125,12 @@ void OperationsGrid::showTotalsIn(shell::NumberBox* xcant, shell::NumberBox* xto
 }
 
 void OperationsGrid::showTotals() {
-    // Lines that could not be read have no count or total to show.
+    // Lines not read yet, or that could not be read, have no count or total to show.
+    const bool blank = unread_ || !loaded_;
     if (xcantBox_)
-        unread_ ? xcantBox_->showText({}) : xcantBox_->setIntValue(xcant_);
+        blank ? xcantBox_->showText({}) : xcantBox_->setIntValue(xcant_);
     if (xtotalBox_)
-        unread_ ? xtotalBox_->showText({}) : xtotalBox_->setValue(xtotal_);
+        blank ? xtotalBox_->showText({}) : xtotalBox_->setValue(xtotal_);
     if (titu1_)
         titu1_->setVisible(sujetoRequired_ == 1);
 }
@@ -169,6 +170,7 @@ bool OperationsGrid::load(db::Database& db, const DeedKey& deed) {
         colourRow(m.rowCount() - 1);
     }
     m.endReload();
+    loaded_ = true;
     unread_ = !read;
     xcant_ = totals.Xcant;
     xtotal_ = totals.Xtotal;

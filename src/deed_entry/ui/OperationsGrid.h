@@ -67,6 +67,7 @@ private:
     void showTotals();
     void colourRow(int row);
 
+    bool loaded_ = false;  // a load has run
     bool unread_ = false;
     int xcant_ = 0;
     Money xtotal_;
