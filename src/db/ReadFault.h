@@ -27,7 +27,19 @@ inline RecordOutcome ReadFailureOutcome(const Recordset& rs) {
 }
 
 // The data-file error box for a job or form that ended without output on `fault`
-// (FirstReadFault's, of a read on `db`): the failure is then told, not said again program-wide.
+// (FirstReadFault's, of a read on `db`): the failure is then told, not said again program-wide,
+// nor again by this box while the same failed read is under way. A damaged file is said as such,
+// with how to put the backup back: reading it again reads the same page.
 void ShowReadFault(Database& db, Dialogs& dialogs, const std::string& fault);
+
+// What a person is told of the failed read under way on `db` (the first since the program last
+// went idle), after `consequence` (what did not happen; empty for nothing): a damaged file, that
+// it is damaged and how to put the backup back; a file another workstation held, to try again;
+// any other failure, to try again and check the data folder.
+std::string ReadFailureText(Database& db, const std::string& consequence);
+
+// Says ReadFailureText in a box; the failure is then told, not said again program-wide, nor again
+// here or by ShowReadFault while the same failed read is under way.
+void TellReadFailure(Database& db, Dialogs& dialogs, const std::string& consequence);
 
 }  // namespace tarvi::db

@@ -1,6 +1,7 @@
 #include "deeds/DeedNumbering.h"
 
 #include "common/Format.h"
+#include "db/ReadFault.h"
 #include "db/Recordset.h"
 #include "deeds/NumberingRead.h"
 #include "statements/KeyValues.h"
@@ -12,15 +13,16 @@ using db::Recordset;
 using db::Value;
 
 long NextDeedNumber(db::Database& db, const std::string& agentIn, int year, const std::string& protocolIn,
-                    bool* ok) {
+                    RecordOutcome* outcome) {
     const std::string agent = TrimRight(agentIn);
     const std::string protocol = TrimRight(protocolIn);
+    // A start number or a highest number that could not be read is no 0: nothing is proposed.
+    const auto unread = [outcome](const Recordset& rs) {
+        if (outcome)
+            *outcome = db::ReadFailureOutcome(rs);
+        return 0L;
+    };
     Recordset agents(db, "MAESTRO", "IMAESTRO");
-    Recordset deeds(db, "PERCABE", "IPERCABUSU1");
-    if (ok)
-        *ok = agents.isOpen() && deeds.isOpen();
-    if (!agents.isOpen() || !deeds.isOpen())
-        return 0;
     std::int64_t startA = 0, startAYear = 0, startB = 0, startBYear = 0;
     if (agents.seek("=", {Value{agent}})) {
         startA = agents.integer("MaeEscNro");
@@ -28,13 +30,20 @@ long NextDeedNumber(db::Database& db, const std::string& agentIn, int year, cons
         startB = agents.integer("MAEESCBNRO");
         startBYear = agents.integer("MAEESCBANO");
     }
+    if (db::ReadFailedOn(agents))
+        return unread(agents);
     agents.releaseReadLock();
     // The index holds the numbers of a year descending: its first row is the highest. Every
     // header counts, annulled, bis and rectification copies alike.
+    Recordset deeds(db, "PERCABE", "IPERCABUSU1");
     std::int64_t number = 0;
     if (deeds.seek("=", {Value{agent}, Value{protocol}, Value{std::int64_t{year}}}))
         number = deeds.integer("PCabEsNro");
+    if (db::ReadFailedOn(deeds))
+        return unread(deeds);
     deeds.releaseReadLock();
+    if (outcome)
+        *outcome = RecordOutcome::Done;
     // A start number counts only in its own year; protocol "E" has none.
     if (protocol == "A" && year == startAYear && number < startA)
         number = startA;
@@ -46,19 +55,18 @@ long NextDeedNumber(db::Database& db, const std::string& agentIn, int year, cons
 DeedNumber PTRAEULTNROESCRITURA(Context& ctx, const std::string& agent, int year, const std::string& protocol) {
     DeedNumber out;
     out.year = year;
-    bool ok = false;
-    out.number = NextDeedNumber(ctx.db, agent, year, protocol, &ok);
-    out.outcome = ok ? RecordOutcome::Done : RecordOutcome::Failed;
+    out.number = NextDeedNumber(ctx.db, agent, year, protocol, &out.outcome);
     return out;
 }
 
 RecordOutcome PCHEQUEANROESCRITURA(Context& ctx, const std::string& agent, const std::string& protocol, int year,
                                    long number, int bis, int sequence) {
     Recordset rs(ctx.db, "PERCABE", "IPERCABE");
-    if (!rs.isOpen())
-        return RecordOutcome::Failed;
     const DeedKey key = statements::Trimmed(DeedKey{agent, protocol, number, year, bis, sequence});
     const bool found = rs.seek("=", statements::DeedValues(key));
+    // A header that could not be read is neither there nor missing.
+    if (db::ReadFailedOn(rs))
+        return db::ReadFailureOutcome(rs);
     rs.releaseReadLock();
     return found ? RecordOutcome::Done : RecordOutcome::NotFound;
 }

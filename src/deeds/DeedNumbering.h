@@ -10,7 +10,8 @@
 namespace tarvi::deeds {
 
 struct DeedNumber {
-    db::RecordOutcome outcome = db::RecordOutcome::Failed;  // Done (read), Failed
+    // Done (read); Locked or Failed when the file could not be read: then no number (0).
+    db::RecordOutcome outcome = db::RecordOutcome::Failed;
     int year = 0;     // always the year passed
     long number = 0;  // the proposed PCabEsNro
 };
@@ -18,7 +19,8 @@ struct DeedNumber {
 // (every header counts) or above the protocol's start number of that same year ("A", "B").
 DeedNumber PTRAEULTNROESCRITURA(Context& ctx, const std::string& agent, int year, const std::string& protocol);
 
-// Done when a header with exactly this key exists, NotFound when not, Failed on a read error.
+// Done when a header with exactly this key exists, NotFound when not, Locked or Failed when the
+// headers could not be read (then it is not known).
 // Its parameters keep their own order (agent, protocol, year, number, bis, sequence).
 db::RecordOutcome PCHEQUEANROESCRITURA(Context& ctx, const std::string& agent, const std::string& protocol,
                                        int year, long number, int bis, int sequence);

@@ -1,6 +1,7 @@
 #include "presentation/SubmissionFile.h"
 
 #include "common/SystemFolder.h"
+#include "db/ReadFault.h"
 #include "presentation/SubmissionStaging.h"
 #include "presentation/SubmissionWriter.h"
 
@@ -17,10 +18,13 @@ GenerationResult PGENERAARCHIVO(Context& ctx, const StatementKey& key, Money amo
 
     const StagedFile staged = StageSubmissionLines(ctx, key, amountToDeposit);
     if (staged.status != StagedFile::Status::Staged) {
-        // A read that failed is said here, in the file's words: not again program-wide.
+        // A read that failed is said here, in the file's words with why and what to do about it
+        // (a damaged file is not read by trying again): not again program-wide.
+        const bool unread = staged.status == StagedFile::Status::Failed && ctx.db.readFailed();
+        const std::string message = unread ? db::ReadFailureText(ctx.db, staged.message) : staged.message;
         if (ctx.db.readFailed())
             ctx.db.readFailureTold();
-        ctx.dialogs.message(staged.message,
+        ctx.dialogs.message(message,
                             staged.status == StagedFile::Status::Refused ? BoxIcon::Warning : BoxIcon::Critical);
         return GenerationResult::Failed;
     }

@@ -12,10 +12,15 @@ using db::WriteResult;
 
 namespace {
 
-// The statement's deeds are reached through IPERCABE1, which begins with the statement.
-bool hasDeeds(Context& ctx, const StatementKey& key) {
+// The statement's deeds are reached through IPERCABE1, which begins with the statement. Done
+// when it has one, NotFound when it has none, Locked or Failed when they could not be read (a
+// statement whose deeds could not be read is not one without deeds).
+RecordOutcome hasDeeds(Context& ctx, const StatementKey& key) {
     Recordset deeds(ctx.db, "PERCABE", "IPERCABE1");
-    return deeds.isOpen() && deeds.seek("=", StatementValues(key));
+    const bool found = deeds.seek("=", StatementValues(key));
+    if (db::ReadFailedOn(deeds))
+        return db::ReadFailureOutcome(deeds);
+    return found ? RecordOutcome::Done : RecordOutcome::NotFound;
 }
 
 RecordOutcome deleteStatement(Context& ctx, const StatementKey& key, std::string& error) {
@@ -26,13 +31,13 @@ RecordOutcome deleteStatement(Context& ctx, const StatementKey& key, std::string
         error = ctx.db.lastError();
         return RecordOutcome::Locked;
     }
-    if (hasDeeds(ctx, key))
-        return RecordOutcome::NoAction;
+    if (const RecordOutcome deeds = hasDeeds(ctx, key); deeds != RecordOutcome::NotFound)
+        return deeds == RecordOutcome::Done ? RecordOutcome::NoAction : deeds;
     Recordset rs(ctx.db, "DECLARA", "IDECLARA", Recordset::Mode::ReadWrite);
     if (!rs.isOpen())
         return RecordOutcome::Failed;
     if (!rs.seek("=", StatementValues(key)))
-        return RecordOutcome::NotFound;
+        return rs.readFailed() ? db::ReadFailureOutcome(rs) : RecordOutcome::NotFound;
     if (const WriteResult r = rs.remove(); r != WriteResult::Done) {
         error = rs.lastError();
         return db::OutcomeOf(r);
@@ -67,6 +72,11 @@ RecordOutcome PELIMINADDJJ(Context& ctx, const StatementKey& keyIn) {
                             BoxIcon::Information);
         break;
     default:
+        if (ctx.db.readFailed()) {
+            // Why it could not be read, and what to do about a damaged file, said once.
+            db::TellReadFailure(ctx.db, ctx.dialogs, "No se pudo eliminar la Declaración: no se eliminó ningún dato.");
+            break;
+        }
         db::LogEngineError("eliminar la Declaración", error);
         ctx.dialogs.message("No se pudo eliminar la Declaración: no se eliminó ningún dato.", BoxIcon::Information);
         break;
@@ -85,7 +95,7 @@ RecordOutcome PMARCAPRESEN(Context& ctx, const StatementKey& keyIn) {
     if (!rs.isOpen())
         return RecordOutcome::Failed;
     if (!rs.seek("=", StatementValues(key)))
-        return RecordOutcome::NotFound;
+        return rs.readFailed() ? db::ReadFailureOutcome(rs) : RecordOutcome::NotFound;
     if (const WriteResult r = rs.edit(); r != WriteResult::Done)
         return db::OutcomeOf(r);
     rs.setInt("DecPresentada", rs.integer("DecPresentada") == 1 ? 0 : 1);

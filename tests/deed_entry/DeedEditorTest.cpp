@@ -14,6 +14,7 @@
 #include "registries/ui/WPADRON.h"
 #include "shell/Boxes.h"
 #include "shell/Entries.h"
+#include "support/DamagedPage.h"
 #include "support/DeedLine.h"
 #include "support/UnreadableTables.h"
 
@@ -658,6 +659,82 @@ TEST_F(DeedEditorTest, BisChoiceCancelClearingAndTakenKeys) {
         EXPECT_EQ(f.deedKey(), (DeedKey{"A-1", "B", 21, 2024, 0, 0})) << "proposed again in its protocol";
         f.closeForFrame();
     });
+}
+
+// ---- a damaged data file ----------------------------------------------------------------------
+
+// A damaged page of the deeds' table, whose highest "A" deed of the year is 57: "Nueva Escritura"
+// offers no number (1 would be one already taken), says once that the file is damaged and how to
+// restore it, and closes having written nothing.
+TEST_F(DeedEditorTest, ADamagedPageOfTheDeedsOffersNoNumber) {
+    test::DamageTablePageUnder(tdb.db(), "PERCABE");
+    tdb.dialogs().clear();
+    long offered = -1;
+    QTimer::singleShot(0, [&offered] {
+        if (auto* f = qobject_cast<DeedEditor*>(shell::FormBase::loaded(QString::fromLatin1(WNUEVAPERCEPCION::kName)))) {
+            offered = f->deedKey().number;
+            f->closeForFrame();
+        }
+    });
+    StatementKey s = kStatement;
+    WNUEVAPERCEPCION::GXObjDsp(s);
+    QApplication::processEvents();
+    EXPECT_EQ(offered, -1) << "the editor stayed open offering a number";
+    test::ExpectDamageToldOnce(tdb.dialogs().texts());
+}
+
+// The bis check meets a damaged page: a key that cannot be checked is neither taken nor free; the
+// editor keeps its own key and is no bis, and the damage is said once.
+TEST_F(DeedEditorTest, ABisKeyThatCannotBeCheckedIsNotTaken) {
+    test::AddRecord(tdb.db(), db::PercabeMap(), test::Deed(kStatement, "A", 12));
+    test::AddRecord(tdb.db(), db::PercabeMap(), test::Deed(kStatement, "A", 12, 1));
+    Run(Mode::New, [&](DeedEditor& f) {
+        const DeedKey proposed = f.deedKey();
+        Soon<WBIS>([&](WBIS& w) {
+            test::DamageTablePageUnder(tdb.db(), "PERCABE");
+            tdb.dialogs().clear();
+            w.grid()->setActiveRow(0);  // 12 bis 0: 12 bis 1, stored, is checked
+            Find<QPushButton>(w, "Btn_seleccionar")->click();
+        });
+        auto* bis = Find<QCheckBox>(f, "chkGXVXbis");
+        bis->click();
+        QApplication::processEvents();
+        EXPECT_EQ(f.deedKey(), proposed);
+        EXPECT_FALSE(bis->isChecked());
+        test::ExpectDamageToldOnce(tdb.dialogs().texts());
+        f.closeForFrame();
+    });
+}
+
+// A damaged page of the lines' table: the modify editor shows no line, no count and no total (0
+// would pass for a deed without lines) and says so once; "Grabar" offers no deletion and saves
+// nothing.
+TEST_F(DeedEditorTest, LinesThatCannotBeReadShowNoFigureAndOfferNoDeletion) {
+    const DeedKey k{"A-1", "A", 57, 2024, 0, 0};
+    for (int n : {1, 2})
+        test::Put(tdb.db(), db::PerdetaMap(), test::Line(k, n, n));
+    tdb.exec("UPDATE PERCABE SET PCabCantOper = 2, PCabFecha = '2024-02-10' WHERE PCabEsNro = 57");
+    test::DamageTablePageUnder(tdb.db(), "PERDETA");
+    tdb.dialogs().clear();
+    Run(Mode::Modify, [&](DeedEditor& f) {
+        QApplication::processEvents();  // the program-wide notice, had the editor not told it
+        EXPECT_EQ(f.grid()->model().rowCount(), 0);
+        EXPECT_EQ(Find<QLineEdit>(f, "edtGXVXcant")->text(), "");
+        EXPECT_EQ(Find<QLineEdit>(f, "edtGXVXtotal")->text(), "");
+        test::ExpectDamageToldOnce(tdb.dialogs().texts());
+        tdb.dialogs().clear();
+        Click(f, "Grabo");
+        QApplication::processEvents();
+        for (const auto& box : tdb.dialogs().shown())
+            EXPECT_NE(box.kind, "ask") << box.text;
+        test::ExpectDamageToldOnce(tdb.dialogs().texts());
+        EXPECT_FALSE(f.isUnloaded()) << "nothing saved";
+        f.closeForFrame();
+    }, k);
+    const auto header = test::Get(tdb.db(), db::PercabeMap(), test::Deed(k, {"A-1", 2024, 2, 0}));
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->pCabCantOper, 2);
+    EXPECT_TRUE(header->pCabFecGraba.isEmpty()) << "never saved by this editor";
 }
 
 TEST_F(DeedEditorTest, BisPickerReturnsTheChosenKeyOrWhatWasPassed) {

@@ -2,6 +2,7 @@
 #include "deeds/DeedNumbering.h"
 
 #include "DeedFixture.h"
+#include "support/DamagedPage.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,25 @@ TEST(DeedNumbering, ExistenceCheckNeedsTheWholeKey) {
     EXPECT_EQ(PCHEQUEANROESCRITURA(t.ctx(), "7", "A", 2024, 10, 0, 2), RecordOutcome::NotFound);
     EXPECT_EQ(PCHEQUEANROESCRITURA(t.ctx(), "7", "A", 2024, 10, 1, 1), RecordOutcome::NotFound);
     EXPECT_EQ(PCHEQUEANROESCRITURA(t.ctx(), "7", "B", 2024, 10, 1, 2), RecordOutcome::NotFound);
+}
+
+// A damaged page of the deeds' table, whose last deed of the year is 41: no number is proposed
+// (1 would be a number already taken), and deed 41 is not "not found"; each for the start number's
+// page too.
+TEST(DeedNumbering, ADamagedPageProposesNoNumberAndFindsNoDeedMissing) {
+    for (const char* table : {"PERCABE", "MAESTRO"}) {
+        SCOPED_TRACE(table);
+        test::TestDatabase t;
+        Agent(t, 2023, 350, 0, 0);
+        Recorded(t, "A", 41, 2024);
+        test::DamageTablePageUnder(t.db(), table);
+        const DeedNumber n = PTRAEULTNROESCRITURA(t.ctx(), "7", 2024, "A");
+        EXPECT_EQ(n.outcome, RecordOutcome::Failed);
+        EXPECT_EQ(n.number, 0);
+        t.db().clearReadFailure();
+        const RecordOutcome found = PCHEQUEANROESCRITURA(t.ctx(), "7", "A", 2024, 41, 0, 0);
+        EXPECT_EQ(found, std::string(table) == "PERCABE" ? RecordOutcome::Failed : RecordOutcome::Done);
+    }
 }
 
 TEST(DeedNumbering, TwoWorkstationsOneNumberOneDoneOneDuplicateWithTheNext) {

@@ -6,6 +6,7 @@
 #include "deeds/ui/DeedsEntries.h"
 #include "deeds/ui/WOPERACIONES.h"
 #include "shell/Entries.h"
+#include "support/DamagedPage.h"
 #include "support/UnreadableTables.h"
 
 #include <QLineEdit>
@@ -144,6 +145,44 @@ TEST_F(DeedRegister, AReloadThatCannotReadTheDeedsSaysSoAndShowsNoneOfThem) {
         EXPECT_EQ(tdb.dialogs().shown()[0].text.rfind("Error No. ", 0), 0u) << tdb.dialogs().shown()[0].text;
         f.reloadFromTop();
         EXPECT_EQ(Deeds(f), (std::vector<std::string>{"A3", "A5", "A7", "A8", "A10", "B1"}));
+    });
+}
+
+// A damaged page of the deeds' table: no deed and no figure (a 0 would pass for a month without
+// deeds), and one box saying that the file is damaged and how to restore it.
+TEST_F(DeedRegister, ADamagedPageOfTheDeedsShowsNoFigureAndSaysHowToRestoreOnce) {
+    test::DamageTablePageUnder(tdb.db(), "PERCABE");
+    tdb.dialogs().clear();
+    WithRegister([this](W& f) {
+        QApplication::processEvents();  // the program-wide notice, had the register not told it
+        EXPECT_EQ(f.grid()->model().rowCount(), 0);
+        for (const char* box : {"edtGXVXperce", "edtGXVPcabtotalsel", "edtGXVXpagos", "edtGXVXtotalpago"})
+            EXPECT_EQ(Find<QLineEdit>(f, box)->text(), "") << box;
+        test::ExpectDamageToldOnce(tdb.dialogs().texts());
+        // A reload meets the same damaged page: no figure, and nothing more to say.
+        tdb.dialogs().clear();
+        f.reloadFromTop();
+        QApplication::processEvents();
+        EXPECT_EQ(Find<QLineEdit>(f, "edtGXVXperce")->text(), "");
+        EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{});
+    });
+}
+
+// A due date that cannot be read (a damaged page of the statements' table) is no empty due date:
+// the deeds are listed, the damage is said once, and no slip panel is asked for against it.
+TEST_F(DeedRegister, ADueDateThatCannotBeReadOpensNoSlipPanel) {
+    test::DamageTablePageUnder(tdb.db(), "DECLARA");
+    tdb.dialogs().clear();
+    WithRegister([this](W& f) {
+        QApplication::processEvents();
+        EXPECT_EQ(Deeds(f).size(), 6u);
+        test::ExpectDamageToldOnce(tdb.dialogs().texts());
+        f.grid()->setActiveRow(5);  // B 1, 60.00
+        tdb.dialogs().clear();
+        Find<QPushButton>(f, "Btn_pago")->click();  // an empty entry would say "Opcion no disponible"
+        QApplication::processEvents();
+        test::ExpectDamageToldOnce(tdb.dialogs().texts());
+        EXPECT_EQ(tdb.dialogs().texts().size(), 1u);
     });
 }
 

@@ -3,6 +3,7 @@
 #include "SubmissionFixture.h"
 #include "presentation/SubmissionFile.h"
 #include "presentation/SubmissionWriter.h"
+#include "support/DamagedPage.h"
 #include "support/UnreadableTables.h"
 
 #include "common/Leftovers.h"
@@ -388,6 +389,24 @@ TEST_F(SubmissionFileTest, ARowThatCannotBeReadStopsTheRunAndChangesNothing) {
             EXPECT_EQ(after[i].archivoChar, before[i].archivoChar) << table;
         EXPECT_EQ(tdb.db().transactionDepth(), 0) << table;
         tdb.dialogs().clear();
+    }
+}
+
+// A damaged page stops the run, whichever of the statement's tables it is in, with one box that
+// says the file is damaged and how to restore it: trying again reads the same page.
+TEST_F(SubmissionFileTest, ADamagedPageStopsTheRunSayingHowToRestore) {
+    for (const char* table : {"DECLARA", "PERCABE", "PERDETA"}) {
+        SCOPED_TRACE(table);
+        TestDatabase t;
+        PresentationData d(t);
+        d.fillStatement();
+        DamageTablePageUnder(t.db(), table);
+        t.dialogs().nextFolder(out.path().toStdString());
+        EXPECT_EQ(PGENERAARCHIVO(t.ctx(), kMarch, Money::fromUnits(1500)), GenerationResult::Failed);
+        ASSERT_EQ(t.dialogs().shown().size(), 1u) << "stopped before the folder question";
+        EXPECT_EQ(t.dialogs().texts()[0].rfind("No se generó el archivo", 0), 0u) << t.dialogs().texts()[0];
+        ExpectDamageToldOnce(t.dialogs().texts());
+        EXPECT_TRUE(QDir(out.path()).isEmpty());
     }
 }
 

@@ -1,6 +1,7 @@
 #include "statements/StatementUpkeep.h"
 
 #include "Rows.h"
+#include "support/DamagedPage.h"
 #include "support/TestDatabase.h"
 #include "support/UnreadableTables.h"
 
@@ -69,6 +70,18 @@ TEST(StatementUpkeep, HeldFileDeletesNothingAndSaysSo) {
     other->rollback();
     ASSERT_EQ(t.dialogs().texts().size(), 1u);
     EXPECT_NE(t.dialogs().texts()[0].find("no se elimin"), std::string::npos);
+    EXPECT_EQ(test::Count(t.db(), "DECLARA"), 1);
+}
+
+// A statement whose deeds cannot be read (a damaged page) is no statement without deeds: it stays,
+// and the box says that the file is damaged and how to restore it.
+TEST(StatementUpkeep, DeedsThatCannotBeReadDeleteNothing) {
+    test::TestDatabase t;
+    Put(t.db(), db::DeclaraMap(), test::Statement(kMarch));
+    Put(t.db(), db::PercabeMap(), Deed({"7", "A", 9, 2024, 0, 0}, kMarch));
+    test::DamageTablePageUnder(t.db(), "PERCABE");
+    EXPECT_EQ(PELIMINADDJJ(t.ctx(), kMarch), RecordOutcome::Failed);
+    test::ExpectDamageToldOnce(t.dialogs().texts());
     EXPECT_EQ(test::Count(t.db(), "DECLARA"), 1);
 }
 

@@ -6,6 +6,7 @@
 #include "shell/Entries.h"
 #include "statements/ui/StatementsEntries.h"
 #include "statements/ui/WDECLARACIONMENSUAL.h"
+#include "support/DamagedPage.h"
 #include "support/UnreadableTables.h"
 
 #include <QCheckBox>
@@ -178,6 +179,42 @@ TEST_F(StatementsPanel, AnAgentListThatCannotBeReadIsSaidAndStaysEmpty) {
         EXPECT_EQ(said.text.rfind("Error No. ", 0), 0u) << said.text;
         EXPECT_NE(said.text.find("No se pudo leer el archivo de datos"), std::string::npos) << said.text;
     });
+}
+
+// A damaged page of the statements' table: no statement and no figure in the footer (0 would pass
+// for an agent without statements), and one box saying that the file is damaged and how to
+// restore it; a command on the empty list reads nothing and says nothing more.
+TEST_F(StatementsPanel, ADamagedPageOfTheStatementsShowsNoFigureAndSaysHowToRestoreOnce) {
+    test::DamageTablePageUnder(tdb.db(), "DECLARA");
+    tdb.dialogs().clear();
+    WithPanel(0, "A-1", [&](W& f) {
+        QApplication::processEvents();  // the program-wide notice, had the panel not told it
+        EXPECT_EQ(f.grid()->model().rowCount(), 0);
+        for (const char* box : {"edtGXVTotgenera", "edtGXVXpres", "edtGXVDecmontodepositar"})
+            EXPECT_EQ(Find<QLineEdit>(f, box)->text(), "") << box;
+        test::ExpectDamageToldOnce(tdb.dialogs().texts());
+    });
+}
+
+// A presented flag that cannot be read (a damaged page met after the list was loaded) is no "not
+// presented": the register does not open and no deletion is asked; the damage is said each time.
+TEST_F(StatementsPanel, APresentedFlagThatCannotBeReadOpensNothingAndAsksNothing) {
+    int registers = 0;
+    test::EntryDouble reg(shell::entries::WOPERACIONES, [&](int&, StatementKey&) { return ++registers, true; });
+    WithPanel(0, "A-1", [&](W& f) {
+        f.grid()->setActiveRow(0);
+        test::DamageTablePageUnder(tdb.db(), "DECLARA");
+        for (const char* button : {"Btn_modificar", "Btn_borrar"}) {
+            SCOPED_TRACE(button);
+            tdb.dialogs().clear();
+            Find<QPushButton>(f, button)->click();
+            QApplication::processEvents();
+            test::ExpectDamageToldOnce(tdb.dialogs().texts());
+            for (const auto& box : tdb.dialogs().shown())
+                EXPECT_NE(box.kind, "ask") << box.text;
+        }
+    });
+    EXPECT_EQ(registers, 0);
 }
 
 TEST_F(StatementsPanel, PresentedStatementsAreRefusedAlsoWhenPresentedElsewhere) {

@@ -5,6 +5,8 @@
 
 #include "db/Database.h"
 
+#include <sqlcipher/sqlite3.h>
+
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
@@ -39,6 +41,29 @@ inline void DamageTablePage(const std::string& path, const std::string& table,
     file.seekp(at);
     file.put(static_cast<char>(byte ^ 0x10));
     ASSERT_TRUE(file.flush());
+}
+
+// The same in the file `db` has open: the connection lets go of the pages it keeps, so its next
+// read of the table reads the damaged page from the file, as the next start of the program does.
+inline void DamageTablePageUnder(db::Database& db, const std::string& table) {
+    DamageTablePage(db.path(), table);
+    sqlite3_db_release_memory(db.handle());
+}
+
+// The boxes `texts` say once that the data file is damaged and how to put the backup back from
+// the program, and none of them says to try again (the same page would be read).
+inline void ExpectDamageToldOnce(const std::vector<std::string>& texts) {
+    std::string all;
+    int damaged = 0;
+    for (const std::string& t : texts) {
+        all += t + "\n";
+        if (t.find("está dañado") != std::string::npos) {
+            ++damaged;
+            EXPECT_NE(t.find("\"Restaurar Datos del Sistema\""), std::string::npos) << t;
+        }
+        EXPECT_EQ(t.find("Intente nuevamente"), std::string::npos) << t;
+    }
+    EXPECT_EQ(damaged, 1) << all;
 }
 
 }  // namespace tarvi::test

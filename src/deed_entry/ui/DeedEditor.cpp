@@ -393,7 +393,11 @@ void DeedEditor::startEvent() {
     case Mode::New:
         pcabEsPro_ = "A";
         pcabEsSec_ = statement_.sequence;
-        propose();
+        // Without a number there is no deed to enter; nothing is stored yet.
+        if (!propose()) {
+            askClose();
+            return;
+        }
         break;
     case Mode::Extra:
         pcabEsPro_ = "E";
@@ -425,7 +429,7 @@ bool DeedEditor::readStoredDeed() {
         if (read == RecordOutcome::NotFound)
             dialogs().message(kMsgNoDeed, BoxIcon::Information);
         else
-            TellWriteFailure(dialogs(), RecordOutcome::Failed, "No se pudo leer la Escritura.");
+            db::TellReadFailure(db(), dialogs(), "No se pudo leer la Escritura.");
         return false;
     }
     pcabFecha_ = v.date;
@@ -436,19 +440,29 @@ bool DeedEditor::readStoredDeed() {
     return true;
 }
 
-void DeedEditor::propose() {
+bool DeedEditor::propose() {
     const deeds::DeedNumber next = deeds::PTRAEULTNROESCRITURA(ctx(), statement_.agent, statement_.year, pcabEsPro_);
     if (next.outcome != RecordOutcome::Done) {
-        TellWriteFailure(dialogs(), RecordOutcome::Failed, "No se pudo proponer el Nro de Escritura.");
-        return;
+        db::TellReadFailure(db(), dialogs(), "No se pudo proponer el Nro de Escritura.");
+        return false;
     }
     pcabEsAno_ = next.year;
     pcabEsNro_ = next.number;
+    return true;
 }
 
 // ---- list and display ----------------------------------------------------------------------
 
-void DeedEditor::reloadGrids() { grid_->load(db(), deedKey()); }
+void DeedEditor::reloadGrids() {
+    // Said when the lines become unreadable; a reload that meets the same fault adds no box.
+    const bool told = grid_->unread();
+    if (grid_->load(db(), deedKey()))
+        return;
+    if (told)
+        db().readFailureTold();
+    else
+        db::TellReadFailure(db(), dialogs(), "No se pudieron leer las Operaciones de la Escritura.");
+}
 
 void DeedEditor::reload() {
     takeOver();
@@ -525,9 +539,11 @@ void DeedEditor::leaveDate() {
 void DeedEditor::leaveProtocol() {
     if (keyLocked_)
         return;
+    const std::string shown = pcabEsPro_;
     pcabEsPro_ = cmbGXVPcabespro_->currentData().toString().toStdString();
-    if (xbis_ == 0)
-        propose();
+    // No number for the protocol chosen: the number shown stays with the protocol it is of.
+    if (xbis_ == 0 && !propose())
+        pcabEsPro_ = shown;
     reload();
 }
 
@@ -546,8 +562,12 @@ bool DeedEditor::leaveKeyBox(bool numberBox) {
         // A typed key that names a stored deed is refused: that deed is someone else's.
         const RecordOutcome exists = deeds::PCHEQUEANROESCRITURA(ctx(), statement_.agent, "E", pcabEsAno_, pcabEsNro_,
                                                                  0, statement_.sequence);
-        if (exists == RecordOutcome::Done) {
-            dialogs().message(kMsgKeyTaken, BoxIcon::Information);
+        // A key that could not be checked may be a stored deed's: it does not stand either.
+        if (exists != RecordOutcome::NotFound) {
+            if (exists == RecordOutcome::Done)
+                dialogs().message(kMsgKeyTaken, BoxIcon::Information);
+            else
+                db::TellReadFailure(db(), dialogs(), "No se pudo verificar el Nro de Escritura.");
             pcabEsNro_ = previousNumber;
             pcabEsAno_ = previousYear;
             stands = false;
@@ -610,13 +630,22 @@ void DeedEditor::bisClicked(bool ticked) {
             pcabEsBis_ = bis;
             pcabEsSec_ = statement_.sequence;
         } else {
-            TellWriteFailure(dialogs(), exists, "No se pudo verificar la Escritura Bis.");
+            // Not known to be free: the editor's key stays, and so does its non-bis state.
+            db::TellReadFailure(db(), dialogs(), "No se pudo verificar la Escritura Bis.");
+            xbis_ = 0;
         }
     } else {
-        // Back to a plain deed of the protocol shown: bis 0, this sequence, a new proposal.
+        // Back to a plain deed of the protocol shown: bis 0, this sequence, a new proposal; with
+        // no number proposed the bis key stays.
+        const int bisShown = pcabEsBis_;
+        const int sequenceShown = pcabEsSec_;
         pcabEsBis_ = 0;
         pcabEsSec_ = statement_.sequence;
-        propose();
+        if (!propose()) {
+            xbis_ = 1;
+            pcabEsBis_ = bisShown;
+            pcabEsSec_ = sequenceShown;
+        }
     }
     askRefresh(false);
     refresh();
@@ -743,6 +772,12 @@ void DeedEditor::viewOperation() {
 void DeedEditor::save() {
     if (!takeOver())
         return;
+    // Lines that could not be read are no deed without lines: they are read again, and while
+    // they cannot be, nothing is saved and no deletion is offered.
+    if (grid_->unread() && !grid_->load(db(), deedKey())) {
+        db::TellReadFailure(db(), dialogs(), "No se grabó la Escritura: no se pudieron leer sus Operaciones.");
+        return;
+    }
     if (grid_->SujetoRequired() == 1 && pcabPadNro_ == 0) {
         dialogs().message("Debe ingresar Nombre del Percibido!", BoxIcon::Information);
         grid_->viewport()->update();
@@ -894,7 +929,9 @@ bool DeedEditor::agreesToLeave() {
     return false;
 }
 
-bool DeedEditor::discardsStoredLines() const { return newDeed() && !settled_ && headerWritten_ && grid_->Xcant() > 0; }
+bool DeedEditor::discardsStoredLines() const {
+    return newDeed() && !settled_ && headerWritten_ && (grid_->Xcant() > 0 || grid_->unread());
+}
 
 // The editor's one question before a new deed goes, whichever way it is left: "Cancelar" (which
 // Esc and the close box press) or any other close asked of it. A deed already saved or annulled,

@@ -71,7 +71,7 @@ public:
     void bisClicked(bool ticked);
     void leaveDate();
     // The number or year typed becomes the deed's; false (said, and the key before kept) when it
-    // names a stored deed.
+    // names a stored deed or could not be checked.
     bool leaveKeyBox(bool numberBox);
 
     void Gx_Enter_exec() override;
@@ -111,8 +111,9 @@ private:
     // The header update and, when due, the certificate: one transaction, committed or rolled
     // back before the outcome is returned (the procedures' boxes are shown by then).
     db::RecordOutcome writeSave(int deleteFlag, bool& certificateFailed);
-    // The next number of the protocol in the statement's year.
-    void propose();
+    // The next number of the protocol in the statement's year; false (said why, the number
+    // shown kept) when it could not be read.
+    bool propose();
     // After an insert met a stored key: a proposed key moves on, a bis or typed key stays.
     void keyTaken(long proposedNumber);
     void lockKey(bool locked);

@@ -1,6 +1,7 @@
 #include "deed_entry/ui/OperationsGrid.h"
 
 #include "common/Format.h"
+#include "db/ReadFault.h"
 #include "db/Recordset.h"
 #include "deeds/OperationTotals.h"
 #include "shell/Boxes.h"
@@ -93,18 +94,21 @@ std::vector<db::Value> DeedPrefix(const DeedKey& deed) {
 
 }  // namespace
 
-std::vector<db::PerdetaRecord> DeedLines(db::Database& db, const DeedKey& deed) {
-    std::vector<db::PerdetaRecord> lines;
+bool ReadDeedLines(db::Database& db, const DeedKey& deed, std::vector<db::PerdetaRecord>& lines) {
+    lines.clear();
     db::Recordset rs(db, "PERDETA", "IPERDETA1");
     const auto prefix = DeedPrefix(deed);
-    if (!rs.isOpen() || !rs.seek("=", prefix))
-        return lines;
-    for (; !rs.eof() && rs.keyMatches(prefix); rs.moveNext())
-        if (rs.integer("PCabEsSec") == deed.sequence)
-            lines.push_back(db::PerdetaMap().read(rs));
+    if (rs.seek("=", prefix))
+        for (; !rs.eof() && rs.keyMatches(prefix); rs.moveNext())
+            if (rs.integer("PCabEsSec") == deed.sequence)
+                lines.push_back(db::PerdetaMap().read(rs));
+    if (db::ReadFailedOn(rs)) {
+        lines.clear();
+        return false;
+    }
     std::stable_sort(lines.begin(), lines.end(),
                      [](const db::PerdetaRecord& a, const db::PerdetaRecord& b) { return a.pDetNro < b.pDetNro; });
-    return lines;
+    return true;
 }
 
 OperationsGrid::OperationsGrid(const QString& objectName, QWidget* parent) : shell::Grid(objectName, parent) {
@@ -121,15 +125,17 @@ void OperationsGrid::showTotalsIn(shell::NumberBox* xcant, shell::NumberBox* xto
 }
 
 void OperationsGrid::showTotals() {
+    // Lines not read yet, or that could not be read, have no count or total to show.
+    const bool blank = unread_ || !loaded_;
     if (xcantBox_)
-        xcantBox_->setIntValue(xcant_);
+        blank ? xcantBox_->showText({}) : xcantBox_->setIntValue(xcant_);
     if (xtotalBox_)
-        xtotalBox_->setValue(xtotal_);
+        blank ? xtotalBox_->showText({}) : xtotalBox_->setValue(xtotal_);
     if (titu1_)
         titu1_->setVisible(sujetoRequired_ == 1);
 }
 
-void OperationsGrid::load(db::Database& db, const DeedKey& deed) {
+bool OperationsGrid::load(db::Database& db, const DeedKey& deed) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     deeds::OperationTotals totals;
     xcant_ = 0;
@@ -138,10 +144,11 @@ void OperationsGrid::load(db::Database& db, const DeedKey& deed) {
     showTotals();
     // The statement of the lines, from the deed's header (0 without one).
     OperationLine base;
+    bool read = true;
     {
         db::Recordset rs(db, "PERCABE", "IPERCABE");
         const auto prefix = DeedPrefix(deed);
-        if (rs.isOpen() && rs.seek("=", prefix))
+        if (rs.seek("=", prefix))
             for (; !rs.eof() && rs.keyMatches(prefix); rs.moveNext())
                 if (rs.integer("PCabEsSec") == deed.sequence) {
                     base.decAno = static_cast<int>(rs.integer("DecAno"));
@@ -149,10 +156,13 @@ void OperationsGrid::load(db::Database& db, const DeedKey& deed) {
                     base.decSec = static_cast<int>(rs.integer("DecSec"));
                     break;
                 }
+        read = !db::ReadFailedOn(rs);
     }
+    std::vector<db::PerdetaRecord> lines;
+    read = read && ReadDeedLines(db, deed, lines);
     auto& m = model();
     m.beginReload();
-    for (db::PerdetaRecord& d : DeedLines(db, deed)) {
+    for (db::PerdetaRecord& d : lines) {
         totals.add(d);
         OperationLine line = base;
         line.detail = std::move(d);
@@ -160,12 +170,15 @@ void OperationsGrid::load(db::Database& db, const DeedKey& deed) {
         colourRow(m.rowCount() - 1);
     }
     m.endReload();
+    loaded_ = true;
+    unread_ = !read;
     xcant_ = totals.Xcant;
     xtotal_ = totals.Xtotal;
     sujetoRequired_ = totals.SujetoRequired;
     line_ = OperationLine{};
     showTotals();
     QApplication::restoreOverrideCursor();
+    return read;
 }
 
 void OperationsGrid::colourRow(int row) {

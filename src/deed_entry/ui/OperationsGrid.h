@@ -20,8 +20,9 @@ class NumberBox;
 
 namespace tarvi::deed_entry {
 
-// The deed's lines through its line index, by PDetNro (the lines of other sequences left out).
-std::vector<db::PerdetaRecord> DeedLines(db::Database& db, const DeedKey& deed);
+// The deed's lines through its line index, by PDetNro (the lines of other sequences left out);
+// false, and no line, when they could not be read.
+bool ReadDeedLines(db::Database& db, const DeedKey& deed, std::vector<db::PerdetaRecord>& lines);
 
 // One line of the list: the stored line and its statement, from the deed's header.
 struct OperationLine {
@@ -45,8 +46,12 @@ public:
     // `Titu1`, shown exactly while the taxpayer is required. Any may be null.
     void showTotalsIn(shell::NumberBox* xcant, shell::NumberBox* xtotal, QWidget* titu1);
 
-    // Rebuilds the list and the totals from the data file; the line values are cleared.
-    void load(db::Database& db, const DeedKey& deed);
+    // Rebuilds the list and the totals from the data file; the line values are cleared. false
+    // when the deed's header or lines could not be read: the list is then empty and shows no
+    // totals (a count of 0 would pass for a deed without lines), until a load reads them (and
+    // meanwhile as it loads).
+    bool load(db::Database& db, const DeedKey& deed);
+    bool unread() const { return unread_; }
 
     int Xcant() const { return xcant_; }
     Money Xtotal() const { return xtotal_; }
@@ -62,6 +67,8 @@ private:
     void showTotals();
     void colourRow(int row);
 
+    bool loaded_ = false;  // a load has run
+    bool unread_ = false;
     int xcant_ = 0;
     Money xtotal_;
     int sujetoRequired_ = 0;

@@ -2,6 +2,7 @@
 
 #include "common/Format.h"
 #include "db/DeedRecords.h"
+#include "db/ReadFault.h"
 #include "db/Recordset.h"
 #include "shell/FormParts.h"
 #include "shell/Grid.h"
@@ -24,15 +25,21 @@ shell::GridColumn Col(const char* field, const char* heading, Kind kind, const c
     return shell::GridColumn(field, QString::fromUtf8(heading), kind, picture, width);
 }
 
-// The agent's headers of the statements of one year and month, in deed-key order.
-std::vector<db::PercabeRecord> HeadersOfMonth(db::Database& db, const std::string& agent, int year, int month) {
+// The agent's headers of the statements of one year and month, in deed-key order. A walk cut
+// short by an error gives none (a part of the month would offer a bis number already taken), and
+// `fault` says why.
+std::vector<db::PercabeRecord> HeadersOfMonth(db::Database& db, const std::string& agent, int year, int month,
+                                              std::string& fault) {
     std::vector<db::PercabeRecord> out;
     db::Recordset rs(db, "PERCABE", "IPERCABE1");
     const std::vector<db::Value> key{db::Value{agent}, db::Value{std::int64_t{year}}, db::Value{std::int64_t{month}}};
-    if (!rs.isOpen() || !rs.seek("=", key))
-        return out;
-    for (; !rs.eof() && rs.keyMatches(key); rs.moveNext())
-        out.push_back(db::PercabeMap().read(rs));
+    if (rs.seek("=", key))
+        for (; !rs.eof() && rs.keyMatches(key); rs.moveNext())
+            out.push_back(db::PercabeMap().read(rs));
+    if (db::ReadFailedOn(rs)) {
+        fault = db::FirstReadFault({&rs});
+        return {};
+    }
     std::stable_sort(out.begin(), out.end(), [](const db::PercabeRecord& a, const db::PercabeRecord& b) {
         return std::forward_as_tuple(TrimRight(a.pCabEsPro), a.pCabEsNro, a.pCabEsAno, a.pCabEsBis, a.pCabEsSec) <
                std::forward_as_tuple(TrimRight(b.pCabEsPro), b.pCabEsNro, b.pCabEsAno, b.pCabEsBis, b.pCabEsSec);
@@ -127,11 +134,14 @@ void WBIS::loadPictures() {
 void WBIS::reloadGrids() {
     using I = std::int64_t;
     auto& m = ctrS5gs_->model();
+    std::string fault;
     m.beginReload();
-    for (const db::PercabeRecord& d : HeadersOfMonth(db(), agent_, year_, month_))
+    for (const db::PercabeRecord& d : HeadersOfMonth(db(), agent_, year_, month_, fault))
         m.appendRow({TrimRight(d.maeAgente), I{d.decAno}, I{d.decMes}, I{d.decSec}, TrimRight(d.pCabEsPro),
                      I{d.pCabEsNro}, I{d.pCabEsAno}, I{d.pCabEsBis}, I{d.pCabEsSec}});
     m.endReload();
+    if (!fault.empty())
+        db::ShowReadFault(db(), dialogs(), fault);
 }
 
 void WBIS::select() {

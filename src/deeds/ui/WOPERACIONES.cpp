@@ -15,6 +15,7 @@
 #include "statements/ui/OutcomeMessages.h"
 #include "statements/ui/PanelPieces.h"
 #include "statements/ui/StoredStatement.h"
+#include "statements/ui/TellFailure.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -24,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace tarvi::deeds {
 
@@ -285,10 +287,18 @@ void WOPERACIONES::startEvent() {
     dynGXVMaeagente_->setEnabled(false);
     dynGXVMaeagente_->setCurrentIndex(dynGXVMaeagente_->findData(QString::fromStdString(TrimRight(statement_.agent))));
     edtGXVPeriodo_->setValue(TrimRight(PeriodText(statement_.year, statement_.month, statement_.sequence)));
-    // The due date, read once.
+    // The due date, read once (again before a slip while it could not be read).
+    (void)readDueDate();
+}
+
+bool WOPERACIONES::readDueDate() {
     db::DeclaraRecord stored;
-    if (statements::ReadStoredStatement(db(), statement_, stored))
-        dueDate_ = stored.decFecVenc;
+    std::string readError;
+    dueDate_ = statements::ReadStoredStatement(db(), statement_, stored, &readError) ? stored.decFecVenc : EmptyDate;
+    dueDateRead_ = readError.empty();
+    if (!dueDateRead_)
+        db::ShowReadFault(db(), dialogs(), readError);
+    return dueDateRead_;
 }
 
 void WOPERACIONES::beforeLoad() {
@@ -303,13 +313,21 @@ void WOPERACIONES::reloadGrids() {
     db::Recordset percabe(db(), "PERCABE", "IPERCABE1");
     std::vector<db::PercabeRecord> deeds = db::ReadStatementDeeds(percabe, statement_);
     // A register cut short by an error would pass for the month's deeds and totals: it stays
-    // empty, and says why.
+    // empty, shows no totals, and says why when it becomes so (a reload that meets the same
+    // fault, after an editor or F5, adds no box).
     if (db::ReadFailedOn(percabe)) {
         model.endReload();
-        db::ShowReadFault(db(), dialogs(), db::FirstReadFault({&percabe}));
+        percabe.releaseReadLock();
+        const bool told = std::exchange(unread_, true);
+        display();
+        if (told)
+            db().readFailureTold();
+        else
+            db::ShowReadFault(db(), dialogs(), db::FirstReadFault({&percabe}));
         return;
     }
     percabe.releaseReadLock();
+    unread_ = false;
     for (db::PercabeRecord& d : deeds) {
         ++xperce_;
         if (TrimRight(d.pCabAnula).empty()) {
@@ -352,6 +370,12 @@ int WOPERACIONES::rowStyle(const db::PercabeRecord& d) {
 void WOPERACIONES::resetRowVariables() { deed_ = db::PercabeRecord{}; }
 
 void WOPERACIONES::display() {
+    // Deeds that could not be read have no count or total: a 0 would pass for a month without deeds.
+    if (unread_) {
+        for (shell::NumberBox* total : {edtGXVXperce_, edtGXVPcabtotalsel_, edtGXVXpagos_, edtGXVXtotalpago_})
+            total->showText({});
+        return;
+    }
     edtGXVXperce_->setIntValue(xperce_);
     edtGXVPcabtotalsel_->setValue(pcabtotalsel_);
     edtGXVXpagos_->setIntValue(xpagos_);
@@ -467,6 +491,9 @@ void WOPERACIONES::paymentSlip() {
         rewriteCurrentRow();
         return;
     }
+    // A due date that could not be read is no empty due date: no slip is issued against it.
+    if (!dueDateRead_ && !readDueDate())
+        return;
     callForm([this] {
         DeedKey deed = currentKey();
         Date due = dueDate_;
@@ -497,8 +524,8 @@ void WOPERACIONES::reloadFromTop() {
 
 void WOPERACIONES::onUnload() {
     readRow();
-    statements::TellWriteFailure(dialogs(), statements::PACTUALDECLARA(ctx(), statement_),
-                                 "No se recalcularon los totales de la Declaración Jurada.");
+    statements::TellFailure(db(), dialogs(), statements::PACTUALDECLARA(ctx(), statement_),
+                            "No se recalcularon los totales de la Declaración Jurada.");
 }
 
 }  // namespace tarvi::deeds

@@ -70,6 +70,8 @@ private:
     DeedKey currentKey() const;
     // An action that changed nothing: the current row written again from the current deed.
     void rewriteCurrentRow();
+    // The statement's due date read into dueDate_; false (and said) when it could not be read.
+    bool readDueDate();
     // The colour style of a deed's row (its number in the grid), -1 for none.
     int rowStyle(const db::PercabeRecord& deed);
     std::vector<int> colouredColumns_;  // the shown columns a row's colour covers (not the sequence)
@@ -77,6 +79,8 @@ private:
     int frAV10Forma_ = 0;
     StatementKey statement_;
     Date dueDate_ = EmptyDate;
+    bool dueDateRead_ = false;  // false while the statement's row could not be read
+    bool unread_ = false;       // the deeds could not be read at the last reload: no list, no totals
     db::PercabeRecord deed_;
     int xperce_ = 0;
     Money pcabtotalsel_;

@@ -15,6 +15,7 @@
 #include "statements/ui/OutcomeMessages.h"
 #include "statements/ui/PanelPieces.h"
 #include "statements/ui/StoredStatement.h"
+#include "statements/ui/TellFailure.h"
 #include "statements/ui/WNUEVADECLA.h"
 
 #include <QApplication>
@@ -28,6 +29,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace tarvi::statements {
 
@@ -290,6 +292,21 @@ void WDECLARACIONMENSUAL::reloadGrids() {
         }
     }
     model.endReload();
+    // A list cut short by an error would pass for the agent's statements and their totals: it
+    // stays empty, shows no totals, and says why when it becomes so (a reload that meets the
+    // same fault adds no box).
+    const bool unread = !agent_.empty() && db::ReadFailedOn(rs);
+    const bool told = std::exchange(unread_, unread);
+    if (unread) {
+        rs.releaseReadLock();
+        model.clear();
+        display();
+        if (told)
+            db().readFailureTold();
+        else
+            db::ShowReadFault(db(), dialogs(), db::FirstReadFault({&rs}));
+        return;
+    }
     // The first shown column that takes input is where a line starts.
     if (model.rowCount() > 0)
         ctrS17gs_->setCurrentIndex(model.index(std::max(0, ctrS17gs_->activeRow()), kP));
@@ -304,6 +321,12 @@ void WDECLARACIONMENSUAL::display() {
     if (!edtGXVXano_->hasFocus())
         edtGXVXano_->setIntValue(xano_);
     chkGXVXfiltro_->setChecked(xfiltro_ == 1);
+    // Statements that could not be read have no totals: a 0 would pass for an agent without any.
+    if (unread_) {
+        for (shell::NumberBox* total : {edtGXVTotgenera_, edtGXVXpres_, edtGXVDecmontodepositar_})
+            total->showText({});
+        return;
+    }
     edtGXVTotgenera_->setIntValue(totgenera_);
     edtGXVXpres_->setIntValue(xpres_);
     edtGXVDecmontodepositar_->setValue(decmontodepositar_);
@@ -395,9 +418,15 @@ bool WDECLARACIONMENSUAL::readLine() {
     return true;
 }
 
-bool WDECLARACIONMENSUAL::presentedNow() {
+std::optional<bool> WDECLARACIONMENSUAL::presentedNow() {
     db::DeclaraRecord stored;
-    return ReadStoredStatement(db(), current_, stored) && stored.decPresentada == 1;
+    std::string readError;
+    const bool found = ReadStoredStatement(db(), current_, stored, &readError);
+    if (!readError.empty()) {
+        db::ShowReadFault(db(), dialogs(), readError);
+        return std::nullopt;
+    }
+    return found && stored.decPresentada == 1;
 }
 
 void WDECLARACIONMENSUAL::newStatement() {
@@ -415,7 +444,10 @@ void WDECLARACIONMENSUAL::newStatement() {
 void WDECLARACIONMENSUAL::workWithStatement() {
     if (!readLine())
         return;
-    if (presentedNow()) {
+    const std::optional<bool> presented = presentedNow();
+    if (!presented)
+        return;
+    if (*presented) {
         dialogs().message("Declaración Jurada Presentada. No puede Modificar!", BoxIcon::Information);
         return;
     }
@@ -423,15 +455,18 @@ void WDECLARACIONMENSUAL::workWithStatement() {
         int mode = 0;
         StatementKey key = current_;
         shell::entries::WOPERACIONES(dialogs(), mode, key);
-        TellWriteFailure(dialogs(), PACTUALDECLARA(ctx(), current_),
-                         "No se recalcularon los totales de la Declaración Jurada.");
+        TellFailure(db(), dialogs(), PACTUALDECLARA(ctx(), current_),
+                    "No se recalcularon los totales de la Declaración Jurada.");
     }, true);
 }
 
 void WDECLARACIONMENSUAL::deleteStatement() {
     if (!readLine())
         return;
-    if (presentedNow()) {
+    const std::optional<bool> presented = presentedNow();
+    if (!presented)
+        return;
+    if (*presented) {
         dialogs().message("Declaración Jurada Presentada. No puede Borrar!", BoxIcon::Information);
         return;
     }
@@ -456,14 +491,14 @@ void WDECLARACIONMENSUAL::generate() {
     callForm([this] {
         const db::RecordOutcome totals = PACTUALDECLARA(ctx(), current_);
         if (totals != db::RecordOutcome::Done) {
-            TellWriteFailure(dialogs(), totals, "No se recalcularon los totales: no se genera la Declaración Jurada.");
+            TellFailure(db(), dialogs(), totals, "No se recalcularon los totales: no se genera la Declaración Jurada.");
             return;
         }
         const UnpaidSlipCheck slips = PCHEQUEAPAGOS(ctx(), current_);
         if (slips.outcome != db::RecordOutcome::Done) {
-            dialogs().message("No se pudieron leer las boletas de pago anticipado de la Declaración Jurada: no se "
-                              "genera.\n" + slips.error,
-                              BoxIcon::Warning);
+            db::TellReadFailure(db(), dialogs(),
+                                "No se pudieron leer las boletas de pago anticipado de la Declaración Jurada: no se "
+                                "genera.");
             return;
         }
         if (slips.result == 1 &&
@@ -475,11 +510,12 @@ void WDECLARACIONMENSUAL::generate() {
         db::DeclaraRecord stored;
         std::string readError;
         if (!ReadStoredStatement(db(), current_, stored, &readError)) {
-            dialogs().message(readError.empty()
-                                  ? std::string("La Declaración Jurada ya no existe: no se genera.")
-                                  : "No se pudo leer el importe a depositar recalculado: no se genera la "
-                                    "Declaración Jurada.\n" + readError,
-                              BoxIcon::Warning);
+            if (readError.empty())
+                dialogs().message("La Declaración Jurada ya no existe: no se genera.", BoxIcon::Warning);
+            else
+                db::TellReadFailure(db(), dialogs(),
+                                    "No se pudo leer el importe a depositar recalculado: no se genera la "
+                                    "Declaración Jurada.");
             return;
         }
         Money amount = stored.decMontoDepositar;
@@ -491,7 +527,7 @@ void WDECLARACIONMENSUAL::generate() {
 void WDECLARACIONMENSUAL::togglePresented() {
     if (!readLine())
         return;
-    TellWriteFailure(dialogs(), PMARCAPRESEN(ctx(), current_), "No se cambió la marca de presentada.");
+    TellFailure(db(), dialogs(), PMARCAPRESEN(ctx(), current_), "No se cambió la marca de presentada.");
     reload(true);
 }
 

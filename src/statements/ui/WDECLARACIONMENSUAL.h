@@ -11,6 +11,7 @@
 #include "common/Keys.h"
 #include "common/Money.h"
 
+#include <optional>
 #include <string>
 
 class QCheckBox;
@@ -77,8 +78,9 @@ private:
     void leaveAgent();
     // The current line into the current statement; false with an empty list or no line.
     bool readLine();
-    // DecPresentada as stored now (another workstation may have presented it meanwhile).
-    bool presentedNow();
+    // DecPresentada as stored now (another workstation may have presented it meanwhile); none
+    // (and said why) when it could not be read.
+    std::optional<bool> presentedNow();
     void reload(bool keepPosition);
 
     int frAV13Forma_ = 0;
@@ -86,6 +88,7 @@ private:
     std::string agent_;
     int xfiltro_ = 0;
     int xano_ = 0;
+    bool unread_ = false;  // the statements could not be read at the last reload: no list, no totals
     int totgenera_ = 0;
     int xpres_ = 0;
     Money decmontodepositar_;
