@@ -1,12 +1,12 @@
 #include "payments/ui/WCARGAPAGO.h"
 
 #include "common/Format.h"
-#include "db/ReadFault.h"
 #include "payments/DeedRows.h"
 #include "payments/Slips.h"
 #include "payments/ui/DeedParams.h"
 #include "payments/ui/FormPlaces.h"
 #include "payments/ui/SlipAmountRows.h"
+#include "payments/ui/SlipRead.h"
 #include "shell/Boxes.h"
 #include "shell/FormParts.h"
 #include "shell/Pictures.h"
@@ -133,13 +133,7 @@ void WCARGAPAGO::startEvent() {
     edtGXVPcabbolfpago_->setFocus();
 }
 
-bool WCARGAPAGO::readSlip() {
-    state_ = ReadSlipState(ctx(), deed_);
-    if (state_.outcome != db::RecordOutcome::Failed)
-        return true;
-    db::ShowReadFault(db(), dialogs(), state_.fault);
-    return false;
-}
+bool WCARGAPAGO::readSlip() { return ReadSlipInto(ctx(), deed_, state_); }
 
 void WCARGAPAGO::display() {
     edtGXVPcabboleta_->setIntValue(slip_);

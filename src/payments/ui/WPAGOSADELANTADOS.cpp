@@ -1,12 +1,12 @@
 #include "payments/ui/WPAGOSADELANTADOS.h"
 
 #include "common/Format.h"
-#include "db/ReadFault.h"
 #include "payments/Slips.h"
 #include "payments/ui/DeedParams.h"
 #include "payments/ui/FormPlaces.h"
 #include "payments/ui/PaymentsPrint.h"
 #include "payments/ui/SlipAmountRows.h"
+#include "payments/ui/SlipRead.h"
 #include "payments/ui/WCARGAPAGO.h"
 #include "shell/Boxes.h"
 #include "shell/FormParts.h"
@@ -180,17 +180,8 @@ void WPAGOSADELANTADOS::startEvent() {
     display();
 }
 
-bool WPAGOSADELANTADOS::readSlip() {
-    const SlipState stored = ReadSlipState(ctx(), deed_);
-    if (stored.outcome == db::RecordOutcome::Failed) {
-        db::ShowReadFault(db(), dialogs(), stored.fault);
-        return false;
-    }
-    // A deed the file does not hold (another workstation deleted it) keeps what the panel has.
-    if (stored.outcome == db::RecordOutcome::Done)
-        state_ = stored;
-    return true;
-}
+// A deed the file does not hold (another workstation deleted it) keeps what the panel has.
+bool WPAGOSADELANTADOS::readSlip() { return ReadSlipInto(ctx(), deed_, state_); }
 
 void WPAGOSADELANTADOS::display() {
     edtGXVPcabespro_->setValue(TrimRight(deed_.protocol));
