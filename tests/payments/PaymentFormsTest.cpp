@@ -378,6 +378,31 @@ TEST(PaymentDialog, AHeldCancelFromTheEmptyDateClosesWithoutAWord) {
     EXPECT_EQ(h.dialogs().texts(), Texts{});
 }
 
+// Another workstation holds the data file past the wait: the payment is refused with the words
+// every refused task says, and the dialog stays open to be saved again.
+TEST(PaymentDialog, APaymentRefusedByAHeldFileSaysTheProgramsOneTextAndStaysOpen) {
+    PaymentsHarness h;
+    db::PercabeRecord d = Deed(55);
+    d.pCabBoleta = 57;
+    Insert(h.tdb, d);
+    std::unique_ptr<db::Database> other = h.tdb.openSecond();
+    RunPaymentDialog([&](shell::FormBase* f) {
+        Child<QLineEdit>(f, "edtGXVPcabbolfpago")->setText(QStringLiteral("20/03/2024"));
+        Child<QLineEdit>(f, "edtGXVPcabbolnliq")->setText(QStringLiteral("4711"));
+        Child<QLineEdit>(f, "edtGXVPcabbolaliq")->setText(QStringLiteral("2024"));
+        ASSERT_TRUE(other->exec("BEGIN IMMEDIATE"));
+        h.tdb.db().setBusyTimeout(20);
+        Click(f, "Grabo");
+        other->exec("ROLLBACK");
+        h.tdb.db().setBusyTimeout(db::kBusyWaitMs);
+        EXPECT_FALSE(f->isUnloaded());
+        Click(f, "Grabo");
+    });
+    EXPECT_EQ(h.dialogs().texts(), (Texts{"Error No. 3260 Otra estación de trabajo tiene reservado el archivo de "
+                                          "datos: no se modificó nada. Intente nuevamente."}));
+    EXPECT_EQ(StoredDeed(h.tdb.db(), KeyOf(d)).pCabBolFPago, Date(2024, 3, 20));
+}
+
 TEST(PaymentDialog, APaymentTheFileDidNotTakeKeepsTheDialogOpen) {
     PaymentsHarness h;  // no deed stored
     RunPaymentDialog([&](shell::FormBase* f) {

@@ -10,6 +10,7 @@
 #include "shell/Boxes.h"
 #include "shell/FormParts.h"
 #include "shell/Pictures.h"
+#include "shell/ShowDbError.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -175,6 +176,11 @@ bool WCARGAPAGO::U11V132() {
                                                        static_cast<long>(liquidation), state_.amount);
     if (outcome == db::RecordOutcome::Changed) {
         changedMeanwhile();
+        return false;
+    }
+    if (outcome == db::RecordOutcome::Locked) {
+        // Held past the wait: said as every refused task says it.
+        shell::ShowDbError(dialogs(), db::kErrLocked);
         return false;
     }
     if (outcome != db::RecordOutcome::Done) {
