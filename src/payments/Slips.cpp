@@ -86,7 +86,16 @@ SlipDraw PGENERABOLETA(Context& ctx, const DeedKey& deed) {
             const long number = HighestSlip(ctx, deed.agent) + 1;
             db::PercabeRecord values;
             values.pCabBoleta = static_cast<int>(number);
-            out.outcome = WriteHeader(ctx, deed, values, {"PCabBoleta"});
+            // Numbered meanwhile at another workstation: that slip may be paid at the bank.
+            const auto unnumbered = [&out](const Recordset& header, db::PercabeRecord&) {
+                out.held = static_cast<long>(header.integer("PCabBoleta"));
+                return out.held == 0;
+            };
+            out.outcome = WriteHeader(ctx, deed, values, {"PCabBoleta"}, unnumbered);
+            if (out.outcome == RecordOutcome::NoAction) {
+                out.outcome = RecordOutcome::Changed;
+                return out;
+            }
             // A commit kept waiting by another workstation's read is the file in use, not a fault.
             if (out.outcome == RecordOutcome::Done)
                 out.outcome = db::CommitOutcome(tx);

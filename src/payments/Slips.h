@@ -35,12 +35,15 @@ SlipState ReadSlipState(Context& ctx, const DeedKey& deed);
 struct SlipDraw {
     db::RecordOutcome outcome = db::RecordOutcome::Failed;
     long number = 0;  // the number written into PCabBoleta; 0 when none was
+    long held = 0;    // with Changed: the number the deed already held
 };
 
 // The agent's highest PCabBoleta (never below MaeBolPago) plus 1, written into the deed's
-// header; the read and the write in one transaction. It does not look at the deed's own
-// PCabBoleta (the panel decides). On failure (the file in use, the statement presented, ...)
-// nothing is written and a message says why.
+// header; the read and the write in one transaction. The panel draws only for a deed it saw
+// without a number, but another workstation may have numbered it since: the header is read
+// again under the write lock, and one that holds a number keeps it (Changed, `held`, nothing
+// written or said), so a deed never gets two slips. On failure (the file in use, the statement
+// presented, ...) nothing is written and a message says why.
 // Rectified copies of a deed share its slip number, so the number is not unique per agent.
 SlipDraw PGENERABOLETA(Context& ctx, const DeedKey& deed);
 

@@ -92,6 +92,48 @@ INSTANTIATE_TEST_SUITE_P(
                  {kDrawQuestion, "No se pudo generar el Nro de Boleta: no se encontró la escritura."}, 0, 0}),
     [](const auto& tc) { return std::string(tc.param.name); });
 
+// Both workstations opened the panel of deed 55 without a slip; the other drew slip 57 while
+// this one's "Esta por Generar..." was on screen. "Sí" here keeps 57 (no 58 is drawn), says the
+// deed was numbered at another workstation and offers to reprint 57; once known, the panel
+// answers as for a slip it drew.
+TEST(SlipPanel, ADeedNumberedAtAnotherWorkstationMeanwhileKeepsItsNumberAndOffersItsReprint) {
+    for (const bool reprint : {true, false}) {
+        SCOPED_TRACE(reprint);
+        PaymentsHarness h;
+        AddAgent(h.tdb, "A-1", 0, 0, 56);
+        Insert(h.tdb, Deed(55));
+        std::unique_ptr<db::Database> other = h.tdb.openSecond();
+        ScriptedDialogs otherDialogs;
+        NullStatus otherStatus;
+        Context otherCtx{*other, otherDialogs, otherStatus};
+        h.dialogs().onShow([&](const ScriptedDialogs::Shown& box) {
+            if (box.text == kDrawQuestion) {
+                EXPECT_EQ(payments::PGENERABOLETA(otherCtx, KeyOf(Deed(55))).number, 57);
+            }
+        });
+        h.dialogs().nextAnswer(true);
+        h.dialogs().nextAnswer(reprint);
+        h.reports.nextDestination(ReportDestination::Printer);
+        RunPanel({}, [&](shell::FormBase* f) {
+            Click(f, "Btn_refresh4");
+            EXPECT_EQ(static_cast<WPAGOSADELANTADOS*>(f)->slipNumber(), 57);
+            Click(f, "Btn_refresh4");
+            Click(f, "Btn_cancel");
+        });
+        EXPECT_EQ(h.dialogs().texts(),
+                  (Texts{kDrawQuestion,
+                         "La Escritura ya tiene Generada Boleta Nro:57 en otra estación de trabajo. Desea ReImprimir "
+                         "Boleta de Pago Anticipado?",
+                         "Ya tiene Generada Boleta Nro:57"}));
+        EXPECT_EQ(StoredDeed(h.tdb.db(), KeyOf(Deed(55))).pCabBoleta, 57);
+        ASSERT_EQ(h.reports.finished().size(), reprint ? 1u : 0u);
+        if (reprint) {
+            const std::vector<std::string> texts = h.reports.finished()[0].document.pages.at(0).texts();
+            EXPECT_EQ(std::count(texts.begin(), texts.end(), "57"), 2) << "the slip held, in both copies";
+        }
+    }
+}
+
 TEST(SlipPanel, ASlipPassedAsZeroDisablesPrintAndPaymentForGoodButTheCommandsRun) {
     PaymentsHarness h;
     Insert(h.tdb, Deed(55));

@@ -78,6 +78,26 @@ TEST(SlipNumbering, TwoWorkstationsNeverDrawOneNumber) {
     EXPECT_EQ(drawn, (std::vector<long>{1, 2, 3, 4}));
 }
 
+// The panel saw deed 1 without a slip; another workstation numbered it since. The draw keeps
+// that number, writes nothing and leaves the saying to the panel; the agent's next is 2.
+TEST(SlipNumbering, ADeedNumberedMeanwhileKeepsItsNumberAndNothingIsWritten) {
+    TestDatabase t;
+    Insert(t, Deed(1));
+    Insert(t, Deed(2));
+    auto second = t.openSecond();
+    ScriptedDialogs dialogs2;
+    NullStatus status2;
+    Context ctx2{*second, dialogs2, status2};
+    ASSERT_EQ(payments::PGENERABOLETA(ctx2, KeyOf(Deed(1))).number, 1);
+
+    const payments::SlipDraw again = payments::PGENERABOLETA(t.ctx(), KeyOf(Deed(1)));
+    EXPECT_EQ(std::make_tuple(again.outcome, again.number, again.held),
+              std::make_tuple(db::RecordOutcome::Changed, 0L, 1L));
+    EXPECT_TRUE(t.dialogs().texts().empty());
+    EXPECT_EQ(StoredDeed(t.db(), KeyOf(Deed(1))).pCabBoleta, 1);
+    EXPECT_EQ(payments::PGENERABOLETA(t.ctx(), KeyOf(Deed(2))).number, 2);
+}
+
 TEST(SlipPayment, StoresTheThreeFieldsAndTheAmountPaidOnTheDeedOnly) {
     TestDatabase t;
     db::PercabeRecord five = Deed(5);
