@@ -1,5 +1,6 @@
 #include "payments/Slips.h"
 
+#include "common/Format.h"
 #include "db/DeedRecords.h"
 #include "db/ReadFault.h"
 #include "db/SlipAmount.h"
@@ -47,6 +48,7 @@ SlipState StateOf(const Recordset& header) {
     state.paidOn = d.pCabBolFPago;
     state.amount = db::SlipAmount(d);
     state.total = d.pCabTotalSel;
+    state.annulled = TrimRight(d.pCabAnula) == "S";
     return state;
 }
 
@@ -111,7 +113,7 @@ SlipDraw PGENERABOLETA(Context& ctx, const DeedKey& deed) {
 }
 
 RecordOutcome PGRABAPAGOBOLETA(Context& ctx, const DeedKey& deed, int liquidationYear, Date paymentDate,
-                               long liquidationNumber, Money shownAmount) {
+                               long liquidationNumber, const SlipState& shown) {
     db::Transaction tx(ctx.db);
     if (!tx.ok())
         return db::OutcomeOf(tx.beginFailure());
@@ -124,11 +126,12 @@ RecordOutcome PGRABAPAGOBOLETA(Context& ctx, const DeedKey& deed, int liquidatio
     // The payment paid what the slip last printed asked; a slip paid with no print recorded
     // asked the deed's total. Lines added or deleted later change the deed's total and so the
     // deposit, never what was paid in advance. Read under the lock: a payment stored or a slip
-    // printed again elsewhere since the person saw the amount is not overwritten.
-    const auto paidAmount = [shownAmount](const Recordset& header, db::PercabeRecord& v) {
+    // printed again elsewhere since the person saw the amount is not overwritten, nor is a deed
+    // made "Sin Efecto" meanwhile paid without a word.
+    const auto paidAmount = [&shown](const Recordset& header, db::PercabeRecord& v) {
         const SlipState now = StateOf(header);
         v.pCabBolImporte = now.amount;
-        return !now.paid() && now.amount == shownAmount;
+        return !now.paid() && now.amount == shown.amount && (shown.annulled || !now.annulled);
     };
     const RecordOutcome outcome = WriteHeader(ctx, deed, values,
                                               {"PCabBolFPago", "PCabBolALiq", "PCabBolNLiq", "PCabBolImporte"}, paidAmount);

@@ -20,6 +20,7 @@ struct SlipState {
     Date paidOn = EmptyDate;  // PCabBolFPago; EmptyDate = not paid
     Money amount;             // what the slip asks (its last print) or what its payment paid
     Money total;              // the deed's PCabTotalSel as it stands
+    bool annulled = false;    // PCabAnula "S": the deed was made "Sin Efecto"
 
     bool paid() const { return !paidOn.isEmpty(); }
     // Lines added or deleted since the slip was printed (or paid): a payment still pays
@@ -49,12 +50,12 @@ SlipDraw PGENERABOLETA(Context& ctx, const DeedKey& deed);
 
 // PCabBolFPago, PCabBolALiq and PCabBolNLiq of the deed's header, in one transaction. The
 // amount paid (PCabBolImporte) is the one the slip last printed asked; with no print recorded,
-// the deed's PCabTotalSel as it stands then. `shownAmount` is that amount as the person saw it:
-// when the locked header asks another one (the slip printed again elsewhere) or is paid
-// already, nothing is written (Changed). Presented (nothing written) when the deed's statement
-// is marked presented.
+// the deed's PCabTotalSel as it stands then. `shown` is the slip as the person saw it: when the
+// locked header asks another amount (the slip printed again, or the deed's total changed,
+// elsewhere), is paid already, or was made "Sin Efecto" since, nothing is written (Changed).
+// Presented (nothing written) when the deed's statement is marked presented.
 db::RecordOutcome PGRABAPAGOBOLETA(Context& ctx, const DeedKey& deed, int liquidationYear, Date paymentDate,
-                                   long liquidationNumber, Money shownAmount);
+                                   long liquidationNumber, const SlipState& shown);
 
 // Records `amount` as what the deed's slip `slip` asks, after it was printed (PCabBolImporte):
 // the payment data, when stored, take it. In one short transaction that reads the header again,

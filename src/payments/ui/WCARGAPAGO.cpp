@@ -173,7 +173,7 @@ bool WCARGAPAGO::U11V132() {
     if (refused)
         return false;
     const db::RecordOutcome outcome = PGRABAPAGOBOLETA(ctx(), deed_, static_cast<int>(liquidationYear), paid,
-                                                       static_cast<long>(liquidation), state_.amount);
+                                                       static_cast<long>(liquidation), state_);
     if (outcome == db::RecordOutcome::Changed) {
         changedMeanwhile();
         return false;
@@ -193,9 +193,18 @@ bool WCARGAPAGO::U11V132() {
 }
 
 void WCARGAPAGO::changedMeanwhile() {
+    const SlipState seen = state_;
     if (!readSlip())
         return;
     display();
+    if (state_.annulled && !seen.annulled) {
+        // A deed made "Sin Efecto" counts nothing paid in advance: the payment is not stored.
+        dialogs().message("La Escritura fue dejada Sin Efecto en otra estación de trabajo mientras se cargaba el "
+                          "pago: no se grabaron los datos del pago.",
+                          BoxIcon::Information);
+        askClose();
+        return;
+    }
     if (state_.paid()) {
         // Stored on another workstation: the payment data can be stored only once.
         dialogs().message(AlreadyPaidText(state_), BoxIcon::Information);
