@@ -47,6 +47,7 @@ SlipState StateOf(const Recordset& header) {
     state.slip = d.pCabBoleta;
     state.paidOn = d.pCabBolFPago;
     state.amount = db::SlipAmount(d);
+    state.recorded = d.pCabBolImporte;
     state.total = d.pCabTotalSel;
     state.annulled = TrimRight(d.pCabAnula) == "S";
     return state;

@@ -19,6 +19,7 @@ struct SlipState {
     long slip = 0;            // PCabBoleta; 0 = none drawn
     Date paidOn = EmptyDate;  // PCabBolFPago; EmptyDate = not paid
     Money amount;             // what the slip asks (its last print) or what its payment paid
+    Money recorded;           // PCabBolImporte as stored: 0 while no print is recorded
     Money total;              // the deed's PCabTotalSel as it stands
     bool annulled = false;    // PCabAnula "S": the deed was made "Sin Efecto"
 

@@ -322,9 +322,10 @@ TEST_F(SlipAmount, ASlipPaidWhileItWasPrintedSaysWhatWasPaid) {
     EXPECT_EQ(PaidInAdvance(), k1500);
 }
 
-// The payment stores the amount the person saw: a slip printed again elsewhere since, a payment
-// stored elsewhere, or the deed made "Sin Efecto" elsewhere, writes nothing and says which; the
-// dialog then shows the slip anew, and is saved again or closes.
+// The payment stores the amount the person saw: a slip printed again elsewhere since, the deed's
+// total changed elsewhere while no print was recorded, a payment stored elsewhere, or the deed
+// made "Sin Efecto" elsewhere, writes nothing and says which; the dialog then shows the slip
+// anew, and is saved again or closes.
 TEST_F(SlipAmount, ThePaymentDialogStoresOnlyTheAmountItShowed) {
     struct Row {
         const char* name;
@@ -341,6 +342,10 @@ TEST_F(SlipAmount, ThePaymentDialogStoresOnlyTheAmountItShowed) {
          {"El Importe de la Boleta cambió: se imprimió nuevamente por 3000.00. Verifique el Importe y Grabe "
           "nuevamente."},
          "3000.00", k3000, Date(2024, 3, 20)},
+        {"total changed", "0", "PCabTotalSel = 45000000", "3000.00",
+         {"El Total de la Escritura cambió en otra estación de trabajo: el Importe a pagar es ahora 4500.00. "
+          "Verifique el Importe y Grabe nuevamente."},
+         "4500.00", Money::fromUnits(4500), Date(2024, 3, 20)},
         {"paid", "15000000", "PCabBolFPago = '2024-03-10', PCabBolNLiq = 99, PCabBolALiq = 2024", "1500.00",
          {"Ya tiene cargado Fecha de Pago!:10/03/24"}, nullptr, k1500, Date(2024, 3, 10)},
         {"made Sin Efecto", "15000000", "PCabAnula = 'S'", "1500.00",

@@ -211,9 +211,14 @@ void WCARGAPAGO::changedMeanwhile() {
         askClose();
         return;
     }
-    dialogs().message("El Importe de la Boleta cambió: se imprimió nuevamente por " +
-                          FormatPicture(state_.amount, kSlipAmountPicture) +
-                          ". Verifique el Importe y Grabe nuevamente.",
+    const std::string amount = FormatPicture(state_.amount, kSlipAmountPicture);
+    // A slip printed again records its amount; with none recorded the payment pays the deed's
+    // total, which lines added or deleted elsewhere changed.
+    const bool printedAgain = state_.recorded != seen.recorded && !state_.recorded.isZero();
+    dialogs().message(printedAgain ? "El Importe de la Boleta cambió: se imprimió nuevamente por " + amount +
+                                         ". Verifique el Importe y Grabe nuevamente."
+                                   : "El Total de la Escritura cambió en otra estación de trabajo: el Importe a "
+                                     "pagar es ahora " + amount + ". Verifique el Importe y Grabe nuevamente.",
                       BoxIcon::Information);
 }
 
