@@ -6,6 +6,7 @@
 #include "db/DeedRecords.h"
 #include "db/ReadFault.h"
 #include "payments/DeedRows.h"
+#include "payments/PrintableDeed.h"
 #include "payments/ReportReads.h"
 
 namespace tarvi::payments {
@@ -240,9 +241,11 @@ bool RCONSTANCIA(Context& ctx, ReportService& reports, const std::string& agent,
     db::Recordset padron(ctx.db, "PADRON", "IPADRON");
     db::Recordset maestro(ctx.db, "MAESTRO", "IMAESTRO");
     db::Recordset headers(ctx.db, "PERCABE", "IPERCABE");
-    // An operation block prints seven fields of its line: only those are read.
-    static const db::FieldSubset lineFields = db::PerdetaMap().subset(
-        {"PDetOperaNro", "PDetOperaDesc", "PDetFecInst", "PDetFecVen", "PDetBImp", "PDetImpSel", "PDetPercibe"});
+    // An operation block prints seven fields of its line, the check of the deed two more: only
+    // those are read.
+    static const db::FieldSubset lineFields =
+        db::PerdetaMap().subset({"PDetNro", "PDetOperaNro", "PDetOperaDesc", "PDetFecInst", "PDetFecVen", "PDetBImp",
+                                 "PDetImpSel", "PDetPercibe"});
     db::Recordset lines(ctx.db, "PERDETA", "IPERDETA1", lineFields.names);
     db::Recordset certificates(ctx.db, "CONSTANCIA", "ICONSTANCIA");
     ReportPageSetup setup;
@@ -255,8 +258,11 @@ bool RCONSTANCIA(Context& ctx, ReportService& reports, const std::string& agent,
     ReportBusyPointer hourglass(reports);
 
     CertificatePrinter printer(*canvas, reports.decimalSeparator(), CertificateNumberText(number, year));
-    // The header on `headers` is printed when it holds the certificate in the sequence asked.
+    // The header on `headers` is printed when it holds the certificate in the sequence asked,
+    // and only when it agrees with its lines: a certificate printed while another workstation
+    // changes the deed would show a count and total its lines do not make up.
     bool printed = false;
+    bool beingChanged = false;
     auto printIfHeld = [&] {
         if (headers.integer("PCabAnoCons") != year || headers.integer("PCabNroCons") != number ||
             headers.integer("PCabEsSec") != sequence)
@@ -264,22 +270,28 @@ bool RCONSTANCIA(Context& ctx, ReportService& reports, const std::string& agent,
         printed = true;
         Sheet sheet;
         sheet.deed = db::PercabeMap().read(headers);
+        const DeedKey key{sheet.deed.maeAgente, sheet.deed.pCabEsPro, sheet.deed.pCabEsNro, sheet.deed.pCabEsAno,
+                          sheet.deed.pCabEsBis, sheet.deed.pCabEsSec};
+        // Read while `headers` stands on the deed: nothing is committed between the two reads.
+        const std::vector<db::PerdetaRecord> deedLines = ReadLinesOfDeed(lines, key, lineFields);
+        if (db::ReadFailedOn(lines))
+            return;
+        if (!HeaderAgreesWithLines(sheet.deed, deedLines)) {
+            beingChanged = true;
+            return;
+        }
         sheet.agent = ReadAgent(maestro, agent);
         sheet.taxpayer = ReadTaxpayer(padron, localidad, sheet.deed.pCabPadNro);
         sheet.annulment = TrimRight(sheet.deed.pCabAnula) == "S" ? "ANULADA" : "";
         sheet.printStatus = sheet.deed.pCabImpreso == 1 ? "ReImpresión" : "Original";
-        const DeedKey key{sheet.deed.maeAgente, sheet.deed.pCabEsPro, sheet.deed.pCabEsNro, sheet.deed.pCabEsAno,
-                          sheet.deed.pCabEsBis, sheet.deed.pCabEsSec};
         sequence = sheet.deed.pCabEsSec;
         printer.setSheet(std::move(sheet));
-        const std::vector<db::Value> deedKey = DeedKeyValues(key);
-        for (bool l = lines.seek("=", deedKey); l && lines.keyMatches(deedKey); l = lines.moveNext())
-            if (TrimRight(lines.text("PDetPercibe")) == "S") {
-                db::PerdetaRecord line;
-                db::PerdetaMap().readInto(lines, line, lineFields);
+        for (const db::PerdetaRecord& line : deedLines)
+            if (TrimRight(line.pDetPercibe) == "S")
                 printer.line(line);
-            }
     };
+    // A walk goes on while nothing stopped the print.
+    const auto going = [&] { return !beingChanged && !db::ReadFailedOn(lines); };
     // The deeds holding the certificate are reached through its CONSTANCIA row: the deed it
     // names, in every sequence (a rectification's copy keeps its source's number), so the
     // agent's other deeds are never read. A header numbered without such a row is still
@@ -288,12 +300,14 @@ bool RCONSTANCIA(Context& ctx, ReportService& reports, const std::string& agent,
         const db::ConstanciaRecord c = db::ConstanciaMap().read(certificates);
         const std::vector<db::Value> named =
             DeedKeyValues({c.maeAgente, c.pCabEsPro, c.pCabEsNro, c.pCabEsAno, c.pCabEsBis, c.pCabEsSec}, 5);
-        for (bool more = headers.seek("=", named); more && headers.keyMatches(named); more = headers.moveNext())
+        for (bool more = headers.seek("=", named); more && going() && headers.keyMatches(named);
+             more = headers.moveNext())
             printIfHeld();
     }
     const std::vector<db::Value> agentKey{db::Value{agent}};
     if (!printed)
-        for (bool more = headers.seek("=", agentKey); more && headers.keyMatches(agentKey); more = headers.moveNext())
+        for (bool more = headers.seek("=", agentKey); more && going() && headers.keyMatches(agentKey);
+             more = headers.moveNext())
             printIfHeld();
     printer.closing();
 
@@ -302,6 +316,10 @@ bool RCONSTANCIA(Context& ctx, ReportService& reports, const std::string& agent,
     if (const std::string fault = db::FirstReadFault({&localidad, &padron, &maestro, &headers, &lines, &certificates});
         !fault.empty()) {
         db::ShowReadFault(ctx.db, ctx.dialogs, fault);
+        return false;
+    }
+    if (beingChanged) {
+        ctx.dialogs.message(DeedBeingChangedText("la Constancia"), BoxIcon::Information);
         return false;
     }
     return printer.finish();

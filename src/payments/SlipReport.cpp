@@ -7,6 +7,7 @@
 #include "db/SlipAmount.h"
 #include "db/StatementRecords.h"
 #include "payments/DeedRows.h"
+#include "payments/PrintableDeed.h"
 #include "payments/ReportReads.h"
 
 #include <optional>
@@ -138,13 +139,26 @@ std::string DeedFileText(const DeedKey& deed) {
 SlipPrint RPAGOADELANTADO(Context& ctx, ReportService& reports, const DeedKey& deed) {
     SlipPrint out;
     db::Recordset headers(ctx.db, "PERCABE", "IPERCABE");
+    db::Recordset lines(ctx.db, "PERDETA", "IPERDETA1", LineCheckFields().names);
     std::optional<Slip> slip;
     if (headers.seek("=", DeedKeyValues(deed))) {
         slip.emplace();
         slip->deed = db::PercabeMap().read(headers);
+        // Read while `headers` stands on the deed: nothing is committed between the two reads.
+        const std::vector<db::PerdetaRecord> deedLines = ReadLinesOfDeed(lines, deed, LineCheckFields());
         headers.releaseReadLock();
+        lines.releaseReadLock();
+        if (const std::string fault = db::FirstReadFault({&lines}); !fault.empty()) {
+            db::ShowReadFault(ctx.db, ctx.dialogs, fault);
+            return out;
+        }
         if (slip->deed.pCabBoleta == 0) {
             ctx.dialogs.message("La escritura no tiene Boleta de Pago generada. No se imprime.", BoxIcon::Information);
+            return out;
+        }
+        // The slip asks the deed's total: only a header that agrees with its lines is printed.
+        if (!HeaderAgreesWithLines(slip->deed, deedLines)) {
+            ctx.dialogs.message(DeedBeingChangedText("la Boleta"), BoxIcon::Information);
             return out;
         }
         // Once paid, the slip is what was paid: lines added since go to the deposit.

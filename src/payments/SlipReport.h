@@ -21,7 +21,8 @@ struct SlipPrint {
     Money amount;            // "TOTAL A PAGAR POR ANTICIPADO"
 };
 
-// A deed whose slip number is 0 is never printed: a message says so and nothing is asked.
+// A deed whose slip number is 0 is never printed: a message says so and nothing is asked; nor is
+// a deed whose header does not agree with its lines (PrintableDeed.h), said the same way.
 // Otherwise asks the destination ("Pago Adelantado") and prints the deed's slip at the top of
 // the page whatever its length; a deed that does not exist gives an empty document. An unpaid
 // slip asks for the deed's total as it stands; a paid one shows what its payment paid, so a

@@ -1,5 +1,6 @@
 #include "payments/Slips.h"
 
+#include "common/Format.h"
 #include "db/DeedRecords.h"
 #include "db/ReadFault.h"
 #include "db/SlipAmount.h"
@@ -46,7 +47,9 @@ SlipState StateOf(const Recordset& header) {
     state.slip = d.pCabBoleta;
     state.paidOn = d.pCabBolFPago;
     state.amount = db::SlipAmount(d);
+    state.recorded = d.pCabBolImporte;
     state.total = d.pCabTotalSel;
+    state.annulled = TrimRight(d.pCabAnula) == "S";
     return state;
 }
 
@@ -86,7 +89,16 @@ SlipDraw PGENERABOLETA(Context& ctx, const DeedKey& deed) {
             const long number = HighestSlip(ctx, deed.agent) + 1;
             db::PercabeRecord values;
             values.pCabBoleta = static_cast<int>(number);
-            out.outcome = WriteHeader(ctx, deed, values, {"PCabBoleta"});
+            // Numbered meanwhile at another workstation: that slip may be paid at the bank.
+            const auto unnumbered = [&out](const Recordset& header, db::PercabeRecord&) {
+                out.held = static_cast<long>(header.integer("PCabBoleta"));
+                return out.held == 0;
+            };
+            out.outcome = WriteHeader(ctx, deed, values, {"PCabBoleta"}, unnumbered);
+            if (out.outcome == RecordOutcome::NoAction) {
+                out.outcome = RecordOutcome::Changed;
+                return out;
+            }
             // A commit kept waiting by another workstation's read is the file in use, not a fault.
             if (out.outcome == RecordOutcome::Done)
                 out.outcome = db::CommitOutcome(tx);
@@ -102,7 +114,7 @@ SlipDraw PGENERABOLETA(Context& ctx, const DeedKey& deed) {
 }
 
 RecordOutcome PGRABAPAGOBOLETA(Context& ctx, const DeedKey& deed, int liquidationYear, Date paymentDate,
-                               long liquidationNumber, Money shownAmount) {
+                               long liquidationNumber, const SlipState& shown) {
     db::Transaction tx(ctx.db);
     if (!tx.ok())
         return db::OutcomeOf(tx.beginFailure());
@@ -115,11 +127,12 @@ RecordOutcome PGRABAPAGOBOLETA(Context& ctx, const DeedKey& deed, int liquidatio
     // The payment paid what the slip last printed asked; a slip paid with no print recorded
     // asked the deed's total. Lines added or deleted later change the deed's total and so the
     // deposit, never what was paid in advance. Read under the lock: a payment stored or a slip
-    // printed again elsewhere since the person saw the amount is not overwritten.
-    const auto paidAmount = [shownAmount](const Recordset& header, db::PercabeRecord& v) {
+    // printed again elsewhere since the person saw the amount is not overwritten, nor is a deed
+    // made "Sin Efecto" meanwhile paid without a word.
+    const auto paidAmount = [&shown](const Recordset& header, db::PercabeRecord& v) {
         const SlipState now = StateOf(header);
         v.pCabBolImporte = now.amount;
-        return !now.paid() && now.amount == shownAmount;
+        return !now.paid() && now.amount == shown.amount && (shown.annulled || !now.annulled);
     };
     const RecordOutcome outcome = WriteHeader(ctx, deed, values,
                                               {"PCabBolFPago", "PCabBolALiq", "PCabBolNLiq", "PCabBolImporte"}, paidAmount);

@@ -19,7 +19,9 @@ struct SlipState {
     long slip = 0;            // PCabBoleta; 0 = none drawn
     Date paidOn = EmptyDate;  // PCabBolFPago; EmptyDate = not paid
     Money amount;             // what the slip asks (its last print) or what its payment paid
+    Money recorded;           // PCabBolImporte as stored: 0 while no print is recorded
     Money total;              // the deed's PCabTotalSel as it stands
+    bool annulled = false;    // PCabAnula "S": the deed was made "Sin Efecto"
 
     bool paid() const { return !paidOn.isEmpty(); }
     // Lines added or deleted since the slip was printed (or paid): a payment still pays
@@ -35,23 +37,26 @@ SlipState ReadSlipState(Context& ctx, const DeedKey& deed);
 struct SlipDraw {
     db::RecordOutcome outcome = db::RecordOutcome::Failed;
     long number = 0;  // the number written into PCabBoleta; 0 when none was
+    long held = 0;    // with Changed: the number the deed already held
 };
 
 // The agent's highest PCabBoleta (never below MaeBolPago) plus 1, written into the deed's
-// header; the read and the write in one transaction. It does not look at the deed's own
-// PCabBoleta (the panel decides). On failure (the file in use, the statement presented, ...)
-// nothing is written and a message says why.
+// header; the read and the write in one transaction. The panel draws only for a deed it saw
+// without a number, but another workstation may have numbered it since: the header is read
+// again under the write lock, and one that holds a number keeps it (Changed, `held`, nothing
+// written or said), so a deed never gets two slips. On failure (the file in use, the statement
+// presented, ...) nothing is written and a message says why.
 // Rectified copies of a deed share its slip number, so the number is not unique per agent.
 SlipDraw PGENERABOLETA(Context& ctx, const DeedKey& deed);
 
 // PCabBolFPago, PCabBolALiq and PCabBolNLiq of the deed's header, in one transaction. The
 // amount paid (PCabBolImporte) is the one the slip last printed asked; with no print recorded,
-// the deed's PCabTotalSel as it stands then. `shownAmount` is that amount as the person saw it:
-// when the locked header asks another one (the slip printed again elsewhere) or is paid
-// already, nothing is written (Changed). Presented (nothing written) when the deed's statement
-// is marked presented.
+// the deed's PCabTotalSel as it stands then. `shown` is the slip as the person saw it: when the
+// locked header asks another amount (the slip printed again, or the deed's total changed,
+// elsewhere), is paid already, or was made "Sin Efecto" since, nothing is written (Changed).
+// Presented (nothing written) when the deed's statement is marked presented.
 db::RecordOutcome PGRABAPAGOBOLETA(Context& ctx, const DeedKey& deed, int liquidationYear, Date paymentDate,
-                                   long liquidationNumber, Money shownAmount);
+                                   long liquidationNumber, const SlipState& shown);
 
 // Records `amount` as what the deed's slip `slip` asks, after it was printed (PCabBolImporte):
 // the payment data, when stored, take it. In one short transaction that reads the header again,

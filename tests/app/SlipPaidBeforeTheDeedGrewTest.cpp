@@ -78,7 +78,9 @@ TEST_F(SlipPaidBeforeTheDeedGrew, TheMonthDeclaresWhatTheSlipAsked) {
     EXPECT_EQ(std::count(slip.begin(), slip.end(), "1500.00"), 4);
 
     AddLine(2);
-    ASSERT_EQ(payments::PGRABAPAGOBOLETA(tdb.ctx(), kA105, 2024, Date(2024, 3, 20), 4711, Money::fromUnits(1500)), db::RecordOutcome::Done);
+    ASSERT_EQ(payments::PGRABAPAGOBOLETA(tdb.ctx(), kA105, 2024, Date(2024, 3, 20), 4711,
+                                                 payments::ReadSlipState(tdb.ctx(), kA105)),
+              db::RecordOutcome::Done);
 
     // The register's footer; its closing recomputes the statement's totals.
     Soon<deeds::WOPERACIONES>([](deeds::WOPERACIONES& f) {

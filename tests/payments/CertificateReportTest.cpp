@@ -4,6 +4,8 @@
 #include "common/ReportService.h"
 #include "payments/CertificateReport.h"
 
+#include <gmock/gmock.h>
+
 #include <algorithm>
 
 namespace tarvi::test {
@@ -27,11 +29,12 @@ protected:
         deed.pCabNroCons = 151;
         deed.pCabAnoCons = 2024;
         deed.pCabPadNro = 3;
-        deed.pCabCantOper = 7;
-        deed.pCabTotalSel = Money::fromUnits(1234) + Money::fromRaw(5000);
     }
 
+    // The deed saved with its lines: their count and perceived total in its header.
     void store(int perceivedLines, int otherLines = 0) {
+        deed.pCabCantOper = perceivedLines + otherLines;
+        deed.pCabTotalSel = Money::fromUnits(600) * perceivedLines;
         Insert(t, deed);
         int nro = 0;
         for (int i = 0; i < perceivedLines + otherLines; ++i) {
@@ -103,8 +106,9 @@ TEST_F(CertificateReport, PrintsBothCopiesOfThePerceivedLinesAndTheDeedsStoredCl
 
     // Closing block at 446: the stored count and total, the copies' names, "Original".
     const int c = 304 + 2 * 71;
-    EXPECT_EQ(boxesOf(page, "7"), (std::vector<ReportBox>{{90, c + 5, 117, c + 19}, {460, c + 5, 487, c + 19}}));
-    EXPECT_EQ(boxesOf(page, "1234,50"), (std::vector<ReportBox>{{243, c + 3, 362, c + 21}, {611, c + 3, 730, c + 21}}));
+    EXPECT_THAT(boxesOf(page, "3"),  // the period's month too
+                ::testing::IsSupersetOf({ReportBox{90, c + 5, 117, c + 19}, ReportBox{460, c + 5, 487, c + 19}}));
+    EXPECT_EQ(boxesOf(page, "1200,00"), (std::vector<ReportBox>{{243, c + 3, 362, c + 21}, {611, c + 3, 730, c + 21}}));
     EXPECT_EQ(boxesOf(page, "Para el Contribuyente"), (std::vector<ReportBox>{{238, c + 28, 357, c + 42}}));
     EXPECT_EQ(boxesOf(page, "Para el Agente"), (std::vector<ReportBox>{{648, c + 28, 727, c + 42}}));
     EXPECT_EQ(boxesOf(page, "Original").size(), 2u);
@@ -193,7 +197,8 @@ TEST_F(CertificateReport, ADeedWithoutPerceivedLinesPrintsTheClosingBlockAloneWi
     ASSERT_EQ(doc.pages.size(), 1u);
     EXPECT_EQ(doc.pages[0].findText("CONSTANCIA Nº"), nullptr);
     EXPECT_EQ(doc.pages[0].findText("Cantidad Oper.")->box.top, 5);
-    EXPECT_EQ(boxesOf(doc.pages[0], "1234,50").size(), 2u);
+    EXPECT_EQ(boxesOf(doc.pages[0], "2").size(), 2u);
+    EXPECT_EQ(boxesOf(doc.pages[0], "0,00").size(), 2u);
     EXPECT_EQ(boxesOf(doc.pages[0], "Original").size(), 2u);
 }
 
@@ -227,6 +232,8 @@ TEST_F(CertificateReport, ReachesTheDeedThroughItsCertificateInEverySequence) {
     db::PercabeRecord copy = deed;
     copy.pCabEsSec = copy.decSec = 1;
     copy.pCabImpreso = 1;
+    copy.pCabCantOper = 1;
+    copy.pCabTotalSel = Money{};
     Insert(t, copy);
     db::PerdetaRecord line;
     line.pDetNro = 1;
@@ -245,6 +252,55 @@ TEST_F(CertificateReport, ReachesTheDeedThroughItsCertificateInEverySequence) {
     const ReportPage& rectified = again.finished().at(0).document.pages.at(0);
     EXPECT_EQ(boxesOf(rectified, "Operación").size(), 2u);
     EXPECT_EQ(boxesOf(rectified, "ReImpresión").size(), 2u);
+}
+
+// Deed 55 of 1 000.00 in two lines: the first perceives 1 000.00, the second perceives nothing.
+// Another workstation's "Modifica Escritura" has stored or deleted a line that its "Grabar" has
+// not yet counted in the header (or was stopped before it), or its "Agregar" inserted a header
+// never saved. The header's count and total are not what its lines make up: the certificate
+// prints nothing and says why. (Printed, the first row gave an "Original" with no heading, no
+// line, and "Cantidad Oper. 2" beside "TOTAL PERCIBIDO 1000,00".)
+TEST_F(CertificateReport, ADeedBeingChangedAtAnotherWorkstationPrintsNothingAndSaysWhy) {
+    struct Row {
+        const char* name;
+        const char* meanwhile;  // the other workstation's change, with the deed stored as saved
+    };
+    const Row rows[] = {
+        {"a line deleted", "DELETE FROM PERDETA WHERE PDetNro = 1"},
+        {"a line added", "INSERT INTO PERDETA (PDetNro, MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, "
+                         "PCabEsSec, PDetPercibe, PDetImpSel) VALUES (3, 'A-1', 'A', 55, 2024, 0, 0, 'S', 2000000)"},
+        {"a perceived amount changed", "UPDATE PERDETA SET PDetImpSel = 10000001 WHERE PDetNro = 1"},
+        {"a header never saved", "UPDATE PERCABE SET PCabFecha = '0100-01-01', PCabFecGraba = '0100-01-01', "
+                                 "PCabPadNro = 0"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        TestDatabase fresh;
+        AddAgent(fresh, "A-1");
+        db::PercabeRecord d = deed;
+        d.pCabCantOper = 2;
+        d.pCabTotalSel = Money::fromUnits(1000);
+        Insert(fresh, d);
+        for (int n = 1; n <= 2; ++n) {
+            db::PerdetaRecord l = test::LineOfDeed(d, n);
+            l.pDetPercibe = n == 1 ? "S" : "N";
+            l.pDetImpSel = n == 1 ? Money::fromUnits(1000) : Money{};
+            Insert(fresh, l);
+        }
+        std::unique_ptr<db::Database> other = fresh.openSecond();
+        ASSERT_TRUE(other->exec(r.meanwhile));
+
+        ScriptedReports printed{','};
+        printed.nextDestination(ReportDestination::Printer);
+        int seq = 0;
+        EXPECT_FALSE(RCONSTANCIA(fresh.ctx(), printed, "A-1", 151, 2024, seq));
+        EXPECT_TRUE(printed.finished().empty()) << "printed: " << ::testing::PrintToString(
+            printed.finished().empty() ? std::vector<std::string>{} : printed.finished()[0].document.pages[0].texts());
+        EXPECT_EQ(fresh.dialogs().texts(),
+                  (std::vector<std::string>{"La Escritura se está modificando en otra estación de trabajo: no se "
+                                            "imprime la Constancia. Imprímala cuando se haya grabado (si nadie la "
+                                            "está modificando, ábrala con \"Modifica Escritura\" y grábela)."}));
+    }
 }
 
 TEST_F(CertificateReport, AReadErrorEndsTheJobWithoutOutputAndSaysSo) {

@@ -92,6 +92,48 @@ INSTANTIATE_TEST_SUITE_P(
                  {kDrawQuestion, "No se pudo generar el Nro de Boleta: no se encontró la escritura."}, 0, 0}),
     [](const auto& tc) { return std::string(tc.param.name); });
 
+// Both workstations opened the panel of deed 55 without a slip; the other drew slip 57 while
+// this one's "Esta por Generar..." was on screen. "Sí" here keeps 57 (no 58 is drawn), says the
+// deed was numbered at another workstation and offers to reprint 57; once known, the panel
+// answers as for a slip it drew.
+TEST(SlipPanel, ADeedNumberedAtAnotherWorkstationMeanwhileKeepsItsNumberAndOffersItsReprint) {
+    for (const bool reprint : {true, false}) {
+        SCOPED_TRACE(reprint);
+        PaymentsHarness h;
+        AddAgent(h.tdb, "A-1", 0, 0, 56);
+        Insert(h.tdb, Deed(55));
+        std::unique_ptr<db::Database> other = h.tdb.openSecond();
+        ScriptedDialogs otherDialogs;
+        NullStatus otherStatus;
+        Context otherCtx{*other, otherDialogs, otherStatus};
+        h.dialogs().onShow([&](const ScriptedDialogs::Shown& box) {
+            if (box.text == kDrawQuestion) {
+                EXPECT_EQ(payments::PGENERABOLETA(otherCtx, KeyOf(Deed(55))).number, 57);
+            }
+        });
+        h.dialogs().nextAnswer(true);
+        h.dialogs().nextAnswer(reprint);
+        h.reports.nextDestination(ReportDestination::Printer);
+        RunPanel({}, [&](shell::FormBase* f) {
+            Click(f, "Btn_refresh4");
+            EXPECT_EQ(static_cast<WPAGOSADELANTADOS*>(f)->slipNumber(), 57);
+            Click(f, "Btn_refresh4");
+            Click(f, "Btn_cancel");
+        });
+        EXPECT_EQ(h.dialogs().texts(),
+                  (Texts{kDrawQuestion,
+                         "La Escritura ya tiene Generada Boleta Nro:57 en otra estación de trabajo. Desea ReImprimir "
+                         "Boleta de Pago Anticipado?",
+                         "Ya tiene Generada Boleta Nro:57"}));
+        EXPECT_EQ(StoredDeed(h.tdb.db(), KeyOf(Deed(55))).pCabBoleta, 57);
+        ASSERT_EQ(h.reports.finished().size(), reprint ? 1u : 0u);
+        if (reprint) {
+            const std::vector<std::string> texts = h.reports.finished()[0].document.pages.at(0).texts();
+            EXPECT_EQ(std::count(texts.begin(), texts.end(), "57"), 2) << "the slip held, in both copies";
+        }
+    }
+}
+
 TEST(SlipPanel, ASlipPassedAsZeroDisablesPrintAndPaymentForGoodButTheCommandsRun) {
     PaymentsHarness h;
     Insert(h.tdb, Deed(55));
@@ -376,6 +418,31 @@ TEST(PaymentDialog, AHeldCancelFromTheEmptyDateClosesWithoutAWord) {
     });
     EXPECT_TRUE(closed);
     EXPECT_EQ(h.dialogs().texts(), Texts{});
+}
+
+// Another workstation holds the data file past the wait: the payment is refused with the words
+// every refused task says, and the dialog stays open to be saved again.
+TEST(PaymentDialog, APaymentRefusedByAHeldFileSaysTheProgramsOneTextAndStaysOpen) {
+    PaymentsHarness h;
+    db::PercabeRecord d = Deed(55);
+    d.pCabBoleta = 57;
+    Insert(h.tdb, d);
+    std::unique_ptr<db::Database> other = h.tdb.openSecond();
+    RunPaymentDialog([&](shell::FormBase* f) {
+        Child<QLineEdit>(f, "edtGXVPcabbolfpago")->setText(QStringLiteral("20/03/2024"));
+        Child<QLineEdit>(f, "edtGXVPcabbolnliq")->setText(QStringLiteral("4711"));
+        Child<QLineEdit>(f, "edtGXVPcabbolaliq")->setText(QStringLiteral("2024"));
+        ASSERT_TRUE(other->exec("BEGIN IMMEDIATE"));
+        h.tdb.db().setBusyTimeout(20);
+        Click(f, "Grabo");
+        other->exec("ROLLBACK");
+        h.tdb.db().setBusyTimeout(db::kBusyWaitMs);
+        EXPECT_FALSE(f->isUnloaded());
+        Click(f, "Grabo");
+    });
+    EXPECT_EQ(h.dialogs().texts(), (Texts{"Error No. 3260 Otra estación de trabajo tiene reservado el archivo de "
+                                          "datos: no se modificó nada. Intente nuevamente."}));
+    EXPECT_EQ(StoredDeed(h.tdb.db(), KeyOf(d)).pCabBolFPago, Date(2024, 3, 20));
 }
 
 TEST(PaymentDialog, APaymentTheFileDidNotTakeKeepsTheDialogOpen) {

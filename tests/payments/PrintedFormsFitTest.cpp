@@ -37,7 +37,8 @@ int TextCount(const ReportDocument& doc, const std::string& text) {
 class PrintedFormsFitTest : public ::testing::Test {
 protected:
     // A reprinted, annulled deed with a perceived line, numbers at the full width of their
-    // fields and names and addresses as long as their fields hold.
+    // fields and names and addresses as long as their fields hold. Its header agrees with its
+    // lines, as a printed deed's must: 9999 lines, the first perceiving its whole total.
     void SetUp() override {
         AddAgent(t, kWideAgent, 0, 0, 0, kWideName, 99999999999);
         t.exec("INSERT INTO LOCALIDAD (LocCod, LocDes) VALUES (7, '" + kWideLocality + "')");
@@ -52,7 +53,7 @@ protected:
         deed.pCabAnoCons = 2024;
         deed.pCabPadNro = 3;
         deed.pCabCantOper = 9999;
-        deed.pCabTotalSel = kLargest15;
+        deed.pCabTotalSel = kLargest10;
         deed.pCabBoleta = 999999;
         deed.pCabAnula = "S";
         deed.pCabImpreso = 1;
@@ -72,6 +73,9 @@ protected:
         l.pDetImpSel = kLargest10;
         l.pDetPercibe = "S";
         Insert(t, l);
+        t.exec("WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < 9999) INSERT INTO PERDETA "
+               "(PDetNro, MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCabEsSec, PDetPercibe) SELECT i, '" +
+               kWideAgent + "', 'A', 999999, 2024, 999, 0, 'N' FROM n");
     }
 
     TestDatabase t;
@@ -99,10 +103,10 @@ TEST_F(PrintedFormsFitTest, EveryTextOfTheCertificateLiesInsideItsBox) {
          {kWideAgent, kWideName, LeftChars(kWideTaxpayer, 38), kWideStreet + " 99999 WMW MWM WÑW", kWideLocality,
           EncodeUtf8(description.substr(0, 50)), EncodeUtf8(description.substr(50, 50)),
           std::string("99-99999999-9"), std::string("99999999999"), std::string("999999/2024"),
-          std::string("999999"), std::string("999"), std::string("99999999,99")})
+          std::string("999999"), std::string("999"), std::string("9999999999999,99")})
         EXPECT_EQ(TextCount(doc, text), 2) << text;
-    EXPECT_EQ(TextCount(doc, "9999"), 4);              // the operation's code and the count
-    EXPECT_EQ(TextCount(doc, "9999999999999,99"), 4);  // the line's base and the total
+    EXPECT_EQ(TextCount(doc, "9999"), 4);         // the operation's code and the count
+    EXPECT_EQ(TextCount(doc, "99999999,99"), 4);  // the line's perceived amount and the total
 
     // The agent's name, drawn smaller, stands level with its label: the middles of their lines
     // at the same height.
@@ -119,6 +123,9 @@ TEST_F(PrintedFormsFitTest, EveryTextOfTheCertificateLiesInsideItsBox) {
 
 // The amount to pay used to end 16 units past the frame of its line.
 TEST_F(PrintedFormsFitTest, EveryTextOfTheAdvancePaymentSlipLiesInsideItsBox) {
+    // The slip shows no line: the deed's total at its largest, as its one perceived line has it.
+    t.exec("UPDATE PERDETA SET PDetImpSel = " + std::to_string(kLargest15.raw()) + " WHERE PDetNro = 1");
+    t.exec("UPDATE PERCABE SET PCabTotalSel = " + std::to_string(kLargest15.raw()));
     reports.nextDestination(ReportDestination::Screen);
     ASSERT_TRUE(payments::RPAGOADELANTADO(t.ctx(), reports, KeyOf(deed)).delivered);
     const ReportDocument& doc = reports.finished().back().document;

@@ -55,7 +55,7 @@ TEST(NumberingPresented, APresentedStatementsDeedGetsNoCertificateSlipOrPayment)
 
     EXPECT_EQ(payments::PGENERACONSTANCIA(t.ctx(), KeyOf(Deed(1))).result, payments::CertificateDraw::Result::Failed);
     EXPECT_EQ(payments::PGENERABOLETA(t.ctx(), KeyOf(Deed(1))).outcome, RecordOutcome::Presented);
-    EXPECT_EQ(payments::PGRABAPAGOBOLETA(t.ctx(), KeyOf(Deed(1)), 2024, Date(2024, 3, 20), 4711, Money{}),
+    EXPECT_EQ(payments::PGRABAPAGOBOLETA(t.ctx(), KeyOf(Deed(1)), 2024, Date(2024, 3, 20), 4711, payments::SlipState{}),
               RecordOutcome::Presented);
     EXPECT_EQ(t.dialogs().texts(), (std::vector<std::string>(2, db::kMsgStatementPresented)));
     const db::PercabeRecord stored = StoredDeed(t.db(), KeyOf(Deed(1)));

@@ -105,7 +105,7 @@ protected:
     void Pay() { Pay(h.tdb.ctx()); }
     void Pay(Context& ctx) {
         const payments::SlipState shown = payments::ReadSlipState(ctx, KeyOf(deed));
-        ASSERT_EQ(payments::PGRABAPAGOBOLETA(ctx, KeyOf(deed), 2024, Date(2024, 3, 15), 4711, shown.amount),
+        ASSERT_EQ(payments::PGRABAPAGOBOLETA(ctx, KeyOf(deed), 2024, Date(2024, 3, 15), 4711, shown),
                   RecordOutcome::Done);
     }
     Money PaidInAdvance() {
@@ -322,29 +322,42 @@ TEST_F(SlipAmount, ASlipPaidWhileItWasPrintedSaysWhatWasPaid) {
     EXPECT_EQ(PaidInAdvance(), k1500);
 }
 
-// The payment stores the amount the person saw: a slip printed again elsewhere since, or a
-// payment stored elsewhere, writes nothing and says why; the dialog then shows the slip anew.
+// The payment stores the amount the person saw: a slip printed again elsewhere since, the deed's
+// total changed elsewhere while no print was recorded, a payment stored elsewhere, or the deed
+// made "Sin Efecto" elsewhere, writes nothing and says which; the dialog then shows the slip
+// anew, and is saved again or closes.
 TEST_F(SlipAmount, ThePaymentDialogStoresOnlyTheAmountItShowed) {
     struct Row {
         const char* name;
+        const char* recorded;   // PCabBolImporte when the dialog opens (total 3 000.00)
         const char* meanwhile;  // another workstation's change after the dialog read the slip
+        const char* shownFirst;
         Texts texts;
-        bool open;       // the dialog stays open to be saved again
-        Money shown;     // its amount afterwards
+        const char* shownAfter;  // nullptr: the dialog closed
+        Money stored;            // PCabBolImporte at the end
         Date paidOn;
     };
     const Row rows[] = {
-        {"printed again", "PCabBolImporte = 30000000",
+        {"printed again", "15000000", "PCabBolImporte = 30000000", "1500.00",
          {"El Importe de la Boleta cambió: se imprimió nuevamente por 3000.00. Verifique el Importe y Grabe "
           "nuevamente."},
-         true, k3000, EmptyDate},
-        {"paid", "PCabBolFPago = '2024-03-10', PCabBolNLiq = 99, PCabBolALiq = 2024",
-         {"Ya tiene cargado Fecha de Pago!:10/03/24"}, false, k1500, Date(2024, 3, 10)},
+         "3000.00", k3000, Date(2024, 3, 20)},
+        {"total changed", "0", "PCabTotalSel = 45000000", "3000.00",
+         {"El Total de la Escritura cambió en otra estación de trabajo: el Importe a pagar es ahora 4500.00. "
+          "Verifique el Importe y Grabe nuevamente."},
+         "4500.00", Money::fromUnits(4500), Date(2024, 3, 20)},
+        {"paid", "15000000", "PCabBolFPago = '2024-03-10', PCabBolNLiq = 99, PCabBolALiq = 2024", "1500.00",
+         {"Ya tiene cargado Fecha de Pago!:10/03/24"}, nullptr, k1500, Date(2024, 3, 10)},
+        {"made Sin Efecto", "15000000", "PCabAnula = 'S'", "1500.00",
+         {"La Escritura fue dejada Sin Efecto en otra estación de trabajo mientras se cargaba el pago: no se "
+          "grabaron los datos del pago."},
+         nullptr, k1500, EmptyDate},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        h.tdb.exec("UPDATE PERCABE SET PCabBoleta = 7, PCabBolFPago = '0100-01-01', PCabBolNLiq = 0, "
-                   "PCabBolALiq = 0, PCabBolImporte = 15000000");
+        h.tdb.exec(std::string("UPDATE PERCABE SET PCabBoleta = 7, PCabBolFPago = '0100-01-01', PCabBolNLiq = 0, "
+                               "PCabBolALiq = 0, PCabAnula = '', PCabBolImporte = ") +
+                   r.recorded);
         AddLine(2, k1500);
         h.dialogs().clear();
         std::string agent = "A-1", protocol = "A";
@@ -353,23 +366,23 @@ TEST_F(SlipAmount, ThePaymentDialogStoresOnlyTheAmountItShowed) {
         WhileWaiting(
             WCARGAPAGO::kName,
             [&](shell::FormBase* f) {
-                EXPECT_EQ(std::get<0>(Amounts(f, "edtGXVPcabbolimporte")), "1500.00");
-                h.tdb.exec(std::string("UPDATE PERCABE SET ") + r.meanwhile);
+                EXPECT_EQ(std::get<0>(Amounts(f, "edtGXVPcabbolimporte")), r.shownFirst);
+                std::unique_ptr<db::Database> other = h.tdb.openSecond();
+                ASSERT_TRUE(other->exec(std::string("UPDATE PERCABE SET ") + r.meanwhile));
                 TypeAndLeave(Child<QLineEdit>(f, "edtGXVPcabbolfpago"), QStringLiteral("20/03/2024"));
                 TypeAndLeave(Child<QLineEdit>(f, "edtGXVPcabbolnliq"), QStringLiteral("4711"));
                 TypeAndLeave(Child<QLineEdit>(f, "edtGXVPcabbolaliq"), QStringLiteral("2024"));
                 Click(f, "Grabo");
                 EXPECT_EQ(h.dialogs().texts(), r.texts);
-                EXPECT_EQ(f->isUnloaded(), !r.open);
-                if (!r.open)
+                EXPECT_EQ(f->isUnloaded(), r.shownAfter == nullptr);
+                if (!r.shownAfter)
                     return;
-                EXPECT_EQ(Amounts(f, "edtGXVPcabbolimporte"), std::make_tuple("3000.00", "3000.00", ""));
+                EXPECT_EQ(Amounts(f, "edtGXVPcabbolimporte"), std::make_tuple(r.shownAfter, r.shownAfter, ""));
                 Click(f, "Grabo");  // the amount now shown
             },
             [&] { WCARGAPAGO::GXObjDsp(agent, year, bis, number, protocol, sequence, slip); });
         const db::PercabeRecord stored = Stored();
-        EXPECT_EQ(std::make_tuple(stored.pCabBolImporte, stored.pCabBolFPago),
-                  std::make_tuple(r.shown, r.open ? Date(2024, 3, 20) : r.paidOn));
+        EXPECT_EQ(std::make_tuple(stored.pCabBolImporte, stored.pCabBolFPago), std::make_tuple(r.stored, r.paidOn));
         h.tdb.exec("DELETE FROM PERDETA WHERE PDetNro = 2");
     }
 }

@@ -78,19 +78,58 @@ TEST(SlipNumbering, TwoWorkstationsNeverDrawOneNumber) {
     EXPECT_EQ(drawn, (std::vector<long>{1, 2, 3, 4}));
 }
 
+// The panel saw deed 1 without a slip; another workstation numbered it since. The draw keeps
+// that number, writes nothing and leaves the saying to the panel; the agent's next is 2.
+TEST(SlipNumbering, ADeedNumberedMeanwhileKeepsItsNumberAndNothingIsWritten) {
+    TestDatabase t;
+    Insert(t, Deed(1));
+    Insert(t, Deed(2));
+    auto second = t.openSecond();
+    ScriptedDialogs dialogs2;
+    NullStatus status2;
+    Context ctx2{*second, dialogs2, status2};
+    ASSERT_EQ(payments::PGENERABOLETA(ctx2, KeyOf(Deed(1))).number, 1);
+
+    const payments::SlipDraw again = payments::PGENERABOLETA(t.ctx(), KeyOf(Deed(1)));
+    EXPECT_EQ(std::make_tuple(again.outcome, again.number, again.held),
+              std::make_tuple(db::RecordOutcome::Changed, 0L, 1L));
+    EXPECT_TRUE(t.dialogs().texts().empty());
+    EXPECT_EQ(StoredDeed(t.db(), KeyOf(Deed(1))).pCabBoleta, 1);
+    EXPECT_EQ(payments::PGENERABOLETA(t.ctx(), KeyOf(Deed(2))).number, 2);
+}
+
+// A deed made "Sin Efecto" at another workstation after the payment dialog read it is not paid;
+// one that was so already when the dialog read it is paid as before.
+TEST(SlipPayment, ADeedMadeSinEfectoSinceItWasShownIsNotPaid) {
+    for (const bool annulledWhenShown : {false, true}) {
+        SCOPED_TRACE(annulledWhenShown);
+        TestDatabase t;
+        db::PercabeRecord five = Deed(5);
+        five.pCabBoleta = 3;
+        five.pCabAnula = annulledWhenShown ? "S" : "";
+        Insert(t, five);
+        const payments::SlipState shown = payments::ReadSlipState(t.ctx(), KeyOf(five));
+        t.exec("UPDATE PERCABE SET PCabAnula = 'S'");
+        EXPECT_EQ(payments::PGRABAPAGOBOLETA(t.ctx(), KeyOf(five), 2024, Date(2024, 3, 20), 4711, shown),
+                  annulledWhenShown ? db::RecordOutcome::Done : db::RecordOutcome::Changed);
+        EXPECT_EQ(StoredDeed(t.db(), KeyOf(five)).pCabBolFPago, annulledWhenShown ? Date(2024, 3, 20) : EmptyDate);
+    }
+}
+
 TEST(SlipPayment, StoresTheThreeFieldsAndTheAmountPaidOnTheDeedOnly) {
     TestDatabase t;
     db::PercabeRecord five = Deed(5);
     five.pCabTotalSel = Money::fromRaw(8120001);
     Insert(t, five);
     Insert(t, Deed(5, 2024, 1));
-    EXPECT_EQ(payments::PGRABAPAGOBOLETA(t.ctx(), KeyOf(Deed(5)), 2024, Date(2024, 3, 20), 4711, five.pCabTotalSel),
+    EXPECT_EQ(payments::PGRABAPAGOBOLETA(t.ctx(), KeyOf(Deed(5)), 2024, Date(2024, 3, 20), 4711,
+                                                 payments::ReadSlipState(t.ctx(), KeyOf(five))),
               db::RecordOutcome::Done);
     const db::PercabeRecord paid = StoredDeed(t.db(), KeyOf(Deed(5)));
     EXPECT_EQ(std::make_tuple(paid.pCabBolFPago, paid.pCabBolALiq, paid.pCabBolNLiq, paid.pCabBolImporte),
               std::make_tuple(Date(2024, 3, 20), 2024, 4711, Money::fromRaw(8120001)));
     EXPECT_EQ(StoredDeed(t.db(), KeyOf(Deed(5, 2024, 1))).pCabBolFPago, EmptyDate);
-    EXPECT_EQ(payments::PGRABAPAGOBOLETA(t.ctx(), KeyOf(Deed(6)), 2024, Date(2024, 3, 20), 1, Money{}),
+    EXPECT_EQ(payments::PGRABAPAGOBOLETA(t.ctx(), KeyOf(Deed(6)), 2024, Date(2024, 3, 20), 1, payments::SlipState{}),
               db::RecordOutcome::NotFound);
 }
 

@@ -1,3 +1,4 @@
+#include "support/DeedLine.h"
 #include "PaymentsTestData.h"
 #include "support/UnknownNames.h"
 #include "common/ReportService.h"
@@ -15,6 +16,7 @@ protected:
         deed = Deed(55, 2024, 1);
         deed.pCabBoleta = 57;
         deed.pCabTotalSel = Money::fromUnits(812) + Money::fromRaw(3000);
+        deed.pCabCantOper = 1;
         for (int sec : {0, 1}) {  // the deed's own statement is the rectification
             db::DeclaraRecord s;
             s.maeAgente = "A-1";
@@ -24,6 +26,15 @@ protected:
             s.decFecVenc = Date(2024, 4, 10 + sec);
             Insert(t, s);
         }
+    }
+
+    // The deed as saved: its one line perceives the header's total.
+    void store() {
+        Insert(t, deed);
+        db::PerdetaRecord line = test::LineOfDeed(deed, 1);
+        line.pDetPercibe = "S";
+        line.pDetImpSel = deed.pCabTotalSel;
+        Insert(t, line);
     }
 
     static std::vector<ReportBox> boxesOf(const ReportPage& page, const std::string& text) {
@@ -40,7 +51,7 @@ protected:
 };
 
 TEST_F(SlipReport, DrawsTwoCopiesFiguresFirstThenEachFontForTheUpperAndTheLowerCopy) {
-    Insert(t, deed);
+    store();
     reports.nextDestination(ReportDestination::Screen);
     EXPECT_TRUE(RPAGOADELANTADO(t.ctx(), reports, KeyOf(deed)).delivered);
     EXPECT_EQ(reports.captions(), (std::vector<std::string>{"Pago Adelantado"}));
@@ -76,13 +87,35 @@ TEST_F(SlipReport, DrawsTwoCopiesFiguresFirstThenEachFontForTheUpperAndTheLowerC
 
 TEST_F(SlipReport, ASlipNumberedZeroIsNeverPrinted) {
     deed.pCabBoleta = 0;
-    Insert(t, deed);
+    store();
     reports.nextDestination(ReportDestination::Screen);
     EXPECT_FALSE(RPAGOADELANTADO(t.ctx(), reports, KeyOf(deed)).delivered);
     EXPECT_TRUE(reports.captions().empty());
     EXPECT_EQ(reports.started(), 0);
     EXPECT_EQ(t.dialogs().texts(),
               (std::vector<std::string>{"La escritura no tiene Boleta de Pago generada. No se imprime."}));
+}
+
+// The slip asks the header's total: while another workstation's "Modifica Escritura" has
+// stored or deleted a line its "Grabar" has not counted yet, nothing is printed, and why is said.
+TEST_F(SlipReport, ADeedBeingChangedAtAnotherWorkstationPrintsNothingAndSaysWhy) {
+    store();
+    std::unique_ptr<db::Database> other = t.openSecond();
+    for (const char* meanwhile :
+         {"INSERT INTO PERDETA (PDetNro, MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCabEsSec, "
+          "PDetPercibe, PDetImpSel) VALUES (2, 'A-1', 'A', 55, 2024, 0, 1, 'S', 2000000)",
+          "DELETE FROM PERDETA"}) {
+        SCOPED_TRACE(meanwhile);
+        t.dialogs().clear();
+        ASSERT_TRUE(other->exec(meanwhile));
+        reports.nextDestination(ReportDestination::Printer);
+        EXPECT_FALSE(RPAGOADELANTADO(t.ctx(), reports, KeyOf(deed)).delivered);
+        EXPECT_EQ(reports.started(), 0);
+        EXPECT_EQ(t.dialogs().texts(),
+                  (std::vector<std::string>{"La Escritura se está modificando en otra estación de trabajo: no se "
+                                            "imprime la Boleta. Imprímala cuando se haya grabado (si nadie la está "
+                                            "modificando, ábrala con \"Modifica Escritura\" y grábela)."}));
+    }
 }
 
 TEST_F(SlipReport, AMissingDeedEndsAnEmptyDocument) {
@@ -94,7 +127,7 @@ TEST_F(SlipReport, AMissingDeedEndsAnEmptyDocument) {
 }
 
 TEST_F(SlipReport, AReadErrorEndsTheJobWithoutOutputAndSaysSo) {
-    Insert(t, deed);
+    store();
     test::HeardUnknownNames missing;  // the table is taken away on purpose
     t.exec("DROP TABLE DECLARA");
     reports.nextDestination(ReportDestination::Printer);

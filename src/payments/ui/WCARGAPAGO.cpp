@@ -1,15 +1,16 @@
 #include "payments/ui/WCARGAPAGO.h"
 
 #include "common/Format.h"
-#include "db/ReadFault.h"
 #include "payments/DeedRows.h"
 #include "payments/Slips.h"
 #include "payments/ui/DeedParams.h"
 #include "payments/ui/FormPlaces.h"
 #include "payments/ui/SlipAmountRows.h"
+#include "payments/ui/SlipRead.h"
 #include "shell/Boxes.h"
 #include "shell/FormParts.h"
 #include "shell/Pictures.h"
+#include "shell/ShowDbError.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -133,13 +134,7 @@ void WCARGAPAGO::startEvent() {
     edtGXVPcabbolfpago_->setFocus();
 }
 
-bool WCARGAPAGO::readSlip() {
-    state_ = ReadSlipState(ctx(), deed_);
-    if (state_.outcome != db::RecordOutcome::Failed)
-        return true;
-    db::ShowReadFault(db(), dialogs(), state_.fault);
-    return false;
-}
+bool WCARGAPAGO::readSlip() { return ReadSlipInto(ctx(), deed_, state_); }
 
 void WCARGAPAGO::display() {
     edtGXVPcabboleta_->setIntValue(slip_);
@@ -178,9 +173,14 @@ bool WCARGAPAGO::U11V132() {
     if (refused)
         return false;
     const db::RecordOutcome outcome = PGRABAPAGOBOLETA(ctx(), deed_, static_cast<int>(liquidationYear), paid,
-                                                       static_cast<long>(liquidation), state_.amount);
+                                                       static_cast<long>(liquidation), state_);
     if (outcome == db::RecordOutcome::Changed) {
         changedMeanwhile();
+        return false;
+    }
+    if (outcome == db::RecordOutcome::Locked) {
+        // Held past the wait: said as every refused task says it.
+        shell::ShowDbError(dialogs(), db::kErrLocked);
         return false;
     }
     if (outcome != db::RecordOutcome::Done) {
@@ -193,18 +193,32 @@ bool WCARGAPAGO::U11V132() {
 }
 
 void WCARGAPAGO::changedMeanwhile() {
+    const SlipState seen = state_;
     if (!readSlip())
         return;
     display();
+    if (state_.annulled && !seen.annulled) {
+        // A deed made "Sin Efecto" counts nothing paid in advance: the payment is not stored.
+        dialogs().message("La Escritura fue dejada Sin Efecto en otra estación de trabajo mientras se cargaba el "
+                          "pago: no se grabaron los datos del pago.",
+                          BoxIcon::Information);
+        askClose();
+        return;
+    }
     if (state_.paid()) {
         // Stored on another workstation: the payment data can be stored only once.
         dialogs().message(AlreadyPaidText(state_), BoxIcon::Information);
         askClose();
         return;
     }
-    dialogs().message("El Importe de la Boleta cambió: se imprimió nuevamente por " +
-                          FormatPicture(state_.amount, kSlipAmountPicture) +
-                          ". Verifique el Importe y Grabe nuevamente.",
+    const std::string amount = FormatPicture(state_.amount, kSlipAmountPicture);
+    // A slip printed again records its amount; with none recorded the payment pays the deed's
+    // total, which lines added or deleted elsewhere changed.
+    const bool printedAgain = state_.recorded != seen.recorded && !state_.recorded.isZero();
+    dialogs().message(printedAgain ? "El Importe de la Boleta cambió: se imprimió nuevamente por " + amount +
+                                         ". Verifique el Importe y Grabe nuevamente."
+                                   : "El Total de la Escritura cambió en otra estación de trabajo: el Importe a "
+                                     "pagar es ahora " + amount + ". Verifique el Importe y Grabe nuevamente.",
                       BoxIcon::Information);
 }
 

@@ -2,7 +2,8 @@
 // advance-payment slip, stored through PGRABAPAGOBOLETA. Shows the amount the payment stores
 // (what the slip last printed asked) and the deed's total beside it. A save with a value missing
 // (or a negative number or year), or one the data file did not take, says so and stays open; a
-// slip printed again elsewhere since the dialog read it shows its new amount and is saved again.
+// slip printed again (or a deed total changed) elsewhere since the dialog read it shows its new
+// amount and is saved again; a deed paid or made "Sin Efecto" elsewhere meanwhile is not paid.
 #pragma once
 
 // The Qt-based header first: moc cannot read <compare> before a Qt header.
@@ -50,7 +51,8 @@ protected:
 private:
     // The slip as the file has it; a read that failed is said, and false.
     bool readSlip();
-    // The save met the slip changed since it was read: paid elsewhere, or printed again.
+    // The save met the slip changed since it was read: made "Sin Efecto", paid, printed again,
+    // or the deed's total changed, elsewhere. Says which, and shows the slip as it stands.
     void changedMeanwhile();
 
     DeedKey deed_;

@@ -1,12 +1,12 @@
 #include "payments/ui/WPAGOSADELANTADOS.h"
 
 #include "common/Format.h"
-#include "db/ReadFault.h"
 #include "payments/Slips.h"
 #include "payments/ui/DeedParams.h"
 #include "payments/ui/FormPlaces.h"
 #include "payments/ui/PaymentsPrint.h"
 #include "payments/ui/SlipAmountRows.h"
+#include "payments/ui/SlipRead.h"
 #include "payments/ui/WCARGAPAGO.h"
 #include "shell/Boxes.h"
 #include "shell/FormParts.h"
@@ -28,11 +28,14 @@ constexpr int kLower = 1050;
 
 constexpr const char* kPeriodClosed =
     "Solo puede Emitir Boletas de Pago hasta un día antes del vencimiento del Periodo!";
+constexpr const char* kReprintQuestion = "Desea ReImprimir Boleta de Pago Anticipado?";
+
+std::string SlipNumberText(long slip) { return Trim(FormatFixed(std::int64_t{slip}, 6, 0)); }
 
 // The print recorded nothing: the deed was paid (on another workstation) while its slip was
 // being printed, and the slip in the person's hands may ask another amount than the one paid.
 std::string PaidMeanwhileText(long slip, const SlipState& paid) {
-    return "La Boleta Nro:" + Trim(FormatFixed(std::int64_t{slip}, 6, 0)) +
+    return "La Boleta Nro:" + SlipNumberText(slip) +
            " fue pagada mientras se imprimía! Importe pagado:" +
            FormatPicture(paid.amount, kSlipAmountPicture) + " - Fecha de Pago:" +
            FormatDateText(paid.paidOn, "dd/mm/yy") + ". La Boleta impresa no debe pagarse.";
@@ -180,17 +183,8 @@ void WPAGOSADELANTADOS::startEvent() {
     display();
 }
 
-bool WPAGOSADELANTADOS::readSlip() {
-    const SlipState stored = ReadSlipState(ctx(), deed_);
-    if (stored.outcome == db::RecordOutcome::Failed) {
-        db::ShowReadFault(db(), dialogs(), stored.fault);
-        return false;
-    }
-    // A deed the file does not hold (another workstation deleted it) keeps what the panel has.
-    if (stored.outcome == db::RecordOutcome::Done)
-        state_ = stored;
-    return true;
-}
+// A deed the file does not hold (another workstation deleted it) keeps what the panel has.
+bool WPAGOSADELANTADOS::readSlip() { return ReadSlipInto(ctx(), deed_, state_); }
 
 void WPAGOSADELANTADOS::display() {
     edtGXVPcabespro_->setValue(TrimRight(deed_.protocol));
@@ -228,18 +222,35 @@ void WPAGOSADELANTADOS::print() {
         setFocus();
 }
 
+void WPAGOSADELANTADOS::reprint() {
+    if (!due_.isEmpty() && periodOpen())
+        print();
+}
+
 void WPAGOSADELANTADOS::U11V162() {
     if (slip_ != 0) {
-        dialogs().message("Ya tiene Generada Boleta Nro:" + Trim(FormatFixed(std::int64_t{slip_}, 6, 0)),
-                          BoxIcon::Information);
+        dialogs().message("Ya tiene Generada Boleta Nro:" + SlipNumberText(slip_), BoxIcon::Information);
         return;
     }
     if (!dialogs().ask("Esta por Generar un Pago Anticipado. Confirma?", false) || due_.isEmpty())
         return;
     if (!periodOpen())
         return;
-    // Only a number really written is printed: a failed draw has said why.
     const SlipDraw drawn = PGENERABOLETA(ctx(), deed());
+    if (drawn.outcome == db::RecordOutcome::Changed) {
+        // Numbered at another workstation since this panel read the deed: that number is the
+        // deed's slip, the one a person may pay; it is offered for a reprint, never replaced.
+        slip_ = drawn.held;
+        if (dialogs().ask("La Escritura ya tiene Generada Boleta Nro:" + SlipNumberText(slip_) +
+                              " en otra estación de trabajo. " + kReprintQuestion,
+                          false))
+            reprint();
+        else
+            (void)readSlip();
+        display();
+        return;
+    }
+    // Only a number really written is printed: a failed draw has said why.
     if (drawn.number == 0)
         return;
     slip_ = drawn.number;
@@ -250,8 +261,8 @@ void WPAGOSADELANTADOS::U11V162() {
 void WPAGOSADELANTADOS::U12V162() {
     if (slip_ <= 0)
         return;
-    if (dialogs().ask("Desea ReImprimir Boleta de Pago Anticipado?", false) && !due_.isEmpty() && periodOpen())
-        print();
+    if (dialogs().ask(kReprintQuestion, false))
+        reprint();
     display();
 }
 

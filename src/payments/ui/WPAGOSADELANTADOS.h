@@ -55,6 +55,8 @@ private:
     // Until the day before the due date; says so when it is later.
     bool periodOpen();
     void print();
+    // The slip the deed holds printed again, until the day before the due date.
+    void reprint();
     // The slip as the file has it now; a read that failed is said, and false.
     bool readSlip();
 

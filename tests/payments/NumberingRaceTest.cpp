@@ -1,0 +1,109 @@
+// Two workstations numbering one deed at the same moment (the person at each pressed "Sí" at
+// once): real second programs, each with its own connection, let go together. The deed keeps
+// one slip and one certificate number; the other program is told the number it holds.
+#include "PaymentsTestData.h"
+#include "payments/Certificates.h"
+#include "payments/Slips.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <sstream>
+
+namespace tarvi::test {
+namespace {
+
+constexpr int kPrograms = 2;
+constexpr int kRounds = 8;
+
+// Runs `draw` in `kPrograms` child processes on the test's data file, all let go at once, and
+// gives what each wrote back ("<number> <held>").
+std::vector<std::pair<long, long>> AtOnce(TestDatabase& t, const std::function<std::pair<long, long>(Context&)>& draw) {
+    int go[2];
+    EXPECT_EQ(::pipe(go), 0);
+    std::vector<std::pair<pid_t, int>> programs;
+    for (int i = 0; i < kPrograms; ++i) {
+        int out[2];
+        EXPECT_EQ(::pipe(out), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            // The parent's connection is never touched here (closing its file would drop the
+            // parent's locks): the child ends with _exit.
+            ::close(go[1]);
+            ::close(out[0]);
+            auto opened = db::Database::open(t.path(), db::DatabasePassword(), false);
+            if (!opened.db)
+                ::_exit(2);
+            ScriptedDialogs dialogs;
+            NullStatus status;
+            Context ctx{*opened.db, dialogs, status};
+            char c;
+            (void)!::read(go[0], &c, 1);  // let go together: the end of the pipe
+            const auto [number, held] = draw(ctx);
+            const std::string said = std::to_string(number) + " " + std::to_string(held);
+            (void)!::write(out[1], said.data(), said.size());
+            ::_exit(0);
+        }
+        ::close(out[1]);
+        programs.emplace_back(child, out[0]);
+    }
+    ::close(go[0]);
+    ::close(go[1]);
+    std::vector<std::pair<long, long>> results;
+    for (auto [child, out] : programs) {
+        std::string said;
+        char buffer[64];
+        for (ssize_t n; (n = ::read(out, buffer, sizeof buffer)) > 0;)
+            said.append(buffer, static_cast<std::size_t>(n));
+        ::close(out);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        std::istringstream in(said);
+        long number = -1, held = -1;
+        in >> number >> held;
+        results.emplace_back(number, held);
+    }
+    return results;
+}
+
+// One program draws the number; the other finds it drawn and is told it. Round after round the
+// agent's numbers follow on, none lost to a second draw.
+TEST(NumberingRace, TwoProgramsDrawingOneDeedsSlipKeepOneNumber) {
+    TestDatabase t;
+    AddAgent(t, "A-1");
+    for (long deed = 1; deed <= kRounds; ++deed) {
+        Insert(t, Deed(deed));
+        const auto results = AtOnce(t, [deed](Context& ctx) {
+            const payments::SlipDraw d = payments::PGENERABOLETA(ctx, KeyOf(Deed(deed)));
+            return std::make_pair(d.number, d.held);
+        });
+        const std::vector<std::pair<long, long>> expected{{deed, 0}, {0, deed}};
+        EXPECT_TRUE(std::is_permutation(results.begin(), results.end(), expected.begin()))
+            << "round " << deed << ": " << results[0].first << "/" << results[0].second << ", " << results[1].first
+            << "/" << results[1].second;
+        EXPECT_EQ(StoredDeed(t.db(), KeyOf(Deed(deed))).pCabBoleta, deed);
+    }
+}
+
+TEST(NumberingRace, TwoProgramsDrawingOneDeedsCertificateKeepOneNumber) {
+    TestDatabase t;
+    AddAgent(t, "A-1");
+    for (long deed = 1; deed <= kRounds; ++deed) {
+        Insert(t, Deed(deed));
+        const auto results = AtOnce(t, [deed](Context& ctx) {
+            const payments::CertificateDraw d = payments::PGENERACONSTANCIA(ctx, KeyOf(Deed(deed)));
+            const bool drawn = d.result == payments::CertificateDraw::Result::Drawn;
+            const bool held = d.result == payments::CertificateDraw::Result::AlreadyHeld;
+            return std::make_pair(drawn ? d.number : 0, held ? d.number : 0);
+        });
+        const std::vector<std::pair<long, long>> expected{{deed, 0}, {0, deed}};
+        EXPECT_TRUE(std::is_permutation(results.begin(), results.end(), expected.begin())) << "round " << deed;
+        EXPECT_EQ(StoredDeed(t.db(), KeyOf(Deed(deed))).pCabNroCons, deed);
+        EXPECT_EQ(CountRows(t.db(), "CONSTANCIA"), deed);
+    }
+}
+
+}  // namespace
+}  // namespace tarvi::test
