@@ -145,7 +145,11 @@ private:
                  Recordset& perpadron, Recordset& perpadron1);
     // A row that could not be read stops the run: no line is taken for a row that is not stored.
     bool unread(const std::string& what, const std::string& fault) {
-        message_ = "No se generó el archivo: no se pudo leer " + what + ". " + fault;
+        // A failed read of the file is said whole by the caller, with why and what to do: the
+        // record's own fault would repeat its first words.
+        message_ = "No se generó el archivo: no se pudo leer " + what;
+        if (!ctx_.db.readFailed())
+            message_ += ". " + fault;
         refusals_.clear();  // a failure, not a refusal: the list could not be completed
         neverSaved_.clear();
         return false;

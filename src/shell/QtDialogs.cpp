@@ -45,6 +45,12 @@ void FitCaption(QMessageBox& box) {
                   0, 1, grid->columnCount());
 }
 
+// A box waits for its answer: the window system offers no minimize or maximize in its frame
+// (minimizing it would hide the program behind a box nobody sees), only its title and close.
+void BoxFrame(QMessageBox& box) {
+    box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+}
+
 // A folder that does not exist (any more) falls back to home.
 QString Folder(const std::string& folder) {
     const QString f = QString::fromStdString(folder);
@@ -95,6 +101,7 @@ bool RunFileDialog(QFileDialog& dialog, std::string& chosen) {
 void QtDialogs::message(const std::string& text, BoxIcon icon, const std::string& caption) {
     QMessageBox box(ToQt(icon), Caption(caption), QString::fromStdString(text), QMessageBox::Ok,
                     QApplication::activeWindow());
+    BoxFrame(box);
     FitCaption(box);
     const KeepFocus keep;
     box.exec();
@@ -107,6 +114,7 @@ bool QtDialogs::ask(const std::string& text, bool defaultYes, BoxIcon icon, cons
     QPushButton* no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
     box.setDefaultButton(defaultYes ? yes : no);
     box.setEscapeButton(no);
+    BoxFrame(box);
     FitCaption(box);
     const KeepFocus keep;
     box.exec();

@@ -406,6 +406,8 @@ TEST_F(SubmissionFileTest, ADamagedPageStopsTheRunSayingHowToRestore) {
         ASSERT_EQ(t.dialogs().shown().size(), 1u) << "stopped before the folder question";
         EXPECT_EQ(t.dialogs().texts()[0].rfind("No se generó el archivo", 0), 0u) << t.dialogs().texts()[0];
         ExpectDamageToldOnce(t.dialogs().texts());
+        EXPECT_EQ(t.dialogs().texts()[0].find("No se pudo leer el archivo de datos"), std::string::npos)
+            << "the damage is said once, in its own words: " << t.dialogs().texts()[0];
         EXPECT_TRUE(QDir(out.path()).isEmpty());
     }
 }

@@ -19,6 +19,7 @@
 namespace tarvi::test {
 namespace {
 
+// Wide enough for their caption, and with no minimize or maximize in the frame.
 TEST(QtDialogsTest, MessageAndQuestionBoxesAreWideEnoughForTheirCaption) {
     shell::QtDialogs dialogs;
     const std::string caption = "TARVI - Tasa de Actuaciones Notariales * Declaración Jurada *";
@@ -29,6 +30,10 @@ TEST(QtDialogsTest, MessageAndQuestionBoxesAreWideEnoughForTheirCaption) {
             ASSERT_NE(box, nullptr);
             width = box->width();
             needed = shell::CaptionWidth(*box);
+            const Qt::WindowFlags flags = box->windowFlags();
+            EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint)) << question << ": the frame's buttons are chosen";
+            EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint)) << question;
+            EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint)) << question;
             box->reject();
         });
         if (question)
