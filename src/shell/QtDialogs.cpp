@@ -1,5 +1,7 @@
 #include "shell/QtDialogs.h"
 
+#include "shell/NeverMinimized.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -45,10 +47,11 @@ void FitCaption(QMessageBox& box) {
                   0, 1, grid->columnCount());
 }
 
-// A box waits for its answer: the window system offers no minimize or maximize in its frame
-// (minimizing it would hide the program behind a box nobody sees), only its title and close.
+// A box waits for its answer: its frame offers no minimize or maximize (minimizing it would hide
+// the program behind a box nobody sees), only its title and close.
 void BoxFrame(QMessageBox& box) {
     box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    KeepFromMinimizing(box);
 }
 
 // A folder that does not exist (any more) falls back to home.

@@ -44,6 +44,35 @@ TEST(QtDialogsTest, MessageAndQuestionBoxesAreWideEnoughForTheirCaption) {
     }
 }
 
+// A window manager that offers minimize on a box anyway (openbox) minimized the whole program
+// with it, leaving a screen with nothing to click: the box and the windows under it come back.
+TEST(QtDialogsTest, AMinimizedBoxComesBackWithTheProgram) {
+    shell::QtDialogs dialogs;
+    QWidget window;
+    window.show();
+    window.setWindowState(Qt::WindowMaximized);
+    for (const bool question : {false, true}) {
+        bool boxMinimized = true, windowMinimized = true, windowMaximized = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            window.setWindowState(window.windowState() | Qt::WindowMinimized);  // what the manager does
+            box->setWindowState(Qt::WindowMinimized);
+            boxMinimized = box->isMinimized();
+            windowMinimized = window.isMinimized();
+            windowMaximized = window.windowState().testFlag(Qt::WindowMaximized);
+            box->close();
+        });
+        if (question)
+            (void)dialogs.ask("Cancela esta Carga de Datos?", false, BoxIcon::Question, "TARVI");
+        else
+            dialogs.message("Ok", BoxIcon::Information, "TARVI");
+        EXPECT_FALSE(boxMinimized) << question;
+        EXPECT_FALSE(windowMinimized) << question;
+        EXPECT_TRUE(windowMaximized) << question << ": shown again as it was";
+    }
+}
+
 // Under a window manager, closing a box gave the form back its window but not its box: a
 // correction typed right after a refusal went nowhere, and after a cancelled file question the
 // menus' Alt letters did nothing until the frame was clicked.
