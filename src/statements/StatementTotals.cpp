@@ -1,6 +1,7 @@
 #include "statements/StatementTotals.h"
 
 #include "common/Format.h"
+#include "db/NeverSavedDeed.h"
 #include "db/ReadFault.h"
 #include "db/Recordset.h"
 #include "db/SlipAmount.h"
@@ -128,9 +129,16 @@ RecordOutcome PACTUALDECLARA(Context& ctx, const StatementKey& keyIn) {
     // would count part of the deeds as all of them: nothing is written then.
     Totals t;
     if (deeds.seek("=", values))
-        for (; !deeds.eof() && deeds.keyMatches(values); deeds.moveNext())
+        for (; !deeds.eof() && deeds.keyMatches(values); deeds.moveNext()) {
+            // A deed never saved is no deed of the statement yet (an editor at work, or one
+            // stopped before its save): the file neither writes nor counts it.
+            db::PercabeRecord header;
+            db::PercabeMap().readInto(deeds, header, db::NeverSavedFields());
+            if (db::NeverSaved(header))
+                continue;
             if (!addDeed(t, deeds, certs, key.agent))
                 return db::ReadFailureOutcome(certs);
+        }
     if (db::ReadFailedOn(deeds))
         return db::ReadFailureOutcome(deeds);
     if (t.cantEsc > 0)

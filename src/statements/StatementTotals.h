@@ -1,5 +1,6 @@
-// The thirteen counts and amounts of a statement, recomputed from its deed headers and their
-// certificates. The only writer of those fields after the statement is created.
+// The thirteen counts and amounts of a statement, recomputed from its deed headers (never-saved
+// ones left out, db/NeverSavedDeed.h) and their certificates. The only writer of those fields
+// after the statement is created.
 #pragma once
 
 #include "common/Keys.h"

@@ -383,6 +383,7 @@ TEST_F(StatementsPanel, PositionKeptOrLostAfterEachCommand) {
 TEST_F(StatementsPanel, GenerateRecomputesWarnsAndPassesTheRecomputedAmount) {
     const StatementKey key{"A-1", 2023, 12, 0};
     db::PercabeRecord d = test::Deed(key, "A", 7);
+    d.pCabFecGraba = Date(2023, 12, 1);  // saved: a header never saved is none of the statement's
     d.pCabTotalSel = Cents(12000);
     d.pCabBoleta = 12;  // a slip without payment date
     test::AddRecord(tdb.db(), db::PercabeMap(), d);
