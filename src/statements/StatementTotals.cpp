@@ -123,6 +123,10 @@ RecordOutcome PACTUALDECLARA(Context& ctx, const StatementKey& keyIn) {
     const auto values = StatementValues(key);
     if (!statement.seek("=", values))
         return db::ReadFailedOn(statement) ? db::ReadFailureOutcome(statement) : RecordOutcome::NotFound;
+    // A presented statement keeps the totals it was presented with, whoever recounts it (the
+    // register's close among them): only a statement never counted gets its first ones.
+    if (statement.integer("DecPresentada") == 1 && !anyUnset(statement))
+        return tx.commit() ? RecordOutcome::Done : RecordOutcome::Failed;
 
     // The statement's deeds by its own index; their order there does not matter, the first
     // and last deed numbers follow IPERCABE's order. A walk stopped by a read that failed

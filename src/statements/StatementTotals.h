@@ -9,6 +9,7 @@
 
 namespace tarvi::statements {
 
+// A presented statement (DecPresentada 1) whose totals are all set is left as it is (Done).
 // Done when the row was rewritten; NotFound when no statement has the key (nothing written);
 // Locked when another workstation kept the file busy, Failed on any other error, a statement,
 // deed or certificate that could not be read included (row unchanged either way); NoAction for

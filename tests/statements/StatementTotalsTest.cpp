@@ -220,6 +220,30 @@ TEST_F(StatementTotals, ADeedNeverSavedIsNotCounted) {
     EXPECT_EQ(d.decMontoDepositar, Money::fromUnits(100));
 }
 
+// What was presented stays as presented, whoever recounts (the register's close among them);
+// taken back from presented, the statement is recounted again.
+TEST_F(StatementTotals, APresentedStatementKeepsTheTotalsItWasPresentedWith) {
+    auto s = test::Statement(kMarch);
+    s.decCantEsc = 4;
+    s.decEscNroU = 9;
+    s.decTotalPercibido = Money::fromUnits(90);
+    s.decMontoDepositar = Money::fromUnits(90);
+    s.decPresentada = 1;
+    Put(t.db(), db::DeclaraMap(), s);
+    auto deed = Deed({"7", "A", 10, 2024, 0, 0}, kMarch);
+    deed.pCabTotalSel = Money::fromUnits(100);
+    Put(t.db(), db::PercabeMap(), deed);
+    ASSERT_EQ(PACTUALDECLARA(ctx, kMarch), db::RecordOutcome::Done);
+    EXPECT_EQ(stored().decCantEsc, 4);
+    EXPECT_EQ(stored().decEscNroU, 9);
+    EXPECT_EQ(stored().decTotalPercibido, Money::fromUnits(90));
+    EXPECT_EQ(stored().decMontoDepositar, Money::fromUnits(90));
+    t.exec("UPDATE DECLARA SET DecPresentada = 0");
+    ASSERT_EQ(PACTUALDECLARA(ctx, kMarch), db::RecordOutcome::Done);
+    EXPECT_EQ(stored().decCantEsc, 1);
+    EXPECT_EQ(stored().decTotalPercibido, Money::fromUnits(100));
+}
+
 TEST_F(StatementTotals, MissingKeyWritesNothing) {
     Put(t.db(), db::DeclaraMap(), test::Statement(kMarch));
     Put(t.db(), db::PercabeMap(), Deed({"7", "A", 1, 2024, 0, 1}, {"7", 2024, 3, 1}));
