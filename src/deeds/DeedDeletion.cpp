@@ -1,6 +1,7 @@
 #include "deeds/DeedDeletion.h"
 
 #include "db/Recordset.h"
+#include "deeds/DeedHeader.h"
 #include "deeds/ParcelGroups.h"
 #include "statements/KeyValues.h"
 #include "statements/PresentedCheck.h"
@@ -121,6 +122,14 @@ DeedRows PELIMINADETALLE(Context& ctx, const DeedKey& deedIn, int lineNumber) {
     if (!codeStillUsed || lineNumber > 0)
         if (const WriteResult w = DeleteParcelGroups(ctx.db, deed, code, out, owner); w != WriteResult::Done)
             return FailedRows(w);
+    // The header's count and total follow in the same commit: the file never holds a header
+    // that still counts the deleted line, whatever becomes of the editor that deleted it.
+    if (const RecordOutcome totals = RefreshDeedTotals(ctx, deed);
+        totals != RecordOutcome::Done && totals != RecordOutcome::NotFound) {
+        out = DeedRows{};
+        out.outcome = totals;
+        return out;
+    }
     if (!tx.commit())
         return FailedRows(tx.commitFailure());
     out.outcome = RecordOutcome::Done;

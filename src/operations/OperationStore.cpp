@@ -1,5 +1,6 @@
 #include "operations/OperationStore.h"
 
+#include "deeds/DeedHeader.h"
 #include "operations/Parcels.h"
 
 namespace tarvi::operations {
@@ -20,6 +21,11 @@ LineWritten StoreOperation(Context& ctx, const NewOperationLine& line, const std
         if (confirmed.outcome != db::RecordOutcome::Done)
             return {confirmed.outcome, 0};
     }
+    // The deed's count and total move with its lines in this same commit: no other workstation,
+    // and no stop of this one before the editor's save, finds a header that disagrees with them.
+    if (const db::RecordOutcome totals = deeds::RefreshDeedTotals(ctx, line.deed);
+        totals != db::RecordOutcome::Done && totals != db::RecordOutcome::NotFound)
+        return {totals, 0};
     if (!tx.commit())
         return {db::IsBusyCode(ctx.db.lastErrorCode()) ? db::RecordOutcome::Locked : db::RecordOutcome::Failed, 0};
     return stored;

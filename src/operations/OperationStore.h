@@ -1,5 +1,5 @@
-// The save of an entry panel: the operation line and the confirmation of the parcel groups it
-// took, written together.
+// The save of an entry panel: the operation line, the confirmation of the parcel groups it
+// took and the deed's count and total, written together.
 #pragma once
 
 #include "operations/OperationLines.h"
@@ -8,8 +8,10 @@
 
 namespace tarvi::operations {
 
-// Stores the line (PGRABADETALLE) and confirms the parcel groups of the deed it took
-// (PGRABAINMUE mode 1, the new line as their owner) in one transaction: both or neither. A
+// Stores the line (PGRABADETALLE), confirms the parcel groups of the deed it took (PGRABAINMUE
+// mode 1, the new line as their owner) and rewrites the deed header's count and total from its
+// lines (deeds::RefreshDeedTotals; a deed without header has none to rewrite) in one
+// transaction: all or nothing. A
 // refused or failed confirmation, or a commit another workstation keeps from ending, rolls the
 // line back too: Locked when another workstation holds the file, else Failed; `number` is 0
 // then. Shows no message.

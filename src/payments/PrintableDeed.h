@@ -1,8 +1,8 @@
 // A certificate and an advance-payment slip print the deed header's count and total: they are
-// printed only from a header that agrees with the deed's lines as stored. A header does not
-// while a deed editor at another workstation has stored or deleted lines it has not saved yet
-// (a line is stored or deleted at once, the header at the save), after such an editor was
-// stopped before its save, and while it is the header "Agregar" inserted and never saved.
+// printed only from a header that agrees with the deed's lines as stored. A line is stored or
+// deleted at once with the header's count and total, so a saved header agrees but in a file
+// left by a version that moved them only at the deed's save; the header "Agregar" inserted and
+// never saved does not.
 #pragma once
 
 #include "common/Keys.h"

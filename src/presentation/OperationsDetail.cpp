@@ -3,6 +3,7 @@
 #include "common/Format.h"
 #include "db/Pinicio.h"
 #include "db/ReadFault.h"
+#include "db/NeverSavedDeed.h"
 #include "db/Recordset.h"
 #include "db/StatementRecords.h"
 #include "presentation/PagedPrinter.h"
@@ -27,7 +28,7 @@ constexpr const char* kAmount = "######0.00;-#####0.00";
 const db::FieldSubset& DeedFields() {
     static const db::FieldSubset fields = db::PercabeMap().subset(
         {"MaeAgente", "PCabEsPro", "PCabEsNro", "PCabEsAno", "PCabEsBis", "PCabEsSec", "PCabFecha", "PCabAnula",
-         "PCabAno"});
+         "PCabAno", "PCabFecGraba", "PCabPadNro", "PCabPadCuit", "PCabPadNom"});
     return fields;
 }
 const db::FieldSubset& LineFields() {
@@ -286,7 +287,9 @@ std::string PrintDetail(Context& ctx, ReportService& reports, DetailTables& t, R
     f.block(kDetailSummaryHeight, [&](ReportPen& p) { SummaryBlock(f, p, key, name, deedCount, toDeposit); });
     f.block(kDetailColumnsHeight, [](ReportPen& p) { ColumnHeadings(p); });
 
-    const std::vector<db::PercabeRecord> deeds = db::ReadStatementDeeds(t.percabe, key, &DeedFields());
+    // A deed never saved is none of the statement's: neither printed nor counted.
+    const std::vector<db::PercabeRecord> deeds =
+        db::WithoutNeverSaved(db::ReadStatementDeeds(t.percabe, key, &DeedFields()));
     DetailRun run(ctx, t, f);
     for (const db::PercabeRecord& deed : deeds)
         if (IsInForce(deed))

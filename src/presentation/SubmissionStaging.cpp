@@ -320,6 +320,17 @@ bool Stager::buildLines() {
 bool Stager::addDeed(const db::PercabeRecord& deed, Recordset& padron, Recordset& localidad, Recordset& perdeta,
                      Recordset& perpadron, Recordset& perpadron1) {
     const auto name = [&] { return deedName(deed); };
+    const std::vector<Value> deedKey = db::PercabeMap().key(deed);
+    if (deeds::NeverSaved(deed)) {
+        // No deed of the statement yet, left out of its totals: not written. With lines stored
+        // (an editor at work, or one stopped before its save) it stops the file, to be finished.
+        const bool hasLines = perdeta.seek("=", deedKey) && perdeta.keyMatches(deedKey);
+        if (db::ReadFailedOn(perdeta))
+            return unread(Of("las operaciones", name()), perdeta);
+        if (hasLines)
+            neverSaved_.push_back(deedNumber(deed));
+        return true;
+    }
     add(6, DeedLine(deed), name);
 
     if (padron.seek("=", {Int(deed.pCabPadNro)})) {
@@ -335,14 +346,11 @@ bool Stager::addDeed(const db::PercabeRecord& deed, Recordset& padron, Recordset
     if (db::ReadFailedOn(padron))
         return unread(Of("el contribuyente Nro " + std::to_string(deed.pCabPadNro), name()), padron);
 
-    const std::vector<Value> deedKey = db::PercabeMap().key(deed);
     std::vector<db::PerdetaRecord> operations;
     for (perdeta.seek("=", deedKey); !perdeta.eof() && perdeta.keyMatches(deedKey); perdeta.moveNext())
         operations.push_back(db::PerdetaMap().read(perdeta));
     if (db::ReadFailedOn(perdeta))
         return unread(Of("las operaciones", name()), perdeta);
-    if (!operations.empty() && deeds::NeverSaved(deed))
-        neverSaved_.push_back(deedNumber(deed));
     if (operations.empty())
         return true;  // a deed without operations writes none of its parcels
 

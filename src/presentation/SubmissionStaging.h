@@ -28,8 +28,8 @@ struct StagedFile {
 // per deed 6, 7 when the taxpayer is stored, per operation its 8 followed by every parcel group
 // of the deed with its parcels, then one 9 per operation), empties ARCHIVO whatever it holds,
 // stages them, reads them back in IARCHIVO order and commits: one state of the file in every
-// line. Nothing is written (the totals neither) when a field is refused or a deed with stored
-// lines was never saved.
+// line. A deed never saved is no line of the file, as it is none of the totals; nothing is
+// written (the totals neither) when a field is refused or such a deed has stored lines.
 StagedFile StageSubmissionLines(Context& ctx, const StatementKey& key, Money amountToDeposit);
 
 }  // namespace tarvi::presentation

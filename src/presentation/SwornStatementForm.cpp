@@ -3,6 +3,7 @@
 #include "common/Format.h"
 #include "db/Pinicio.h"
 #include "db/ReadFault.h"
+#include "db/NeverSavedDeed.h"
 #include "db/Recordset.h"
 #include "db/SlipAmount.h"
 #include "db/StatementRecords.h"
@@ -53,7 +54,8 @@ struct FormData {
 const db::FieldSubset& DeedFields() {
     static const db::FieldSubset fields = db::PercabeMap().subset(
         {"MaeAgente", "PCabEsPro", "PCabEsNro", "PCabEsAno", "PCabEsBis", "PCabEsSec", "PCabAnula", "PCabBoleta",
-         "PCabTotalSel", "PCabBolFPago", "PCabBolNLiq", "PCabBolALiq", "PCabBolImporte"});
+         "PCabTotalSel", "PCabBolFPago", "PCabBolNLiq", "PCabBolALiq", "PCabBolImporte", "PCabFecGraba", "PCabFecha",
+         "PCabPadNro", "PCabPadCuit", "PCabPadNom"});
     return fields;
 }
 
@@ -106,7 +108,8 @@ FormData ReadFormData(FormTables& t, const StatementKey& key, Date today) {
     d.kind = row.decSec == 0 ? "Original" : "Rectificativa";
     d.sequenceText = row.decSec == 0 ? std::string() : FormatFixed(std::int64_t{row.decSec}, 1, 0);
 
-    d.deeds = db::ReadStatementDeeds(t.percabe, key, &DeedFields());
+    // A deed never saved is none of the statement's: its totals leave it out, and so does the form.
+    d.deeds = db::WithoutNeverSaved(db::ReadStatementDeeds(t.percabe, key, &DeedFields()));
     for (std::size_t p = 0; p < kProtocols.size(); ++p) {
         ProtocolCount& count = d.protocols[p];
         for (const db::PercabeRecord& deed : d.deeds) {

@@ -2,6 +2,7 @@
 
 #include "common/Format.h"
 #include "db/DeedRecords.h"
+#include "db/NeverSavedDeed.h"
 #include "db/ParcelRecords.h"
 #include "db/Recordset.h"
 #include "db/StatementRecords.h"
@@ -107,6 +108,9 @@ Rectification PGENERARECTIF(Context& ctx, const StatementKey& keyIn, Date dueDat
     });
 
     for (const db::PercabeRecord& source : sources) {
+        // A deed never saved is no deed of the statement: the rectification starts without it.
+        if (db::NeverSaved(source))
+            continue;
         // The deed's own rows are keyed by its own PCabEsSec, which need not be its statement's
         // (a bis deed of older data, every deed of an upgraded file): they are read by that key.
         const std::vector<db::Value> sourceKey = DeedValues(DeedKeyOf(source));

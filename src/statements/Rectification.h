@@ -1,6 +1,6 @@
 // A rectification: the next sequence of a period, starting as a copy of the previous
 // sequence's deed headers, their operation lines and the parcel groups and parcels of those
-// lines (certificates are not copied).
+// lines (certificates are not copied; nor is a deed never saved, db/NeverSavedDeed.h).
 #pragma once
 
 #include "common/Date.h"

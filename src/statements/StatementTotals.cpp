@@ -1,6 +1,7 @@
 #include "statements/StatementTotals.h"
 
 #include "common/Format.h"
+#include "db/NeverSavedDeed.h"
 #include "db/ReadFault.h"
 #include "db/Recordset.h"
 #include "db/SlipAmount.h"
@@ -122,15 +123,26 @@ RecordOutcome PACTUALDECLARA(Context& ctx, const StatementKey& keyIn) {
     const auto values = StatementValues(key);
     if (!statement.seek("=", values))
         return db::ReadFailedOn(statement) ? db::ReadFailureOutcome(statement) : RecordOutcome::NotFound;
+    // A presented statement keeps the totals it was presented with, whoever recounts it (the
+    // register's close among them): only a statement never counted gets its first ones.
+    if (statement.integer("DecPresentada") == 1 && !anyUnset(statement))
+        return tx.commit() ? RecordOutcome::Done : RecordOutcome::Failed;
 
     // The statement's deeds by its own index; their order there does not matter, the first
     // and last deed numbers follow IPERCABE's order. A walk stopped by a read that failed
     // would count part of the deeds as all of them: nothing is written then.
     Totals t;
     if (deeds.seek("=", values))
-        for (; !deeds.eof() && deeds.keyMatches(values); deeds.moveNext())
+        for (; !deeds.eof() && deeds.keyMatches(values); deeds.moveNext()) {
+            // A deed never saved is no deed of the statement yet (an editor at work, or one
+            // stopped before its save): the file neither writes nor counts it.
+            db::PercabeRecord header;
+            db::PercabeMap().readInto(deeds, header, db::NeverSavedFields());
+            if (db::NeverSaved(header))
+                continue;
             if (!addDeed(t, deeds, certs, key.agent))
                 return db::ReadFailureOutcome(certs);
+        }
     if (db::ReadFailedOn(deeds))
         return db::ReadFailureOutcome(deeds);
     if (t.cantEsc > 0)

@@ -1,5 +1,6 @@
-// The thirteen counts and amounts of a statement, recomputed from its deed headers and their
-// certificates. The only writer of those fields after the statement is created.
+// The thirteen counts and amounts of a statement, recomputed from its deed headers (never-saved
+// ones left out, db/NeverSavedDeed.h) and their certificates. The only writer of those fields
+// after the statement is created.
 #pragma once
 
 #include "common/Keys.h"
@@ -8,6 +9,7 @@
 
 namespace tarvi::statements {
 
+// A presented statement (DecPresentada 1) whose totals are all set is left as it is (Done).
 // Done when the row was rewritten; NotFound when no statement has the key (nothing written);
 // Locked when another workstation kept the file busy, Failed on any other error, a statement,
 // deed or certificate that could not be read included (row unchanged either way); NoAction for

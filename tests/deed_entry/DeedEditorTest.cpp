@@ -801,7 +801,7 @@ TEST_F(DeedEditorTest, BisPickerChoosesTheRowByEnterAndByDoubleClick) {
 
 // ---- modify ------------------------------------------------------------------------------------
 
-TEST_F(DeedEditorTest, ModifyRefusedWithoutHeaderAndDeleteRefreshesTheTotals) {
+TEST_F(DeedEditorTest, ModifyRefusedWithoutHeaderAndDeleteMovesTheTotalsAtOnce) {
     DeedKey missing{"A-1", "A", 99, 2024, 0, 0};
     StatementKey s = kStatement;
     WMODFICAPERCEPCION::GXObjDsp(missing, s);
@@ -818,7 +818,7 @@ TEST_F(DeedEditorTest, ModifyRefusedWithoutHeaderAndDeleteRefreshesTheTotals) {
         tdb.dialogs().nextAnswer(true);
         Click(f, "gxBtn71");
         EXPECT_EQ(f.grid()->Xcant(), 1);
-        EXPECT_EQ(Of(k).count, 2) << "until the editor is left";
+        EXPECT_EQ(Of(k).count, 1) << "with the deletion, not when the editor is left";
         test::PressKey(f.grid(), Qt::Key_Escape);
     }, k);
     EXPECT_EQ(Of(k).count, 1);

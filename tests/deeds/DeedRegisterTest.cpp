@@ -195,6 +195,21 @@ TEST_F(DeedRegister, EveryClosingRecomputesTheStatement) {
     EXPECT_EQ(StoredInt("DecCantEsc"), 6);
 }
 
+// A header never saved (its workstation stopped inside "Nueva Escritura" after storing a line)
+// is listed, to be finished or deleted, but counted neither in the footer nor by the close.
+TEST_F(DeedRegister, ADeedNeverSavedIsListedButNotCounted) {
+    db::PercabeRecord d = test::Deed(kStatement, "A", 20);
+    d.pCabCantOper = 1;
+    d.pCabTotalSel = Cents(4000);
+    test::AddRecord(tdb.db(), db::PercabeMap(), d);
+    WithRegister([](W& f) {
+        EXPECT_EQ(Deeds(f).size(), 7u);
+        EXPECT_EQ(f.xperce(), 6);
+        EXPECT_EQ(f.pcabtotalsel(), Cents(19500));
+    });
+    EXPECT_EQ(StoredInt("DecCantEsc"), 6);
+}
+
 TEST_F(DeedRegister, EmptyEditorEntriesAnswerOpcionNoDisponibleAndTheListReloads) {
     WithRegister([this](W& f) {
         f.grid()->setActiveRow(3);

@@ -95,12 +95,13 @@ TEST_F(DeedRowsTest, LineDeletionTakesItsCodesGroupsOnlyWithTheLastLineOfTheCode
         RecordOutcome outcome;
         int groups, parcels;  // deleted with it
         std::size_t linesLeft, groupsLeft;
+        int counted;  // the header's count after it: its lines numbered above 0
     };
     const Step steps[] = {
-        {2, RecordOutcome::Done, 1, 2, 3, 2},      // code 5: its one line, its group goes
-        {1, RecordOutcome::Done, 0, 0, 2, 2},      // code 1: line 3 keeps the groups
-        {99, RecordOutcome::NotFound, 0, 0, 2, 2}, // no such line: nothing at all
-        {3, RecordOutcome::Done, 2, 4, 1, 0},      // the last line of code 1
+        {2, RecordOutcome::Done, 1, 2, 3, 2, 2},      // code 5: its one line, its group goes
+        {1, RecordOutcome::Done, 0, 0, 2, 2, 1},      // code 1: line 3 keeps the groups
+        {99, RecordOutcome::NotFound, 0, 0, 2, 2, 1}, // no such line: nothing at all
+        {3, RecordOutcome::Done, 2, 4, 1, 0, 0},      // the last line of code 1
     };
     for (const Step& s : steps) {
         const DeedRows r = PELIMINADETALLE(t.ctx(), kDeed, s.line);
@@ -111,7 +112,11 @@ TEST_F(DeedRowsTest, LineDeletionTakesItsCodesGroupsOnlyWithTheLastLineOfTheCode
         EXPECT_EQ(OfDeed(after.lines, kDeed).size(), s.linesLeft) << s.line;
         EXPECT_EQ(OfDeed(after.groups, kDeed).size(), s.groupsLeft) << s.line;
         test::ExpectNeighboursUnchanged(before, after);
-        test::ExpectSameRows(db::PercabeMap(), before.headers, after.headers);
+        // The header's count and total follow in the same commit (its lines perceive nothing).
+        const auto header = OfDeed(after.headers, kDeed);
+        ASSERT_EQ(header.size(), 1u);
+        EXPECT_EQ(header[0].pCabCantOper, s.counted) << s.line;
+        EXPECT_EQ(header[0].pCabTotalSel, Money{}) << s.line;
     }
 }
 

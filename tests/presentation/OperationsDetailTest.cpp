@@ -67,6 +67,12 @@ TEST_F(OperationsDetailTest, DeedsInForceThenAnnulledDeedsAndTheCount) {
     const db::PercabeRecord other = deed("A", 3, {"AG1", 2024, 2, 0});
     addDeed(other);
     addLine(other, 1, 5, "OTRA", Money::fromUnits(1));
+    // A header never saved (its workstation stopped inside "Nueva Escritura") with its line:
+    // none of the statement's deeds.
+    db::PercabeRecord unsaved = deed("A", 6);
+    unsaved.pCabFecha = Date();
+    addDeed(unsaved);
+    addLine(unsaved, 1, 5, "SIN GRABAR", Money::fromUnits(7));
 
     const ReportDocument& doc = print();
     EXPECT_EQ(doc.setup.documentName, "Detalle de Operaciones");

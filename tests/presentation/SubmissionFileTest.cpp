@@ -324,17 +324,19 @@ TEST_F(SubmissionFileTest, ADeedWhoseHeaderWasNeverSavedIsNamedAndStopsTheFile) 
 }
 
 // Only a deed with stored lines and a header never saved stops the file: a header without lines
-// (its editor left without adding one), a deed saved without date or payer, and a deed annulled
-// or left without effect before its save do not.
+// (its editor left without adding one, or not yet at its first line) is not written, as it is
+// none of the statement's totals; a deed saved without date or payer, and a deed annulled or
+// left without effect before its save are written.
 TEST_F(SubmissionFileTest, OnlyANeverSavedDeedWithLinesStopsTheFile) {
     struct Case {
         const char* what;
         std::function<void(TestDatabase&, const DeedKey&)> make;
+        bool written = true;
     };
     const std::vector<Case> cases = {
         {"header without lines", [](TestDatabase& t, const DeedKey& k) {
              ASSERT_EQ(deeds::PGRABACABECERA(t.ctx(), k, 2024, 3, 0).outcome, db::RecordOutcome::Done);
-         }},
+         }, false},
         {"saved without date or payer", [](TestDatabase& t, const DeedKey& k) {
              ASSERT_EQ(deeds::PGRABACABECERA(t.ctx(), k, 2024, 3, 0).outcome, db::RecordOutcome::Done);
              Put(t.db(), db::PerdetaMap(), Operation(Deed("A", 105, 3, 0), 1, 101));
@@ -361,6 +363,11 @@ TEST_F(SubmissionFileTest, OnlyANeverSavedDeedWithLinesStopsTheFile) {
         t.dialogs().nextFolder(out.path().toStdString());
         EXPECT_EQ(PGENERAARCHIVO(t.ctx(), kMarch, Money()), GenerationResult::Generated)
             << c.what << ": " << ::testing::PrintToString(t.dialogs().texts());
+        const std::vector<std::string> lines = SplitCrLf(ReadBytes(filePath()));
+        const bool written = std::any_of(lines.begin(), lines.end(),
+                                         [](const std::string& l) { return l.rfind("6|A|   105|", 0) == 0; });
+        EXPECT_EQ(written, c.written) << c.what;
+        QFile::remove(filePath());
     }
 }
 

@@ -57,6 +57,13 @@ protected:
         b5.pCabTotalSel = Money::fromUnits(100);
         addDeed(b5);
         addDeed(deed("E", 7));
+        // A 14: a header never saved (its workstation stopped inside "Nueva Escritura"), with
+        // the count and total of the line stored: none of the statement's deeds.
+        db::PercabeRecord a14 = deed("A", 14);
+        a14.pCabFecha = Date();
+        a14.pCabCantOper = 1;
+        a14.pCabTotalSel = Money::fromUnits(40);
+        addDeed(a14);
         db::PercabeRecord other = deed("A", 13, {"AG1", 2024, 2, 0});
         other.pCabBoleta = 200;
         addDeed(other);
@@ -91,7 +98,8 @@ TEST_F(SwornStatementFormTest, PresentationPeriodAndProtocolCounts) {
         {{274, q + 101, 321, q + 119}, "104"},
         {{406, q + 101, 437, q + 119}, "5"},
         {{528, q + 101, 559, q + 119}, "1"},
-        // Protocol A: 10 (2024), 11 (2023), 12 (annulled) in number order; the other statement's 13 is left out.
+        // Protocol A: 10 (2024), 11 (2023), 12 (annulled) in number order; the other statement's 13
+        // and the never-saved 14 are left out.
         {{145, q + 203, 192, q + 221}, "10"},
         {{274, q + 203, 321, q + 221}, "12"},
         {{406, q + 203, 453, q + 221}, "3"},

@@ -12,7 +12,7 @@ namespace tarvi::statements {
 namespace {
 
 using db::RecordOutcome;
-using test::Deed;
+constexpr auto Deed = test::SavedDeed;  // a never-saved header counts for nothing
 using test::Line;
 using test::Put;
 
@@ -335,6 +335,19 @@ TEST_F(Rectify, AFileAnotherWorkstationHoldsIsInUseAndNothingStays) {
     const Rectification r = PGENERARECTIF(t.ctx(), kSeq1, EmptyDate);
     EXPECT_EQ(r.outcome, RecordOutcome::Done);
     EXPECT_EQ(r.deeds, 2);
+}
+
+// A header never saved (its workstation stopped inside "Nueva Escritura") is none of the
+// statement's deeds: neither it nor its line starts the rectification.
+TEST_F(Rectify, ADeedNeverSavedIsNotCopied) {
+    const DeedKey unsaved{"7", "A", 11, 2024, 0, 0};
+    Put(t.db(), db::PercabeMap(), test::Deed(unsaved, kSeq0));
+    Put(t.db(), db::PerdetaMap(), Line(unsaved, 1));
+    const Rectification r = PGENERARECTIF(t.ctx(), kSeq1, Date(2024, 4, 15));
+    ASSERT_EQ(r.outcome, RecordOutcome::Done);
+    EXPECT_EQ(r.deeds, 2);
+    EXPECT_EQ(r.lines, 3);
+    EXPECT_FALSE(test::Get(t.db(), db::PercabeMap(), test::Deed({"7", "A", 11, 2024, 0, 1}, kSeq1)));
 }
 
 TEST_F(Rectify, StatementWithoutDeedsGivesAnEmptyRectification) {

@@ -69,6 +69,14 @@ inline db::PercabeRecord Deed(const DeedKey& k, const StatementKey& s) {
     return r;
 }
 
+// A deed as its save leaves it, with its recording date: a header never saved (as Deed gives
+// it) is none of its statement's deeds.
+inline db::PercabeRecord SavedDeed(const DeedKey& k, const StatementKey& s) {
+    db::PercabeRecord r = Deed(k, s);
+    r.pCabFecGraba = Date(s.year, s.month, 1);
+    return r;
+}
+
 inline db::PerdetaRecord Line(const DeedKey& k, int number, int code = 1) {
     db::PerdetaRecord r;
     r.pDetNro = number;

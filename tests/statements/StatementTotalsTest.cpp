@@ -10,7 +10,7 @@ namespace tarvi::statements {
 namespace {
 
 using test::Certificate;
-using test::Deed;
+constexpr auto Deed = test::SavedDeed;  // a never-saved header counts for nothing
 using test::Put;
 
 struct LastPanel : StatusSink {
@@ -199,6 +199,49 @@ TEST_F(StatementTotals, NoDeedsWritesZerosOverEveryField) {
     EXPECT_EQ(d.decConsAnuladas, 0);
     EXPECT_EQ(d.decPeriodo, "2024/03-0");
     EXPECT_EQ(panel.calls, 0);
+}
+
+// A header never saved (an editor at work, or one stopped before its save), here with the count
+// and total of the line its editor stored, is none of the statement's deeds.
+TEST_F(StatementTotals, ADeedNeverSavedIsNotCounted) {
+    Put(t.db(), db::DeclaraMap(), test::Statement(kMarch));
+    auto saved = Deed({"7", "A", 10, 2024, 0, 0}, kMarch);
+    saved.pCabTotalSel = Money::fromUnits(100);
+    Put(t.db(), db::PercabeMap(), saved);
+    auto unsaved = test::Deed({"7", "A", 11, 2024, 0, 0}, kMarch);
+    unsaved.pCabCantOper = 1;
+    unsaved.pCabTotalSel = Money::fromUnits(40);
+    Put(t.db(), db::PercabeMap(), unsaved);
+    ASSERT_EQ(PACTUALDECLARA(ctx, kMarch), db::RecordOutcome::Done);
+    const auto d = stored();
+    EXPECT_EQ(d.decCantEsc, 1);
+    EXPECT_EQ(d.decEscNroU, 10);
+    EXPECT_EQ(d.decTotalPercibido, Money::fromUnits(100));
+    EXPECT_EQ(d.decMontoDepositar, Money::fromUnits(100));
+}
+
+// What was presented stays as presented, whoever recounts (the register's close among them);
+// taken back from presented, the statement is recounted again.
+TEST_F(StatementTotals, APresentedStatementKeepsTheTotalsItWasPresentedWith) {
+    auto s = test::Statement(kMarch);
+    s.decCantEsc = 4;
+    s.decEscNroU = 9;
+    s.decTotalPercibido = Money::fromUnits(90);
+    s.decMontoDepositar = Money::fromUnits(90);
+    s.decPresentada = 1;
+    Put(t.db(), db::DeclaraMap(), s);
+    auto deed = Deed({"7", "A", 10, 2024, 0, 0}, kMarch);
+    deed.pCabTotalSel = Money::fromUnits(100);
+    Put(t.db(), db::PercabeMap(), deed);
+    ASSERT_EQ(PACTUALDECLARA(ctx, kMarch), db::RecordOutcome::Done);
+    EXPECT_EQ(stored().decCantEsc, 4);
+    EXPECT_EQ(stored().decEscNroU, 9);
+    EXPECT_EQ(stored().decTotalPercibido, Money::fromUnits(90));
+    EXPECT_EQ(stored().decMontoDepositar, Money::fromUnits(90));
+    t.exec("UPDATE DECLARA SET DecPresentada = 0");
+    ASSERT_EQ(PACTUALDECLARA(ctx, kMarch), db::RecordOutcome::Done);
+    EXPECT_EQ(stored().decCantEsc, 1);
+    EXPECT_EQ(stored().decTotalPercibido, Money::fromUnits(100));
 }
 
 TEST_F(StatementTotals, MissingKeyWritesNothing) {

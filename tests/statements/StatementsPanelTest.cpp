@@ -383,6 +383,7 @@ TEST_F(StatementsPanel, PositionKeptOrLostAfterEachCommand) {
 TEST_F(StatementsPanel, GenerateRecomputesWarnsAndPassesTheRecomputedAmount) {
     const StatementKey key{"A-1", 2023, 12, 0};
     db::PercabeRecord d = test::Deed(key, "A", 7);
+    d.pCabFecGraba = Date(2023, 12, 1);  // saved: a header never saved is none of the statement's
     d.pCabTotalSel = Cents(12000);
     d.pCabBoleta = 12;  // a slip without payment date
     test::AddRecord(tdb.db(), db::PercabeMap(), d);
@@ -420,6 +421,30 @@ TEST_F(StatementsPanel, GenerateRecomputesWarnsAndPassesTheRecomputedAmount) {
         ASSERT_EQ(tdb.dialogs().texts().size(), 1u);
         EXPECT_NE(tdb.dialogs().texts()[0].find("no se genera"), std::string::npos);
     });
+}
+
+// While the presentation panel is open the list behind it shows the figures just recomputed.
+TEST_F(StatementsPanel, GenerateShowsTheRecomputedFiguresBehindThePresentation) {
+    db::PercabeRecord d = test::Deed({"A-1", 2023, 12, 0}, "A", 7);
+    d.pCabFecGraba = Date(2023, 12, 1);
+    d.pCabTotalSel = Cents(12000);
+    test::AddRecord(tdb.db(), db::PercabeMap(), d);
+    W* panel = nullptr;
+    std::vector<std::string> shown;
+    test::EntryDouble gen(shell::entries::WGENERAR, [&](StatementKey&, Money&) {
+        shown = Shown(panel->grid())[0];
+        return true;
+    });
+    WithPanel(0, "A-1", [&](W& f) {
+        panel = &f;
+        f.grid()->setActiveRow(0);
+        ASSERT_EQ(Shown(f.grid())[0][5], "0");
+        Find<QPushButton>(f, "Btn_genera")->click();
+    });
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown[1], "2023/12-0");
+    EXPECT_EQ(shown[4], "120.00") << ::testing::PrintToString(shown);
+    EXPECT_EQ(shown[5], "1") << ::testing::PrintToString(shown);
 }
 
 // The recomputed amount that cannot be read back is no 0.00 for the presentation: nothing opens.

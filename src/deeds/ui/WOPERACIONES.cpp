@@ -1,6 +1,7 @@
 #include "deeds/ui/WOPERACIONES.h"
 
 #include "common/Format.h"
+#include "db/NeverSavedDeed.h"
 #include "db/ReadFault.h"
 #include "db/Recordset.h"
 #include "db/SlipAmount.h"
@@ -329,20 +330,27 @@ void WOPERACIONES::reloadGrids() {
     percabe.releaseReadLock();
     unread_ = false;
     for (db::PercabeRecord& d : deeds) {
-        ++xperce_;
-        if (TrimRight(d.pCabAnula).empty()) {
-            pcabtotalsel_ += d.pCabTotalSel;
-            if (d.pCabBoleta > 0 && d.pCabBolFPago != EmptyDate) {
-                ++xpagos_;
-                xtotalpago_ += db::PaidAmount(d);  // what was paid, not what the deed has grown to
-            }
-        }
+        // Listed, to be finished or deleted; but a deed never saved is none of the statement's
+        // totals, and so none of the footer's.
+        if (!db::NeverSaved(d))
+            addToFooter(d);
         const int style = rowStyle(d);
         FillRow(std::move(d), model.appendRowInPlace());
         if (style >= 0)
             model.setCellStyles(model.rowCount() - 1, colouredColumns_, style);
     }
     model.endReload();
+}
+
+void WOPERACIONES::addToFooter(const db::PercabeRecord& d) {
+    ++xperce_;
+    if (!TrimRight(d.pCabAnula).empty())
+        return;
+    pcabtotalsel_ += d.pCabTotalSel;
+    if (d.pCabBoleta > 0 && d.pCabBolFPago != EmptyDate) {
+        ++xpagos_;
+        xtotalpago_ += db::PaidAmount(d);  // what was paid, not what the deed has grown to
+    }
 }
 
 int WOPERACIONES::rowStyle(const db::PercabeRecord& d) {

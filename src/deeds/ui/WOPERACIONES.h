@@ -72,6 +72,8 @@ private:
     void rewriteCurrentRow();
     // The statement's due date read into dueDate_; false (and said) when it could not be read.
     bool readDueDate();
+    // Counts a deed in the footer: every deed, and the total and paid slips of those in force.
+    void addToFooter(const db::PercabeRecord& deed);
     // The colour style of a deed's row (its number in the grid), -1 for none.
     int rowStyle(const db::PercabeRecord& deed);
     std::vector<int> colouredColumns_;  // the shown columns a row's colour covers (not the sequence)

@@ -488,13 +488,17 @@ void WDECLARACIONMENSUAL::printDetail() {
 void WDECLARACIONMENSUAL::generate() {
     if (!readLine())
         return;
-    callForm([this] {
-        const db::RecordOutcome totals = PACTUALDECLARA(ctx(), current_);
+    // The row's key, kept: the list reloads below, which forgets the row read.
+    callForm([this, key = current_] {
+        const db::RecordOutcome totals = PACTUALDECLARA(ctx(), key);
         if (totals != db::RecordOutcome::Done) {
             TellFailure(db(), dialogs(), totals, "No se recalcularon los totales: no se genera la Declaración Jurada.");
             return;
         }
-        const UnpaidSlipCheck slips = PCHEQUEAPAGOS(ctx(), current_);
+        // The list shows the figures just recomputed, behind the presentation panel too.
+        askRefresh(true);
+        refresh();
+        const UnpaidSlipCheck slips = PCHEQUEAPAGOS(ctx(), key);
         if (slips.outcome != db::RecordOutcome::Done) {
             db::TellReadFailure(db(), dialogs(),
                                 "No se pudieron leer las boletas de pago anticipado de la Declaración Jurada: no se "
@@ -509,7 +513,7 @@ void WDECLARACIONMENSUAL::generate() {
         // The amount to deposit as just recomputed; never a 0 that stands for a failed read.
         db::DeclaraRecord stored;
         std::string readError;
-        if (!ReadStoredStatement(db(), current_, stored, &readError)) {
+        if (!ReadStoredStatement(db(), key, stored, &readError)) {
             if (readError.empty())
                 dialogs().message("La Declaración Jurada ya no existe: no se genera.", BoxIcon::Warning);
             else
@@ -519,8 +523,8 @@ void WDECLARACIONMENSUAL::generate() {
             return;
         }
         Money amount = stored.decMontoDepositar;
-        StatementKey key = current_;
-        shell::entries::WGENERAR(dialogs(), key, amount);
+        StatementKey shown = key;
+        shell::entries::WGENERAR(dialogs(), shown, amount);
     }, true);
 }
 
