@@ -74,7 +74,7 @@ bool WriteAndReport(Context& ctx, const std::string& table, const std::string& i
     if (!written || !tx.commit()) {
         const bool busy = !tx.ok() ? tx.beginFailure() == db::WriteResult::Locked : db::IsBusyCode(ctx.db.lastErrorCode());
         tx.rollback();
-        ctx.dialogs.message(busy ? kMsgDataFileBusy : kMsgImportError, BoxIcon::Information);
+        ctx.dialogs.message(busy ? db::DataFileBusyMessage() : std::string(kMsgImportError), BoxIcon::Information);
         return false;
     }
     ctx.dialogs.message(kMsgFinished, BoxIcon::Information);

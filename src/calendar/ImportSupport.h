@@ -19,7 +19,6 @@ namespace tarvi::calendar {
 inline constexpr char kSeparator = ';';
 
 inline constexpr const char* kMsgFinished = "Proceso Terminado";
-inline constexpr const char* kMsgDataFileBusy = db::kMsgDataFileBusy;
 
 // A file read whole: its records, and the numbers of the lines already found unusable.
 struct ImportFile {

@@ -95,6 +95,10 @@ int ErrorNumber(WriteResult result) {
     return kErrFailed;
 }
 
+std::string DataFileBusyMessage() {
+    return "Error No. " + std::to_string(kErrLocked) + " " + kMsgDataFileBusy;
+}
+
 bool IsBusyCode(int code) {
     const int primary = code & 0xff;
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
@@ -269,10 +273,7 @@ int Database::busyWait(void* self, int tries) {
 }
 
 void Database::waitingForFile() {
-    if (!waiting_) {
-        waiting_ = true;
-        ++waits_;
-    }
+    waiting_ = true;
     if (!waitNotice_ || inNotice_)
         return;
     inNotice_ = true;

@@ -156,6 +156,8 @@ inline constexpr int kBusyWaitMs = 60000;
 // What a person is told when a whole task was refused because another workstation held the file.
 inline constexpr const char* kMsgDataFileBusy =
     "Otra estación de trabajo tiene reservado el archivo de datos: no se modificó nada. Intente nuevamente.";
+// The one text of that refusal, with its error number, wherever a task says it.
+std::string DataFileBusyMessage();
 
 // The engine's own words about a failure go here (standard error), never into a message box.
 void LogEngineError(const std::string& what, const std::string& engineText);
@@ -235,9 +237,6 @@ public:
     // waitingForFile() between its tries, waitForFileOver() when it ends.
     void waitingForFile();
     void waitForFileOver();
-    // How many waits for the file have begun on this connection (a caller tells from it whether
-    // a step of its own had to wait).
-    std::uint64_t waitCount() const { return waits_; }
 
     // Every statement of the connection runs through these, so that a wait ends its notice and
     // no statement enters the engine from inside the notice. They answer as sqlite3_prepare_v2
@@ -327,7 +326,6 @@ private:
     bool waiting_ = false;         // a wait for the file is under way (its notice was called)
     bool inNotice_ = false;        // the notice runs: statements are refused
     bool refused_ = false;         // the last prepare or step was refused so
-    std::uint64_t waits_ = 0;
     std::chrono::steady_clock::time_point waitBegan_;
     int lastCode_ = 0;
     bool readFailed_ = false;

@@ -989,13 +989,9 @@ WriteResult Recordset::removeAll() {
     return WriteResult::Done;
 }
 
-WriteResult LockForEdit(Recordset& rs, bool* retried) {
+WriteResult LockForEdit(Recordset& rs) {
     // The connection's wait tries again and again up to its bound, saying that it waits.
-    const std::uint64_t waitsBefore = rs.database().waitCount();
-    const WriteResult r = rs.edit(Recordset::LockWait::Wait);
-    if (retried)
-        *retried = rs.database().waitCount() != waitsBefore;
-    return r;
+    return rs.edit(Recordset::LockWait::Wait);
 }
 
 }  // namespace tarvi::db

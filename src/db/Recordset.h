@@ -223,7 +223,7 @@ inline Value DateValue(Date d) { return Value{d.toIso()}; }
 
 // Edits the current record for a procedure: on a busy file waits, as every statement does (the
 // program says so and its windows paint), up to the connection's busy timeout; Locked when the
-// bound is reached. `retried` tells whether it had to wait.
-WriteResult LockForEdit(Recordset& rs, bool* retried = nullptr);
+// bound is reached.
+WriteResult LockForEdit(Recordset& rs);
 
 }  // namespace tarvi::db

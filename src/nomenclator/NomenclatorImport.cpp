@@ -66,7 +66,7 @@ bool ImportNomenclatorFile(Context& ctx, const std::string& path) {
     if (!tx.ok() || !replaceOfficialCodes(ctx.db, file.rows) || !tx.commit()) {
         const bool busy = !tx.ok() ? tx.beginFailure() == db::WriteResult::Locked : db::IsBusyCode(ctx.db.lastErrorCode());
         tx.rollback();
-        ctx.dialogs.message(busy ? std::string(db::kMsgDataFileBusy)
+        ctx.dialogs.message(busy ? db::DataFileBusyMessage()
                                  : std::string(kMsgImportError) + "\n" + kNothingChanged);
         return false;
     }

@@ -1,5 +1,7 @@
 #include "payments/DeedRows.h"
 
+#include "db/Database.h"
+
 namespace tarvi::payments {
 
 std::vector<db::Value> DeedKeyValues(const DeedKey& deed, int fields) {
@@ -14,7 +16,6 @@ namespace {
 
 std::string Reason(db::RecordOutcome outcome) {
     switch (outcome) {
-    case db::RecordOutcome::Locked: return "los datos están en uso por otro usuario. Intente nuevamente.";
     case db::RecordOutcome::NotFound: return "no se encontró la escritura.";
     case db::RecordOutcome::Duplicate: return "el número ya fue tomado por otro usuario. Intente nuevamente.";
     default: return "error al grabar en la base de datos.";
@@ -26,6 +27,8 @@ std::string Reason(db::RecordOutcome outcome) {
 std::string NotWrittenMessage(const std::string& what, db::RecordOutcome outcome) {
     if (outcome == db::RecordOutcome::Presented)
         return db::kMsgStatementPresented;
+    if (outcome == db::RecordOutcome::Locked)
+        return db::DataFileBusyMessage();  // says itself that nothing was written
     return what + ": " + Reason(outcome);
 }
 

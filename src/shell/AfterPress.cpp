@@ -1,6 +1,7 @@
 #include "shell/AfterPress.h"
 
 #include "shell/AppFilter.h"
+#include "shell/Later.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -61,7 +62,7 @@ private:
         QCoreApplication::instance()->removeEventFilter(this);
         for (Waiting& w : std::exchange(waiting_, {}))
             if (w.context)
-                QTimer::singleShot(0, w.context, [judge = std::move(w.judge), releasedAt] { judge(releasedAt); });
+                Later(w.context, [judge = std::move(w.judge), releasedAt] { judge(releasedAt); });
     }
 
     std::vector<Waiting> waiting_;
@@ -171,7 +172,7 @@ void AfterPress(QObject* context, std::function<void()> judge) {
     if (MouseHeld())
         ReleaseWait::instance().add(context, [judge = std::move(judge)](std::optional<QPoint>) { judge(); });
     else
-        QTimer::singleShot(0, context, std::move(judge));
+        Later(context, std::move(judge));
 }
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include "shell/FileWait.h"
 #include "shell/Frame.h"
+#include "shell/Later.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -25,7 +26,7 @@ AppEnv::AppEnv(db::Database& db, Dialogs& dialogs, Frame& frame)
     db.setReadFailureReport([&db](bool, const std::string&) {
         const std::string text = db::ReadFailureNotice(db.readFailureCode());
         const std::uint64_t failure = db.readFailureNumber();
-        QTimer::singleShot(0, [text, failure] {
+        Later(nullptr, [text, failure] {
             if (AppEnv::exists() && !AppEnv::current().db().readFailureWasTold(failure))
                 AppEnv::current().dialogs().message(text, BoxIcon::Critical);
         });

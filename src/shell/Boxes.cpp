@@ -10,6 +10,7 @@
 #include "shell/FormBase.h"
 #include "shell/FormParts.h"
 #include "shell/Spanish.h"
+#include "shell/Later.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -265,7 +266,7 @@ void TextBox::focusInEvent(QFocusEvent* event) {
     else if (!backFromMenu)
         selectAll();
     if (event->reason() == Qt::MouseFocusReason)
-        QTimer::singleShot(0, this, [this] { if (hasFocus() && !isReadOnly()) selectAll(); });
+        Later(this, [this] { if (hasFocus() && !isReadOnly()) selectAll(); });
     // The refusal looks at a leave before the form's own rules do: the filter installed last
     // runs first.
     installEventFilter(this);
@@ -298,7 +299,7 @@ void TextBox::sayRefusal(const std::string& text) {
                                             speaksForItsForm() ? FormShortName(this).toStdString() : std::string());
     if (!self)
         return;
-    QTimer::singleShot(0, this, [self] {
+    Later(this, [self] {
         if (!self)
             return;
         {
@@ -660,7 +661,7 @@ void NumberBox::dropEvent(QDropEvent* event) {
             if (!w || w != window()->windowHandle())
                 return;
             disconnect(*waiting);
-            QTimer::singleShot(0, this, [this, dropped] { enterAndTake(dropped); });
+            Later(this, [this, dropped] { enterAndTake(dropped); });
         });
         QTimer::singleShot(2000, this, [waiting] { disconnect(*waiting); });
     }
@@ -673,7 +674,7 @@ void NumberBox::enterAndTake(const QString& dropped) {
     // Once the leave of the box that had the focus has run: one that refuses to be left keeps
     // the focus, and the drop is not taken.
     QPointer<NumberBox> self(this);
-    QTimer::singleShot(0, this, [self, dropped] {
+    Later(this, [self, dropped] {
         if (!self || !self->hasFocus() || !TakesValues(self))
             return;
         self->selectAll();

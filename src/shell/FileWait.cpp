@@ -2,12 +2,14 @@
 
 #include "common/Dialogs.h"
 #include "db/Database.h"
+#include "shell/Later.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPainter>
 #include <QScreen>
 #include <QWindow>
 
@@ -26,10 +28,19 @@ protected:
             event->accept();  // taken by the "focus": no shortcut looks at the key
             return true;
         case QEvent::Close:
-            // The window system's close box (the frame's among them): the window stays.
-            if (!watched->isWindowType())
+            // The person's close box (the frame's, Alt+F4) reaches a window's widget as a
+            // spontaneous close; the program's own close (a box answered, a form done) never
+            // is, and goes on.
+            if (watched->isWindowType() || !event->spontaneous())
                 return false;
             event->ignore();
+            return true;
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+            event->ignore();  // refused: the pointer says so, and nothing is dropped
+            return true;
+        case QEvent::DragLeave:
+        case QEvent::Drop:
             return true;
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
@@ -61,19 +72,65 @@ protected:
 
 }  // namespace
 
+// The notice's window: a frame of its own with the program's title line drawn inside, so that
+// no window system offers a button on it (openbox offers minimize on any framed window, and
+// minimizing a window tied to the program minimizes the whole program). Closing it is not the
+// person's to do, and a minimize that comes anyway (the window system's menu) is undone at once,
+// the program's window with it.
+class NoticeWindow : public QLabel {
+public:
+    NoticeWindow() {
+        setObjectName(QStringLiteral("EsperaArchivoDatos"));
+        setWindowTitle(QString::fromUtf8(kAppTitle));
+        setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+        setFrameStyle(QFrame::Box | QFrame::Plain);
+        setLineWidth(1);
+        setMargin(24);
+        setContentsMargins(0, titleHeight(), 0, 0);
+    }
+    QPointer<QWidget> tiedTo;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QLabel::paintEvent(event);
+        QPainter painter(this);
+        const QRect line(lineWidth(), lineWidth(), width() - 2 * lineWidth(), titleHeight() - lineWidth());
+        painter.fillRect(line, palette().color(QPalette::Active, QPalette::Highlight));
+        painter.setPen(palette().color(QPalette::Active, QPalette::HighlightedText));
+        QFont bold = font();
+        bold.setBold(true);
+        painter.setFont(bold);
+        painter.drawText(line.adjusted(8, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft, windowTitle());
+    }
+    void closeEvent(QCloseEvent* event) override {
+        if (event->spontaneous())
+            event->ignore();
+    }
+    void changeEvent(QEvent* event) override {
+        QLabel::changeEvent(event);
+        if (event->type() != QEvent::WindowStateChange || !(windowState() & Qt::WindowMinimized))
+            return;
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+        if (tiedTo && (tiedTo->windowState() & Qt::WindowMinimized)) {
+            // The window system gives the activation to no window after it: the program's window
+            // that had it takes it back.
+            tiedTo->setWindowState(tiedTo->windowState() & ~Qt::WindowMinimized);
+            tiedTo->activateWindow();
+        }
+    }
+
+private:
+    int titleHeight() const { return fontMetrics().height() + 10; }
+};
+
 FileWaitWindow::FileWaitWindow() = default;
 FileWaitWindow::~FileWaitWindow() = default;
 
 void FileWaitWindow::show(const std::string& text) {
     const QString words = QString::fromStdString(text);
     const bool first = !box_;
-    if (first) {
-        box_ = std::make_unique<QLabel>();
-        box_->setObjectName(QStringLiteral("EsperaArchivoDatos"));
-        box_->setWindowTitle(QString::fromUtf8(kAppTitle));
-        box_->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
-        box_->setMargin(24);
-    }
+    if (first)
+        box_ = std::make_unique<NoticeWindow>();
     if (first || box_->text() != words) {
         box_->setText(words);
         box_->setFixedSize(box_->sizeHint());
@@ -87,8 +144,10 @@ void FileWaitWindow::show(const std::string& text) {
         // otherwise), not above other programs. At the start there is none: it shows as any.
         hadActivation_ = QApplication::activeWindow();
         const bool tied = hadActivation_ != nullptr;
+        box_->tiedTo = tied ? hadActivation_->window() : nullptr;
         box_->setWindowFlag(Qt::WindowDoesNotAcceptFocus, tied);
         box_->setAttribute(Qt::WA_ShowWithoutActivating, tied);
+        box_->setWindowState(box_->windowState() & ~Qt::WindowMinimized);
         box_->winId();
         if (QWindow* own = box_->windowHandle())
             own->setTransientParent(tied ? hadActivation_->window()->windowHandle() : nullptr);
@@ -113,6 +172,7 @@ void PaintWhileWaiting() {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app)
         return;
+    LaterHeld held;
     app->installEventFilter(aside);
     QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
     app->removeEventFilter(aside);
@@ -154,6 +214,7 @@ void FileWaitNotice::over() {
         QApplication::restoreOverrideCursor();
         pointer_ = false;
     }
+    ReleaseHeldWork();
 }
 
 }  // namespace tarvi::shell

@@ -1,7 +1,8 @@
 // What the program shows while it waits for the data file another workstation holds (its
 // import, a large write, a restore): a small window saying so, centred on the screen. While it
-// waits the windows paint, and nothing the person does starts other work under the wait: keys,
-// clicks and the windows' close boxes are set aside, and no timer runs.
+// waits the windows paint, and nothing starts other work under the wait: the person's keys,
+// clicks, drags and close boxes are set aside, no timer runs, and the program's work left for
+// later (shell/Later.h) waits for the end of the wait.
 #pragma once
 
 #include <QPointer>
@@ -11,7 +12,6 @@
 #include <memory>
 #include <string>
 
-class QLabel;
 
 namespace tarvi::db {
 class Database;
@@ -26,8 +26,11 @@ inline constexpr const char* kMsgWaitingForDataFile =
 // How long a wait goes on before the window says it: the waits of every day are shorter.
 inline constexpr std::chrono::milliseconds kWaitNoticeAfter{400};
 
-// The window ("EsperaArchivoDatos", captioned with the application title, no close box); it
-// never takes the focus from the form that waits.
+class NoticeWindow;
+
+// The window ("EsperaArchivoDatos", a QLabel with the application title on its own title line
+// and no button of the window system's: it can be neither closed nor minimized); it never takes
+// the focus from the form that waits.
 class FileWaitWindow {
 public:
     FileWaitWindow();
@@ -43,13 +46,14 @@ public:
     bool shown() const;
 
 private:
-    std::unique_ptr<QLabel> box_;
+    std::unique_ptr<NoticeWindow> box_;
     QPointer<QWidget> hadActivation_;
 };
 
 // Lets the windows paint once while the program waits: the window system's events and those
-// posted run; the person's keys, clicks and window closes that arrive meanwhile are dropped;
-// timers wait for the end of the wait.
+// posted run; the person's keys, clicks, drags and close boxes that arrive meanwhile are dropped
+// (the program's own closes go on); timers, and the work left for later, are held for the end
+// of the wait (FileWaitNotice posts that work again when the wait is over).
 void PaintWhileWaiting();
 
 // Says the connection's waits on screen: once a wait has lasted kWaitNoticeAfter the window

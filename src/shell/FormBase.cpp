@@ -8,6 +8,7 @@
 #include "shell/Grid.h"
 #include "shell/Pictures.h"
 #include "shell/StdMenu.h"
+#include "shell/Later.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -573,7 +574,7 @@ void FormBase::windowStateChanging() {
         ProgramFocusMove quiet;
         focus->clearFocus();
     }
-    QTimer::singleShot(0, this, [this] { windowStateChanged(); });
+    Later(this, [this] { windowStateChanged(); });
 }
 
 void FormBase::windowStateChanged() {
@@ -762,7 +763,7 @@ void FormBase::carryOnClick(QAbstractButton* button) {
     // The press is over already: one click acts once the press's events are done (the click may
     // close the form).
     QPointer<QAbstractButton> b(button);
-    QTimer::singleShot(0, this, [this, b] {
+    Later(this, [this, b] {
         if (b && !unloaded_ && b->isEnabled())
             b->click();
     });

@@ -7,6 +7,7 @@
 #include "shell/PressGuard.h"
 #include "shell/StdMenu.h"
 #include "shell/WindowButtons.h"
+#include "shell/Later.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -62,10 +63,10 @@ Frame::Frame(QWidget* parent) : QMainWindow(parent) {
         // A form waiting for the form it called is never brought over it (the window list, the
         // keys that step through the windows).
         if (FormBase* child = awaited(form)) {
-            QMetaObject::invokeMethod(this, [this, child = QPointer<FormBase>(child)] {
+            Later(this, [this, child = QPointer<FormBase>(child)] {
                 if (child)
                     bringForward(child);
-            }, Qt::QueuedConnection);
+            });
             return;
         }
         if (previous && !previous->isUnloaded())

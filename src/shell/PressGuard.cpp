@@ -4,6 +4,7 @@
 #include "shell/Boxes.h"
 #include "shell/FormBase.h"
 #include "shell/WindowButtons.h"
+#include "shell/Later.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -89,7 +90,7 @@ private:
         swallowing_ = false;
         QPointer<TextBox> box = std::exchange(refusing_, nullptr);
         if (box)
-            QTimer::singleShot(0, box, [box] {
+            Later(box, [box] {
                 if (box)
                     box->refusesLeaving();
             });

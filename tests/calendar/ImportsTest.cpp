@@ -129,7 +129,7 @@ TEST(PIMPORTAVENC, CancelOpenFailureAndBusyFileWriteNothing) {
     t.dialogs().nextFile(kFixtures + "vencimientos.txt");
     EXPECT_EQ(PIMPORTAVENC(t.ctx()), 1);
     other->rollback();
-    EXPECT_EQ(t.dialogs().texts(), Texts{db::kMsgDataFileBusy});
+    EXPECT_EQ(t.dialogs().texts(), Texts{db::DataFileBusyMessage()});
     EXPECT_TRUE(dueRows(t).empty());
     EXPECT_EQ(t.db().transactionDepth(), 0);
 }

@@ -110,6 +110,40 @@ TEST_F(BackupTest, SaveUnderAnotherLockEndsLockedAndKeepsTheEarlierCopy) {
     ASSERT_TRUE(CheckBackup(backup, DatabasePassword()).ok());
 }
 
+// A copy that waited for another workstation's hold says that its wait is over as soon as it
+// has the file: the program's notice of the wait does not stay up after it.
+TEST_F(BackupTest, ACopyThatWaitedEndsItsWait) {
+    const std::string backup = file("GX_DATABKP.MDB");
+    ASSERT_TRUE(SaveBackup(t_.db(), backup, 1000).ok());
+    struct Case {
+        const char* what;
+        std::function<BackupOutcome()> run;
+    };
+    const Case cases[] = {
+        {"a save", [&] { return SaveBackup(t_.db(), file("OTRA.MDB"), 5000); }},
+        {"a restore", [&] { return RestoreBackup(t_.db(), backup, DatabasePassword(), 5000); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto other = t_.openSecond();
+        ASSERT_TRUE(other->exec("BEGIN EXCLUSIVE"));
+        int notices = 0;
+        int overs = 0;
+        t_.db().setWaitNotice([&] {
+            if (++notices == 5) {
+                EXPECT_TRUE(other->exec("ROLLBACK"));
+            }
+        });
+        t_.db().setWaitOver([&] { ++overs; });
+        const BackupOutcome done = c.run();
+        t_.db().setWaitNotice({});
+        t_.db().setWaitOver({});
+        EXPECT_TRUE(done.ok()) << done.reason;
+        EXPECT_GE(notices, 5);
+        EXPECT_EQ(overs, 1) << "the wait is over once, when the copy has the file";
+    }
+}
+
 // Files that are no whole data file of the program: each is refused with its reason and the
 // open file keeps its data.
 TEST_F(BackupTest, RestoreRefusesWhatIsNoDataFileOfTheProgram) {

@@ -3,6 +3,8 @@
 // engine again from inside the wait.
 #include "DbFixture.h"
 
+#include <sqlcipher/sqlite3.h>
+
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -68,7 +70,6 @@ TEST_F(BusyWait, WritesAndReadsWaitOutTheOtherWorkstationSayingSo) {
         notices_ = overs_ = 0;
         ASSERT_TRUE(other_->exec(c.otherHolds)) << other_->lastError();
         releaseAtNotice(20);
-        const std::uint64_t waitsBefore = db().waitCount();
         if (c.write) {
             Transaction tx(db());
             ASSERT_TRUE(tx.ok()) << db().lastError();
@@ -82,7 +83,6 @@ TEST_F(BusyWait, WritesAndReadsWaitOutTheOtherWorkstationSayingSo) {
         }
         EXPECT_GE(notices_, 20);
         EXPECT_EQ(overs_, 1);
-        EXPECT_EQ(db().waitCount(), waitsBefore + 1);
     }
 }
 
@@ -103,37 +103,63 @@ TEST_F(BusyWait, AWaitThatRunsOutIsBoundedByTheClock) {
     EXPECT_TRUE(other_->exec("ROLLBACK"));
 }
 
-// Events run by the notice may ask the same connection for a statement: it is refused as busy
-// (the engine is waiting inside this connection), and the wait goes on to its end.
+// Events run by the notice may ask the same connection for a statement: each way into the
+// engine refuses it as busy (the engine is waiting inside this connection), and the wait goes on
+// to its end; outside the wait the same statement runs.
 TEST_F(BusyWait, AStatementAskedForInsideTheWaitIsRefusedAsBusy) {
-    ASSERT_TRUE(other_->exec("BEGIN IMMEDIATE"));
-    bool nestedRan = false;
-    int nestedCode = 0;
-    onNotice_ = [&] {
-        if (notices_ == 3) {
-            std::vector<std::vector<Value>> rows;
-            nestedRan = db().query("SELECT count(*) FROM PEOPLE WHERE Kind >= ?1", {N(0)}, rows);
-            nestedCode = db().lastErrorCode();
-        }
-        if (notices_ == 10) {
-            EXPECT_TRUE(other_->exec("ROLLBACK"));
-        }
+    const std::string read = "SELECT count(*) FROM PEOPLE WHERE Kind >= 0";
+    struct Case {
+        const char* what;
+        std::function<int(sqlite3_stmt* preparedBefore)> ask;  // the engine's answer
+        int outside;                                           // its answer outside the wait
     };
-    Transaction tx(db());
-    EXPECT_TRUE(tx.ok()) << db().lastError();
-    EXPECT_FALSE(nestedRan);
-    EXPECT_TRUE(IsBusyCode(nestedCode));
-    ASSERT_TRUE(db().exec("UPDATE PEOPLE SET Kind = 2 WHERE Nro = 10"));
-    EXPECT_TRUE(tx.commit());
-    // Outside the wait the same statement runs.
-    std::vector<std::vector<Value>> rows;
-    ASSERT_TRUE(db().query("SELECT count(*) FROM PEOPLE WHERE Kind >= ?1", {N(0)}, rows)) << db().lastError();
-    EXPECT_EQ(rows, (std::vector<std::vector<Value>>{{N(1)}}));
+    const std::vector<Case> cases = {
+        {"prepared there",
+         [&](sqlite3_stmt*) {
+             sqlite3_stmt* stmt = nullptr;
+             const int rc = db().prepare(read + " AND Nro > 0", &stmt);
+             sqlite3_finalize(stmt);
+             return rc;
+         },
+         SQLITE_OK},
+        {"prepared before and stepped there",
+         [&](sqlite3_stmt* before) {
+             const int rc = db().step(before);
+             sqlite3_reset(before);
+             return rc;
+         },
+         SQLITE_ROW},
+        {"run whole there", [&](sqlite3_stmt*) { return db().exec(read) ? SQLITE_OK : db().lastErrorCode(); }, SQLITE_OK},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        notices_ = 0;
+        sqlite3_stmt* before = nullptr;
+        ASSERT_EQ(db().prepare(read, &before), SQLITE_OK);
+        ASSERT_TRUE(other_->exec("BEGIN IMMEDIATE"));
+        int nested = -1;
+        onNotice_ = [&] {
+            if (notices_ == 3)
+                nested = c.ask(before);
+            if (notices_ == 10) {
+                EXPECT_TRUE(other_->exec("ROLLBACK"));
+            }
+        };
+        {
+            Transaction tx(db());
+            EXPECT_TRUE(tx.ok()) << db().lastError();
+            EXPECT_TRUE(IsBusyCode(nested)) << nested;
+            ASSERT_TRUE(db().exec("UPDATE PEOPLE SET Kind = 2 WHERE Nro = 10"));
+            EXPECT_TRUE(tx.commit());
+        }
+        onNotice_ = nullptr;
+        EXPECT_EQ(c.ask(before), c.outside) << "outside the wait it runs";
+        sqlite3_finalize(before);
+    }
 }
 
 // A connection's own waits by its clock (the backup's copy) say so the same way.
 TEST_F(BusyWait, AWaitByTheCallersClockSaysSoLikeTheEnginesWaits) {
-    const std::uint64_t waitsBefore = db().waitCount();
     db().waitingForFile();
     db().waitingForFile();
     EXPECT_EQ(notices_, 2);
@@ -141,7 +167,6 @@ TEST_F(BusyWait, AWaitByTheCallersClockSaysSoLikeTheEnginesWaits) {
     db().waitForFileOver();
     db().waitForFileOver();
     EXPECT_EQ(overs_, 1);
-    EXPECT_EQ(db().waitCount(), waitsBefore + 1);
 }
 
 }  // namespace

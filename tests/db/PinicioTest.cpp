@@ -14,6 +14,7 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 
 using namespace tarvi;
@@ -335,7 +336,8 @@ namespace {
 // its write.
 class AtBegin {
 public:
-    AtBegin(db::Database& db, int n, std::function<void()> action) : db_(db), n_(n), action_(std::move(action)) {
+    AtBegin(db::Database& db, int n, std::function<void()> action, std::string sql = "BEGIN IMMEDIATE")
+        : db_(db), n_(n), action_(std::move(action)), sql_(std::move(sql)) {
         sqlite3_trace_v2(db_.handle(), SQLITE_TRACE_STMT, &AtBegin::traced, this);
     }
     ~AtBegin() { sqlite3_trace_v2(db_.handle(), 0, nullptr, nullptr); }
@@ -346,7 +348,7 @@ private:
     static int traced(unsigned, void* self, void* stmt, void*) {
         auto* me = static_cast<AtBegin*>(self);
         const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(stmt));
-        if (sql && std::string(sql) == "BEGIN IMMEDIATE" && ++me->seen_ == me->n_)
+        if (sql && sql == me->sql_ && ++me->seen_ == me->n_)
             me->action_();
         return 0;
     }
@@ -354,6 +356,7 @@ private:
     int n_;
     int seen_ = 0;
     std::function<void()> action_;
+    std::string sql_;
 };
 
 // Refuses, while it lives, every read of the description of `table` (as a page of the file's
@@ -427,6 +430,36 @@ TEST_F(StartUpgrade, AFailedReadOfTheFilesDescriptionFailsTheRun) {
     EXPECT_FALSE(file->readFailed()) << "the program's own first failed read is still told";
     file->invalidateSchema();
     EXPECT_EQ(columnsLike("OPERA", "OPERAALIC2"), 0);
+}
+
+// Nor does a step after it run: a paid deed without its amount keeps none.
+TEST_F(StartUpgrade, NoStepRunsAfterAFailedReadOfTheFilesDescription) {
+    start();
+    exec("INSERT INTO PERCABE (MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCabEsSec, PCabTotalSel, "
+         "PCabBoleta, PCabBolFPago, PCabBolImporte) VALUES ('S-1', 'A', 1, 2023, 0, 0, 15000000, 20, '2023-05-02', "
+         "NULL)");
+    UpgradeOutcome refused;
+    {
+        const UnreadableDescription unreadable(*file, "OPERA");
+        refused = PINICIO(*file, Date(2024, 5, 2));
+    }
+    EXPECT_EQ(refused.failedStep, "leer la estructura del archivo de datos");
+    EXPECT_EQ(count("SELECT count(*) FROM PERCABE WHERE PCabBolImporte IS NULL"), 1);
+}
+
+// The description the scan of the amounts paid reads last is checked too: one it could not read
+// would skip the scan unseen.
+TEST_F(StartUpgrade, AFailedReadOfADescriptionAtTheLastStepFailsTheRun) {
+    test::WithoutThePaidAmount(*file);
+    UpgradeOutcome refused;
+    {
+        // Once the column of the amount paid is added, the deeds' description cannot be read.
+        std::optional<UnreadableDescription> unreadable;
+        const AtBegin added(*file, 1, [&] { unreadable.emplace(*file, "PERCABE"); }, "COMMIT");
+        refused = PINICIO(*file, Date(2024, 5, 2));
+        ASSERT_TRUE(unreadable) << "the column was added";
+    }
+    EXPECT_EQ(refused.failedStep, "leer la estructura del archivo de datos");
 }
 
 // Every wait of a run for another workstation comes out of one bound: a second step that finds

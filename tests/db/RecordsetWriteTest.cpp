@@ -130,19 +130,18 @@ TEST_F(RecordsetWrite, LockedByAnotherWorkstation) {
     int notices = 0;
     db().setWaitNotice([&] { ++notices; });
     db().setBusyTimeout(1000);
-    bool retried = false;
     const auto t1 = std::chrono::steady_clock::now();
-    EXPECT_EQ(LockForEdit(rs, &retried), WriteResult::Locked);
+    EXPECT_EQ(LockForEdit(rs), WriteResult::Locked);
     const auto waited = std::chrono::steady_clock::now() - t1;
-    EXPECT_TRUE(retried);
     EXPECT_GT(notices, 5);
     EXPECT_GE(waited, std::chrono::milliseconds(900));
     EXPECT_LT(waited, std::chrono::seconds(3));
     EXPECT_FALSE(rs.editing());
 
     other->rollback();
-    EXPECT_EQ(LockForEdit(rs, &retried), WriteResult::Done);
-    EXPECT_FALSE(retried);
+    notices = 0;
+    EXPECT_EQ(LockForEdit(rs), WriteResult::Done);
+    EXPECT_EQ(notices, 0) << "a free file is had without a wait";
     EXPECT_TRUE(rs.editing());
     // While edited, the other workstation cannot write.
     other->setBusyTimeout(0);
@@ -169,10 +168,8 @@ TEST_F(RecordsetWrite, WaitingForTheLockLetsTheOtherWorkstationCommit) {
     bool committed = false;
     db().setWaitNotice([&] { committed = committed || other->commit(); });
     db().setBusyTimeout(4000);
-    bool retried = false;
-    EXPECT_EQ(LockForEdit(rs, &retried), WriteResult::Done);
-    EXPECT_TRUE(retried);
-    EXPECT_TRUE(committed);
+    EXPECT_EQ(LockForEdit(rs), WriteResult::Done);
+    EXPECT_TRUE(committed) << "the lock was had after a wait";
     rs.cancelUpdate();
     EXPECT_EQ(walk.integer("Nro"), 20);
     std::vector<int> rest;

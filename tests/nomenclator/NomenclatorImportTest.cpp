@@ -154,7 +154,7 @@ TEST_F(NomenclatorImportTest, ABusyDataFileRefusesTheImportAndKeepsTheOldRows) {
     tdb.db().setBusyTimeout(50);
     import("nomenclador_1_2_3.txt");
     other->rollback();
-    EXPECT_EQ(lastMessage(), db::kMsgDataFileBusy);
+    EXPECT_EQ(lastMessage(), db::DataFileBusyMessage());
     expectUntouched();
 }
 

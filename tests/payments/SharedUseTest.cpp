@@ -14,8 +14,6 @@ namespace {
 
 using db::RecordOutcome;
 
-const char* const kInUse = "los datos están en uso por otro usuario. Intente nuevamente.";
-
 // The other workstation has begun reading (a list being filled): this one may take the write
 // lock, but its commit waits for that read, past this connection's bound.
 TEST(NumberingInUse, ACommitKeptWaitingByAnotherReadIsInUseAndWritesNothing) {
@@ -34,8 +32,7 @@ TEST(NumberingInUse, ACommitKeptWaitingByAnotherReadIsInUseAndWritesNothing) {
     EXPECT_EQ(certificate.result, payments::CertificateDraw::Result::Failed);
     EXPECT_EQ(slip.outcome, RecordOutcome::Locked);
     EXPECT_EQ(t.dialogs().texts(),
-              (std::vector<std::string>{std::string("No se pudo generar el Nro de Constancia: ") + kInUse,
-                                        std::string("No se pudo generar el Nro de Boleta: ") + kInUse}));
+              (std::vector<std::string>{db::DataFileBusyMessage(), db::DataFileBusyMessage()}));
     EXPECT_EQ(CountRows(t.db(), "CONSTANCIA"), 0);
     EXPECT_EQ(StoredDeed(t.db(), KeyOf(Deed(1))).pCabNroCons, 0);
     EXPECT_EQ(StoredDeed(t.db(), KeyOf(Deed(1))).pCabBoleta, 0);

@@ -124,8 +124,7 @@ TEST_F(NewStatementForm, PathsOfTheCheckAndTheSave) {
              Save(f);
          },
          {true},
-         {kAsk, "El archivo de datos está ocupado por otra estación. No se grabó la Declaración Jurada. "
-                "Intente nuevamente."},
+         {kAsk, db::DataFileBusyMessage()},
          {kJan0, kJan1}},
     };
     for (const Path& p : paths) {

@@ -418,8 +418,7 @@ TEST_F(StatementsPanel, GenerateRecomputesWarnsAndPassesTheRecomputedAmount) {
         Find<QPushButton>(f, "Btn_genera")->click();
         other->rollback();
         EXPECT_EQ(passed.size(), 1u);
-        ASSERT_EQ(tdb.dialogs().texts().size(), 1u);
-        EXPECT_NE(tdb.dialogs().texts()[0].find("no se genera"), std::string::npos);
+        EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{db::DataFileBusyMessage()});
     });
 }
 

@@ -1,14 +1,14 @@
 #include "statements/ui/OutcomeMessages.h"
 
+#include "db/Database.h"
+
 namespace tarvi::statements {
 
 bool TellWriteFailure(Dialogs& dialogs, db::RecordOutcome outcome, const std::string& consequence) {
     switch (outcome) {
     case db::RecordOutcome::Locked:
         // Nothing is wrong with the data: the same step goes through once the other station is done.
-        dialogs.message("El archivo de datos está ocupado por otra estación. " +
-                            (consequence.empty() ? std::string() : consequence + " ") + "Intente nuevamente.",
-                        BoxIcon::Warning);
+        dialogs.message(db::DataFileBusyMessage(), BoxIcon::Warning);
         return false;
     case db::RecordOutcome::Failed:
         dialogs.message("Error del archivo de datos. " + consequence, BoxIcon::Warning);
