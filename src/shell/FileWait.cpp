@@ -3,6 +3,7 @@
 #include "common/Dialogs.h"
 #include "db/Database.h"
 #include "shell/Later.h"
+#include "shell/NeverMinimized.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -87,8 +88,8 @@ public:
         setLineWidth(1);
         setMargin(24);
         setContentsMargins(0, titleHeight(), 0, 0);
+        KeepFromMinimizing(*this);
     }
-    QPointer<QWidget> tiedTo;
 
 protected:
     void paintEvent(QPaintEvent* event) override {
@@ -105,18 +106,6 @@ protected:
     void closeEvent(QCloseEvent* event) override {
         if (event->spontaneous())
             event->ignore();
-    }
-    void changeEvent(QEvent* event) override {
-        QLabel::changeEvent(event);
-        if (event->type() != QEvent::WindowStateChange || !(windowState() & Qt::WindowMinimized))
-            return;
-        setWindowState(windowState() & ~Qt::WindowMinimized);
-        if (tiedTo && (tiedTo->windowState() & Qt::WindowMinimized)) {
-            // The window system gives the activation to no window after it: the program's window
-            // that had it takes it back.
-            tiedTo->setWindowState(tiedTo->windowState() & ~Qt::WindowMinimized);
-            tiedTo->activateWindow();
-        }
     }
 
 private:
@@ -144,7 +133,6 @@ void FileWaitWindow::show(const std::string& text) {
         // otherwise), not above other programs. At the start there is none: it shows as any.
         hadActivation_ = QApplication::activeWindow();
         const bool tied = hadActivation_ != nullptr;
-        box_->tiedTo = tied ? hadActivation_->window() : nullptr;
         box_->setWindowFlag(Qt::WindowDoesNotAcceptFocus, tied);
         box_->setAttribute(Qt::WA_ShowWithoutActivating, tied);
         box_->setWindowState(box_->windowState() & ~Qt::WindowMinimized);

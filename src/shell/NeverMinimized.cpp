@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QWidget>
+#include <QWindow>
 
 namespace tarvi::shell {
 
@@ -11,6 +12,16 @@ namespace {
 void Unminimize(QWidget& window) {
     if (window.windowState() & Qt::WindowMinimized)
         window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+}
+
+QWidget* TakesActivation(QWidget& window) {
+    if (!window.testAttribute(Qt::WA_ShowWithoutActivating))
+        return &window;
+    const QWindow* tiedTo = window.windowHandle() ? window.windowHandle()->transientParent() : nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (tiedTo && top->windowHandle() == tiedTo)
+            return top;
+    return nullptr;
 }
 
 class UndoMinimize : public QObject {
@@ -31,7 +42,11 @@ protected:
                 Unminimize(*top);
         Unminimize(*window);
         window->raise();
-        window->activateWindow();
+        // The window system gives the activation to no window after it: it goes back to the
+        // window that takes it (a window shown without activating leaves it to the one it is
+        // tied to).
+        if (QWidget* active = TakesActivation(*window))
+            active->activateWindow();
         return false;
     }
 };

@@ -1,5 +1,5 @@
-// A window that waits for the person's answer (a message box, a question) is never left
-// minimized. Some window managers offer its minimize button whatever the window asks, and
+// A window that waits for the person's answer (a message box, a question) or that says the
+// program waits is never left minimized. Some window managers offer its minimize button whatever the window asks, and
 // minimizing it minimizes the program with it: the box nobody sees would hold the program.
 #pragma once
 
