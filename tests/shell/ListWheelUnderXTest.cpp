@@ -4,11 +4,11 @@
 //   DISPLAY=:N QT_QPA_PLATFORM=xcb build/tests/tests_shell --gtest_filter='ListWheelUnderX.*'
 #include "shell/ListWheel.h"
 
+#include "support/UnderX.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -17,13 +17,11 @@
 namespace tarvi::shell {
 namespace {
 
-bool RunXdotool(const QStringList& arguments) {
-    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
-}
+using test::RealXWithXdotool;
+using test::RunXdotool;
 
 TEST(ListWheelUnderX, ARealTurnOverAListThePersonIsNotInTakesNeitherTheFocusNorAChoice) {
-    if (QGuiApplication::platformName() != QLatin1String("xcb") ||
-        QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+    if (!RealXWithXdotool())
         GTEST_SKIP() << "needs an X display and xdotool";
     KeepTheWheelToTheListInUse();
     QWidget window;

@@ -2,16 +2,15 @@
 // a maximized form waiting for the form it called is neither put back nor minimized under it.
 // Runs on a real X display with xdotool moving and pressing the mouse, and is skipped elsewhere:
 //   DISPLAY=:N QT_QPA_PLATFORM=xcb build/tests/tests_shell --gtest_filter='MenuBarButtonsUnderX.*'
+#include "support/DatedForm.h"
 #include "support/ShellFixture.h"
+#include "support/UnderX.h"
 
 #include "shell/Boxes.h"
 
-#include <QElapsedTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QStyleOptionComplex>
 #include <QVBoxLayout>
 
@@ -20,39 +19,6 @@
 
 namespace tarvi::test {
 namespace {
-
-bool RunXdotool(const QStringList& arguments) {
-    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
-}
-
-// Lets the window system's events in for a while.
-void Wait(int ms) {
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < ms)
-        QTest::qWait(20);
-}
-
-// A form with the standard menu (the menu bar shows while it is active) and a date box.
-template <const char* Name>
-class DatedForm : public shell::FormBase {
-public:
-    static constexpr const char* kName = Name;
-    DatedForm() : FormBase(kName, QStringLiteral("Fecha")) {
-        auto* layout = new QVBoxLayout(this);
-        date = new shell::DateBox(QStringLiteral("edtFecha"));
-        layout->addWidget(date);
-    }
-    static void GXObjDsp() {
-        shell::WaitingEntry<DatedForm> f;
-        if (f)
-            f.run();
-    }
-    shell::DateBox* date;
-
-protected:
-    shell::MenuKind menuKind() const override { return shell::MenuKind::Standard; }
-};
 
 constexpr char kParentName[] = "WMAXIMIZADA";
 constexpr char kChildName[] = "WLLAMADA";
@@ -81,8 +47,7 @@ protected:
 };
 
 TEST_F(MenuBarButtonsUnderX, AMaximizedFormWaitingForItsChildIsNeitherPutBackNorMinimizedUnderIt) {
-    if (QGuiApplication::platformName() != QLatin1String("xcb") ||
-        QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+    if (!RealXWithXdotool())
         GTEST_SKIP() << "needs an X display and xdotool";
     frame.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));

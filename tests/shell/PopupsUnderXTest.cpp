@@ -3,13 +3,11 @@
 // given back holds the value put, selected whole: the key replaces it. Runs on a real X display:
 //   DISPLAY=:N QT_QPA_PLATFORM=xcb build/tests/tests_shell --gtest_filter='PopupsUnderX.*'
 #include "support/ShellFixture.h"
+#include "support/UnderX.h"
 
 #include "shell/Boxes.h"
 
 #include <QCalendarWidget>
-#include <QElapsedTimer>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -19,17 +17,6 @@
 
 namespace tarvi::test {
 namespace {
-
-bool RunXdotool(const QStringList& arguments) {
-    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
-}
-
-void Wait(int ms) {
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < ms)
-        QTest::qWait(20);
-}
 
 class PopupForm : public shell::FormBase {
 public:
@@ -48,8 +35,7 @@ public:
 using PopupsUnderX = ShellTest;
 
 TEST_F(PopupsUnderX, AValuePutByTheCalculatorOrTheCalendarIsReplacedByTheNextKey) {
-    if (QGuiApplication::platformName() != QLatin1String("xcb") ||
-        QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+    if (!RealXWithXdotool())
         GTEST_SKIP() << "needs an X display and xdotool";
     frame.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));

@@ -2,6 +2,7 @@
 // maximized form waiting behind the forms it called stays behind them, and the box the person is
 // in keeps the focus, its text (a text it refuses included, not said) and its cursor; each window
 // comes back from a cascade at the size it opened at.
+#include "support/DatedForm.h"
 #include "support/ShellFixture.h"
 
 #include "shell/Boxes.h"
@@ -17,33 +18,6 @@ namespace tarvi::test {
 namespace {
 
 using shell::FormBase;
-
-// A waiting form with the standard menu and a date box whose leave rule is counted.
-template <const char* Name>
-class DatedForm : public FormBase {
-public:
-    static constexpr const char* kName = Name;
-    DatedForm() : FormBase(kName, QStringLiteral("Fecha")) {
-        auto* layout = new QVBoxLayout(this);
-        date = new shell::DateBox(QStringLiteral("edtFecha"));
-        layout->addWidget(date);
-    }
-    static void GXObjDsp() {
-        shell::WaitingEntry<DatedForm> f;
-        if (f)
-            f.run();
-    }
-    shell::DateBox* date;
-    int leaves = 0;
-
-protected:
-    shell::MenuKind menuKind() const override { return shell::MenuKind::Standard; }
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == date && shell::RunsLeaveRule(watched, event))
-            ++leaves;
-        return FormBase::eventFilter(watched, event);
-    }
-};
 
 // A form that opens nearly as large as the frame's area.
 template <const char* Name>

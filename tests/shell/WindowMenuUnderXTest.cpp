@@ -2,15 +2,14 @@
 // the window system delivers the keys, while a maximized form waits behind the forms it called and
 // the box the person is in holds a text it refuses. Runs on a real X display with xdotool:
 //   DISPLAY=:N QT_QPA_PLATFORM=xcb build/tests/tests_shell --gtest_filter='WindowMenuUnderX.*'
+#include "support/DatedForm.h"
 #include "support/ShellFixture.h"
+#include "support/UnderX.h"
 
 #include "shell/Boxes.h"
 
-#include <QElapsedTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 #include <string>
@@ -18,38 +17,6 @@
 
 namespace tarvi::test {
 namespace {
-
-bool RunXdotool(const QStringList& arguments) {
-    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
-}
-
-// Lets the window system's events in for a while.
-void Wait(int ms) {
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < ms)
-        QTest::qWait(20);
-}
-
-template <const char* Name>
-class DatedForm : public shell::FormBase {
-public:
-    static constexpr const char* kName = Name;
-    DatedForm() : FormBase(kName, QStringLiteral("Fecha")) {
-        auto* layout = new QVBoxLayout(this);
-        date = new shell::DateBox(QStringLiteral("edtFecha"));
-        layout->addWidget(date);
-    }
-    static void GXObjDsp() {
-        shell::WaitingEntry<DatedForm> f;
-        if (f)
-            f.run();
-    }
-    shell::DateBox* date;
-
-protected:
-    shell::MenuKind menuKind() const override { return shell::MenuKind::Standard; }
-};
 
 constexpr char kRegisterName[] = "WREGISTRO";
 constexpr char kEditorName[] = "WEDITORA";
@@ -61,8 +28,7 @@ using Entry = DatedForm<kEntryName>;
 using WindowMenuUnderX = ShellTest;
 
 TEST_F(WindowMenuUnderX, CascadeAndArrangeLeaveTheWaitingFormsBehindAndTheBoxAsTyped) {
-    if (QGuiApplication::platformName() != QLatin1String("xcb") ||
-        QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+    if (!RealXWithXdotool())
         GTEST_SKIP() << "needs an X display and xdotool";
     frame.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
