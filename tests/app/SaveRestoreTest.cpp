@@ -7,6 +7,7 @@
 #include "db/DataFileUse.h"
 #include "app/SaveRestore.h"
 #include "db/Backup.h"
+#include "support/FolderFiles.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -18,11 +19,6 @@
 
 namespace tarvi::test {
 namespace {
-
-std::string Bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 std::string LocalityName(db::Database& db) {
     std::vector<std::vector<db::Value>> rows;

@@ -8,6 +8,7 @@
 #include "support/DamagedPage.h"
 #include "support/SmallDisk.h"
 #include "support/TestDatabase.h"
+#include "support/FolderFiles.h"
 
 #include <QTemporaryDir>
 #include <algorithm>
@@ -23,6 +24,8 @@
 
 namespace tarvi::db {
 namespace {
+
+using test::Bytes;
 
 namespace fs = std::filesystem;
 
@@ -241,11 +244,6 @@ TEST_F(BackupTest, ARestoreWaitsUntilNoOtherProgramMarksTheFile) {
     }
 }
 
-std::string Bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // A data file with a damaged page, and a backup larger than it in another folder.
 class RestoreOverADamagedFile : public ::testing::Test {
 protected:
@@ -262,13 +260,7 @@ protected:
     std::string folder() const { return targetDir_.path().toStdString(); }
     std::string target() const { return folder() + "/GX_DATA.MDB"; }
     std::string backup() const { return backupDir_.filePath("GX_DATABKP.MDB").toStdString(); }
-    std::vector<std::string> filesOfTheFolder() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder()))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> filesOfTheFolder() const { return test::FilesIn(folder()); }
 
 private:
     QTemporaryDir targetDir_, largerDir_, backupDir_;

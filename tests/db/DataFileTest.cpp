@@ -6,6 +6,8 @@
 #include "OlderShapes.h"
 
 #include "common/Leftovers.h"
+#include "support/ConfinedChild.h"
+#include "support/FolderFiles.h"
 
 #include <QTemporaryDir>
 #include <sqlcipher/sqlite3.h>
@@ -34,19 +36,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// The names of the folder's files, sorted.
-std::vector<std::string> FilesIn(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using test::Bytes;
+using test::FilesIn;
 
 // A data file made in `folder` by a first start, and another workstation's connection on it.
 std::unique_ptr<db::Database> StartedWithAnotherWorkstation(const std::string& folder) {
@@ -90,17 +81,17 @@ TEST(DataFile, RefusesFilesThatAreNotOursWithoutTouchingThem) {
                 made.db.reset();
             }
             if (c.content == "<truncated>") {
-                std::string whole = readAll(file);
+                std::string whole = Bytes(file);
                 std::ofstream(file, std::ios::binary | std::ios::trunc) << whole.substr(0, 700);
             }
         } else {
             std::ofstream(file, std::ios::binary) << c.content;
         }
-        const std::string before = readAll(file);
+        const std::string before = Bytes(file);
         auto r = db::OpenDataFile(folder.string() + "/", "K47u35Vane9");
         EXPECT_FALSE(r.db) << c.name;
         EXPECT_NE(r.message.find("GX_DATA.MDB"), std::string::npos) << c.name << ": " << r.message;
-        EXPECT_EQ(readAll(file), before) << c.name;
+        EXPECT_EQ(Bytes(file), before) << c.name;
     }
 }
 
@@ -131,7 +122,7 @@ TEST(DataFile, ReadOnlyFileOrFolderIsRefusedAtStartNamingTheFile) {
         const fs::path folder = dir.path().toStdString();
         const fs::path file = folder / "GX_DATA.MDB";
         ASSERT_TRUE(db::OpenDataFile(folder.string(), "clave").db);
-        const std::string before = readAll(file);
+        const std::string before = Bytes(file);
         const fs::path locked = folderReadOnly ? folder : file;
         fs::permissions(locked, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                         fs::perm_options::remove);
@@ -139,7 +130,7 @@ TEST(DataFile, ReadOnlyFileOrFolderIsRefusedAtStartNamingTheFile) {
         fs::permissions(locked, fs::perms::owner_write, fs::perm_options::add);
         EXPECT_FALSE(r.db) << folderReadOnly;
         EXPECT_NE(r.message.find(file.string()), std::string::npos) << r.message;
-        EXPECT_EQ(readAll(file), before);
+        EXPECT_EQ(Bytes(file), before);
     }
 }
 
@@ -327,36 +318,16 @@ namespace {
 // (as a file system without them does; the engine's own locks are of the classic kind and go
 // through), and gives back what it wrote.
 std::string WithoutDescriptionLocks(const std::function<std::string()>& work) {
-    int out[2];
-    if (::pipe(out) != 0)
-        return "pipe";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(out[0]);
-        struct sock_filter filter[] = {
+    return test::InConfinedChild(
+        {
             BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)),
             BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_fcntl, 0, 3),
             BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, args[1])),
             BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, F_OFD_SETLK, 0, 1),
             BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (ENOLCK & SECCOMP_RET_DATA)),
             BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        };
-        struct sock_fprog program = {static_cast<unsigned short>(std::size(filter)), filter};
-        if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
-            ::_exit(3);
-        const std::string said = work();
-        (void)!::write(out[1], said.data(), said.size());
-        ::_exit(0);
-    }
-    ::close(out[1]);
-    std::string said;
-    char buffer[256];
-    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
-        said.append(buffer, static_cast<std::size_t>(n));
-    ::close(out[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return said;
+        },
+        0, work);
 }
 
 }  // namespace

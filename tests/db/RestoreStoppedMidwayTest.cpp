@@ -5,6 +5,7 @@
 #include "db/Backup.h"
 #include "db/DataFile.h"
 #include "support/DamagedPage.h"
+#include "support/FolderFiles.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -24,14 +25,11 @@
 namespace tarvi::db {
 namespace {
 
+using test::Bytes;
+
 namespace fs = std::filesystem;
 
 constexpr int kLocalities = 8000;
-
-std::string Bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 void WriteBytes(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

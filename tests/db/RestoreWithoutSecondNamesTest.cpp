@@ -4,83 +4,39 @@
 // was.
 #include "db/Backup.h"
 #include "db/DataFile.h"
+#include "support/ConfinedChild.h"
 #include "support/DamagedPage.h"
+#include "support/FolderFiles.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <csignal>
 #include <cstddef>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
-#include <sys/prctl.h>
-#include <sys/resource.h>
 #include <sys/syscall.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace tarvi::db {
 namespace {
 
+using test::Bytes;
+using test::FilesIn;
+
 namespace fs = std::filesystem;
-
-std::string Bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::vector<std::string> FilesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // Runs `work` in a child process whose system refuses a second name for any file, as such a
 // file system does, and whose files may not grow past `largest` bytes (0: no bound), and gives
 // back what it wrote.
 std::string WithoutSecondNames(std::uintmax_t largest, const std::function<std::string()>& work) {
-    int out[2];
-    if (::pipe(out) != 0)
-        return "pipe";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(out[0]);
-        struct sock_filter filter[] = {
+    return test::InConfinedChild(
+        {
             BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)),
             BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_link, 1, 0),
             BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_linkat, 0, 1),
             BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EPERM & SECCOMP_RET_DATA)),
             BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        };
-        struct sock_fprog program = {static_cast<unsigned short>(std::size(filter)), filter};
-        if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
-            ::_exit(3);
-        if (largest > 0) {
-            std::signal(SIGXFSZ, SIG_IGN);
-            const struct rlimit bound = {static_cast<rlim_t>(largest), static_cast<rlim_t>(largest)};
-            if (::setrlimit(RLIMIT_FSIZE, &bound) != 0)
-                ::_exit(4);
-        }
-        const std::string said = work();
-        (void)!::write(out[1], said.data(), said.size());
-        ::_exit(0);
-    }
-    ::close(out[1]);
-    std::string said;
-    char buffer[256];
-    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
-        said.append(buffer, static_cast<std::size_t>(n));
-    ::close(out[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return said;
+        },
+        largest, work);
 }
 
 TEST(RestoreWithoutSecondNames, TheDamagedFileIsCopiedWholeOrNotAtAll) {

@@ -3,6 +3,7 @@
 // file's bytes are, and never removes, writes over or makes anything in place of the kept file.
 #include "db/Backup.h"
 #include "db/DataFile.h"
+#include "support/FolderFiles.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -16,20 +17,10 @@
 namespace tarvi::db {
 namespace {
 
+using test::Bytes;
+using test::FilesIn;
+
 namespace fs = std::filesystem;
-
-std::string Bytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::vector<std::string> FilesIn(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 class StartAfterAnInterruptedRestore : public ::testing::Test {
 protected:
