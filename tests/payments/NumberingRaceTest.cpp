@@ -69,39 +69,47 @@ std::vector<std::pair<long, long>> AtOnce(TestDatabase& t, const std::function<s
 }
 
 // One program draws the number; the other finds it drawn and is told it. Round after round the
-// agent's numbers follow on, none lost to a second draw.
-TEST(NumberingRace, TwoProgramsDrawingOneDeedsSlipKeepOneNumber) {
-    TestDatabase t;
-    AddAgent(t, "A-1");
-    for (long deed = 1; deed <= kRounds; ++deed) {
-        Insert(t, Deed(deed));
-        const auto results = AtOnce(t, [deed](Context& ctx) {
-            const payments::SlipDraw d = payments::PGENERABOLETA(ctx, KeyOf(Deed(deed)));
-            return std::make_pair(d.number, d.held);
-        });
-        const std::vector<std::pair<long, long>> expected{{deed, 0}, {0, deed}};
-        EXPECT_TRUE(std::is_permutation(results.begin(), results.end(), expected.begin()))
-            << "round " << deed << ": " << results[0].first << "/" << results[0].second << ", " << results[1].first
-            << "/" << results[1].second;
-        EXPECT_EQ(StoredDeed(t.db(), KeyOf(Deed(deed))).pCabBoleta, deed);
-    }
-}
-
-TEST(NumberingRace, TwoProgramsDrawingOneDeedsCertificateKeepOneNumber) {
-    TestDatabase t;
-    AddAgent(t, "A-1");
-    for (long deed = 1; deed <= kRounds; ++deed) {
-        Insert(t, Deed(deed));
-        const auto results = AtOnce(t, [deed](Context& ctx) {
-            const payments::CertificateDraw d = payments::PGENERACONSTANCIA(ctx, KeyOf(Deed(deed)));
-            const bool drawn = d.result == payments::CertificateDraw::Result::Drawn;
-            const bool held = d.result == payments::CertificateDraw::Result::AlreadyHeld;
-            return std::make_pair(drawn ? d.number : 0, held ? d.number : 0);
-        });
-        const std::vector<std::pair<long, long>> expected{{deed, 0}, {0, deed}};
-        EXPECT_TRUE(std::is_permutation(results.begin(), results.end(), expected.begin())) << "round " << deed;
-        EXPECT_EQ(StoredDeed(t.db(), KeyOf(Deed(deed))).pCabNroCons, deed);
-        EXPECT_EQ(CountRows(t.db(), "CONSTANCIA"), deed);
+// agent's numbers follow on, none lost to a second draw: the slip's and the certificate's.
+TEST(NumberingRace, TwoProgramsDrawingOneDeedsNumberKeepOneNumber) {
+    using Draw = std::pair<long, long> (*)(Context&, const DeedKey&);  // drawn, found held
+    struct Case {
+        const char* what;
+        Draw draw;
+        long (*stored)(const db::PercabeRecord&);
+        const char* rowPerNumber;  // the table that takes a row for each number drawn, if any
+    };
+    const Case cases[] = {
+        {"slip",
+         [](Context& ctx, const DeedKey& deed) {
+             const payments::SlipDraw d = payments::PGENERABOLETA(ctx, deed);
+             return std::make_pair(static_cast<long>(d.number), static_cast<long>(d.held));
+         },
+         [](const db::PercabeRecord& r) { return static_cast<long>(r.pCabBoleta); }, nullptr},
+        {"certificate",
+         [](Context& ctx, const DeedKey& deed) {
+             const payments::CertificateDraw d = payments::PGENERACONSTANCIA(ctx, deed);
+             const bool drawn = d.result == payments::CertificateDraw::Result::Drawn;
+             const bool held = d.result == payments::CertificateDraw::Result::AlreadyHeld;
+             return std::make_pair(drawn ? static_cast<long>(d.number) : 0L, held ? static_cast<long>(d.number) : 0L);
+         },
+         [](const db::PercabeRecord& r) { return static_cast<long>(r.pCabNroCons); }, "CONSTANCIA"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestDatabase t;
+        AddAgent(t, "A-1");
+        for (long deed = 1; deed <= kRounds; ++deed) {
+            Insert(t, Deed(deed));
+            const auto results = AtOnce(t, [&c, deed](Context& ctx) { return c.draw(ctx, KeyOf(Deed(deed))); });
+            const std::vector<std::pair<long, long>> expected{{deed, 0}, {0, deed}};
+            EXPECT_TRUE(std::is_permutation(results.begin(), results.end(), expected.begin()))
+                << "round " << deed << ": " << results[0].first << "/" << results[0].second << ", "
+                << results[1].first << "/" << results[1].second;
+            EXPECT_EQ(c.stored(StoredDeed(t.db(), KeyOf(Deed(deed)))), deed);
+            if (c.rowPerNumber) {
+                EXPECT_EQ(CountRows(t.db(), c.rowPerNumber), deed);
+            }
+        }
     }
 }
 
