@@ -3,12 +3,12 @@
 #include "common/Format.h"
 #include "db/DeedKeyFields.h"
 #include "db/DeedRecords.h"
+#include "db/NeverSavedDeed.h"
 #include "db/Recordset.h"
 #include "db/RowEditor.h"
 #include "db/SlipAmount.h"
 #include "deeds/DeedLines.h"
 #include "deeds/DeedRows.h"
-#include "deeds/HeaderState.h"
 #include "deeds/NumberingRead.h"
 #include "deeds/OperationTotals.h"
 #include "statements/KeyValues.h"
@@ -193,7 +193,7 @@ RecordOutcome PTRAEPERCE(Context& ctx, const DeedKey& deed, DeedHeaderValues& va
     values.asStored.clear();
     for (const std::string& field : ComparedFields())
         values.asStored.push_back(rs.value(field));
-    values.neverSaved = NeverSaved(header);
+    values.neverSaved = db::NeverSaved(header);
     rs.releaseReadLock();
     return RecordOutcome::Done;
 }

@@ -33,7 +33,7 @@ struct DeedHeaderValues {
     // PCabFecha, PCabPadCuit, PCabPadNom, PCabPadNro and PCabAnula as stored when read: what a
     // later save compares under the lock (see PACTUALCABECERA).
     std::vector<db::Value> asStored;
-    // The header as "&Agregar" inserted it, never saved nor annulled since (deeds/HeaderState.h).
+    // The header as "&Agregar" inserted it, never saved nor annulled since (db/NeverSavedDeed.h).
     bool neverSaved = false;
 };
 

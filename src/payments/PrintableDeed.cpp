@@ -1,6 +1,6 @@
 #include "payments/PrintableDeed.h"
 
-#include "deeds/HeaderState.h"
+#include "db/NeverSavedDeed.h"
 #include "deeds/OperationTotals.h"
 #include "payments/DeedRows.h"
 
@@ -25,7 +25,7 @@ std::vector<db::PerdetaRecord> ReadLinesOfDeed(db::Recordset& lines, const DeedK
 }
 
 bool HeaderAgreesWithLines(const db::PercabeRecord& header, const std::vector<db::PerdetaRecord>& lines) {
-    if (deeds::NeverSaved(header))
+    if (db::NeverSaved(header))
         return false;
     // Counted and added up as the deed's save does.
     int numbered = 0;

@@ -4,12 +4,12 @@
 #include "common/Format.h"
 #include "common/TaxId.h"
 #include "db/DeedRecords.h"
+#include "db/NeverSavedDeed.h"
 #include "db/ParcelRecords.h"
 #include "db/Pinicio.h"
 #include "db/ReadFault.h"
 #include "db/Recordset.h"
 #include "db/StatementRecords.h"
-#include "deeds/HeaderState.h"
 #include "presentation/SubmissionLines.h"
 #include "statements/StatementTotals.h"
 
@@ -321,7 +321,7 @@ bool Stager::addDeed(const db::PercabeRecord& deed, Recordset& padron, Recordset
                      Recordset& perpadron, Recordset& perpadron1) {
     const auto name = [&] { return deedName(deed); };
     const std::vector<Value> deedKey = db::PercabeMap().key(deed);
-    if (deeds::NeverSaved(deed)) {
+    if (db::NeverSaved(deed)) {
         // No deed of the statement yet, left out of its totals: not written. With lines stored
         // (an editor at work, or one stopped before its save) it stops the file, to be finished.
         const bool hasLines = perdeta.seek("=", deedKey) && perdeta.keyMatches(deedKey);

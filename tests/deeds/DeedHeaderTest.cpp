@@ -1,6 +1,6 @@
+#include "db/NeverSavedDeed.h"
 #include "deeds/DeedAnnulment.h"
 #include "deeds/DeedHeader.h"
-#include "deeds/HeaderState.h"
 #include "deeds/OperationTotals.h"
 
 #include "DeedFixture.h"
@@ -201,7 +201,7 @@ TEST(DeedHeader, NeverSavedIsTheInsertedHeaderAlone) {
     for (const Case& c : cases) {
         db::PercabeRecord h = Deed(kDeed, kStatement);
         c.change(h);
-        EXPECT_EQ(NeverSaved(h), c.neverSaved) << c.what;
+        EXPECT_EQ(db::NeverSaved(h), c.neverSaved) << c.what;
     }
 }
 
