@@ -104,8 +104,7 @@ CertificateDraw PGENERACONSTANCIA(Context& ctx, const DeedKey& deed) {
                        BoxIcon::Information);
         return out;
     }
-    TellAfterWrite(ctx, NotWrittenMessage("No se pudo generar el Nro de Constancia", outcome),
-                   outcome == RecordOutcome::Presented ? BoxIcon::Information : BoxIcon::Critical);
+    TellNotWritten(ctx, "No se pudo generar el Nro de Constancia", outcome);
     return {};
 }
 

@@ -1,6 +1,7 @@
 // The agent editor WDATOS driven through its entry: box exits, the 20 save checks, the writes.
 #include "RegistryRows.h"
 #include "support/ShellFixture.h"
+#include "support/OneRefusal.h"
 
 #include "registries/AgentWriter.h"
 #include "registries/ui/WDATOS.h"
@@ -119,6 +120,28 @@ TEST_F(AgentEditor, ADuplicateAgentIsNotReportedAsSavedAndTheValuesStay) {
     Open("", 1);
     EXPECT_TRUE(ran);
     EXPECT_EQ(StoredText("S-100", "MaeNombre"), "PRIMERO");
+}
+
+// Another workstation holds the file past the wait: the save says the one refusal every task says,
+// stores nothing and keeps the form with its values.
+TEST_F(AgentEditor, AFileHeldPastTheWaitIsTheOneRefusal) {
+    bool ran = false;
+    Soon<WDATOS>([&](WDATOS& f) {
+        FillValidAgent(f, "S-100");
+        auto other = tdb.openSecond();
+        EXPECT_TRUE(other->exec("BEGIN IMMEDIATE"));
+        tdb.db().setBusyTimeout(50);
+        Find<QPushButton>(f, "Grabo")->click();
+        other->exec("ROLLBACK");
+        test::ExpectTheOneRefusal(tdb.dialogs());
+        EXPECT_FALSE(f.isUnloaded());
+        EXPECT_EQ(Box(f, "edtGXVMaenombre")->text(), "PEREZ JUAN");
+        ran = true;
+        Find<QPushButton>(f, "Btn_cancel")->click();
+    });
+    Open("", 1);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(StoredText("S-100", "MaeNombre"), "<none>");
 }
 
 TEST_F(AgentEditor, ModifyLoadsTheAgentLocksItsNumberingAndKeepsTheDayGroup) {
