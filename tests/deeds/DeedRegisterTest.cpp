@@ -5,6 +5,7 @@
 
 #include "deeds/ui/DeedsEntries.h"
 #include "deeds/ui/WOPERACIONES.h"
+#include "support/OneRefusal.h"
 #include "shell/Entries.h"
 #include "support/DamagedPage.h"
 #include "support/UnreadableTables.h"
@@ -193,6 +194,27 @@ TEST_F(DeedRegister, EveryClosingRecomputesTheStatement) {
     tdb.exec("UPDATE DECLARA SET DecCantEsc = 0");
     WithRegister([](W& f) { f.closeForFrame(); }, false);
     EXPECT_EQ(StoredInt("DecCantEsc"), 6);
+}
+
+// Another workstation holds the file when the register closes: the close waits once, says the
+// one refusal, stores nothing, and tells its caller the totals were not brought up to date.
+TEST_F(DeedRegister, AClosingThatCannotRecomputeSaysItOnceAndTellsItsCaller) {
+    FillDeedsEntries();
+    std::unique_ptr<db::Database> other;
+    Soon<W>([&](W& f) {
+        other = tdb.openSecond();
+        EXPECT_TRUE(other->exec("BEGIN IMMEDIATE"));
+        tdb.db().setBusyTimeout(50);
+        tdb.dialogs().clear();
+        f.requestClose();
+    });
+    int mode = 0;
+    StatementKey key = kStatement;
+    EXPECT_FALSE(shell::entries::WOPERACIONES(tdb.dialogs(), mode, key));
+    shell::entries::WOPERACIONES.clear();
+    other->exec("ROLLBACK");
+    test::ExpectTheOneRefusal(tdb.dialogs());
+    EXPECT_EQ(StoredInt("DecCantEsc"), 0);
 }
 
 // A header never saved (its workstation stopped inside "Nueva Escritura" after storing a line)
