@@ -289,7 +289,9 @@ TEST_F(DeedRegister, ActivaAsksAndReactivatesOnYesOnly) {
     });
 }
 
-TEST_F(DeedRegister, CertificateIsMarkedPrintedOnlyWhenOutputWasProduced) {
+// The print stores the printed mark itself, before it delivers an "Original": the register marks
+// nothing after it, delivered or not.
+TEST_F(DeedRegister, CertificatePrintIsLeftToMarkItselfPrinted) {
     tdb.exec("UPDATE PERCABE SET PCabAnoCons = 2024, PCabNroCons = 15 WHERE PCabEsNro = 5");
     bool produce = false;
     std::vector<std::tuple<std::string, long, int, int>> printed;
@@ -316,8 +318,7 @@ TEST_F(DeedRegister, CertificateIsMarkedPrintedOnlyWhenOutputWasProduced) {
     });
     ASSERT_EQ(printed.size(), 2u);
     EXPECT_EQ(printed[0], std::make_tuple(std::string("A-1"), 15L, 2024, 0));
-    ASSERT_EQ(marked.size(), 1u);
-    EXPECT_EQ(marked[0], (DeedKey{"A-1", "A", 5, 2024, 0, 0}));
+    EXPECT_TRUE(marked.empty());
 }
 
 TEST_F(DeedRegister, TheFilledEntryOpensTheRegister) {

@@ -485,11 +485,8 @@ void WOPERACIONES::printCertificate() {
         long number = deed_.pCabNroCons;
         int year = deed_.pCabAnoCons;
         int sequence = deed_.pCabEsSec;
-        // Only a certificate that was really printed (or previewed, or filed) counts as printed.
-        if (shell::entries::RCONSTANCIA(dialogs(), agent, number, year, sequence)) {
-            DeedKey deed = currentKey();
-            shell::entries::PACTUALCONSTANCIA(dialogs(), deed);
-        }
+        // The print stores the printed mark itself, before it delivers an "Original".
+        (void)shell::entries::RCONSTANCIA(dialogs(), agent, number, year, sequence);
     }, true);
 }
 
