@@ -226,7 +226,7 @@ std::string Stager::refusalMessage() const {
 std::string Stager::neverSavedMessage() const {
     std::string m = "Tiene Escrituras con Operaciones que nunca fueron grabadas (sin fecha ni sujeto percibido):\n";
     m += ListedItems(neverSaved_);
-    m += "\n\nNo se genera el Archivo!. Complételas en \"Modifica Percepción\" o elimínelas, o espere a que "
+    m += "\n\nNo se genera el Archivo!. Complételas con \"Modifica Escritura\" o elimínelas, o espere a que "
          "terminen de grabarlas si se están cargando en otra estación de trabajo.";
     return m;
 }

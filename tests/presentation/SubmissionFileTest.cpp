@@ -294,7 +294,7 @@ TEST_F(SubmissionFileTest, ADeedWhoseHeaderWasNeverSavedIsNamedAndStopsTheFile) 
     const std::string said = tdb.dialogs().shown()[0].text;
     EXPECT_EQ(said, "Tiene Escrituras con Operaciones que nunca fueron grabadas (sin fecha ni sujeto percibido):\n"
                     "\n- A 105/2024\n\n"
-                    "No se genera el Archivo!. Complételas en \"Modifica Percepción\" o elimínelas, o espere a que "
+                    "No se genera el Archivo!. Complételas con \"Modifica Escritura\" o elimínelas, o espere a que "
                     "terminen de grabarlas si se están cargando en otra estación de trabajo.");
     EXPECT_EQ(tdb.dialogs().shown()[0].icon, BoxIcon::Warning);
     EXPECT_TRUE(QDir(out.path()).isEmpty());
