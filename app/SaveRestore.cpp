@@ -3,6 +3,7 @@
 #include "common/Format.h"
 #include "common/SystemFolder.h"
 #include "db/Backup.h"
+#include "db/BusyRefusal.h"
 #include "db/DataFile.h"
 
 #include <filesystem>
@@ -75,6 +76,8 @@ void PSALVABASE(Context& ctx, int mode, const SaveRestoreHooks& hooks) {
                                                        ctx.db.busyTimeout());
         if (saved.ok())
             dialogs.message("Datos Salvados");
+        else if (saved.result == db::BackupResult::Locked)
+            db::SayDataFileBusy(dialogs);
         else
             dialogs.message("No se pudieron salvar los datos: " + saved.reason, BoxIcon::Warning);
         return;
@@ -101,6 +104,10 @@ void PSALVABASE(Context& ctx, int mode, const SaveRestoreHooks& hooks) {
     // restore leaves the data as they were and the program goes on.
     const std::string target = InFolder(Trim(folder), db::kDataFileName);
     const db::BackupOutcome restored = RestoreIntoFolderFile(ctx, file, target);
+    if (restored.result == db::BackupResult::Locked) {
+        db::SayDataFileBusy(dialogs);
+        return;
+    }
     if (!restored.ok()) {
         dialogs.message("No se pudieron restaurar los datos: " + restored.reason, BoxIcon::Warning);
         return;

@@ -1,5 +1,7 @@
 #include "calendar/ImportSupport.h"
 
+#include "db/BusyRefusal.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -74,7 +76,10 @@ bool WriteAndReport(Context& ctx, const std::string& table, const std::string& i
     if (!written || !tx.commit()) {
         const bool busy = !tx.ok() ? tx.beginFailure() == db::WriteResult::Locked : db::IsBusyCode(ctx.db.lastErrorCode());
         tx.rollback();
-        ctx.dialogs.message(busy ? db::DataFileBusyMessage() : std::string(kMsgImportError), BoxIcon::Information);
+        if (busy)
+            db::SayDataFileBusy(ctx.dialogs);
+        else
+            ctx.dialogs.message(kMsgImportError, BoxIcon::Information);
         return false;
     }
     ctx.dialogs.message(kMsgFinished, BoxIcon::Information);

@@ -1,6 +1,7 @@
 #include "nomenclator/NomenclatorImport.h"
 
 #include "common/ImportFile.h"
+#include "db/BusyRefusal.h"
 #include "db/Recordset.h"
 #include "nomenclator/NomenclatorFile.h"
 
@@ -66,8 +67,10 @@ bool ImportNomenclatorFile(Context& ctx, const std::string& path) {
     if (!tx.ok() || !replaceOfficialCodes(ctx.db, file.rows) || !tx.commit()) {
         const bool busy = !tx.ok() ? tx.beginFailure() == db::WriteResult::Locked : db::IsBusyCode(ctx.db.lastErrorCode());
         tx.rollback();
-        ctx.dialogs.message(busy ? db::DataFileBusyMessage()
-                                 : std::string(kMsgImportError) + "\n" + kNothingChanged);
+        if (busy)
+            db::SayDataFileBusy(ctx.dialogs);
+        else
+            ctx.dialogs.message(std::string(kMsgImportError) + "\n" + kNothingChanged);
         return false;
     }
     ctx.dialogs.message("Actualizado!");

@@ -3,8 +3,10 @@
 #include "common/Format.h"
 #include "common/ReportFileName.h"
 #include "common/Utf8.h"
+#include "db/BusyRefusal.h"
 #include "db/DeedRecords.h"
 #include "db/ReadFault.h"
+#include "payments/Certificates.h"
 #include "payments/DeedRows.h"
 #include "payments/PrintableDeed.h"
 #include "payments/ReportReads.h"
@@ -229,6 +231,30 @@ private:
     Sheet sheet_;
 };
 
+// Stores the printed mark of every deed whose sheet says "Original", before the sheets are
+// delivered: an original is delivered once, and the next print says "ReImpresión". False when a
+// mark could not be stored (said why): then nothing is delivered and no mark of them is left.
+bool StoreOriginalMarks(Context& ctx, const std::vector<DeedKey>& originals) {
+    for (std::size_t i = 0; i < originals.size(); ++i) {
+        const db::RecordOutcome marked = PACTUALCONSTANCIA(ctx, originals[i]);
+        if (marked == db::RecordOutcome::Done)
+            continue;
+        for (std::size_t j = 0; j < i; ++j)
+            (void)MarkCertificatePrinted(ctx, originals[j], 0);
+        constexpr const char* kNotPrinted = "No se imprimió la Constancia: no se pudo registrar que fue impresa.";
+        if (ctx.db.readFailed())
+            db::TellReadFailure(ctx.db, ctx.dialogs, kNotPrinted);
+        else if (marked == db::RecordOutcome::Locked)
+            db::SayDataFileBusy(ctx.dialogs);
+        else if (marked == db::RecordOutcome::NotFound)
+            ctx.dialogs.message("La Escritura ya no existe: no se imprimió la Constancia.", BoxIcon::Warning);
+        else
+            ctx.dialogs.message(std::string(kNotPrinted) + " Intente nuevamente.", BoxIcon::Warning);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool RCONSTANCIA(Context& ctx, ReportService& reports, const std::string& agent, long number, int year,
@@ -263,6 +289,7 @@ bool RCONSTANCIA(Context& ctx, ReportService& reports, const std::string& agent,
     // changes the deed would show a count and total its lines do not make up.
     bool printed = false;
     bool beingChanged = false;
+    std::vector<DeedKey> originals;  // the deeds whose sheet says "Original"
     auto printIfHeld = [&] {
         if (headers.integer("PCabAnoCons") != year || headers.integer("PCabNroCons") != number ||
             headers.integer("PCabEsSec") != sequence)
@@ -284,6 +311,8 @@ bool RCONSTANCIA(Context& ctx, ReportService& reports, const std::string& agent,
         sheet.taxpayer = ReadTaxpayer(padron, localidad, sheet.deed.pCabPadNro);
         sheet.annulment = TrimRight(sheet.deed.pCabAnula) == "S" ? "ANULADA" : "";
         sheet.printStatus = sheet.deed.pCabImpreso == 1 ? "ReImpresión" : "Original";
+        if (sheet.deed.pCabImpreso != 1)
+            originals.push_back(key);
         sequence = sheet.deed.pCabEsSec;
         printer.setSheet(std::move(sheet));
         for (const db::PerdetaRecord& line : deedLines)
@@ -322,7 +351,14 @@ bool RCONSTANCIA(Context& ctx, ReportService& reports, const std::string& agent,
         ctx.dialogs.message(DeedBeingChangedText("la Constancia"), BoxIcon::Information);
         return false;
     }
-    return printer.finish();
+    if (!StoreOriginalMarks(ctx, originals))
+        return false;
+    if (printer.finish())
+        return true;
+    // Not delivered (the delivery said why): the original is still to be printed.
+    for (const DeedKey& deed : originals)
+        (void)MarkCertificatePrinted(ctx, deed, 0);
+    return false;
 }
 
 }  // namespace tarvi::payments

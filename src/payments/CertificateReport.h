@@ -22,7 +22,8 @@ inline constexpr int kCertificateAgentCopyShift = 370;
 // shown, printed, file written): false when cancelled, when no document could be set up, when
 // the delivery failed, when reading the data file failed, and when the deed's header does not
 // agree with its lines (PrintableDeed.h): those two are said, and nothing is delivered.
-// Only reads the data file.
+// A sheet that says "Original" is delivered only after its deed is marked printed
+// (PACTUALCONSTANCIA); a mark that cannot be stored is said, and nothing is delivered.
 bool RCONSTANCIA(Context& ctx, ReportService& reports, const std::string& agent, long number, int year,
                  int& sequence);
 

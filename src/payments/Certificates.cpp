@@ -104,12 +104,13 @@ CertificateDraw PGENERACONSTANCIA(Context& ctx, const DeedKey& deed) {
                        BoxIcon::Information);
         return out;
     }
-    TellAfterWrite(ctx, NotWrittenMessage("No se pudo generar el Nro de Constancia", outcome),
-                   outcome == RecordOutcome::Presented ? BoxIcon::Information : BoxIcon::Critical);
+    TellNotWritten(ctx, "No se pudo generar el Nro de Constancia", outcome);
     return {};
 }
 
-RecordOutcome PACTUALCONSTANCIA(Context& ctx, const DeedKey& deed) {
+RecordOutcome PACTUALCONSTANCIA(Context& ctx, const DeedKey& deed) { return MarkCertificatePrinted(ctx, deed, 1); }
+
+RecordOutcome MarkCertificatePrinted(Context& ctx, const DeedKey& deed, int printed) {
     Recordset header(ctx.db, "PERCABE", "IPERCABE", Recordset::Mode::ReadWrite);
     if (!header.isOpen())
         return RecordOutcome::Failed;
@@ -121,7 +122,7 @@ RecordOutcome PACTUALCONSTANCIA(Context& ctx, const DeedKey& deed) {
     if (WriteResult r = db::LockForEdit(header); r != WriteResult::Done)
         return db::OutcomeOf(r);
     db::PercabeRecord mark;
-    mark.pCabImpreso = 1;
+    mark.pCabImpreso = printed;
     db::PercabeMap().writeOnly(mark, header, {"PCabImpreso"});
     if (WriteResult r = header.update(); r != WriteResult::Done)
         return db::OutcomeOf(r);

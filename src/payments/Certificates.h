@@ -31,4 +31,7 @@ CertificateDraw PGENERACONSTANCIA(Context& ctx, const DeedKey& deed);
 // PCabImpreso = 1 in the deed's header, whatever it held. NotFound for a deed that does not exist.
 db::RecordOutcome PACTUALCONSTANCIA(Context& ctx, const DeedKey& deed);
 
+// PCabImpreso = `printed` (1 printed, 0 not yet) in the deed's header, as PACTUALCONSTANCIA.
+db::RecordOutcome MarkCertificatePrinted(Context& ctx, const DeedKey& deed, int printed);
+
 }  // namespace tarvi::payments

@@ -1,5 +1,6 @@
 #include "payments/DeedRows.h"
 
+#include "db/BusyRefusal.h"
 #include "db/Database.h"
 
 namespace tarvi::payments {
@@ -30,6 +31,14 @@ std::string NotWrittenMessage(const std::string& what, db::RecordOutcome outcome
     if (outcome == db::RecordOutcome::Locked)
         return db::DataFileBusyMessage();  // says itself that nothing was written
     return what + ": " + Reason(outcome);
+}
+
+void TellNotWritten(Context& ctx, const std::string& what, db::RecordOutcome outcome) {
+    if (outcome == db::RecordOutcome::Locked)
+        db::SayDataFileBusyAfterWrite(ctx);
+    else
+        TellAfterWrite(ctx, NotWrittenMessage(what, outcome),
+                       outcome == db::RecordOutcome::Presented ? BoxIcon::Information : BoxIcon::Critical);
 }
 
 }  // namespace tarvi::payments

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/Keys.h"
+#include "db/Context.h"
 #include "db/Outcome.h"
 #include "db/Recordset.h"
 
@@ -17,5 +18,9 @@ std::vector<db::Value> DeedKeyValues(const DeedKey& deed, int fields = 6);
 // What a person is told when `what` ("No se pudo generar el Nro de Boleta") did not happen: the
 // presented statement's refusal alone, or `what` followed by the reason ("los datos están en uso...").
 std::string NotWrittenMessage(const std::string& what, db::RecordOutcome outcome);
+
+// Says NotWrittenMessage once the write transaction has ended: the held file as every refused
+// task says it (db/BusyRefusal.h), a presented statement as information, any other as critical.
+void TellNotWritten(Context& ctx, const std::string& what, db::RecordOutcome outcome);
 
 }  // namespace tarvi::payments

@@ -108,8 +108,7 @@ SlipDraw PGENERABOLETA(Context& ctx, const DeedKey& deed) {
             }
         }
     }
-    TellAfterWrite(ctx, NotWrittenMessage("No se pudo generar el Nro de Boleta", out.outcome),
-                   out.outcome == RecordOutcome::Presented ? BoxIcon::Information : BoxIcon::Critical);
+    TellNotWritten(ctx, "No se pudo generar el Nro de Boleta", out.outcome);
     return out;
 }
 
@@ -165,8 +164,7 @@ SlipState PGRABAIMPORTEBOLETA(Context& ctx, const DeedKey& deed, long slip, Mone
         }
     }
     if (state.outcome == RecordOutcome::Locked || state.outcome == RecordOutcome::Failed)
-        TellAfterWrite(ctx, NotWrittenMessage("No se registró el importe de la Boleta impresa", state.outcome),
-                       BoxIcon::Critical);
+        TellNotWritten(ctx, "No se registró el importe de la Boleta impresa", state.outcome);
     return state;
 }
 

@@ -1,6 +1,7 @@
 #include "presentation/SubmissionFile.h"
 
 #include "common/SystemFolder.h"
+#include "db/BusyRefusal.h"
 #include "db/ReadFault.h"
 #include "presentation/SubmissionStaging.h"
 #include "presentation/SubmissionWriter.h"
@@ -17,6 +18,10 @@ GenerationResult PGENERAARCHIVO(Context& ctx, const StatementKey& key, Money amo
     }
 
     const StagedFile staged = StageSubmissionLines(ctx, key, amountToDeposit);
+    if (staged.status == StagedFile::Status::Busy) {
+        db::SayDataFileBusy(ctx.dialogs);
+        return GenerationResult::Failed;
+    }
     if (staged.status != StagedFile::Status::Staged) {
         // A read that failed is said here, in the file's words with why and what to do about it
         // (a damaged file is not read by trying again): not again program-wide.

@@ -105,14 +105,19 @@ std::string ListedItems(const std::vector<std::string>& items) {
     return m;
 }
 
-// The run could not take or keep the file: said in plain words, the engine's own to the log.
+// The run could not take or keep the file: said in plain words, the engine's own to the log; a
+// file held by another workstation as every refused task says it.
 std::string NotStagedMessage(db::Database& database, db::WriteResult why) {
     db::LogEngineError("preparar el archivo de presentación", database.lastError());
     if (why == db::WriteResult::Locked)
-        return "No se generó el archivo: otra estación de trabajo está grabando en el archivo de datos. "
-               "Espere a que termine y vuelva a presionar \"Genera Archivo\".";
+        return db::DataFileBusyMessage();
     return "No se generó el archivo: no se pudo grabar en el archivo de datos. Intente nuevamente; si vuelve a "
            "ocurrir, verifique el acceso a la carpeta de datos.";
+}
+
+// The status of a run the file refused for `why`.
+StagedFile::Status NotStagedStatus(db::WriteResult why) {
+    return why == db::WriteResult::Locked ? StagedFile::Status::Busy : StagedFile::Status::Failed;
 }
 
 class Stager {
@@ -126,6 +131,8 @@ public:
     bool stage(std::vector<db::ArchivoRecord>& readBack);
     const std::string& message() const { return message_; }
     bool refused() const { return !refusals_.empty() || !neverSaved_.empty(); }
+    // Another workstation held the file past the wait (not a read that failed).
+    bool busy() const { return busy_; }
 
 private:
     // Stages the line, or notes each of its refused fields under the record's name; `record`
@@ -170,6 +177,7 @@ private:
     const db::PercabeRecord* deed_ = nullptr;  // the deed whose lines are being built
     std::vector<db::ArchivoRecord> lines_;
     std::string message_;
+    bool busy_ = false;
     std::vector<std::string> refusals_;  // each refused field of the run, once, in the file's order
     std::set<std::string> listed_;
     std::vector<std::string> neverSaved_;  // deeds with stored lines whose header was never saved
@@ -218,7 +226,7 @@ std::string Stager::refusalMessage() const {
 std::string Stager::neverSavedMessage() const {
     std::string m = "Tiene Escrituras con Operaciones que nunca fueron grabadas (sin fecha ni sujeto percibido):\n";
     m += ListedItems(neverSaved_);
-    m += "\n\nNo se genera el Archivo!. Complételas en \"Modifica Percepción\" o elimínelas, o espere a que "
+    m += "\n\nNo se genera el Archivo!. Complételas con \"Modifica Escritura\" o elimínelas, o espere a que "
          "terminen de grabarlas si se están cargando en otra estación de trabajo.";
     return m;
 }
@@ -260,6 +268,7 @@ bool Stager::buildLines() {
     // A statement, deed or certificate that could not be read stops the file with the totals.
     if (const db::RecordOutcome totals = statements::PACTUALDECLARA(ctx_, key_);
         totals != db::RecordOutcome::Done && totals != db::RecordOutcome::NotFound) {
+        busy_ = totals == db::RecordOutcome::Locked && !ctx_.db.readFailed();
         message_ = totals == db::RecordOutcome::Locked
                        ? NotStagedMessage(ctx_.db, db::WriteResult::Locked)
                        : "No se generó el archivo: no se pudieron recalcular los totales de " + statementName +
@@ -432,12 +441,15 @@ StagedFile StageSubmissionLines(Context& ctx, const StatementKey& key, Money amo
     StagedFile out;
     db::Transaction tx(ctx.db);
     if (!tx.ok()) {
+        out.status = NotStagedStatus(tx.beginFailure());
         out.message = NotStagedMessage(ctx.db, tx.beginFailure());
         return out;
     }
     Stager stager(ctx, key, amountToDeposit);
     if (!stager.build()) {
-        out.status = stager.refused() ? StagedFile::Status::Refused : StagedFile::Status::Failed;
+        out.status = stager.refused() ? StagedFile::Status::Refused
+                     : stager.busy()  ? StagedFile::Status::Busy
+                                      : StagedFile::Status::Failed;
         out.message = stager.message();
         return out;  // the guard rolls back: nothing was written
     }
@@ -448,6 +460,7 @@ StagedFile StageSubmissionLines(Context& ctx, const StatementKey& key, Money amo
     }
     if (!tx.commit()) {
         out.lines.clear();
+        out.status = NotStagedStatus(tx.commitFailure());
         out.message = NotStagedMessage(ctx.db, tx.commitFailure());
         return out;
     }

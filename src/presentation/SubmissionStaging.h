@@ -17,11 +17,12 @@ struct StagedFile {
     enum class Status {
         Staged,   // ARCHIVO holds the run's lines; `lines` are those rows in their order
         Refused,  // a field cannot be written, or a deed was never saved; ARCHIVO is as it was
-        Failed,   // the data file failed or stayed busy; ARCHIVO is as it was
+        Failed,   // the data file failed; ARCHIVO is as it was
+        Busy,     // another workstation held the file past the wait; ARCHIVO is as it was
     };
     Status status = Status::Failed;
     std::vector<db::ArchivoRecord> lines;
-    std::string message;  // for a person, when not staged
+    std::string message;  // for a person, when not staged (Busy: db::DataFileBusyMessage())
 };
 
 // Recomputes and stores the statement's totals, builds the lines in the file's order (1 to 5;

@@ -7,6 +7,7 @@
 #include "db/Recordset.h"
 #include "db/SlipAmount.h"
 #include "db/StatementRecords.h"
+#include "presentation/FormFigures.h"
 #include "presentation/PagedPrinter.h"
 #include "db/StatementDeeds.h"
 #include "presentation/StatementDeeds.h"
@@ -356,7 +357,8 @@ std::string PrintForm(Context& ctx, ReportService& reports, FormTables& t, Repor
 void RDDJJ(Context& ctx, ReportService& reports, const StatementKey& key) {
     RunTableReport<FormTables>(
         ctx, reports, kTitle, ReportFileName({"F-0184", key.agent, PeriodText(key.year, key.month, key.sequence)}),
-        [&](FormTables& tables, ReportCanvas& canvas) { return PrintForm(ctx, reports, tables, canvas, key); });
+        [&](FormTables& tables, ReportCanvas& canvas) { return PrintForm(ctx, reports, tables, canvas, key); },
+        [&] { return BringFormFiguresUpToDate(ctx, key); });
 }
 
 }  // namespace tarvi::presentation

@@ -20,7 +20,9 @@ inline constexpr int kFormPaymentLineHeight = 28;
 inline constexpr int kFormClosingHeight = 319;
 
 // Asks the destination ("Presentación DDJJ") and prints the form; cancelling prints nothing.
-// Reads the data file only. A table that cannot be read ends the job without output and says so.
+// The statement's totals are brought up to date first, as the submission file has them
+// (FormFigures.h); when they cannot be, nothing is printed and the person is told why. A table
+// that cannot be read ends the job without output and says so.
 void RDDJJ(Context& ctx, ReportService& reports, const StatementKey& key);
 
 }  // namespace tarvi::presentation

@@ -9,16 +9,18 @@
 #include "db/ReadFault.h"
 
 #include <memory>
+#include <utility>
 #include <string>
 
 namespace tarvi::presentation {
 
 // `Tables` opens the report's recordsets from the database and tells their fault(); `print`
 // draws on the canvas and returns the fault that stopped it (empty when none). `fileName` is
-// what a PDF of it is offered as.
-template <class Tables, class Print>
+// what a PDF of it is offered as. `prepare` runs once every question is answered, just before
+// the drawing reads the tables; when it returns false (it said why) nothing is handed over.
+template <class Tables, class Print, class Prepare>
 void RunTableReport(Context& ctx, ReportService& reports, const char* title, const std::string& fileName,
-                    Print print) {
+                    Print print, Prepare prepare) {
     ReportDestination destination = ReportDestination::Screen;
     if (!reports.chooseDestination(title, destination))
         return;
@@ -36,6 +38,8 @@ void RunTableReport(Context& ctx, ReportService& reports, const char* title, con
             // The hourglass only once the document is set up: the file name for "Archivo" is
             // asked with the normal pointer.
             ReportBusyPointer hourglass(reports);
+            if (!prepare())
+                return;
             fault = print(tables, *canvas);
             if (fault.empty()) {
                 canvas->endPage();
@@ -45,6 +49,12 @@ void RunTableReport(Context& ctx, ReportService& reports, const char* title, con
     }
     if (!fault.empty())
         db::ShowReadFault(ctx.db, ctx.dialogs, fault);
+}
+
+template <class Tables, class Print>
+void RunTableReport(Context& ctx, ReportService& reports, const char* title, const std::string& fileName,
+                    Print print) {
+    RunTableReport<Tables>(ctx, reports, title, fileName, std::move(print), [] { return true; });
 }
 
 }  // namespace tarvi::presentation

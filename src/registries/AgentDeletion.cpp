@@ -1,6 +1,7 @@
 #include "registries/AgentDeletion.h"
 
 #include "common/Format.h"
+#include "db/BusyRefusal.h"
 #include "db/Recordset.h"
 
 namespace tarvi::registries {
@@ -60,8 +61,7 @@ void tell(Context& ctx, const AgentDeletion& out) {
         ctx.dialogs.message("Nro Agente vacío: no se eliminó ningún dato.", BoxIcon::Information);
         break;
     case AgentDeletion::Status::Locked:
-        ctx.dialogs.message("Datos reservados por otro usuario: no se eliminó ningún dato. Intente nuevamente.",
-                            BoxIcon::Information);
+        db::SayDataFileBusy(ctx.dialogs);
         break;
     case AgentDeletion::Status::Failed:
         db::LogEngineError("eliminar el Agente", out.error);

@@ -14,7 +14,8 @@ namespace tarvi::shell::entries {
 // Statements panel of an agent: mode (1 agent chosen in the panel, 0 fixed), agent.
 extern Entry<int, std::string> WDECLARACIONMENSUAL;
 
-// Deed register of a statement: mode (0), the statement.
+// Deed register of a statement: mode (0), the statement. False when its close could not bring
+// the statement's totals up to date (it said why).
 extern Entry<int, StatementKey> WOPERACIONES;
 
 // Deed editors: the statement key; the modify editor also the deed (DeedKey in its fields).

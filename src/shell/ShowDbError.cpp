@@ -1,5 +1,6 @@
 #include "shell/ShowDbError.h"
 
+#include "db/BusyRefusal.h"
 #include "db/Database.h"
 
 namespace tarvi::shell {
@@ -11,7 +12,11 @@ void ShowDbErrorReaction(Dialogs& dialogs, const db::DbErrorReaction& reaction) 
     case db::ErrorBox::None:
         return;
     case db::ErrorBox::Message:
-        dialogs.message(reaction.text, BoxIcon::None, kAppTitle);
+        // The held file is refused in the same box wherever it is met.
+        if (reaction.returned == db::kErrLocked)
+            db::SayDataFileBusy(dialogs);
+        else
+            dialogs.message(reaction.text, BoxIcon::None, kAppTitle);
         return;
     case db::ErrorBox::Question:
         (void)dialogs.ask(reaction.text, false, BoxIcon::None, kAppTitle);

@@ -10,7 +10,7 @@ namespace tarvi::shell {
 
 // Shows db::DbErrorReactionFor(number, description) and returns its number; sets `endProgram`
 // when the reaction ends the program. Every box is captioned with the application title,
-// without icon.
+// without icon, but the held file's, which is db::SayDataFileBusy's.
 int ShowDbError(Dialogs& dialogs, int number, const std::string& description = {}, bool* endProgram = nullptr);
 
 // Shows a reaction already worked out.

@@ -1,6 +1,7 @@
 #include "shell/TransactionForm.h"
 
 #include "common/Format.h"
+#include "db/BusyRefusal.h"
 #include "db/RowEditor.h"
 #include "shell/ShowDbError.h"
 #include "shell/AppEnv.h"
@@ -530,7 +531,7 @@ bool TransactionForm::write() {
     if (result.done())
         return true;
     if (mode_ != EditMode::Insert && result.outcome == db::EditOutcome::Locked) {
-        dialogs().message("Registro reservado por otro", BoxIcon::Warning);
+        db::SayDataFileBusy(dialogs());
         return false;
     }
     if (mode_ != EditMode::Insert && (result.outcome == db::EditOutcome::Changed || result.outcome == db::EditOutcome::NotFound)) {

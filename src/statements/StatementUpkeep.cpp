@@ -1,5 +1,6 @@
 #include "statements/StatementUpkeep.h"
 
+#include "db/BusyRefusal.h"
 #include "db/ReadFault.h"
 #include "db/Recordset.h"
 #include "statements/KeyValues.h"
@@ -68,8 +69,7 @@ RecordOutcome PELIMINADDJJ(Context& ctx, const StatementKey& keyIn) {
     case RecordOutcome::NotFound:
         break;  // deleted meanwhile by another workstation: the panel's reload shows it
     case RecordOutcome::Locked:
-        ctx.dialogs.message("Datos reservados por otro usuario: no se eliminó la Declaración. Intente nuevamente.",
-                            BoxIcon::Information);
+        db::SayDataFileBusy(ctx.dialogs);
         break;
     default:
         if (ctx.db.readFailed()) {

@@ -8,6 +8,7 @@
 #include "app/SaveRestore.h"
 #include "db/Backup.h"
 #include "support/FolderFiles.h"
+#include "support/OneRefusal.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -65,6 +66,46 @@ TEST(SaveRestore, RoundTripThroughABackupFolder) {
     auto reopened = db::Database::open(tdb.path(), db::DatabasePassword());
     ASSERT_TRUE(reopened.db) << reopened.message;
     EXPECT_EQ(LocalityName(*reopened.db), "ANTES");
+}
+
+// Another workstation holds the file past the wait: the save and the restore say the one
+// refusal every task says, and the program goes on with its data as they were.
+TEST(SaveRestore, AFileHeldPastTheWaitIsTheOneRefusal) {
+    TestDatabase tdb;
+    tdb.exec("INSERT INTO LOCALIDAD (LocCod, LocProv, LocDes, LocPos) VALUES (1, 1, 'ANTES', '')");
+    QTemporaryDir backupDir;
+    bool ended = false;
+    SaveRestoreHooks hooks{[] {}, [&] { ended = true; }};
+    tdb.dialogs().nextFolder(backupDir.path().toStdString());
+    PSALVABASE(tdb.ctx(), 1, hooks);
+    ASSERT_EQ(tdb.dialogs().texts(), std::vector<std::string>{"Datos Salvados"});
+    const std::string backup = backupDir.filePath("GX_DATABKP.MDB").toStdString();
+    tdb.db().setBusyTimeout(200);
+    auto other = tdb.openSecond();
+
+    // The save, while another workstation writes and keeps readers out.
+    ASSERT_TRUE(other->exec("BEGIN EXCLUSIVE"));
+    ASSERT_TRUE(other->exec("UPDATE LOCALIDAD SET LocDes = 'EN CURSO' WHERE LocCod = 1"));
+    tdb.dialogs().clear();
+    tdb.dialogs().nextFolder(backupDir.path().toStdString());
+    PSALVABASE(tdb.ctx(), 1, hooks);
+    ASSERT_TRUE(other->exec("ROLLBACK"));
+    ExpectTheOneRefusal(tdb.dialogs());
+
+    // The restore, while another workstation writes.
+    ASSERT_TRUE(other->exec("BEGIN IMMEDIATE"));
+    ASSERT_TRUE(other->exec("UPDATE LOCALIDAD SET LocDes = 'EN CURSO' WHERE LocCod = 1"));
+    tdb.dialogs().clear();
+    tdb.dialogs().nextFile(backup);
+    tdb.dialogs().nextFolder(tdb.folder());
+    PSALVABASE(tdb.ctx(), 2, hooks);
+    ASSERT_TRUE(other->exec("ROLLBACK"));
+    const std::vector<std::string> said = tdb.dialogs().texts();
+    ASSERT_EQ(said.size(), 2u) << testing::PrintToString(said);
+    EXPECT_EQ(said[1], db::DataFileBusyMessage());
+    EXPECT_EQ(tdb.dialogs().shown().back().icon, db::kDataFileBusyIcon);
+    EXPECT_FALSE(ended);
+    EXPECT_EQ(LocalityName(tdb.db()), "ANTES");
 }
 
 TEST(SaveRestore, CancelledDialogsSayCanceladoOrCancela) {

@@ -3,6 +3,7 @@
 #include "calendar/ImportHolidays.h"
 #include "calendar/ImportSupport.h"
 #include "db/Recordset.h"
+#include "support/OneRefusal.h"
 
 #include <QDir>
 #include <filesystem>
@@ -129,7 +130,7 @@ TEST(PIMPORTAVENC, CancelOpenFailureAndBusyFileWriteNothing) {
     t.dialogs().nextFile(kFixtures + "vencimientos.txt");
     EXPECT_EQ(PIMPORTAVENC(t.ctx()), 1);
     other->rollback();
-    EXPECT_EQ(t.dialogs().texts(), Texts{db::DataFileBusyMessage()});
+    ExpectTheOneRefusal(t.dialogs());
     EXPECT_TRUE(dueRows(t).empty());
     EXPECT_EQ(t.db().transactionDepth(), 0);
 }

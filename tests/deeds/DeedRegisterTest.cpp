@@ -5,6 +5,7 @@
 
 #include "deeds/ui/DeedsEntries.h"
 #include "deeds/ui/WOPERACIONES.h"
+#include "support/OneRefusal.h"
 #include "shell/Entries.h"
 #include "support/DamagedPage.h"
 #include "support/UnreadableTables.h"
@@ -195,6 +196,27 @@ TEST_F(DeedRegister, EveryClosingRecomputesTheStatement) {
     EXPECT_EQ(StoredInt("DecCantEsc"), 6);
 }
 
+// Another workstation holds the file when the register closes: the close waits once, says the
+// one refusal, stores nothing, and tells its caller the totals were not brought up to date.
+TEST_F(DeedRegister, AClosingThatCannotRecomputeSaysItOnceAndTellsItsCaller) {
+    FillDeedsEntries();
+    std::unique_ptr<db::Database> other;
+    Soon<W>([&](W& f) {
+        other = tdb.openSecond();
+        EXPECT_TRUE(other->exec("BEGIN IMMEDIATE"));
+        tdb.db().setBusyTimeout(50);
+        tdb.dialogs().clear();
+        f.requestClose();
+    });
+    int mode = 0;
+    StatementKey key = kStatement;
+    EXPECT_FALSE(shell::entries::WOPERACIONES(tdb.dialogs(), mode, key));
+    shell::entries::WOPERACIONES.clear();
+    other->exec("ROLLBACK");
+    test::ExpectTheOneRefusal(tdb.dialogs());
+    EXPECT_EQ(StoredInt("DecCantEsc"), 0);
+}
+
 // A header never saved (its workstation stopped inside "Nueva Escritura" after storing a line)
 // is listed, to be finished or deleted, but counted neither in the footer nor by the close.
 TEST_F(DeedRegister, ADeedNeverSavedIsListedButNotCounted) {
@@ -267,7 +289,9 @@ TEST_F(DeedRegister, ActivaAsksAndReactivatesOnYesOnly) {
     });
 }
 
-TEST_F(DeedRegister, CertificateIsMarkedPrintedOnlyWhenOutputWasProduced) {
+// The print stores the printed mark itself, before it delivers an "Original": the register marks
+// nothing after it, delivered or not.
+TEST_F(DeedRegister, CertificatePrintIsLeftToMarkItselfPrinted) {
     tdb.exec("UPDATE PERCABE SET PCabAnoCons = 2024, PCabNroCons = 15 WHERE PCabEsNro = 5");
     bool produce = false;
     std::vector<std::tuple<std::string, long, int, int>> printed;
@@ -294,8 +318,7 @@ TEST_F(DeedRegister, CertificateIsMarkedPrintedOnlyWhenOutputWasProduced) {
     });
     ASSERT_EQ(printed.size(), 2u);
     EXPECT_EQ(printed[0], std::make_tuple(std::string("A-1"), 15L, 2024, 0));
-    ASSERT_EQ(marked.size(), 1u);
-    EXPECT_EQ(marked[0], (DeedKey{"A-1", "A", 5, 2024, 0, 0}));
+    EXPECT_TRUE(marked.empty());
 }
 
 TEST_F(DeedRegister, TheFilledEntryOpensTheRegister) {

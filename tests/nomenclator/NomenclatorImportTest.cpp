@@ -1,5 +1,6 @@
 #include "NomenclatorTestData.h"
 #include "support/TestDatabase.h"
+#include "support/OneRefusal.h"
 #include "nomenclator/NomenclatorFile.h"
 #include "nomenclator/NomenclatorImport.h"
 
@@ -154,7 +155,7 @@ TEST_F(NomenclatorImportTest, ABusyDataFileRefusesTheImportAndKeepsTheOldRows) {
     tdb.db().setBusyTimeout(50);
     import("nomenclador_1_2_3.txt");
     other->rollback();
-    EXPECT_EQ(lastMessage(), db::DataFileBusyMessage());
+    ExpectTheOneRefusal(tdb.dialogs());
     expectUntouched();
 }
 

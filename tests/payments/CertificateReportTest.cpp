@@ -2,6 +2,7 @@
 #include "PaymentsTestData.h"
 #include "support/UnknownNames.h"
 #include "common/ReportService.h"
+#include "support/OneRefusal.h"
 #include "payments/CertificateReport.h"
 
 #include <gmock/gmock.h>
@@ -301,6 +302,46 @@ TEST_F(CertificateReport, ADeedBeingChangedAtAnotherWorkstationPrintsNothingAndS
                                             "imprime la Constancia. Imprímala cuando se haya grabado (si nadie la "
                                             "está modificando, ábrala con \"Modifica Escritura\" y grábela)."}));
     }
+}
+
+// An "Original" is delivered only once its printed mark is stored: while another workstation
+// holds the file past the wait nothing is delivered and the refusal is said, so the next print is
+// still the original; a delivery that fails leaves it the original too. A reprint needs no mark.
+TEST_F(CertificateReport, AnOriginalIsDeliveredOnlyOnceItsPrintedMarkIsStored) {
+    store(1);
+    const auto printedMark = [&] { return StoredDeed(t.db(), KeyOf(deed)).pCabImpreso; };
+    int seq = 0;
+    {
+        auto other = t.openSecond();
+        ASSERT_TRUE(other->exec("BEGIN IMMEDIATE"));
+        t.db().setBusyTimeout(50);
+        reports.nextDestination(ReportDestination::Screen);
+        EXPECT_FALSE(RCONSTANCIA(t.ctx(), reports, "A-1", 151, 2024, seq));
+        other->exec("ROLLBACK");
+    }
+    EXPECT_TRUE(reports.finished().empty()) << "nothing delivered";
+    ExpectTheOneRefusal(t.dialogs());
+    EXPECT_EQ(printedMark(), 0);
+
+    reports.nextDestination(ReportDestination::File);
+    reports.failNextDelivery();
+    EXPECT_FALSE(RCONSTANCIA(t.ctx(), reports, "A-1", 151, 2024, seq));
+    EXPECT_EQ(printedMark(), 0) << "not delivered: still the original";
+
+    t.dialogs().clear();
+    reports.nextDestination(ReportDestination::Screen);
+    ASSERT_TRUE(RCONSTANCIA(t.ctx(), reports, "A-1", 151, 2024, seq));
+    EXPECT_EQ(boxesOf(reports.finished().back().document.pages.at(0), "Original").size(), 2u);
+    EXPECT_EQ(printedMark(), 1);
+
+    // A reprint writes nothing: it is delivered while the file is held.
+    auto other = t.openSecond();
+    ASSERT_TRUE(other->exec("BEGIN IMMEDIATE"));
+    reports.nextDestination(ReportDestination::Screen);
+    ASSERT_TRUE(RCONSTANCIA(t.ctx(), reports, "A-1", 151, 2024, seq));
+    other->exec("ROLLBACK");
+    EXPECT_EQ(boxesOf(reports.finished().back().document.pages.at(0), "ReImpresión").size(), 2u);
+    EXPECT_TRUE(t.dialogs().texts().empty());
 }
 
 TEST_F(CertificateReport, AReadErrorEndsTheJobWithoutOutputAndSaysSo) {

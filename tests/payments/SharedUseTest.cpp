@@ -2,6 +2,7 @@
 // keeps waiting is "in use", a presented statement's deed gets neither, and the messages of a
 // draw inside the caller's transaction wait for its end.
 #include "PaymentsTestData.h"
+#include "db/BusyRefusal.h"
 #include "db/Recordset.h"
 #include "payments/Certificates.h"
 #include "payments/Slips.h"
@@ -33,6 +34,8 @@ TEST(NumberingInUse, ACommitKeptWaitingByAnotherReadIsInUseAndWritesNothing) {
     EXPECT_EQ(slip.outcome, RecordOutcome::Locked);
     EXPECT_EQ(t.dialogs().texts(),
               (std::vector<std::string>{db::DataFileBusyMessage(), db::DataFileBusyMessage()}));
+    for (const ScriptedDialogs::Shown& box : t.dialogs().shown())
+        EXPECT_EQ(box.icon, db::kDataFileBusyIcon) << "the one refusal's icon";
     EXPECT_EQ(CountRows(t.db(), "CONSTANCIA"), 0);
     EXPECT_EQ(StoredDeed(t.db(), KeyOf(Deed(1))).pCabNroCons, 0);
     EXPECT_EQ(StoredDeed(t.db(), KeyOf(Deed(1))).pCabBoleta, 0);

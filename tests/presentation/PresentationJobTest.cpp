@@ -1,6 +1,7 @@
 // What both presentation reports share: the destination question, a document that cannot be
 // set up, a table that cannot be read, the hourglass, the PDF file, and their entries.
 #include "PresentationFixture.h"
+#include "support/OneRefusal.h"
 #include "support/UnknownNames.h"
 #include "common/ReportPdf.h"
 #include "common/ui/ReportServiceUi.h"
@@ -26,11 +27,12 @@ struct Report {
     void (*run)(Context&, ReportService&, const StatementKey&);
     const char* caption;
     const char* tableRead;  // a table the report cannot do without
+    bool recomputesFirst;   // brings the statement's totals up to date (a write) before it reads
 };
 
 const Report kReports[] = {
-    {"RDDJJ", RDDJJ, "Presentación DDJJ", "PERCABE"},
-    {"RDETALLE", RDETALLE, "Detalle de Operaciones", "PERDETA"},
+    {"RDDJJ", RDDJJ, "Presentación DDJJ", "PERCABE", true},
+    {"RDETALLE", RDETALLE, "Detalle de Operaciones", "PERDETA", false},
 };
 
 class PresentationJobTest : public PresentationFixture, public ::testing::WithParamInterface<Report> {
@@ -41,6 +43,7 @@ protected:
     void addTwoPageStatement() {
         db::DeclaraRecord s = statement();
         s.decPagosAdelan = Money::fromUnits(1);
+        s.decPresentada = 1;  // printed with these figures, not recomputed ones
         addStatement(s);
         for (int n = 1; n <= 20; ++n) {
             db::PercabeRecord d = deed("A", n);
@@ -98,9 +101,12 @@ TEST_P(PresentationJobTest, AReadStoppedByAnErrorEndsTheJobWithoutOutput) {
     EXPECT_EQ(reports.finished().size(), 1u);
     EXPECT_EQ(reports.started(), 2);
     ASSERT_EQ(tdb.dialogs().texts().size(), 1u);
-    // Said in Spanish, the engine's words left out.
-    EXPECT_EQ(tdb.dialogs().texts()[0], "Error No. 3000 El archivo de datos está reservado por otra estación de "
-                                        "trabajo. Intente nuevamente.");
+    // Said in Spanish, the engine's words left out; the form's recomputation is refused first.
+    if (GetParam().recomputesFirst)
+        ExpectTheOneRefusal(tdb.dialogs());
+    else
+        EXPECT_EQ(tdb.dialogs().texts()[0], "Error No. 3000 El archivo de datos está reservado por otra estación de "
+                                            "trabajo. Intente nuevamente.");
     EXPECT_FALSE(reports.busyChanges().back());
 }
 

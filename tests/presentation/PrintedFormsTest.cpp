@@ -54,6 +54,8 @@ protected:
         s.decTotalPercibido = kLargest10;
         s.decPagosAdelan = kLargest10;
         s.decMontoDepositar = -kLargest10;
+        // Presented: the form prints the figures it was presented with, not ones recomputed.
+        s.decPresentada = 1;
         addStatement(s);
         for (int i = 0; i < 3; ++i) {
             db::PercabeRecord d = deed(i == 2 ? "E" : "A", 999997 + i, key);

@@ -4,6 +4,7 @@
 #include "presentation/SubmissionFile.h"
 #include "presentation/SubmissionWriter.h"
 #include "support/DamagedPage.h"
+#include "support/OneRefusal.h"
 #include "support/UnreadableTables.h"
 
 #include "common/Leftovers.h"
@@ -293,7 +294,7 @@ TEST_F(SubmissionFileTest, ADeedWhoseHeaderWasNeverSavedIsNamedAndStopsTheFile) 
     const std::string said = tdb.dialogs().shown()[0].text;
     EXPECT_EQ(said, "Tiene Escrituras con Operaciones que nunca fueron grabadas (sin fecha ni sujeto percibido):\n"
                     "\n- A 105/2024\n\n"
-                    "No se genera el Archivo!. Complételas en \"Modifica Percepción\" o elimínelas, o espere a que "
+                    "No se genera el Archivo!. Complételas con \"Modifica Escritura\" o elimínelas, o espere a que "
                     "terminen de grabarlas si se están cargando en otra estación de trabajo.");
     EXPECT_EQ(tdb.dialogs().shown()[0].icon, BoxIcon::Warning);
     EXPECT_TRUE(QDir(out.path()).isEmpty());
@@ -497,7 +498,7 @@ TEST_F(SubmissionFileTest, UnwritableDestinationLeavesWhatWasThereAndSaysWhere) 
 }
 
 // Another workstation holding the file (writing, or reading so that the run's commit waits) is
-// said in Spanish with what to do; the engine's words never reach the box; nothing is written.
+// the one refusal every task says; the engine's words never reach the box; nothing is written.
 TEST_F(SubmissionFileTest, ADataFileInUseIsSaidAsSuchAndWritesNothing) {
     data.fillStatement();
     auto other = tdb.openSecond();
@@ -517,12 +518,7 @@ TEST_F(SubmissionFileTest, ADataFileInUseIsSaidAsSuchAndWritesNothing) {
         if (writing)
             other->rollback();
         reading.reset();
-        ASSERT_EQ(tdb.dialogs().texts().size(), 1u);
-        const std::string said = tdb.dialogs().texts()[0];
-        EXPECT_NE(said.find("otra estación de trabajo"), std::string::npos) << said;
-        EXPECT_NE(said.find("Genera Archivo"), std::string::npos) << said;
-        for (const char* engine : {"database", "locked", "BEGIN", "IMMEDIATE", "COMMIT"})
-            EXPECT_EQ(said.find(engine), std::string::npos) << said;
+        ExpectTheOneRefusal(tdb.dialogs());
         EXPECT_TRUE(QDir(out.path()).isEmpty());
         EXPECT_TRUE(data.archivo().empty());
     }

@@ -1,6 +1,9 @@
 #include "PresentationFixture.h"
 #include "presentation/StatementDeeds.h"
 #include "presentation/SwornStatementForm.h"
+#include "support/OneRefusal.h"
+#include "db/Recordset.h"
+#include "statements/StatementTotals.h"
 
 using namespace tarvi;
 using namespace tarvi::test;
@@ -36,6 +39,8 @@ protected:
         s.decTotalPercibido = Money::fromRaw(12345000);
         s.decPagosAdelan = Money::fromUnits(300);
         s.decMontoDepositar = Money::fromRaw(9345000);
+        // Presented: the form prints the figures it was presented with, not ones recomputed.
+        s.decPresentada = 1;
         addStatement(s);
 
         db::PercabeRecord a10 = deed("A", 10);
@@ -172,6 +177,7 @@ TEST_F(SwornStatementFormTest, BannerAndPaymentHeadingConditions) {
             db::DeclaraRecord s = statement(key);
             s.decMontoDepositar = c.toDeposit;
             s.decPagosAdelan = c.advance;
+            s.decPresentada = 1;  // printed with these figures, not recomputed ones
             addStatement(s);
         }
         db::PercabeRecord d = deed("A", month, key);
@@ -196,6 +202,7 @@ TEST_F(SwornStatementFormTest, ClosingBlockMovesToASecondPageWithItsHeadingAndEv
         db::DeclaraRecord s = statement(key);
         s.decPagosAdelan = Money::fromUnits(1);
         s.decMontoDepositar = Money::fromUnits(1);
+        s.decPresentada = 1;  // printed with these figures, not recomputed ones
         addStatement(s);
         for (int n = 1; n <= lines; ++n) {
             db::PercabeRecord d = deed("A", 100 * key.month + n, key);
@@ -230,6 +237,7 @@ TEST_F(SwornStatementFormTest, PaymentLinesGoOnWithoutTheirHeading) {
     db::DeclaraRecord s = statement();
     s.decPagosAdelan = Money::fromUnits(1);
     s.decMontoDepositar = Money::fromUnits(1);  // no banner
+    s.decPresentada = 1;                        // printed with these figures, not recomputed ones
     addStatement(s);
     for (int n = 1; n <= onPageOne + 1; ++n) {
         db::PercabeRecord d = deed("B", n);
@@ -277,6 +285,42 @@ TEST_F(SwornStatementFormTest, StatementNotFound) {
         EXPECT_EQ(TextIn(page, {268, kAfterPeriod + 153, 365, kAfterPeriod + 171}), "El que suscribe");
         EXPECT_EQ(page.findText("* * *    S I N    M O V I M I E N T O    * * *"), nullptr);
     }
+}
+
+// "Genera DDJJ" recomputed 1 500.00; another workstation then saves a line of 500.00 on the deed;
+// "Imprime Formulario" prints what "Genera Archivo" writes: 2 000.00, stored as well.
+TEST_F(SwornStatementFormTest, PrintsTheTotalsBroughtUpToDateAsTheFileHasThem) {
+    addLocality(7, "Villa María");
+    addAgent("AG1", "PEREZ", 7);
+    addStatement(statement());
+    db::PercabeRecord a10 = deed("A", 10);
+    a10.pCabTotalSel = Money::fromUnits(1500);
+    addDeed(a10);
+    ASSERT_EQ(statements::PACTUALDECLARA(tdb.ctx(), kStatement), db::RecordOutcome::Done);
+    ASSERT_TRUE(tdb.openSecond()->exec("UPDATE PERCABE SET PCabTotalSel = " +
+                                        std::to_string(Money::fromUnits(2000).raw()) + " WHERE PCabEsNro = 10"));
+
+    const ReportPage& page = print().pages.at(0);
+    const int c = kAfterPeriod;
+    EXPECT_EQ(TextIn(page, {620, c + 36, 699, c + 54}), "2000,00") << "Total Percibido";
+    EXPECT_EQ(TextIn(page, {620, c + 110, 699, c + 128}), "2000,00") << "Monto a Depositar";
+    db::Recordset rs(tdb.db(), "DECLARA", "IDECLARA");
+    ASSERT_TRUE(rs.seek("=", {db::Value{kStatement.agent}, db::Value{2024}, db::Value{3}, db::Value{0}}));
+    EXPECT_EQ(rs.money("DecTotalPercibido"), Money::fromUnits(2000));
+}
+
+// Another workstation holds the file past the wait: the totals cannot be brought up to date, so
+// nothing is printed, and the refusal is said as every task says it.
+TEST_F(SwornStatementFormTest, NothingIsPrintedWhenTheTotalsCannotBeBroughtUpToDate) {
+    addStatement(statement());
+    auto other = tdb.openSecond();
+    ASSERT_TRUE(other->exec("BEGIN IMMEDIATE"));
+    tdb.db().setBusyTimeout(50);
+    reports.nextDestination(ReportDestination::Screen);
+    RDDJJ(tdb.ctx(), reports, kStatement);
+    other->exec("ROLLBACK");
+    EXPECT_TRUE(reports.finished().empty());
+    ExpectTheOneRefusal(tdb.dialogs());
 }
 
 TEST_F(SwornStatementFormTest, ARectificationShowsItsSequence) {

@@ -1,6 +1,7 @@
 #include "registries/AgentDeletion.h"
 
 #include "RegistryRows.h"
+#include "support/OneRefusal.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -128,8 +129,7 @@ TEST(AgentDeletion, AFileHeldByAnotherStationDeletesNothing) {
     AgentDeletion out = PBORRAAGENTE(t.ctx(), "S-1");
     other->rollback();
     EXPECT_EQ(out.status, AgentDeletion::Status::Locked);
-    ASSERT_EQ(t.dialogs().texts().size(), 1u);
-    EXPECT_NE(t.dialogs().texts()[0], "Eliminado!");
+    test::ExpectTheOneRefusal(t.dialogs());
     for (const auto& c : kHistory)
         EXPECT_EQ(CountAgentRows(t.db(), c.table, c.index, "S-1"), c.rows) << c.table;
 }

@@ -1,6 +1,7 @@
 // The agent editor WDATOS driven through its entry: box exits, the 20 save checks, the writes.
 #include "RegistryRows.h"
 #include "support/ShellFixture.h"
+#include "support/OneRefusal.h"
 
 #include "registries/AgentWriter.h"
 #include "registries/ui/WDATOS.h"
@@ -9,6 +10,8 @@
 #include "shell/Grid.h"
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <QComboBox>
@@ -63,6 +66,24 @@ protected:
         return rs.seek("=", {db::Value{agent}}) ? rs.integer(field) : -1;
     }
     void Open(std::string agent, int mode) { WDATOS::GXObjDsp(agent, mode); }
+
+    // Fills a valid agent S-100 and saves it, `before` run just before the press and `after`
+    // just after; the save is refused, so the form stays open with the values typed.
+    void SaveRefused(const std::function<void()>& before, const std::function<void()>& after) {
+        bool ran = false;
+        Soon<WDATOS>([&](WDATOS& f) {
+            FillValidAgent(f, "S-100");
+            before();
+            Find<QPushButton>(f, "Grabo")->click();
+            after();
+            EXPECT_FALSE(f.isUnloaded());
+            EXPECT_EQ(Box(f, "edtGXVMaenombre")->text(), "PEREZ JUAN");
+            ran = true;
+            Find<QPushButton>(f, "Btn_cancel")->click();
+        });
+        Open("", 1);
+        EXPECT_TRUE(ran);
+    }
 };
 
 TEST_F(AgentEditor, SaveOfAnUntouchedFormSpeaksEveryFailedCheckInOrderAndStaysOpen) {
@@ -106,19 +127,27 @@ TEST_F(AgentEditor, ADuplicateAgentIsNotReportedAsSavedAndTheValuesStay) {
     existing.maeAgente = "S-100";
     existing.maeNombre = "PRIMERO";
     ASSERT_EQ(PGRABAMAE(tdb.ctx(), 1, existing), RecordOutcome::Done);
-    bool ran = false;
-    Soon<WDATOS>([&](WDATOS& f) {
-        FillValidAgent(f, "S-100");
-        Find<QPushButton>(f, "Grabo")->click();
+    SaveRefused([] {}, [&] {
         EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{"Ya existe el Agente S-100: no se grabó."});
-        EXPECT_FALSE(f.isUnloaded());
-        EXPECT_EQ(Box(f, "edtGXVMaenombre")->text(), "PEREZ JUAN");
-        ran = true;
-        Find<QPushButton>(f, "Btn_cancel")->click();
     });
-    Open("", 1);
-    EXPECT_TRUE(ran);
     EXPECT_EQ(StoredText("S-100", "MaeNombre"), "PRIMERO");
+}
+
+// Another workstation holds the file past the wait: the save says the one refusal every task says,
+// stores nothing and keeps the form with its values.
+TEST_F(AgentEditor, AFileHeldPastTheWaitIsTheOneRefusal) {
+    std::unique_ptr<db::Database> other;
+    SaveRefused(
+        [&] {
+            other = tdb.openSecond();
+            EXPECT_TRUE(other->exec("BEGIN IMMEDIATE"));
+            tdb.db().setBusyTimeout(50);
+        },
+        [&] {
+            other->exec("ROLLBACK");
+            test::ExpectTheOneRefusal(tdb.dialogs());
+        });
+    EXPECT_EQ(StoredText("S-100", "MaeNombre"), "<none>");
 }
 
 TEST_F(AgentEditor, ModifyLoadsTheAgentLocksItsNumberingAndKeepsTheDayGroup) {

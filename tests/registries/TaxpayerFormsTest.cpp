@@ -2,6 +2,7 @@
 #include "RegistryRows.h"
 #include "support/ShellFixture.h"
 #include "support/FormTestSupport.h"
+#include "support/OneRefusal.h"
 
 #include "registries/TaxpayerRecords.h"
 #include "registries/ui/WDATOSCONTRIB.h"
@@ -316,6 +317,32 @@ TEST_F(TaxpayerForms, DeleteModeShowsTheTaxpayerAndDeletesWithoutQuestion) {
     WDATOSCONTRIB::GXObjDsp(padron, mode);
     EXPECT_TRUE(tdb.dialogs().texts().empty());
     EXPECT_EQ(Stored(2).padronNomCont, "<none>");
+}
+
+// Another workstation holds the file past the wait: the deletion says the one refusal every task
+// says, deletes nothing and keeps the form.
+TEST_F(TaxpayerForms, AFileHeldPastTheWaitIsTheOneRefusal) {
+    AddThree();
+    test::AddAgentRow(tdb.db(), "S-2", "AGENTE DOS");
+    tdb.exec("UPDATE PADRON SET PadronCuitCont = 200000000000000 WHERE PadronNro = 2");
+    bool ran = false;
+    Soon<WDATOSCONTRIB>([&](WDATOSCONTRIB& e) {
+        auto other = tdb.openSecond();
+        EXPECT_TRUE(other->exec("BEGIN IMMEDIATE"));
+        tdb.db().setBusyTimeout(50);
+        tdb.dialogs().clear();
+        e.GXDspMnu("Grabar");
+        other->exec("ROLLBACK");
+        test::ExpectTheOneRefusal(tdb.dialogs());
+        EXPECT_FALSE(e.isUnloaded());
+        ran = true;
+        Find<QPushButton>(e, "Btn_cancel")->click();
+    });
+    int padron = 2;
+    int mode = 3;
+    WDATOSCONTRIB::GXObjDsp(padron, mode);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(Stored(2).padronNomCont, "ALVAREZ ROSA");
 }
 
 // The count only shows: Tab goes from the list to the buttons, so Enter then presses "Nuevo".

@@ -1,3 +1,4 @@
+#include "db/BusyRefusal.h"
 #include "db/Database.h"
 #include "shell/ShowDbError.h"
 
@@ -47,8 +48,14 @@ TEST(ShowDbError, StandardReactions) {
         const auto& box = dialogs.shown()[0];
         EXPECT_EQ(box.kind, c.kind);
         EXPECT_EQ(box.text, c.text);
-        EXPECT_EQ(box.icon, BoxIcon::None);
-        EXPECT_EQ(box.caption, kAppTitle);
+        if (c.number == kErrLocked) {
+            // The held file's one refusal, as every task says it.
+            EXPECT_EQ(box.icon, kDataFileBusyIcon);
+            EXPECT_TRUE(box.caption.empty() || box.caption == kAppTitle);
+        } else {
+            EXPECT_EQ(box.icon, BoxIcon::None);
+            EXPECT_EQ(box.caption, kAppTitle);
+        }
     }
 }
 

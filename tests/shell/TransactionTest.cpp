@@ -2,6 +2,7 @@
 #include "support/OtherWorkstation.h"
 #include "support/ShellFixture.h"
 
+#include "support/OneRefusal.h"
 #include "shell/Boxes.h"
 #include "shell/StdMenu.h"
 #include "shell/TransactionForm.h"
@@ -204,7 +205,7 @@ TEST_F(Transaction, AFailedWriteKeepsTheFormAndTheValuesWithoutDone) {
 }
 
 // Held past the wait (another workstation's write that does not end): the confirm says so.
-TEST_F(Transaction, LockedRowSaysReservedAndALaterConfirmWrites) {
+TEST_F(Transaction, LockedRowSaysTheOneRefusalAndALaterConfirmWrites) {
     std::string mode = "UPD";
     std::int64_t loc = 1;
     tdb.db().setBusyTimeout(100);
@@ -213,8 +214,10 @@ TEST_F(Transaction, LockedRowSaysReservedAndALaterConfirmWrites) {
         {
             auto second = tdb.openSecond();
             ASSERT_TRUE(second->exec("BEGIN IMMEDIATE"));
+            tdb.dialogs().clear();
             f.confirmButton->click();
-            EXPECT_EQ(tdb.dialogs().texts().back(), "Registro reservado por otro");
+            // The one refusal of a held file, with its icon, as every task says it.
+            test::ExpectTheOneRefusal(tdb.dialogs());
             EXPECT_EQ(f.name->text(), "MIA");
             ASSERT_TRUE(second->exec("ROLLBACK"));
         }

@@ -2,6 +2,7 @@
 
 #include "Rows.h"
 #include "support/DamagedPage.h"
+#include "support/OneRefusal.h"
 #include "support/TestDatabase.h"
 #include "support/UnreadableTables.h"
 
@@ -68,8 +69,7 @@ TEST(StatementUpkeep, HeldFileDeletesNothingAndSaysSo) {
     t.db().setBusyTimeout(50);
     EXPECT_EQ(PELIMINADDJJ(t.ctx(), kMarch), RecordOutcome::Locked);
     other->rollback();
-    ASSERT_EQ(t.dialogs().texts().size(), 1u);
-    EXPECT_NE(t.dialogs().texts()[0].find("no se elimin"), std::string::npos);
+    test::ExpectTheOneRefusal(t.dialogs());
     EXPECT_EQ(test::Count(t.db(), "DECLARA"), 1);
 }
 

@@ -3,6 +3,7 @@
 #include "EntryDouble.h"
 #include "SecondHalfRows.h"
 
+#include "support/OneRefusal.h"
 #include "shell/Entries.h"
 #include "statements/ui/StatementsEntries.h"
 #include "statements/ui/WDECLARACIONMENSUAL.h"
@@ -215,6 +216,50 @@ TEST_F(StatementsPanel, APresentedFlagThatCannotBeReadOpensNothingAndAsksNothing
         }
     });
     EXPECT_EQ(registers, 0);
+}
+
+// A deed of 1 500.00 is saved; another workstation holds the file when the register closes: its
+// close waited once and said the refusal. The panel neither waits for the same totals again nor
+// says it again, and shows no figures of that statement (not its stale 100.00 and 0 deeds) until
+// a recomputation goes through.
+TEST_F(StatementsPanel, ARegisterCloseThatCouldNotRecomputeIsNeitherWaitedOnNorSaidAgain) {
+    db::PercabeRecord d = test::Deed({"A-1", 2023, 12, 0}, "A", 7);
+    d.pCabFecGraba = Date(2023, 12, 1);
+    d.pCabTotalSel = Cents(150000);
+    test::AddRecord(tdb.db(), db::PercabeMap(), d);
+    std::unique_ptr<db::Database> other;
+    bool held = true;
+    test::EntryDouble reg(shell::entries::WOPERACIONES, [&](int&, StatementKey&) {
+        if (!held)
+            return true;  // closed with the totals recomputed
+        other = tdb.openSecond();
+        EXPECT_TRUE(other->exec("BEGIN IMMEDIATE"));
+        tdb.db().setBusyTimeout(50);
+        db::SayDataFileBusy(tdb.dialogs());  // as the register's close says it
+        return false;
+    });
+    WithPanel(0, "A-1", [&](W& f) {
+        f.grid()->setActiveRow(0);
+        tdb.dialogs().clear();
+        Find<QPushButton>(f, "Btn_modificar")->click();
+        test::ExpectTheOneRefusal(tdb.dialogs());
+        other->exec("ROLLBACK");
+        EXPECT_EQ(Shown(f.grid())[0], (std::vector<std::string>{"", "2023/12-0", "", "", "", "", "", "", "", "", "",
+                                                                 "", ""}));
+        EXPECT_EQ(Find<QLineEdit>(f, "edtGXVDecmontodepositar")->text().trimmed(), "")
+            << "a sum with a figure not up to date";
+        EXPECT_EQ(f.totgenera(), 4) << "the statements are counted all the same";
+
+        held = false;
+        tdb.dialogs().clear();
+        f.grid()->setActiveRow(0);
+        Find<QPushButton>(f, "Btn_modificar")->click();
+        EXPECT_TRUE(tdb.dialogs().texts().empty());
+        EXPECT_EQ(f.grid()->model().text(0, "DecTotalPercibido"), "1500.00");
+        EXPECT_EQ(f.grid()->model().integer(0, "DecCantEsc"), 1);
+        EXPECT_EQ(f.decmontodepositar(), Cents(150000 - 2000 + 3000));
+        EXPECT_EQ(Find<QLineEdit>(f, "edtGXVDecmontodepositar")->text().trimmed(), "1510.00");
+    });
 }
 
 TEST_F(StatementsPanel, PresentedStatementsAreRefusedAlsoWhenPresentedElsewhere) {

@@ -6,10 +6,8 @@
 namespace tarvi::deeds {
 
 void FillDeedsEntries() {
-    shell::entries::WOPERACIONES.fill([](int& mode, StatementKey& statement) {
-        WOPERACIONES::GXObjDsp(mode, statement);
-        return true;
-    });
+    shell::entries::WOPERACIONES.fill(
+        [](int& mode, StatementKey& statement) { return WOPERACIONES::GXObjDsp(mode, statement); });
 }
 
 }  // namespace tarvi::deeds

@@ -234,16 +234,17 @@ WOPERACIONES::WOPERACIONES() : FormBase(QString::fromLatin1(kName), QStringLiter
     onClick(Btn_cancel_, [this] { askClose(); });
 }
 
-void WOPERACIONES::GXObjDsp(int& frAV10Forma, StatementKey& statement) {
+bool WOPERACIONES::GXObjDsp(int& frAV10Forma, StatementKey& statement) {
     shell::WaitingEntry<WOPERACIONES> f;
     if (!f)
-        return;
+        return true;
     f->frAV10Forma_ = frAV10Forma;
     f->statement_ = statement;
     if (!f.run())
-        return;
+        return true;
     frAV10Forma = f->frAV10Forma_;
     statement = f->statement_;
+    return f->totalsUpToDate_;
 }
 
 void WOPERACIONES::gx_Init_all() {
@@ -484,11 +485,8 @@ void WOPERACIONES::printCertificate() {
         long number = deed_.pCabNroCons;
         int year = deed_.pCabAnoCons;
         int sequence = deed_.pCabEsSec;
-        // Only a certificate that was really printed (or previewed, or filed) counts as printed.
-        if (shell::entries::RCONSTANCIA(dialogs(), agent, number, year, sequence)) {
-            DeedKey deed = currentKey();
-            shell::entries::PACTUALCONSTANCIA(dialogs(), deed);
-        }
+        // The print stores the printed mark itself, before it delivers an "Original".
+        (void)shell::entries::RCONSTANCIA(dialogs(), agent, number, year, sequence);
     }, true);
 }
 
@@ -532,8 +530,9 @@ void WOPERACIONES::reloadFromTop() {
 
 void WOPERACIONES::onUnload() {
     readRow();
-    statements::TellFailure(db(), dialogs(), statements::PACTUALDECLARA(ctx(), statement_),
-                            "No se recalcularon los totales de la Declaración Jurada.");
+    const db::RecordOutcome totals = statements::PACTUALDECLARA(ctx(), statement_);
+    totalsUpToDate_ = totals != db::RecordOutcome::Locked && totals != db::RecordOutcome::Failed;
+    statements::TellFailure(db(), dialogs(), totals, "No se recalcularon los totales de la Declaración Jurada.");
 }
 
 }  // namespace tarvi::deeds

@@ -32,8 +32,9 @@ public:
     WOPERACIONES();
 
     // frAV10Forma (0) and the statement; all come back unchanged. Returns once the register
-    // has closed (at once when it is already open).
-    static void GXObjDsp(int& frAV10Forma, StatementKey& statement);
+    // has closed (at once when it is already open): false when its close could not bring the
+    // statement's totals up to date (said why), true otherwise.
+    static bool GXObjDsp(int& frAV10Forma, StatementKey& statement);
 
     shell::Grid* grid() const { return ctrS10gs_; }
     int xperce() const { return xperce_; }
@@ -83,6 +84,7 @@ private:
     Date dueDate_ = EmptyDate;
     bool dueDateRead_ = false;  // false while the statement's row could not be read
     bool unread_ = false;       // the deeds could not be read at the last reload: no list, no totals
+    bool totalsUpToDate_ = true;  // false when the close could not recompute the statement's totals
     db::PercabeRecord deed_;
     int xperce_ = 0;
     Money pcabtotalsel_;

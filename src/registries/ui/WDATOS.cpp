@@ -1,6 +1,7 @@
 #include "registries/ui/WDATOS.h"
 
 #include "common/Format.h"
+#include "db/BusyRefusal.h"
 #include "db/Recordset.h"
 #include "registries/AgentChecks.h"
 #include "registries/AgentWriter.h"
@@ -478,7 +479,7 @@ bool WDATOS::save() {
         say("No se encontro el Agente " + agent + ": no se grabó.");
         break;
     case RecordOutcome::Locked:
-        say("Registro reservado por otro: no se grabó. Intente nuevamente.");
+        db::SayDataFileBusy(dialogs());
         break;
     case RecordOutcome::Failed:
     case RecordOutcome::NoAction:

@@ -1,6 +1,7 @@
 #include "registries/ui/WDATOSCONTRIB.h"
 
 #include "common/Format.h"
+#include "db/BusyRefusal.h"
 #include "db/Recordset.h"
 #include "registries/TaxpayerChecks.h"
 #include "registries/ui/RegistryWidgets.h"
@@ -219,7 +220,7 @@ bool WDATOSCONTRIB::save() {
                           BoxIcon::Information);
         break;
     case RecordOutcome::Locked:
-        dialogs().message("Registro reservado por otro: no se grabó. Intente nuevamente.", BoxIcon::Information);
+        db::SayDataFileBusy(dialogs());
         break;
     case RecordOutcome::Failed:
     case RecordOutcome::NoAction:

@@ -1,5 +1,6 @@
 #include "statements/ui/OutcomeMessages.h"
 
+#include "db/BusyRefusal.h"
 #include "db/Database.h"
 
 namespace tarvi::statements {
@@ -8,7 +9,7 @@ bool TellWriteFailure(Dialogs& dialogs, db::RecordOutcome outcome, const std::st
     switch (outcome) {
     case db::RecordOutcome::Locked:
         // Nothing is wrong with the data: the same step goes through once the other station is done.
-        dialogs.message(db::DataFileBusyMessage(), BoxIcon::Warning);
+        db::SayDataFileBusy(dialogs);
         return false;
     case db::RecordOutcome::Failed:
         dialogs.message("Error del archivo de datos. " + consequence, BoxIcon::Warning);

@@ -10,6 +10,7 @@
 #include "shell/FormParts.h"
 #include "shell/Grid.h"
 #include "shell/Pictures.h"
+#include "statements/KeyValues.h"
 #include "statements/StatementTotals.h"
 #include "statements/StatementUpkeep.h"
 #include "statements/ui/OutcomeMessages.h"
@@ -264,6 +265,7 @@ void WDECLARACIONMENSUAL::beforeLoad() {
     totgenera_ = 0;
     xpres_ = 0;
     decmontodepositar_ = Money{};
+    amountKnown_ = true;
     display();
 }
 
@@ -279,16 +281,27 @@ void WDECLARACIONMENSUAL::reloadGrids() {
             if (xfiltro_ == 1 && d.decAno != xano_)
                 continue;
             ++totgenera_;
+            const StatementKey key = Trimmed(StatementKey{d.maeAgente, d.decAno, d.decMes, d.decSec});
+            const bool upToDate = !notUpToDate_.contains(key);
             if (d.decPresentada == 1)
                 ++xpres_;
-            else
+            else if (upToDate)
                 decmontodepositar_ += d.decMontoDepositar;
+            else
+                amountKnown_ = false;
             using I = std::int64_t;
-            model.appendRow({d.maeAgente, I{d.decAno}, I{d.decMes}, I{d.decSec}, I{d.decPresentada},
-                             PeriodText(d.decAno, d.decMes, d.decSec), d.decTotalPercibido, d.decPagosAdelan,
-                             d.decMontoPagado, d.decMontoDepositar, I{d.decCantEsc}, I{d.decCantEscAnu},
-                             I{d.decConsEmitidas}, I{d.decConsAnuladas}, I{d.decCantPagosAdelan},
-                             I{d.decEscNroP}, I{d.decEscNroU}, I{d.decNroConsP}, I{d.decNroConsU}});
+            std::vector<shell::GridValue> row{d.maeAgente, I{d.decAno}, I{d.decMes}, I{d.decSec}, I{d.decPresentada},
+                                              PeriodText(d.decAno, d.decMes, d.decSec)};
+            // Figures that could not be brought up to date are not shown: a 0.00 would pass for
+            // a statement without deeds.
+            if (upToDate)
+                row.insert(row.end(), {d.decTotalPercibido, d.decPagosAdelan, d.decMontoPagado, d.decMontoDepositar,
+                                       I{d.decCantEsc}, I{d.decCantEscAnu}, I{d.decConsEmitidas},
+                                       I{d.decConsAnuladas}, I{d.decCantPagosAdelan}, I{d.decEscNroP},
+                                       I{d.decEscNroU}, I{d.decNroConsP}, I{d.decNroConsU}});
+            else
+                row.resize(row.size() + 13);
+            model.appendRow(std::move(row));
         }
     }
     model.endReload();
@@ -329,7 +342,10 @@ void WDECLARACIONMENSUAL::display() {
     }
     edtGXVTotgenera_->setIntValue(totgenera_);
     edtGXVXpres_->setIntValue(xpres_);
-    edtGXVDecmontodepositar_->setValue(decmontodepositar_);
+    if (amountKnown_)
+        edtGXVDecmontodepositar_->setValue(decmontodepositar_);
+    else
+        edtGXVDecmontodepositar_->showText({});
 }
 
 // ---- refresh points ----------------------------------------------------------------------
@@ -454,9 +470,15 @@ void WDECLARACIONMENSUAL::workWithStatement() {
     callForm([this] {
         int mode = 0;
         StatementKey key = current_;
-        shell::entries::WOPERACIONES(dialogs(), mode, key);
-        TellFailure(db(), dialogs(), PACTUALDECLARA(ctx(), current_),
-                    "No se recalcularon los totales de la Declaración Jurada.");
+        // The register's close recomputes the totals; one that could not has said why, and the
+        // file it found held is not waited on a second time for the same totals.
+        if (!shell::entries::WOPERACIONES(dialogs(), mode, key)) {
+            noteTotals(current_, db::RecordOutcome::Failed);
+            return;
+        }
+        const db::RecordOutcome totals = PACTUALDECLARA(ctx(), current_);
+        noteTotals(current_, totals);
+        TellFailure(db(), dialogs(), totals, "No se recalcularon los totales de la Declaración Jurada.");
     }, true);
 }
 
@@ -491,6 +513,7 @@ void WDECLARACIONMENSUAL::generate() {
     // The row's key, kept: the list reloads below, which forgets the row read.
     callForm([this, key = current_] {
         const db::RecordOutcome totals = PACTUALDECLARA(ctx(), key);
+        noteTotals(key, totals);
         if (totals != db::RecordOutcome::Done) {
             TellFailure(db(), dialogs(), totals, "No se recalcularon los totales: no se genera la Declaración Jurada.");
             return;
@@ -526,6 +549,13 @@ void WDECLARACIONMENSUAL::generate() {
         StatementKey shown = key;
         shell::entries::WGENERAR(dialogs(), shown, amount);
     }, true);
+}
+
+void WDECLARACIONMENSUAL::noteTotals(const StatementKey& key, db::RecordOutcome outcome) {
+    if (outcome == db::RecordOutcome::Locked || outcome == db::RecordOutcome::Failed)
+        notUpToDate_.insert(Trimmed(key));
+    else
+        notUpToDate_.erase(Trimmed(key));
 }
 
 void WDECLARACIONMENSUAL::togglePresented() {

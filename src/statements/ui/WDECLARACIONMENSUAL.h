@@ -10,8 +10,10 @@
 #include "shell/FormBase.h"
 #include "common/Keys.h"
 #include "common/Money.h"
+#include "db/Outcome.h"
 
 #include <optional>
+#include <set>
 #include <string>
 
 class QCheckBox;
@@ -82,6 +84,9 @@ private:
     // (and said why) when it could not be read.
     std::optional<bool> presentedNow();
     void reload(bool keepPosition);
+    // Notes whether the statement's totals were brought up to date by the recomputation that
+    // gave `outcome`: the list shows no figures of a statement whose totals are not.
+    void noteTotals(const StatementKey& key, db::RecordOutcome outcome);
 
     int frAV13Forma_ = 0;
     std::string frAV14Maeage_;
@@ -92,7 +97,11 @@ private:
     int totgenera_ = 0;
     int xpres_ = 0;
     Money decmontodepositar_;
+    bool amountKnown_ = true;  // false when a statement in it has figures not up to date
     StatementKey current_;
+    // The statements whose last recomputation here failed: their stored figures may leave out
+    // deeds saved since, so the list shows none until one goes through.
+    std::set<StatementKey> notUpToDate_;
 
     QComboBox* dynGXVMaeagente_ = nullptr;
     shell::TextBox* edtGXVMaeagente2_ = nullptr;
