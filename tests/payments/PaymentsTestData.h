@@ -42,6 +42,27 @@ inline void Insert(TestDatabase& t, const db::PercabeRecord& d) { InsertRecord(t
 inline void Insert(TestDatabase& t, const db::PerdetaRecord& l) { InsertRecord(t.db(), db::PerdetaMap(), l); }
 inline void Insert(TestDatabase& t, const db::DeclaraRecord& s) { InsertRecord(t.db(), db::DeclaraMap(), s); }
 
+// The deed as its save leaves it in its stored statement: one line perceiving `total`, counted
+// in its header. What a certificate or a slip stands on.
+inline void InsertPerceiving(TestDatabase& t, db::PercabeRecord d, Money total = Money::fromUnits(812)) {
+    t.exec("INSERT OR IGNORE INTO DECLARA (MaeAgente, DecAno, DecMes, DecSec) VALUES ('" + d.maeAgente + "', " +
+           std::to_string(d.decAno) + ", " + std::to_string(d.decMes) + ", " + std::to_string(d.decSec) + ")");
+    d.pCabCantOper = 1;
+    d.pCabTotalSel = total;
+    Insert(t, d);
+    db::PerdetaRecord line;
+    line.maeAgente = d.maeAgente;
+    line.pCabEsPro = d.pCabEsPro;
+    line.pCabEsNro = d.pCabEsNro;
+    line.pCabEsAno = d.pCabEsAno;
+    line.pCabEsBis = d.pCabEsBis;
+    line.pCabEsSec = d.pCabEsSec;
+    line.pDetNro = 1;
+    line.pDetPercibe = "S";
+    line.pDetImpSel = total;
+    Insert(t, line);
+}
+
 inline void InsertCertificate(TestDatabase& t, int year, long number, int annulled, long deedNumber = 900,
                               const std::string& agent = "A-1") {
     db::ConstanciaRecord c;

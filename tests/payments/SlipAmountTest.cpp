@@ -387,6 +387,56 @@ TEST_F(SlipAmount, ThePaymentDialogStoresOnlyTheAmountItShowed) {
     }
 }
 
+// Slip 7's print of 1 500.00 is recorded (the deed's total then); while the payment dialog is
+// open, another workstation adds a line of 1 500.00 or deletes the only one. The payment stores
+// what the slip asked (what the bank collected) and says the deed's total now, which the
+// statement settles.
+TEST_F(SlipAmount, APaymentAfterTheTotalMovedStoresWhatTheSlipAskedAndSaysTheNewTotal) {
+    struct Row {
+        const char* name;
+        const char* meanwhile;
+        const char* total;
+    };
+    const Row rows[] = {
+        {"a line added",
+         "INSERT INTO PERDETA (PDetNro, MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCabEsSec, PDetPercibe, "
+         "PDetImpSel) VALUES (2, 'A-1', 'A', 105, 2024, 0, 0, 'S', 15000000); "
+         "UPDATE PERCABE SET PCabCantOper = 2, PCabTotalSel = 30000000",
+         "3000.00"},
+        {"the last line deleted", "DELETE FROM PERDETA; UPDATE PERCABE SET PCabCantOper = 0, PCabTotalSel = 0",
+         "0.00"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        h.tdb.exec("DELETE FROM PERDETA");
+        AddLine(1, k1500);
+        h.tdb.exec("UPDATE PERCABE SET PCabBoleta = 7, PCabBolFPago = '0100-01-01', PCabBolImporte = 15000000");
+        h.dialogs().clear();
+        std::string agent = "A-1", protocol = "A";
+        int year = 2024, bis = 0, sequence = 0;
+        long number = 105, slip = 7;
+        WhileWaiting(
+            WCARGAPAGO::kName,
+            [&](shell::FormBase* f) {
+                EXPECT_EQ(Amounts(f, "edtGXVPcabbolimporte"), std::make_tuple("1500.00", "1500.00", ""));
+                ASSERT_TRUE(h.tdb.openSecond()->exec(r.meanwhile));
+                TypeAndLeave(Child<QLineEdit>(f, "edtGXVPcabbolfpago"), QStringLiteral("20/03/2024"));
+                TypeAndLeave(Child<QLineEdit>(f, "edtGXVPcabbolnliq"), QStringLiteral("4711"));
+                TypeAndLeave(Child<QLineEdit>(f, "edtGXVPcabbolaliq"), QStringLiteral("2024"));
+                Click(f, "Grabo");
+                EXPECT_TRUE(f->isUnloaded());
+            },
+            [&] { WCARGAPAGO::GXObjDsp(agent, year, bis, number, protocol, sequence, slip); });
+        EXPECT_EQ(h.dialogs().texts(),
+                  (Texts{std::string("Se grabaron los datos del pago por 1500.00, el Importe de la Boleta. El Total de "
+                                     "la Escritura cambió en otra estación de trabajo y es ahora ") +
+                         r.total + ": la Declaración Jurada liquida la diferencia."}));
+        const db::PercabeRecord stored = Stored();
+        EXPECT_EQ(std::make_tuple(stored.pCabBolImporte, stored.pCabBolFPago, stored.pCabBolNLiq),
+                  std::make_tuple(k1500, Date(2024, 3, 20), 4711));
+    }
+}
+
 // The amount is recorded under the write lock as the deed stands then: a payment stored or a
 // slip drawn anew meanwhile (another workstation) keeps what the file holds.
 TEST_F(SlipAmount, TheRecordTakesOnlyTheUnpaidSlipThatWasPrinted) {
