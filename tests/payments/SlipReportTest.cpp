@@ -2,6 +2,7 @@
 #include "PaymentsTestData.h"
 #include "support/UnknownNames.h"
 #include "common/ReportService.h"
+#include "db/ReadFault.h"
 #include "payments/SlipReport.h"
 #include "statements/Footing.h"
 #include "support/UnreadableTables.h"
@@ -141,8 +142,8 @@ TEST_F(SlipReport, ALineReadThatFailedPrintsNothingAndSaysSo) {
         EXPECT_GT(unreadable.refused(), 0);
     }
     EXPECT_EQ(reports.started(), 0);
-    ASSERT_EQ(t.dialogs().texts().size(), 1u);
-    EXPECT_NE(t.dialogs().texts()[0].find("No se imprimió la Boleta."), std::string::npos) << t.dialogs().texts()[0];
+    // The file's failure, not a deed without lines: the walk that failed found none.
+    EXPECT_EQ(t.dialogs().texts(), (std::vector<std::string>{db::ReadFailureText(t.db(), "No se imprimió la Boleta.")}));
 }
 
 TEST_F(SlipReport, AReadErrorEndsTheJobWithoutOutputAndSaysSo) {
