@@ -1,6 +1,7 @@
 // Deeds, certificates, lines and agents of the payment tests, written through the record maps.
 #pragma once
 
+#include "support/DeedLine.h"
 #include "support/TestDatabase.h"
 #include "common/Keys.h"
 #include "db/DeedRecords.h"
@@ -50,14 +51,7 @@ inline void InsertPerceiving(TestDatabase& t, db::PercabeRecord d, Money total =
     d.pCabCantOper = 1;
     d.pCabTotalSel = total;
     Insert(t, d);
-    db::PerdetaRecord line;
-    line.maeAgente = d.maeAgente;
-    line.pCabEsPro = d.pCabEsPro;
-    line.pCabEsNro = d.pCabEsNro;
-    line.pCabEsAno = d.pCabEsAno;
-    line.pCabEsBis = d.pCabEsBis;
-    line.pCabEsSec = d.pCabEsSec;
-    line.pDetNro = 1;
+    db::PerdetaRecord line = LineOfDeed(d, 1);
     line.pDetPercibe = "S";
     line.pDetImpSel = total;
     Insert(t, line);
