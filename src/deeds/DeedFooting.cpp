@@ -68,7 +68,8 @@ DeedFooting CheckDeedFooting(db::Database& db, const DeedKey& deedIn, unsigned n
             out.lack = Lack::DeedBeingChanged;
             return out;
         }
-        if ((needs & statements::kNeedPerception) && RoundHalfUp(out.lines.totals.Xtotal, 2) <= Money{}) {
+        // Above 0 to the ten-thousandth, as the deed's save asks for a certificate.
+        if ((needs & statements::kNeedPerception) && out.lines.totals.Xtotal <= Money{}) {
             out.lack = Lack::NothingPerceived;
             return out;
         }

@@ -6,6 +6,8 @@
 #include "db/BusyRefusal.h"
 #include "db/DeedRecords.h"
 #include "db/ReadFault.h"
+#include "deeds/DeedFooting.h"
+#include "payments/ActFooting.h"
 #include "payments/Certificates.h"
 #include "payments/DeedRows.h"
 #include "payments/PrintableDeed.h"
@@ -247,7 +249,8 @@ bool StoreOriginalMarks(Context& ctx, const std::vector<DeedKey>& originals) {
         else if (marked == db::RecordOutcome::Locked)
             db::SayDataFileBusy(ctx.dialogs);
         else if (marked == db::RecordOutcome::NotFound)
-            ctx.dialogs.message("La Escritura ya no existe: no se imprimió la Constancia.", BoxIcon::Warning);
+            ctx.dialogs.message(statements::LackText(ctx.db, statements::Lack::DeedGone, "No se imprimió la Constancia."),
+                                BoxIcon::Information);
         else
             ctx.dialogs.message(std::string(kNotPrinted) + " Intente nuevamente.", BoxIcon::Warning);
         return false;
@@ -267,10 +270,10 @@ bool RCONSTANCIA(Context& ctx, ReportService& reports, const std::string& agent,
     db::Recordset padron(ctx.db, "PADRON", "IPADRON");
     db::Recordset maestro(ctx.db, "MAESTRO", "IMAESTRO");
     db::Recordset headers(ctx.db, "PERCABE", "IPERCABE");
-    // An operation block prints seven fields of its line, the check of the deed two more: only
-    // those are read.
+    // An operation block prints seven fields of its line, and only perceived lines are printed:
+    // only those are read.
     static const db::FieldSubset lineFields =
-        db::PerdetaMap().subset({"PDetNro", "PDetOperaNro", "PDetOperaDesc", "PDetFecInst", "PDetFecVen", "PDetBImp",
+        db::PerdetaMap().subset({"PDetOperaNro", "PDetOperaDesc", "PDetFecInst", "PDetFecVen", "PDetBImp",
                                  "PDetImpSel", "PDetPercibe"});
     db::Recordset lines(ctx.db, "PERDETA", "IPERDETA1", lineFields.names);
     db::Recordset certificates(ctx.db, "CONSTANCIA", "ICONSTANCIA");
@@ -285,28 +288,30 @@ bool RCONSTANCIA(Context& ctx, ReportService& reports, const std::string& agent,
 
     CertificatePrinter printer(*canvas, reports.decimalSeparator(), CertificateNumberText(number, year));
     // The header on `headers` is printed when it holds the certificate in the sequence asked,
-    // and only when it agrees with its lines: a certificate printed while another workstation
-    // changes the deed would show a count and total its lines do not make up.
-    bool printed = false;
-    bool beingChanged = false;
+    // and only as its save leaves it, with lines that perceive: a deed emptied, or being
+    // changed, at another workstation would print a count and total of nothing, as "Original".
+    bool found = false;
+    statements::Lack lack = statements::Lack::None;
     std::vector<DeedKey> originals;  // the deeds whose sheet says "Original"
     auto printIfHeld = [&] {
         if (headers.integer("PCabAnoCons") != year || headers.integer("PCabNroCons") != number ||
             headers.integer("PCabEsSec") != sequence)
             return;
-        printed = true;
-        Sheet sheet;
-        sheet.deed = db::PercabeMap().read(headers);
-        const DeedKey key{sheet.deed.maeAgente, sheet.deed.pCabEsPro, sheet.deed.pCabEsNro, sheet.deed.pCabEsAno,
-                          sheet.deed.pCabEsBis, sheet.deed.pCabEsSec};
-        // Read while `headers` stands on the deed: nothing is committed between the two reads.
+        found = true;
+        const db::PercabeRecord seen = db::PercabeMap().read(headers);
+        const DeedKey key{seen.maeAgente, seen.pCabEsPro, seen.pCabEsNro, seen.pCabEsAno, seen.pCabEsBis,
+                          seen.pCabEsSec};
+        // Read while `headers` stands on the deed: nothing is committed between the reads.
+        const deeds::DeedFooting footing = deeds::CheckDeedFooting(ctx.db, key, kCertificateDeed);
+        if (!footing.ok()) {
+            lack = footing.lack;
+            return;
+        }
         const std::vector<db::PerdetaRecord> deedLines = ReadLinesOfDeed(lines, key, lineFields);
         if (db::ReadFailedOn(lines))
             return;
-        if (!HeaderAgreesWithLines(sheet.deed, deedLines)) {
-            beingChanged = true;
-            return;
-        }
+        Sheet sheet;
+        sheet.deed = footing.header;
         sheet.agent = ReadAgent(maestro, agent);
         sheet.taxpayer = ReadTaxpayer(padron, localidad, sheet.deed.pCabPadNro);
         sheet.annulment = TrimRight(sheet.deed.pCabAnula) == "S" ? "ANULADA" : "";
@@ -320,7 +325,7 @@ bool RCONSTANCIA(Context& ctx, ReportService& reports, const std::string& agent,
                 printer.line(line);
     };
     // A walk goes on while nothing stopped the print.
-    const auto going = [&] { return !beingChanged && !db::ReadFailedOn(lines); };
+    const auto going = [&] { return lack == statements::Lack::None && !db::ReadFailedOn(lines); };
     // The deeds holding the certificate are reached through its CONSTANCIA row: the deed it
     // names, in every sequence (a rectification's copy keeps its source's number), so the
     // agent's other deeds are never read. A header numbered without such a row is still
@@ -334,7 +339,7 @@ bool RCONSTANCIA(Context& ctx, ReportService& reports, const std::string& agent,
             printIfHeld();
     }
     const std::vector<db::Value> agentKey{db::Value{agent}};
-    if (!printed)
+    if (!found)
         for (bool more = headers.seek("=", agentKey); more && going() && headers.keyMatches(agentKey);
              more = headers.moveNext())
             printIfHeld();
@@ -347,8 +352,11 @@ bool RCONSTANCIA(Context& ctx, ReportService& reports, const std::string& agent,
         db::ShowReadFault(ctx.db, ctx.dialogs, fault);
         return false;
     }
-    if (beingChanged) {
-        ctx.dialogs.message(DeedBeingChangedText("la Constancia"), BoxIcon::Information);
+    // No deed holds the certificate any more: deleted at another workstation.
+    if (!found && lack == statements::Lack::None)
+        lack = statements::Lack::DeedGone;
+    if (lack != statements::Lack::None) {
+        TellLack(ctx, lack, "No se imprimió la Constancia.");
         return false;
     }
     if (!StoreOriginalMarks(ctx, originals))

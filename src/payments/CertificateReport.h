@@ -20,8 +20,9 @@ inline constexpr int kCertificateAgentCopyShift = 370;
 // certificate number and year in the statement sequence given; the sequence comes back as the
 // last deed printed had it. True only when the document reached its destination (preview
 // shown, printed, file written): false when cancelled, when no document could be set up, when
-// the delivery failed, when reading the data file failed, and when the deed's header does not
-// agree with its lines (PrintableDeed.h): those two are said, and nothing is delivered.
+// the delivery failed, when reading the data file failed, and when the deed is not one a
+// certificate stands on as it is read now (ActFooting.h: gone, never saved, without lines,
+// perceiving 0.00, or being changed elsewhere): those are said, and nothing is delivered.
 // A sheet that says "Original" is delivered only after its deed is marked printed
 // (PACTUALCONSTANCIA); a mark that cannot be stored is said, and nothing is delivered.
 bool RCONSTANCIA(Context& ctx, ReportService& reports, const std::string& agent, long number, int year,

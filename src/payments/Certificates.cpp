@@ -3,8 +3,9 @@
 #include "common/Format.h"
 #include "db/DeedKeyFields.h"
 #include "db/DeedRecords.h"
+#include "deeds/DeedFooting.h"
+#include "payments/ActFooting.h"
 #include "payments/DeedRows.h"
-#include "statements/PresentedCheck.h"
 
 #include <algorithm>
 
@@ -82,10 +83,14 @@ RecordOutcome Draw(Context& ctx, const DeedKey& deed, long number) {
 CertificateDraw PGENERACONSTANCIA(Context& ctx, const DeedKey& deed) {
     CertificateDraw out;
     RecordOutcome outcome = RecordOutcome::Locked;
+    statements::Lack lack = statements::Lack::None;
     {
         db::Transaction tx(ctx.db);
-        // A deed of a presented statement gets no certificate.
-        outcome = tx.ok() ? statements::CheckDeedNotPresented(ctx.db, deed) : db::OutcomeOf(tx.beginFailure());
+        // Only a deed as its save leaves it, perceiving tax, in a statement not presented, gets
+        // a number: read again under the write lock, whatever the caller saw.
+        if (tx.ok())
+            lack = deeds::CheckDeedFooting(ctx.db, deed, kNumberedDeed).lack;
+        outcome = tx.ok() ? statements::OutcomeOfLack(lack) : db::OutcomeOf(tx.beginFailure());
         if (outcome == RecordOutcome::Done && !HeldCertificate(ctx, deed, out)) {
             const long number = HighestNumber(ctx, deed.agent, deed.year) + 1;
             outcome = Draw(ctx, deed, number);
@@ -98,6 +103,10 @@ CertificateDraw PGENERACONSTANCIA(Context& ctx, const DeedKey& deed) {
     }
     // Said once every transaction holding the file has ended: the caller's too, when it saves
     // the deed and its certificate together.
+    if (lack != statements::Lack::None) {
+        TellLack(ctx, lack, "No se generó el Nro de Constancia.");
+        return {};
+    }
     if (out.result == CertificateDraw::Result::AlreadyHeld) {
         TellAfterWrite(ctx, "Ya tiene Nro Constancia Generada!. Nro" + FormatFixed(std::int64_t{out.number}, 6, 0) + "/" +
                                 FormatFixed(std::int64_t{out.year}, 4, 0),

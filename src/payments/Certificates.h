@@ -12,8 +12,8 @@ struct CertificateDraw {
     enum class Result {
         Drawn,        // a new CONSTANCIA row and the number in this sequence's header
         AlreadyHeld,  // a header of the deed holds a certificate not annulled: said, nothing written
-        Failed,       // nothing written, said why (file busy, statement presented, header
-                      // missing, store error)
+        Failed,       // nothing written, said why (file busy, statement presented, the deed
+                      // gone, never saved, "Sin Efecto", without lines or perceiving 0.00, store error)
     };
     Result result = Result::Failed;
     long number = 0;  // the number drawn or held (PCabNroCons)

@@ -6,11 +6,10 @@
 #include "db/ReadFault.h"
 #include "db/SlipAmount.h"
 #include "db/StatementRecords.h"
+#include "deeds/DeedFooting.h"
+#include "payments/ActFooting.h"
 #include "payments/DeedRows.h"
-#include "payments/PrintableDeed.h"
 #include "payments/ReportReads.h"
-
-#include <optional>
 
 namespace tarvi::payments {
 
@@ -139,32 +138,28 @@ std::string DeedFileText(const DeedKey& deed) {
 SlipPrint RPAGOADELANTADO(Context& ctx, ReportService& reports, const DeedKey& deed) {
     SlipPrint out;
     db::Recordset headers(ctx.db, "PERCABE", "IPERCABE");
-    db::Recordset lines(ctx.db, "PERDETA", "IPERDETA1", LineCheckFields().names);
-    std::optional<Slip> slip;
-    if (headers.seek("=", DeedKeyValues(deed))) {
-        slip.emplace();
-        slip->deed = db::PercabeMap().read(headers);
-        // Read while `headers` stands on the deed: nothing is committed between the two reads.
-        const std::vector<db::PerdetaRecord> deedLines = ReadLinesOfDeed(lines, deed, LineCheckFields());
-        headers.releaseReadLock();
-        lines.releaseReadLock();
-        if (const std::string fault = db::FirstReadFault({&lines}); !fault.empty()) {
-            db::ShowReadFault(ctx.db, ctx.dialogs, fault);
-            return out;
-        }
-        if (slip->deed.pCabBoleta == 0) {
-            ctx.dialogs.message("La escritura no tiene Boleta de Pago generada. No se imprime.", BoxIcon::Information);
-            return out;
-        }
-        // The slip asks the deed's total: only a header that agrees with its lines is printed.
-        if (!HeaderAgreesWithLines(slip->deed, deedLines)) {
-            ctx.dialogs.message(DeedBeingChangedText("la Boleta"), BoxIcon::Information);
-            return out;
-        }
-        // Once paid, the slip is what was paid: lines added since go to the deposit.
-        out.paid = !slip->deed.pCabBolFPago.isEmpty();
-        slip->amount = out.paid ? db::PaidAmount(slip->deed) : slip->deed.pCabTotalSel;
+    // Stands on the deed while the check reads it and its lines again: nothing is committed
+    // between the reads, and the slip prints the header the check read.
+    (void)headers.seek("=", DeedKeyValues(deed));
+    const deeds::DeedFooting footing = deeds::CheckDeedFooting(ctx.db, deed, kSlipDeed);
+    ctx.db.releaseReadLocks();
+    if (const std::string fault = db::FirstReadFault({&headers}); !fault.empty()) {
+        db::ShowReadFault(ctx.db, ctx.dialogs, fault);
+        return out;
     }
+    if (!footing.ok()) {
+        TellLack(ctx, footing.lack, "No se imprimió la Boleta.");
+        return out;
+    }
+    Slip slip;
+    slip.deed = footing.header;
+    if (slip.deed.pCabBoleta == 0) {
+        ctx.dialogs.message("La escritura no tiene Boleta de Pago generada. No se imprime.", BoxIcon::Information);
+        return out;
+    }
+    // Once paid, the slip is what was paid: lines added since go to the deposit.
+    out.paid = !slip.deed.pCabBolFPago.isEmpty();
+    slip.amount = out.paid ? db::PaidAmount(slip.deed) : slip.deed.pCabTotalSel;
 
     ReportDestination destination = ReportDestination::Screen;
     if (!reports.chooseDestination(kTitle, destination))
@@ -173,36 +168,32 @@ SlipPrint RPAGOADELANTADO(Context& ctx, ReportService& reports, const DeedKey& d
     db::Recordset maestro(ctx.db, "MAESTRO", "IMAESTRO");
     ReportPageSetup setup;
     setup.documentName = kTitle;
-    setup.fileName = ReportFileName({"F-0186", deed.agent, slip ? "Boleta " + std::to_string(slip->deed.pCabBoleta) : "",
+    setup.fileName = ReportFileName({"F-0186", deed.agent, "Boleta " + std::to_string(slip.deed.pCabBoleta),
                                      DeedFileText(deed)});
     std::unique_ptr<ReportCanvas> canvas = reports.startDocument(destination, setup);
     if (!canvas)
         return out;
     ReportBusyPointer hourglass(reports);
 
-    if (slip) {
-        slip->agent = ReadAgent(maestro, deed.agent);
-        const db::PercabeRecord& d = slip->deed;
-        if (statements.seek("=", {db::Value{deed.agent}, db::Value{std::int64_t{d.decAno}},
-                                  db::Value{std::int64_t{d.decMes}}, db::Value{std::int64_t{d.decSec}}}))
-            slip->dueDate = db::DeclaraMap().read(statements).decFecVenc;
-        // The slip is the first block: it starts the page at its top, whatever the page length.
-        canvas->newPage();
-        canvas->setAttributes({});
-        SlipPrinter(*canvas, reports.decimalSeparator()).draw(*slip);
-    }
+    slip.agent = ReadAgent(maestro, deed.agent);
+    const db::PercabeRecord& d = slip.deed;
+    if (statements.seek("=", {db::Value{deed.agent}, db::Value{std::int64_t{d.decAno}},
+                              db::Value{std::int64_t{d.decMes}}, db::Value{std::int64_t{d.decSec}}}))
+        slip.dueDate = db::DeclaraMap().read(statements).decFecVenc;
+    // The slip is the first block: it starts the page at its top, whatever the page length.
+    canvas->newPage();
+    canvas->setAttributes({});
+    SlipPrinter(*canvas, reports.decimalSeparator()).draw(slip);
     // Done reading: other workstations may write while the document is delivered or a box shows.
     ctx.db.releaseReadLocks();
-    if (const std::string fault = db::FirstReadFault({&headers, &statements, &maestro}); !fault.empty()) {
+    if (const std::string fault = db::FirstReadFault({&statements, &maestro}); !fault.empty()) {
         db::ShowReadFault(ctx.db, ctx.dialogs, fault);
         return out;
     }
     canvas->endPage();
     out.delivered = canvas->endDocument();
-    if (slip) {
-        out.slip = slip->deed.pCabBoleta;
-        out.amount = slip->amount;
-    }
+    out.slip = slip.deed.pCabBoleta;
+    out.amount = slip.amount;
     return out;
 }
 

@@ -21,10 +21,11 @@ struct SlipPrint {
     Money amount;            // "TOTAL A PAGAR POR ANTICIPADO"
 };
 
-// A deed whose slip number is 0 is never printed: a message says so and nothing is asked; nor is
-// a deed whose header does not agree with its lines (PrintableDeed.h), said the same way.
-// Otherwise asks the destination ("Pago Adelantado") and prints the deed's slip at the top of
-// the page whatever its length; a deed that does not exist gives an empty document. An unpaid
+// Only a deed a slip stands on as it is read now is printed (ActFooting.h): one gone, never
+// saved, "Sin Efecto", without lines, perceiving 0.00 or being changed elsewhere is not, nor one
+// whose slip number is 0; a message says why and nothing is asked. Otherwise asks the
+// destination ("Pago Adelantado") and prints the deed's slip at the top of the page whatever
+// its length. An unpaid
 // slip asks for the deed's total as it stands; a paid one shows what its payment paid, so a
 // reprint never asks for more under the same number. Delivered only when the document reached
 // its destination; a failed read is said and delivers nothing. Only reads the data file: the

@@ -4,8 +4,9 @@
 #include "db/DeedRecords.h"
 #include "db/ReadFault.h"
 #include "db/SlipAmount.h"
+#include "deeds/DeedFooting.h"
+#include "payments/ActFooting.h"
 #include "payments/DeedRows.h"
-#include "statements/PresentedCheck.h"
 
 #include <algorithm>
 #include <functional>
@@ -81,10 +82,14 @@ SlipState ReadSlipState(Context& ctx, const DeedKey& deed) {
 
 SlipDraw PGENERABOLETA(Context& ctx, const DeedKey& deed) {
     SlipDraw out;
+    statements::Lack lack = statements::Lack::None;
     {
         db::Transaction tx(ctx.db);
-        // A deed of a presented statement gets no slip.
-        out.outcome = tx.ok() ? statements::CheckDeedNotPresented(ctx.db, deed) : db::OutcomeOf(tx.beginFailure());
+        // The panel saw the deed when it opened: a deed emptied, annulled or deleted elsewhere
+        // since, or one never saved, gets no slip (it would ask 0.00, or for nothing).
+        if (tx.ok())
+            lack = deeds::CheckDeedFooting(ctx.db, deed, kNumberedDeed).lack;
+        out.outcome = tx.ok() ? statements::OutcomeOfLack(lack) : db::OutcomeOf(tx.beginFailure());
         if (out.outcome == RecordOutcome::Done) {
             const long number = HighestSlip(ctx, deed.agent) + 1;
             db::PercabeRecord values;
@@ -108,17 +113,30 @@ SlipDraw PGENERABOLETA(Context& ctx, const DeedKey& deed) {
             }
         }
     }
+    if (lack != statements::Lack::None) {
+        TellLack(ctx, lack, "No se generó el Nro de Boleta.");
+        return out;
+    }
     TellNotWritten(ctx, "No se pudo generar el Nro de Boleta", out.outcome);
     return out;
 }
 
 RecordOutcome PGRABAPAGOBOLETA(Context& ctx, const DeedKey& deed, int liquidationYear, Date paymentDate,
-                               long liquidationNumber, const SlipState& shown) {
+                               long liquidationNumber, const SlipState& shown, SlipState* written) {
     db::Transaction tx(ctx.db);
     if (!tx.ok())
         return db::OutcomeOf(tx.beginFailure());
-    if (const RecordOutcome open = statements::CheckDeedNotPresented(ctx.db, deed); open != RecordOutcome::Done)
-        return open;
+    // The deed and its statement as they stand now; a presented statement and a file held
+    // elsewhere are the caller's to say, any other lack is said here once the write ended.
+    if (const statements::Lack lack =
+            deeds::CheckDeedFooting(ctx.db, deed, statements::kNeedOpenStatement | statements::kNeedDeed).lack;
+        lack != statements::Lack::None) {
+        const RecordOutcome outcome = statements::OutcomeOfLack(lack);
+        if (outcome == RecordOutcome::Presented || outcome == RecordOutcome::Locked)
+            return outcome;
+        TellLack(ctx, lack, "No se grabaron los datos del pago.");
+        return RecordOutcome::NoAction;
+    }
     db::PercabeRecord values;
     values.pCabBolFPago = paymentDate;
     values.pCabBolALiq = liquidationYear;
@@ -128,8 +146,9 @@ RecordOutcome PGRABAPAGOBOLETA(Context& ctx, const DeedKey& deed, int liquidatio
     // deposit, never what was paid in advance. Read under the lock: a payment stored or a slip
     // printed again elsewhere since the person saw the amount is not overwritten, nor is a deed
     // made "Sin Efecto" meanwhile paid without a word.
-    const auto paidAmount = [&shown](const Recordset& header, db::PercabeRecord& v) {
-        const SlipState now = StateOf(header);
+    SlipState now;
+    const auto paidAmount = [&shown, &now](const Recordset& header, db::PercabeRecord& v) {
+        now = StateOf(header);
         v.pCabBolImporte = now.amount;
         return !now.paid() && now.amount == shown.amount && (shown.annulled || !now.annulled);
     };
@@ -139,14 +158,19 @@ RecordOutcome PGRABAPAGOBOLETA(Context& ctx, const DeedKey& deed, int liquidatio
         return RecordOutcome::Changed;
     if (outcome != RecordOutcome::Done)
         return outcome;
-    return db::CommitOutcome(tx);
+    const RecordOutcome committed = db::CommitOutcome(tx);
+    if (committed == RecordOutcome::Done && written)
+        *written = now;
+    return committed;
 }
 
 SlipState PGRABAIMPORTEBOLETA(Context& ctx, const DeedKey& deed, long slip, Money amount) {
     SlipState state;
     {
         db::Transaction tx(ctx.db);
-        state.outcome = tx.ok() ? statements::CheckDeedNotPresented(ctx.db, deed) : db::OutcomeOf(tx.beginFailure());
+        state.outcome = tx.ok() ? deeds::CheckDeedFooting(ctx.db, deed, statements::kNeedOpenStatement |
+                                                                     statements::kNeedDeed).outcome()
+                                : db::OutcomeOf(tx.beginFailure());
         if (state.outcome == RecordOutcome::Done) {
             db::PercabeRecord values;
             values.pCabBolImporte = amount;

@@ -37,7 +37,8 @@ SlipState ReadSlipState(Context& ctx, const DeedKey& deed);
 struct SlipDraw {
     db::RecordOutcome outcome = db::RecordOutcome::Failed;
     long number = 0;  // the number written into PCabBoleta; 0 when none was
-    long held = 0;    // with Changed: the number the deed already held
+    long held = 0;    // with Changed: the number the deed already held (0: the deed changed
+                      // otherwise, emptied, annulled or deleted elsewhere, and that was said)
 };
 
 // The agent's highest PCabBoleta (never below MaeBolPago) plus 1, written into the deed's
@@ -45,7 +46,8 @@ struct SlipDraw {
 // without a number, but another workstation may have numbered it since: the header is read
 // again under the write lock, and one that holds a number keeps it (Changed, `held`, nothing
 // written or said), so a deed never gets two slips. On failure (the file in use, the statement
-// presented, ...) nothing is written and a message says why.
+// presented, the deed emptied, annulled, deleted or never saved, ...) nothing is written and a
+// message says why, once the transaction ended.
 // Rectified copies of a deed share its slip number, so the number is not unique per agent.
 SlipDraw PGENERABOLETA(Context& ctx, const DeedKey& deed);
 
@@ -54,9 +56,13 @@ SlipDraw PGENERABOLETA(Context& ctx, const DeedKey& deed);
 // the deed's PCabTotalSel as it stands then. `shown` is the slip as the person saw it: when the
 // locked header asks another amount (the slip printed again, or the deed's total changed,
 // elsewhere), is paid already, or was made "Sin Efecto" since, nothing is written (Changed).
-// Presented (nothing written) when the deed's statement is marked presented.
+// Presented (nothing written) when the deed's statement is marked presented; NoAction when the
+// deed or its statement is gone or could not be read, said here once the transaction ended.
+// A slip whose print was recorded is paid what it asked even when lines were added or deleted
+// since (the bank collected it): `written`, when given, gets the header as the payment found it,
+// its total as it stands, so the caller can say that the statement settles the difference.
 db::RecordOutcome PGRABAPAGOBOLETA(Context& ctx, const DeedKey& deed, int liquidationYear, Date paymentDate,
-                                   long liquidationNumber, const SlipState& shown);
+                                   long liquidationNumber, const SlipState& shown, SlipState* written = nullptr);
 
 // Records `amount` as what the deed's slip `slip` asks, after it was printed (PCabBolImporte):
 // the payment data, when stored, take it. In one short transaction that reads the header again,

@@ -45,7 +45,7 @@ TEST_P(DrawCertificate, DrawsOrRefusesAsTheDeedsHeadersAndTheAgentsNumbersSay) {
     db::PercabeRecord deed = Deed(55, c.deedYear, 1);
     deed.pCabImpreso = 1;
     if (c.headerStored)
-        Insert(t, deed);
+        InsertPerceiving(t, deed);
     for (const OtherHeader& o : c.others) {
         db::PercabeRecord other = Deed(55, c.deedYear, o.sequence);
         other.pCabAnoCons = o.year;
@@ -84,7 +84,7 @@ TEST_P(DrawCertificate, DrawsOrRefusesAsTheDeedsHeadersAndTheAgentsNumbersSay) {
         EXPECT_EQ(StoredDeed(t.db(), KeyOf(Deed(55, c.deedYear, o.sequence))).pCabNroCons, o.number);
 }
 
-const char* const kFailed = "No se pudo generar el Nro de Constancia: no se encontró la escritura.";
+const char* const kFailed = "La Escritura ya no existe: fue borrada en otra estación de trabajo.\nNo se generó el Nro de Constancia.";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DrawCertificate,
@@ -109,7 +109,7 @@ TEST(CertificateNumbering, TwoWorkstationsNeverDrawOneNumber) {
     TestDatabase t;
     AddAgent(t, "A-1");
     for (long n = 1; n <= 4; ++n)
-        Insert(t, Deed(n));
+        InsertPerceiving(t, Deed(n));
     auto second = t.openSecond();
     second->setBusyTimeout(50);
     ScriptedDialogs dialogs2;

@@ -4,6 +4,7 @@
 #include "common/ReportService.h"
 #include "support/OneRefusal.h"
 #include "payments/CertificateReport.h"
+#include "statements/Footing.h"
 
 #include <gmock/gmock.h>
 
@@ -192,15 +193,15 @@ TEST_F(CertificateReport, ATaxpayerWithoutAddressPrintsAnEmptyAddress) {
     EXPECT_EQ(boxesOf(doc.pages[0], "Domicilio").size(), 2u);
 }
 
-TEST_F(CertificateReport, ADeedWithoutPerceivedLinesPrintsTheClosingBlockAloneWithTheDeedsValues) {
+// A certificate of 0.00 certifies nothing: a deed whose lines perceive nothing prints none.
+TEST_F(CertificateReport, ADeedWithoutPerceivedLinesPrintsNothingAndSaysSo) {
     store(0, 2);
-    const ReportDocument& doc = print();
-    ASSERT_EQ(doc.pages.size(), 1u);
-    EXPECT_EQ(doc.pages[0].findText("CONSTANCIA Nº"), nullptr);
-    EXPECT_EQ(doc.pages[0].findText("Cantidad Oper.")->box.top, 5);
-    EXPECT_EQ(boxesOf(doc.pages[0], "2").size(), 2u);
-    EXPECT_EQ(boxesOf(doc.pages[0], "0,00").size(), 2u);
-    EXPECT_EQ(boxesOf(doc.pages[0], "Original").size(), 2u);
+    reports.nextDestination(ReportDestination::Screen);
+    int seq = 0;
+    EXPECT_FALSE(RCONSTANCIA(t.ctx(), reports, "A-1", 151, 2024, seq));
+    EXPECT_TRUE(reports.finished().empty());
+    EXPECT_EQ(t.dialogs().texts(), (std::vector<std::string>{"La Escritura no percibe impuesto (Total Percibido "
+                                                             "0.00).\nNo se imprimió la Constancia."}));
 }
 
 TEST_F(CertificateReport, ProducesNothingWhenCancelledWithoutDocumentOrWhenTheDeliveryFails) {
@@ -215,14 +216,16 @@ TEST_F(CertificateReport, ProducesNothingWhenCancelledWithoutDocumentOrWhenTheDe
     reports.failNextDelivery();
     EXPECT_FALSE(RCONSTANCIA(t.ctx(), reports, "A-1", 151, 2024, seq));
     EXPECT_EQ(reports.finished().size(), 1u);
-    // Another sequence: no deed, one page with the closing block of zeros, still delivered.
+    EXPECT_TRUE(t.dialogs().texts().empty());
+    // Another sequence: no deed holds the certificate there, and no closing block of zeros is
+    // delivered for it.
     reports.nextDestination(ReportDestination::Printer);
     seq = 1;
-    EXPECT_TRUE(RCONSTANCIA(t.ctx(), reports, "A-1", 151, 2024, seq));
+    EXPECT_FALSE(RCONSTANCIA(t.ctx(), reports, "A-1", 151, 2024, seq));
     EXPECT_EQ(seq, 1);
-    const ReportPage& page = reports.finished().back().document.pages.at(0);
-    EXPECT_EQ(boxesOf(page, "0,00").size(), 2u);
-    EXPECT_EQ(page.findText("Original"), nullptr);
+    EXPECT_EQ(reports.finished().size(), 1u);
+    EXPECT_EQ(t.dialogs().texts(), (std::vector<std::string>{"La Escritura ya no existe: fue borrada en otra "
+                                                             "estación de trabajo.\nNo se imprimió la Constancia."}));
 }
 
 // The certificate's row names the deed; the deed's copy in a rectification keeps its number
@@ -234,7 +237,7 @@ TEST_F(CertificateReport, ReachesTheDeedThroughItsCertificateInEverySequence) {
     copy.pCabEsSec = copy.decSec = 1;
     copy.pCabImpreso = 1;
     copy.pCabCantOper = 1;
-    copy.pCabTotalSel = Money{};
+    copy.pCabTotalSel = Money::fromUnits(600);
     Insert(t, copy);
     db::PerdetaRecord line;
     line.pDetNro = 1;
@@ -244,6 +247,7 @@ TEST_F(CertificateReport, ReachesTheDeedThroughItsCertificateInEverySequence) {
     line.pCabEsAno = copy.pCabEsAno;
     line.pCabEsSec = 1;
     line.pDetPercibe = "S";
+    line.pDetImpSel = Money::fromUnits(600);
     Insert(t, line);
     EXPECT_EQ(boxesOf(print(0).pages.at(0), "Operación").size(), 4u);
     ScriptedReports again{','};
@@ -265,14 +269,17 @@ TEST_F(CertificateReport, ADeedBeingChangedAtAnotherWorkstationPrintsNothingAndS
     struct Row {
         const char* name;
         const char* meanwhile;  // the other workstation's change, with the deed stored as saved
+        statements::Lack lack;
     };
     const Row rows[] = {
-        {"a line deleted", "DELETE FROM PERDETA WHERE PDetNro = 1"},
+        {"a line deleted", "DELETE FROM PERDETA WHERE PDetNro = 1", statements::Lack::DeedBeingChanged},
         {"a line added", "INSERT INTO PERDETA (PDetNro, MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, "
-                         "PCabEsSec, PDetPercibe, PDetImpSel) VALUES (3, 'A-1', 'A', 55, 2024, 0, 0, 'S', 2000000)"},
-        {"a perceived amount changed", "UPDATE PERDETA SET PDetImpSel = 10000001 WHERE PDetNro = 1"},
+                         "PCabEsSec, PDetPercibe, PDetImpSel) VALUES (3, 'A-1', 'A', 55, 2024, 0, 0, 'S', 2000000)",
+         statements::Lack::DeedBeingChanged},
+        {"a perceived amount changed", "UPDATE PERDETA SET PDetImpSel = 10000001 WHERE PDetNro = 1",
+         statements::Lack::DeedBeingChanged},
         {"a header never saved", "UPDATE PERCABE SET PCabFecha = '0100-01-01', PCabFecGraba = '0100-01-01', "
-                                 "PCabPadNro = 0"},
+                                 "PCabPadNro = 0", statements::Lack::DeedNeverSaved},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -298,9 +305,7 @@ TEST_F(CertificateReport, ADeedBeingChangedAtAnotherWorkstationPrintsNothingAndS
         EXPECT_TRUE(printed.finished().empty()) << "printed: " << ::testing::PrintToString(
             printed.finished().empty() ? std::vector<std::string>{} : printed.finished()[0].document.pages[0].texts());
         EXPECT_EQ(fresh.dialogs().texts(),
-                  (std::vector<std::string>{"La Escritura se está modificando en otra estación de trabajo: no se "
-                                            "imprime la Constancia. Imprímala cuando se haya grabado (si nadie la "
-                                            "está modificando, ábrala con \"Modifica Escritura\" y grábela)."}));
+                  (std::vector<std::string>{statements::LackText(fresh.db(), r.lack, "No se imprimió la Constancia.")}));
     }
 }
 

@@ -99,7 +99,7 @@ TEST(NumberingRace, TwoProgramsDrawingOneDeedsNumberKeepOneNumber) {
         TestDatabase t;
         AddAgent(t, "A-1");
         for (long deed = 1; deed <= kRounds; ++deed) {
-            Insert(t, Deed(deed));
+            InsertPerceiving(t, Deed(deed));
             const auto results = AtOnce(t, [&c, deed](Context& ctx) { return c.draw(ctx, KeyOf(Deed(deed))); });
             const std::vector<std::pair<long, long>> expected{{deed, 0}, {0, deed}};
             EXPECT_TRUE(std::is_permutation(results.begin(), results.end(), expected.begin()))

@@ -5,6 +5,7 @@
 #include "statements/StatementTotals.h"
 #include "payments/ui/WPAGOSADELANTADOS.h"
 #include "shell/Boxes.h"
+#include "statements/Footing.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -65,7 +66,7 @@ TEST_P(DrawSlipInPanel, AsksChecksTheDueDateDrawsAndPrintsOnce) {
     PaymentsHarness h;
     AddAgent(h.tdb, "A-1", 0, 0, 56);
     if (c.deedStored)
-        Insert(h.tdb, Deed(55));
+        InsertPerceiving(h.tdb, Deed(55));
     h.dialogs().nextAnswer(c.answer);
     h.reports.nextDestination(ReportDestination::Screen);
     PanelArgs args;
@@ -89,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {kDrawQuestion, "Ya tiene Generada Boleta Nro:57"}, 57, 1},
         DrawCase{"DueToday", Date(2024, 3, 15), true, true, 1, {kDrawQuestion, kPeriodClosed}, 0, 0},
         DrawCase{"FailedDrawPrintsNothing", Date(2024, 3, 16), false, true, 1,
-                 {kDrawQuestion, "No se pudo generar el Nro de Boleta: no se encontró la escritura."}, 0, 0}),
+                 {kDrawQuestion, "La Escritura ya no existe: fue borrada en otra estación de trabajo.\nNo se generó el Nro de Boleta."}, 0, 0}),
     [](const auto& tc) { return std::string(tc.param.name); });
 
 // Both workstations opened the panel of deed 55 without a slip; the other drew slip 57 while
@@ -101,7 +102,7 @@ TEST(SlipPanel, ADeedNumberedAtAnotherWorkstationMeanwhileKeepsItsNumberAndOffer
         SCOPED_TRACE(reprint);
         PaymentsHarness h;
         AddAgent(h.tdb, "A-1", 0, 0, 56);
-        Insert(h.tdb, Deed(55));
+        InsertPerceiving(h.tdb, Deed(55));
         std::unique_ptr<db::Database> other = h.tdb.openSecond();
         ScriptedDialogs otherDialogs;
         NullStatus otherStatus;
@@ -136,7 +137,7 @@ TEST(SlipPanel, ADeedNumberedAtAnotherWorkstationMeanwhileKeepsItsNumberAndOffer
 
 TEST(SlipPanel, ASlipPassedAsZeroDisablesPrintAndPaymentForGoodButTheCommandsRun) {
     PaymentsHarness h;
-    Insert(h.tdb, Deed(55));
+    InsertPerceiving(h.tdb, Deed(55));
     h.dialogs().nextAnswer(true);  // draw
     h.reports.nextDestination(ReportDestination::Screen);
     h.dialogs().nextAnswer(true);  // reprint through the menu
@@ -172,7 +173,7 @@ TEST_P(ReprintSlip, AsksThenPrintsUntilTheDayBeforeTheDueDate) {
     PaymentsHarness h;
     db::PercabeRecord d = Deed(55);
     d.pCabBoleta = 57;
-    Insert(h.tdb, d);
+    InsertPerceiving(h.tdb, d);
     h.dialogs().nextAnswer(c.answer);
     h.reports.nextDestination(ReportDestination::Screen);
     PanelArgs args;
@@ -211,7 +212,7 @@ TEST(SlipPanel, PaymentDataAreEnteredInTheDialogAndThePanelCloses) {
     PaymentsHarness h;
     db::PercabeRecord d = Deed(55);
     d.pCabBoleta = 57;
-    Insert(h.tdb, d);
+    InsertPerceiving(h.tdb, d);
     h.dialogs().nextAnswer(true);
     PanelArgs args;
     args.slip = 57;
@@ -426,7 +427,7 @@ TEST(PaymentDialog, APaymentRefusedByAHeldFileSaysTheProgramsOneTextAndStaysOpen
     PaymentsHarness h;
     db::PercabeRecord d = Deed(55);
     d.pCabBoleta = 57;
-    Insert(h.tdb, d);
+    InsertPerceiving(h.tdb, d);
     std::unique_ptr<db::Database> other = h.tdb.openSecond();
     RunPaymentDialog([&](shell::FormBase* f) {
         Child<QLineEdit>(f, "edtGXVPcabbolfpago")->setText(QStringLiteral("20/03/2024"));
@@ -456,7 +457,61 @@ TEST(PaymentDialog, APaymentTheFileDidNotTakeKeepsTheDialogOpen) {
         Click(f, "Btn_cancel");
     });
     EXPECT_EQ(h.dialogs().texts(),
-              (Texts{"No se pudieron grabar los datos del pago: no se encontró la escritura."}));
+              (Texts{"La Escritura ya no existe: fue borrada en otra estación de trabajo.\nNo se grabaron los "
+                     "datos del pago."}));
+}
+
+// The panel is open on deed 55 of 812.00 when another workstation empties it ("Borrar" on its
+// every line), makes it "Sin Efecto" or deletes it, or the deed is one "Nueva Escritura" never
+// saved. "Genera Nro Boleta" draws no number and "Imprime Boleta" prints nothing: each says what
+// changed, once, and the panel stays open with what it showed.
+TEST(SlipPanel, ADeedChangedElsewhereGetsNoSlipAndNoPrintAndThePanelSaysWhy) {
+    struct Row {
+        const char* change;
+        const char* sql;
+        statements::Lack lack;
+    };
+    const Row rows[] = {
+        {"emptied", "DELETE FROM PERDETA; UPDATE PERCABE SET PCabCantOper = 0, PCabTotalSel = 0",
+         statements::Lack::DeedWithoutLines},
+        {"made Sin Efecto", "UPDATE PERCABE SET PCabAnula = 'S'", statements::Lack::DeedAnnulled},
+        {"deleted", "DELETE FROM PERDETA; DELETE FROM PERCABE", statements::Lack::DeedGone},
+        {"never saved", "UPDATE PERCABE SET PCabFecha = NULL, PCabCantOper = 0, PCabTotalSel = 0",
+         statements::Lack::DeedNeverSaved},
+    };
+    struct Button {
+        const char* name;
+        long slip;  // what the panel was opened with
+        const char* question;
+        const char* consequence;
+    };
+    const Button buttons[] = {{"Btn_refresh4", 0, kDrawQuestion, "No se generó el Nro de Boleta."},
+                              {"Btn_refresh3", 57, "Desea ReImprimir Boleta de Pago Anticipado?",
+                               "No se imprimió la Boleta."}};
+    for (const Button& b : buttons)
+        for (const Row& r : rows) {
+            SCOPED_TRACE(std::string(b.name) + " / " + r.change);
+            PaymentsHarness h;
+            AddAgent(h.tdb, "A-1", 0, 0, 56);
+            db::PercabeRecord d = Deed(55);
+            d.pCabBoleta = static_cast<int>(b.slip);
+            InsertPerceiving(h.tdb, d);
+            h.dialogs().nextAnswer(true);
+            h.reports.nextDestination(ReportDestination::Printer);
+            PanelArgs args;
+            args.slip = b.slip;
+            RunPanel(args, [&](shell::FormBase* f) {
+                ASSERT_TRUE(h.tdb.openSecond()->exec(r.sql));
+                Click(f, b.name);
+                EXPECT_FALSE(f->isUnloaded());
+                EXPECT_EQ(static_cast<WPAGOSADELANTADOS*>(f)->slipNumber(), b.slip);
+                Click(f, "Btn_cancel");
+            });
+            EXPECT_EQ(h.dialogs().texts(),
+                      (Texts{b.question, statements::LackText(h.tdb.db(), r.lack, b.consequence)}));
+            EXPECT_TRUE(h.reports.finished().empty());
+            EXPECT_EQ(StoredDeed(h.tdb.db(), KeyOf(d)).pCabBoleta, r.lack == statements::Lack::DeedGone ? 0 : b.slip);
+        }
 }
 
 }  // namespace

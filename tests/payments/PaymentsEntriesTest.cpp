@@ -23,7 +23,7 @@ struct FilledEntries {
 TEST(PaymentsEntries, TheDeedRegisterAndEditorsReachCertificatesAndSlips) {
     PaymentsHarness h;
     FilledEntries filled;
-    Insert(h.tdb, Deed(55));
+    InsertPerceiving(h.tdb, Deed(55));
     DeedKey deed = KeyOf(Deed(55));
     long number = 0;
     int year = 0;

@@ -1,6 +1,7 @@
 // Deeds, certificates, lines and agents of the payment tests, written through the record maps.
 #pragma once
 
+#include "support/DeedLine.h"
 #include "support/TestDatabase.h"
 #include "common/Keys.h"
 #include "db/DeedRecords.h"
@@ -41,6 +42,20 @@ void InsertRecord(db::Database& db, const db::RecordMap<R>& map, const R& record
 inline void Insert(TestDatabase& t, const db::PercabeRecord& d) { InsertRecord(t.db(), db::PercabeMap(), d); }
 inline void Insert(TestDatabase& t, const db::PerdetaRecord& l) { InsertRecord(t.db(), db::PerdetaMap(), l); }
 inline void Insert(TestDatabase& t, const db::DeclaraRecord& s) { InsertRecord(t.db(), db::DeclaraMap(), s); }
+
+// The deed as its save leaves it in its stored statement: one line perceiving `total`, counted
+// in its header. What a certificate or a slip stands on.
+inline void InsertPerceiving(TestDatabase& t, db::PercabeRecord d, Money total = Money::fromUnits(812)) {
+    t.exec("INSERT OR IGNORE INTO DECLARA (MaeAgente, DecAno, DecMes, DecSec) VALUES ('" + d.maeAgente + "', " +
+           std::to_string(d.decAno) + ", " + std::to_string(d.decMes) + ", " + std::to_string(d.decSec) + ")");
+    d.pCabCantOper = 1;
+    d.pCabTotalSel = total;
+    Insert(t, d);
+    db::PerdetaRecord line = LineOfDeed(d, 1);
+    line.pDetPercibe = "S";
+    line.pDetImpSel = total;
+    Insert(t, line);
+}
 
 inline void InsertCertificate(TestDatabase& t, int year, long number, int annulled, long deedNumber = 900,
                               const std::string& agent = "A-1") {

@@ -33,7 +33,7 @@ TEST(PrintToFile, EachCertificateAndSlipIsOfferedInTheSystemFolderUnderItsOwnNam
         d.pCabNroCons = static_cast<int>(number);
         d.pCabAnoCons = 2024;
         d.pCabBoleta = 57;
-        Insert(h.tdb, d);
+        InsertPerceiving(h.tdb, d);
     }
     // The PDF question is cancelled: nothing is written, the suggestion is what is looked at.
     const auto offered = [&] { return h.dialogs().shown().back(); };

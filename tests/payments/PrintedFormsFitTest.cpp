@@ -126,6 +126,7 @@ TEST_F(PrintedFormsFitTest, EveryTextOfTheAdvancePaymentSlipLiesInsideItsBox) {
     // The slip shows no line: the deed's total at its largest, as its one perceived line has it.
     t.exec("UPDATE PERDETA SET PDetImpSel = " + std::to_string(kLargest15.raw()) + " WHERE PDetNro = 1");
     t.exec("UPDATE PERCABE SET PCabTotalSel = " + std::to_string(kLargest15.raw()));
+    t.exec("UPDATE PERCABE SET PCabAnula = ''");  // a deed "Sin Efecto" gets no slip
     reports.nextDestination(ReportDestination::Screen);
     ASSERT_TRUE(payments::RPAGOADELANTADO(t.ctx(), reports, KeyOf(deed)).delivered);
     const ReportDocument& doc = reports.finished().back().document;

@@ -20,7 +20,7 @@ using db::RecordOutcome;
 TEST(NumberingInUse, ACommitKeptWaitingByAnotherReadIsInUseAndWritesNothing) {
     TestDatabase t;
     AddAgent(t, "A-1");
-    Insert(t, Deed(1));
+    InsertPerceiving(t, Deed(1));
     AnotherWorkstation other(t);
     db::Recordset reading(*other.db, "PERCABE", "IPERCABE");
     ASSERT_TRUE(reading.moveFirst());
@@ -44,12 +44,7 @@ TEST(NumberingInUse, ACommitKeptWaitingByAnotherReadIsInUseAndWritesNothing) {
 TEST(NumberingPresented, APresentedStatementsDeedGetsNoCertificateSlipOrPayment) {
     TestDatabase t;
     AddAgent(t, "A-1");
-    Insert(t, Deed(1));
-    db::DeclaraRecord statement;
-    statement.maeAgente = "A-1";
-    statement.decAno = 2024;
-    statement.decMes = 3;
-    Insert(t, statement);
+    InsertPerceiving(t, Deed(1));  // and its statement
     AnotherWorkstation other(t);
     other.present({"A-1", 2024, 3, 0});
 
@@ -72,7 +67,7 @@ TEST(NumberingInsideASave, ItsMessageWaitsForTheEndOfTheCallersTransaction) {
     db::PercabeRecord held = Deed(1);
     held.pCabAnoCons = 2024;
     held.pCabNroCons = 77;
-    Insert(t, held);
+    InsertPerceiving(t, held);
     for (const bool commit : {true, false}) {
         t.dialogs().clear();
         db::Transaction save(t.db());

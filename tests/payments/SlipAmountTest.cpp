@@ -108,6 +108,20 @@ protected:
         ASSERT_EQ(payments::PGRABAPAGOBOLETA(ctx, KeyOf(deed), 2024, Date(2024, 3, 15), 4711, shown),
                   RecordOutcome::Done);
     }
+    // Opens the payment dialog of deed A 105's slip 7 and runs `interact` in it.
+    static void InPaymentDialog(const std::function<void(shell::FormBase*)>& interact) {
+        std::string agent = "A-1", protocol = "A";
+        int year = 2024, bis = 0, sequence = 0;
+        long number = 105, slip = 7;
+        WhileWaiting(WCARGAPAGO::kName, interact,
+                     [&] { WCARGAPAGO::GXObjDsp(agent, year, bis, number, protocol, sequence, slip); });
+    }
+    // Types the payment of 20/03/2024 with liquidation 4711/2024 into the dialog.
+    static void TypePayment(shell::FormBase* f) {
+        TypeAndLeave(Child<QLineEdit>(f, "edtGXVPcabbolfpago"), QStringLiteral("20/03/2024"));
+        TypeAndLeave(Child<QLineEdit>(f, "edtGXVPcabbolnliq"), QStringLiteral("4711"));
+        TypeAndLeave(Child<QLineEdit>(f, "edtGXVPcabbolaliq"), QStringLiteral("2024"));
+    }
     Money PaidInAdvance() {
         EXPECT_EQ(statements::PACTUALDECLARA(h.tdb.ctx(), {"A-1", 2024, 3, 0}), RecordOutcome::Done);
         db::Recordset rs(h.tdb.db(), "DECLARA", "IDECLARA");
@@ -261,9 +275,7 @@ TEST_F(SlipAmount, ThePanelAndTheDialogShowWhatThePaymentStoresBesideTheDeedsTot
             WCARGAPAGO::kName,
             [](shell::FormBase* f) {
                 EXPECT_EQ(Amounts(f, "edtGXVPcabbolimporte"), std::make_tuple("1500.00", "3000.00", kReprintNote));
-                TypeAndLeave(Child<QLineEdit>(f, "edtGXVPcabbolfpago"), QStringLiteral("20/03/2024"));
-                TypeAndLeave(Child<QLineEdit>(f, "edtGXVPcabbolnliq"), QStringLiteral("4711"));
-                TypeAndLeave(Child<QLineEdit>(f, "edtGXVPcabbolaliq"), QStringLiteral("2024"));
+                TypePayment(f);
                 Click(f, "Grabo");
             },
             [&] { Click(panel, "Btn_pago"); });
@@ -360,30 +372,64 @@ TEST_F(SlipAmount, ThePaymentDialogStoresOnlyTheAmountItShowed) {
                    r.recorded);
         AddLine(2, k1500);
         h.dialogs().clear();
-        std::string agent = "A-1", protocol = "A";
-        int year = 2024, bis = 0, sequence = 0;
-        long number = 105, slip = 7;
-        WhileWaiting(
-            WCARGAPAGO::kName,
-            [&](shell::FormBase* f) {
-                EXPECT_EQ(std::get<0>(Amounts(f, "edtGXVPcabbolimporte")), r.shownFirst);
-                std::unique_ptr<db::Database> other = h.tdb.openSecond();
-                ASSERT_TRUE(other->exec(std::string("UPDATE PERCABE SET ") + r.meanwhile));
-                TypeAndLeave(Child<QLineEdit>(f, "edtGXVPcabbolfpago"), QStringLiteral("20/03/2024"));
-                TypeAndLeave(Child<QLineEdit>(f, "edtGXVPcabbolnliq"), QStringLiteral("4711"));
-                TypeAndLeave(Child<QLineEdit>(f, "edtGXVPcabbolaliq"), QStringLiteral("2024"));
-                Click(f, "Grabo");
-                EXPECT_EQ(h.dialogs().texts(), r.texts);
-                EXPECT_EQ(f->isUnloaded(), r.shownAfter == nullptr);
-                if (!r.shownAfter)
-                    return;
-                EXPECT_EQ(Amounts(f, "edtGXVPcabbolimporte"), std::make_tuple(r.shownAfter, r.shownAfter, ""));
-                Click(f, "Grabo");  // the amount now shown
-            },
-            [&] { WCARGAPAGO::GXObjDsp(agent, year, bis, number, protocol, sequence, slip); });
+        InPaymentDialog([&](shell::FormBase* f) {
+            EXPECT_EQ(std::get<0>(Amounts(f, "edtGXVPcabbolimporte")), r.shownFirst);
+            std::unique_ptr<db::Database> other = h.tdb.openSecond();
+            ASSERT_TRUE(other->exec(std::string("UPDATE PERCABE SET ") + r.meanwhile));
+            TypePayment(f);
+            Click(f, "Grabo");
+            EXPECT_EQ(h.dialogs().texts(), r.texts);
+            EXPECT_EQ(f->isUnloaded(), r.shownAfter == nullptr);
+            if (!r.shownAfter)
+                return;
+            EXPECT_EQ(Amounts(f, "edtGXVPcabbolimporte"), std::make_tuple(r.shownAfter, r.shownAfter, ""));
+            Click(f, "Grabo");  // the amount now shown
+        });
         const db::PercabeRecord stored = Stored();
         EXPECT_EQ(std::make_tuple(stored.pCabBolImporte, stored.pCabBolFPago), std::make_tuple(r.stored, r.paidOn));
         h.tdb.exec("DELETE FROM PERDETA WHERE PDetNro = 2");
+    }
+}
+
+// Slip 7's print of 1 500.00 is recorded (the deed's total then); while the payment dialog is
+// open, another workstation adds a line of 1 500.00 or deletes the only one. The payment stores
+// what the slip asked (what the bank collected) and says the deed's total now, which the
+// statement settles.
+TEST_F(SlipAmount, APaymentAfterTheTotalMovedStoresWhatTheSlipAskedAndSaysTheNewTotal) {
+    struct Row {
+        const char* name;
+        const char* meanwhile;
+        const char* total;
+    };
+    const Row rows[] = {
+        {"a line added",
+         "INSERT INTO PERDETA (PDetNro, MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCabEsSec, PDetPercibe, "
+         "PDetImpSel) VALUES (2, 'A-1', 'A', 105, 2024, 0, 0, 'S', 15000000); "
+         "UPDATE PERCABE SET PCabCantOper = 2, PCabTotalSel = 30000000",
+         "3000.00"},
+        {"the last line deleted", "DELETE FROM PERDETA; UPDATE PERCABE SET PCabCantOper = 0, PCabTotalSel = 0",
+         "0.00"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        h.tdb.exec("DELETE FROM PERDETA");
+        AddLine(1, k1500);
+        h.tdb.exec("UPDATE PERCABE SET PCabBoleta = 7, PCabBolFPago = '0100-01-01', PCabBolImporte = 15000000");
+        h.dialogs().clear();
+        InPaymentDialog([&](shell::FormBase* f) {
+            EXPECT_EQ(Amounts(f, "edtGXVPcabbolimporte"), std::make_tuple("1500.00", "1500.00", ""));
+            ASSERT_TRUE(h.tdb.openSecond()->exec(r.meanwhile));
+            TypePayment(f);
+            Click(f, "Grabo");
+            EXPECT_TRUE(f->isUnloaded());
+        });
+        EXPECT_EQ(h.dialogs().texts(),
+                  (Texts{std::string("Se grabaron los datos del pago por 1500.00, el Importe de la Boleta. El Total de "
+                                     "la Escritura cambió en otra estación de trabajo y es ahora ") +
+                         r.total + ": la Declaración Jurada liquida la diferencia."}));
+        const db::PercabeRecord stored = Stored();
+        EXPECT_EQ(std::make_tuple(stored.pCabBolImporte, stored.pCabBolFPago, stored.pCabBolNLiq),
+                  std::make_tuple(k1500, Date(2024, 3, 20), 4711));
     }
 }
 

@@ -30,7 +30,7 @@ TEST_P(DrawSlip, TakesTheAgentsHighestOrItsFloorPlusOne) {
     db::PercabeRecord foreign = Deed(7, 2024, 0, "A-2");
     foreign.pCabBoleta = 900;
     Insert(t, foreign);
-    Insert(t, Deed(5));
+    InsertPerceiving(t, Deed(5));
 
     const payments::SlipDraw got = payments::PGENERABOLETA(t.ctx(), KeyOf(Deed(5)));
     EXPECT_EQ(got.outcome, db::RecordOutcome::Done);
@@ -52,13 +52,13 @@ TEST(SlipNumbering, AMissingHeaderDrawsNothingAndSaysSo) {
     EXPECT_EQ(got.outcome, db::RecordOutcome::NotFound);
     EXPECT_EQ(got.number, 0);
     EXPECT_EQ(t.dialogs().texts(),
-              (std::vector<std::string>{"No se pudo generar el Nro de Boleta: no se encontró la escritura."}));
+              (std::vector<std::string>{"La Escritura ya no existe: fue borrada en otra estación de trabajo.\nNo se generó el Nro de Boleta."}));
 }
 
 TEST(SlipNumbering, TwoWorkstationsNeverDrawOneNumber) {
     TestDatabase t;
     for (long n = 1; n <= 4; ++n)
-        Insert(t, Deed(n));
+        InsertPerceiving(t, Deed(n));
     auto second = t.openSecond();
     second->setBusyTimeout(50);
     ScriptedDialogs dialogs2;
@@ -82,8 +82,8 @@ TEST(SlipNumbering, TwoWorkstationsNeverDrawOneNumber) {
 // that number, writes nothing and leaves the saying to the panel; the agent's next is 2.
 TEST(SlipNumbering, ADeedNumberedMeanwhileKeepsItsNumberAndNothingIsWritten) {
     TestDatabase t;
-    Insert(t, Deed(1));
-    Insert(t, Deed(2));
+    InsertPerceiving(t, Deed(1));
+    InsertPerceiving(t, Deed(2));
     auto second = t.openSecond();
     ScriptedDialogs dialogs2;
     NullStatus status2;
@@ -107,7 +107,7 @@ TEST(SlipPayment, ADeedMadeSinEfectoSinceItWasShownIsNotPaid) {
         db::PercabeRecord five = Deed(5);
         five.pCabBoleta = 3;
         five.pCabAnula = annulledWhenShown ? "S" : "";
-        Insert(t, five);
+        InsertPerceiving(t, five);
         const payments::SlipState shown = payments::ReadSlipState(t.ctx(), KeyOf(five));
         t.exec("UPDATE PERCABE SET PCabAnula = 'S'");
         EXPECT_EQ(payments::PGRABAPAGOBOLETA(t.ctx(), KeyOf(five), 2024, Date(2024, 3, 20), 4711, shown),
@@ -119,8 +119,7 @@ TEST(SlipPayment, ADeedMadeSinEfectoSinceItWasShownIsNotPaid) {
 TEST(SlipPayment, StoresTheThreeFieldsAndTheAmountPaidOnTheDeedOnly) {
     TestDatabase t;
     db::PercabeRecord five = Deed(5);
-    five.pCabTotalSel = Money::fromRaw(8120001);
-    Insert(t, five);
+    InsertPerceiving(t, five, Money::fromRaw(8120001));
     Insert(t, Deed(5, 2024, 1));
     EXPECT_EQ(payments::PGRABAPAGOBOLETA(t.ctx(), KeyOf(Deed(5)), 2024, Date(2024, 3, 20), 4711,
                                                  payments::ReadSlipState(t.ctx(), KeyOf(five))),
@@ -130,7 +129,9 @@ TEST(SlipPayment, StoresTheThreeFieldsAndTheAmountPaidOnTheDeedOnly) {
               std::make_tuple(Date(2024, 3, 20), 2024, 4711, Money::fromRaw(8120001)));
     EXPECT_EQ(StoredDeed(t.db(), KeyOf(Deed(5, 2024, 1))).pCabBolFPago, EmptyDate);
     EXPECT_EQ(payments::PGRABAPAGOBOLETA(t.ctx(), KeyOf(Deed(6)), 2024, Date(2024, 3, 20), 1, payments::SlipState{}),
-              db::RecordOutcome::NotFound);
+              db::RecordOutcome::NoAction);
+    EXPECT_EQ(t.dialogs().texts(), (std::vector<std::string>{"La Escritura ya no existe: fue borrada en otra estación "
+                                                             "de trabajo.\nNo se grabaron los datos del pago."}));
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 #include "PaymentsTestData.h"
 #include "support/UnknownNames.h"
 #include "common/ReportService.h"
+#include "db/ReadFault.h"
 #include "payments/SlipReport.h"
+#include "statements/Footing.h"
+#include "support/UnreadableTables.h"
 
 namespace tarvi::test {
 namespace {
@@ -111,19 +114,36 @@ TEST_F(SlipReport, ADeedBeingChangedAtAnotherWorkstationPrintsNothingAndSaysWhy)
         reports.nextDestination(ReportDestination::Printer);
         EXPECT_FALSE(RPAGOADELANTADO(t.ctx(), reports, KeyOf(deed)).delivered);
         EXPECT_EQ(reports.started(), 0);
+        // Added: the header does not count it yet; deleted, the last: no line is left.
+        const statements::Lack lack = std::string(meanwhile).starts_with("INSERT")
+                                          ? statements::Lack::DeedBeingChanged
+                                          : statements::Lack::DeedWithoutLines;
         EXPECT_EQ(t.dialogs().texts(),
-                  (std::vector<std::string>{"La Escritura se está modificando en otra estación de trabajo: no se "
-                                            "imprime la Boleta. Imprímala cuando se haya grabado (si nadie la está "
-                                            "modificando, ábrala con \"Modifica Escritura\" y grábela)."}));
+                  (std::vector<std::string>{statements::LackText(t.db(), lack, "No se imprimió la Boleta.")}));
     }
 }
 
-TEST_F(SlipReport, AMissingDeedEndsAnEmptyDocument) {
+// A deed deleted at another workstation is no empty page: nothing is asked or delivered.
+TEST_F(SlipReport, AMissingDeedPrintsNothingAndSaysSo) {
     reports.nextDestination(ReportDestination::Screen);
-    EXPECT_TRUE(RPAGOADELANTADO(t.ctx(), reports, KeyOf(deed)).delivered);
-    ASSERT_EQ(reports.finished().size(), 1u);
-    EXPECT_TRUE(reports.finished()[0].document.pages.empty());
-    EXPECT_TRUE(t.dialogs().texts().empty());
+    EXPECT_FALSE(RPAGOADELANTADO(t.ctx(), reports, KeyOf(deed)).delivered);
+    EXPECT_EQ(reports.started(), 0);
+    EXPECT_EQ(t.dialogs().texts(), (std::vector<std::string>{"La Escritura ya no existe: fue borrada en otra "
+                                                             "estación de trabajo.\nNo se imprimió la Boleta."}));
+}
+
+// The lines could not be read: the slip's total is not known to stand, and nothing is printed.
+TEST_F(SlipReport, ALineReadThatFailedPrintsNothingAndSaysSo) {
+    store();
+    {
+        UnreadableTables unreadable(t.db(), {"PERDETA"});
+        reports.nextDestination(ReportDestination::Printer);
+        EXPECT_FALSE(RPAGOADELANTADO(t.ctx(), reports, KeyOf(deed)).delivered);
+        EXPECT_GT(unreadable.refused(), 0);
+    }
+    EXPECT_EQ(reports.started(), 0);
+    // The file's failure, not a deed without lines: the walk that failed found none.
+    EXPECT_EQ(t.dialogs().texts(), (std::vector<std::string>{db::ReadFailureText(t.db(), "No se imprimió la Boleta.")}));
 }
 
 TEST_F(SlipReport, AReadErrorEndsTheJobWithoutOutputAndSaysSo) {

@@ -34,6 +34,13 @@ QLabel* Label(QWidget* parent, const char* name, const QString& text, int left, 
     return label;
 }
 
+// A payment stored for what its slip asked while the deed's total moved meanwhile.
+std::string TotalMovedText(const SlipState& paid) {
+    return "Se grabaron los datos del pago por " + FormatPicture(paid.amount, kSlipAmountPicture) +
+           ", el Importe de la Boleta. El Total de la Escritura cambió en otra estación de trabajo y es ahora " +
+           FormatPicture(paid.total, kSlipAmountPicture) + ": la Declaración Jurada liquida la diferencia.";
+}
+
 }  // namespace
 
 WCARGAPAGO::WCARGAPAGO() : FormBase(QString::fromLatin1(kName), QStringLiteral("CargaPago")) {
@@ -172,8 +179,13 @@ bool WCARGAPAGO::U11V132() {
         }
     if (refused)
         return false;
+    SlipState written;
     const db::RecordOutcome outcome = PGRABAPAGOBOLETA(ctx(), deed_, static_cast<int>(liquidationYear), paid,
-                                                       static_cast<long>(liquidation), state_);
+                                                       static_cast<long>(liquidation), state_, &written);
+    // NoAction: the deed or its statement is gone, or could not be read: said, and the dialog
+    // stays open as for any save the file did not take.
+    if (outcome == db::RecordOutcome::NoAction)
+        return false;
     if (outcome == db::RecordOutcome::Changed) {
         changedMeanwhile();
         return false;
@@ -188,6 +200,10 @@ bool WCARGAPAGO::U11V132() {
                           outcome == db::RecordOutcome::Presented ? BoxIcon::Information : BoxIcon::Critical);
         return false;
     }
+    // Stored what the slip asked; lines added or deleted elsewhere since the dialog showed the
+    // deed moved its total, and the statement settles the difference.
+    if (RoundHalfUp(written.total, 2) != RoundHalfUp(state_.total, 2))
+        dialogs().message(TotalMovedText(written), BoxIcon::Information);
     askClose();
     return true;
 }

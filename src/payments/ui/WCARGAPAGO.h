@@ -4,6 +4,8 @@
 // (or a negative number or year), or one the data file did not take, says so and stays open; a
 // slip printed again (or a deed total changed) elsewhere since the dialog read it shows its new
 // amount and is saved again; a deed paid or made "Sin Efecto" elsewhere meanwhile is not paid.
+// A recorded print is paid what it asked even when the deed's total moved since the dialog
+// read it: stored, and the new total is said.
 #pragma once
 
 // The Qt-based header first: moc cannot read <compare> before a Qt header.

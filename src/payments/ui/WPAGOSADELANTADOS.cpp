@@ -237,7 +237,7 @@ void WPAGOSADELANTADOS::U11V162() {
     if (!periodOpen())
         return;
     const SlipDraw drawn = PGENERABOLETA(ctx(), deed());
-    if (drawn.outcome == db::RecordOutcome::Changed) {
+    if (drawn.outcome == db::RecordOutcome::Changed && drawn.held > 0) {
         // Numbered at another workstation since this panel read the deed: that number is the
         // deed's slip, the one a person may pay; it is offered for a reprint, never replaced.
         slip_ = drawn.held;
