@@ -1,6 +1,7 @@
 #include "payments/DeedRows.h"
 
 #include "db/Database.h"
+#include "db/ReadFault.h"
 
 namespace tarvi::payments {
 
@@ -24,7 +25,12 @@ std::string Reason(db::RecordOutcome outcome) {
 
 }  // namespace
 
-std::string NotWrittenMessage(const std::string& what, db::RecordOutcome outcome) {
+std::string NotWrittenMessage(db::Database& db, const std::string& what, db::RecordOutcome outcome) {
+    if ((outcome == db::RecordOutcome::Failed || outcome == db::RecordOutcome::Locked) && db.readFailed()) {
+        std::string text = db::ReadFailureText(db, what);
+        db.readFailureTold();
+        return text;
+    }
     if (outcome == db::RecordOutcome::Presented)
         return db::kMsgStatementPresented;
     if (outcome == db::RecordOutcome::Locked)
