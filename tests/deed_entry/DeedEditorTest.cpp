@@ -737,6 +737,33 @@ TEST_F(DeedEditorTest, LinesThatCannotBeReadShowNoFigureAndOfferNoDeletion) {
     EXPECT_TRUE(header->pCabFecGraba.isEmpty()) << "never saved by this editor";
 }
 
+// "Sin Efecto" over a damaged page of the lines' table: lines it could not reach are not "no
+// lines", so nothing is marked; one box says the file is damaged and how to put the backup back.
+TEST_F(DeedEditorTest, SinEfectoOverLinesThatCannotBeReadMarksNothingAndSaysWhyOnce) {
+    const DeedKey k{"A-1", "A", 57, 2024, 0, 0};
+    for (int n : {1, 2})
+        test::Put(tdb.db(), db::PerdetaMap(), test::Line(k, n, n));
+    tdb.exec("UPDATE PERCABE SET PCabCantOper = 2, PCabFecha = '2024-02-10' WHERE PCabEsNro = 57");
+    test::DamageTablePageUnder(tdb.db(), "PERDETA");
+    Run(Mode::Modify, [&](DeedEditor& f) {
+        QApplication::processEvents();  // what the editor said of the lines as it opened
+        tdb.dialogs().clear();
+        tdb.dialogs().nextAnswer(true);
+        Click(f, "gxBtn77");
+        QApplication::processEvents();  // the program-wide notice, had the editor not told it
+        const std::vector<std::string> texts = tdb.dialogs().texts();
+        ASSERT_EQ(texts.size(), 2u);
+        EXPECT_EQ(texts[0], "Esta por dejar Sin Efecto la Escritura!. Confirma?");
+        EXPECT_EQ(texts[1].rfind("No se anuló la Escritura. El archivo de datos está dañado", 0), 0u) << texts[1];
+        test::ExpectDamageToldOnce(texts);
+        EXPECT_FALSE(f.isUnloaded()) << "nothing annulled";
+        f.closeForFrame();
+    }, k);
+    const auto header = test::Get(tdb.db(), db::PercabeMap(), test::Deed(k, {"A-1", 2024, 2, 0}));
+    ASSERT_TRUE(header);
+    EXPECT_EQ(TrimRight(header->pCabAnula), "");
+}
+
 TEST_F(DeedEditorTest, BisPickerReturnsTheChosenKeyOrWhatWasPassed) {
     std::string agent = "A-1", pro = "X";
     int year = 2024, month = 3, ano = 1, bis = 2, sec = 3;
