@@ -815,6 +815,9 @@ void DateBox::openCalendar() {
     };
     connect(cal, &QCalendarWidget::activated, popup, choose);
     connect(cal, &QCalendarWidget::clicked, popup, choose);
+    // The days are the pop-up's focus before it shows, so the keys the pop-up takes reach them:
+    // arrows move the day, Enter takes it, Esc closes the pop-up and leaves the box as it was.
+    cal->setFocus();
     ShowBeside(popup, this);
 }
 
