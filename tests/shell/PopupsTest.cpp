@@ -168,8 +168,9 @@ TEST_F(Popups, BackFromItsCalculatorOrCalendarTheNextKeyReplacesTheValuePut) {
 }
 
 // The calendar by keys, as the keyboard reaches a pop-up: the arrows move the day, Enter takes it
-// (the box shows it and has the focus again); Esc closes it and leaves the box as it was.
-TEST_F(Popups, TheCalendarTakesArrowsEnterAndEsc) {
+// (the box shows it and has the focus again); Esc closes it and leaves the box as it was; a date
+// typed goes into the box.
+TEST_F(Popups, TheCalendarTakesArrowsEnterEscAndATypedDate) {
     auto* f = shell::OpenForm<PopupForm>();
     ASSERT_NE(f, nullptr);
     f->subWindow()->move(0, 0);
@@ -204,6 +205,20 @@ TEST_F(Popups, TheCalendarTakesArrowsEnterAndEsc) {
         EXPECT_EQ(f->date->text(), QString::fromLatin1(c.shown));
         EXPECT_EQ(QApplication::focusWidget(), f->date);
     }
+
+    // A date typed while it is open is a date typed in the box: none of its keys is lost.
+    f->date->setValue(Date(2024, 4, 1));
+    RightClick(f->date);
+    ASSERT_NE(f->date->calendar(), nullptr);
+    typeKeys("15/05/2024");
+    Settle();
+    EXPECT_EQ(f->date->calendar(), nullptr);
+    EXPECT_EQ(f->date->text(), QStringLiteral("15/05/2024"));
+    EXPECT_EQ(QApplication::focusWidget(), f->date);
+    pressKey(Qt::Key_Tab);
+    Settle();
+    EXPECT_EQ(QApplication::focusWidget(), f->amount);
+    EXPECT_EQ(f->date->value(), Date(2024, 5, 15));
     EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{});
 }
 
