@@ -40,10 +40,16 @@ const Numbering kCertificate{
     },
     "No se pudo generar el Nro de Constancia"};
 
-// Agent A-1 with its floors (slip 120, certificate 20 of 2024), certificates 1 to 9 of 2024, deed 5
-// without a slip or a certificate, and deed 6 of another statement sequence holding both.
+// Agent A-1 with its floors (slip 120, certificate 20 of 2024), certificates 1 to 9 of 2024, its
+// statement of March 2024, deed 5 there without a slip or a certificate, and deed 6 of another
+// statement sequence holding both.
 void Agent(TestDatabase& t) {
     AddAgent(t, "A-1", 2024, 20, 120);
+    db::DeclaraRecord march;
+    march.maeAgente = "A-1";
+    march.decAno = 2024;
+    march.decMes = 3;
+    Insert(t, march);
     for (long n = 1; n <= 9; ++n)
         InsertCertificate(t, 2024, n, 0, 100 + n);
     Insert(t, Deed(5));
@@ -64,23 +70,25 @@ void ExpectNothingWritten(TestDatabase& t) {
     EXPECT_EQ(CountRows(t.db(), "CONSTANCIA"), 9);
 }
 
-// A damaged page of the agents' table: the deed is stored and readable, yet no number is drawn;
-// the one box says the file is damaged, never that the deed was not found.
-TEST(NumberingReadFailure, ADamagedPageOfTheAgentsDrawsNothingAndSaysTheFileIsDamaged) {
-    for (const Numbering& n : {kSlip, kCertificate}) {
-        SCOPED_TRACE(n.name);
-        TestDatabase t;
-        Agent(t);
-        DamageTablePageUnder(t.db(), "MAESTRO");
-        const auto [outcome, number] = n.draw(t.ctx(), KeyOf(Deed(5)));
-        EXPECT_NE(outcome, db::RecordOutcome::Done);
-        EXPECT_EQ(number, 0);
-        const std::vector<std::string> texts = t.dialogs().texts();
-        ExpectDamageToldOnce(texts);
-        ASSERT_EQ(texts.size(), 1u);
-        EXPECT_EQ(texts[0].rfind(n.what + ". El archivo de datos está dañado", 0), 0u) << texts[0];
-        t.db().clearReadFailure();
-        ExpectNothingWritten(t);
+// A damaged page of the agents' or the statements' table: the deed is stored and readable, yet no
+// number is drawn; the one box says the file is damaged, never that the deed was not found.
+TEST(NumberingReadFailure, ADamagedPageDrawsNothingAndSaysTheFileIsDamaged) {
+    for (const char* table : {"MAESTRO", "DECLARA"}) {
+        for (const Numbering& n : {kSlip, kCertificate}) {
+            SCOPED_TRACE(std::string(n.name) + " " + table);
+            TestDatabase t;
+            Agent(t);
+            DamageTablePageUnder(t.db(), table);
+            const auto [outcome, number] = n.draw(t.ctx(), KeyOf(Deed(5)));
+            EXPECT_NE(outcome, db::RecordOutcome::Done);
+            EXPECT_EQ(number, 0);
+            const std::vector<std::string> texts = t.dialogs().texts();
+            ExpectDamageToldOnce(texts);
+            ASSERT_EQ(texts.size(), 1u);
+            EXPECT_EQ(texts[0].rfind(n.what + ". El archivo de datos está dañado", 0), 0u) << texts[0];
+            t.db().clearReadFailure();
+            ExpectNothingWritten(t);
+        }
     }
 }
 
