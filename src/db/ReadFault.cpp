@@ -70,7 +70,7 @@ void TellReadFailure(Database& db, Dialogs& dialogs, const std::string& conseque
 }
 
 bool TellIfReadFailed(Database& db, Dialogs& dialogs, RecordOutcome outcome, const std::string& consequence) {
-    if ((outcome != RecordOutcome::Locked && outcome != RecordOutcome::Failed) || !db.readFailed())
+    if (!StoppedOnFailedRead(db, outcome))
         return false;
     TellReadFailure(db, dialogs, consequence);
     return true;

@@ -26,7 +26,7 @@ std::string Reason(db::RecordOutcome outcome) {
 }  // namespace
 
 std::string NotWrittenMessage(db::Database& db, const std::string& what, db::RecordOutcome outcome) {
-    if ((outcome == db::RecordOutcome::Failed || outcome == db::RecordOutcome::Locked) && db.readFailed()) {
+    if (db::StoppedOnFailedRead(db, outcome)) {
         std::string text = db::ReadFailureText(db, what);
         db.readFailureTold();
         return text;
