@@ -69,4 +69,11 @@ void TellReadFailure(Database& db, Dialogs& dialogs, const std::string& conseque
     dialogs.message(text, BoxIcon::Warning);
 }
 
+bool TellIfReadFailed(Database& db, Dialogs& dialogs, RecordOutcome outcome, const std::string& consequence) {
+    if (!StoppedOnFailedRead(db, outcome))
+        return false;
+    TellReadFailure(db, dialogs, consequence);
+    return true;
+}
+
 }  // namespace tarvi::db

@@ -42,4 +42,14 @@ std::string ReadFailureText(Database& db, const std::string& consequence);
 // here or by ShowReadFault while the same failed read is under way.
 void TellReadFailure(Database& db, Dialogs& dialogs, const std::string& consequence);
 
+// Whether a step that ended `outcome` stopped on a failed read of `db`: it ended Locked or
+// Failed while a read had failed (then its failure is the read's, not the write's).
+inline bool StoppedOnFailedRead(const Database& db, RecordOutcome outcome) {
+    return (outcome == RecordOutcome::Locked || outcome == RecordOutcome::Failed) && db.readFailed();
+}
+
+// A step that StoppedOnFailedRead: says it as TellReadFailure does and answers true. False, with
+// nothing said, otherwise.
+bool TellIfReadFailed(Database& db, Dialogs& dialogs, RecordOutcome outcome, const std::string& consequence);
+
 }  // namespace tarvi::db

@@ -5,6 +5,7 @@
 #include "db/Recordset.h"
 
 #include "common/Format.h"
+#include "db/FileFault.h"
 #include "db/Names.h"
 #include "db/SeekSql.h"
 #include "db/Statement.h"
@@ -912,6 +913,10 @@ WriteResult Recordset::update() {
     dirty_.assign(dirty_.size(), false);
     if (code != SQLITE_OK) {
         endLock();
+        // A row that cannot go in because a page of the file no longer reads is a failed read:
+        // told as one (the file is damaged, how to put the backup back), not as a write refused.
+        if (code != -1 && FaultOf(code) == FileFault::Damaged)
+            db_.noteReadFailure(code, why);
         return fail(code == -1 ? WriteResult::NoCurrentRecord : resultOf(code), why);
     }
     if (!endLock())

@@ -2,6 +2,7 @@
 
 #include "db/DeedKeyFields.h"
 #include "db/DeedRecords.h"
+#include "db/ReadFault.h"
 #include "db/Recordset.h"
 #include "db/SlipAmount.h"
 #include "deeds/DeedLines.h"
@@ -24,11 +25,12 @@ struct Marks {
     int certificate;      // ConstaAnu
 };
 
-// Writes one field on every row of `rs` the deed key reaches (rows passing `take`).
+// Writes one field on every row of `rs` the deed key reaches (rows passing `take`). A seek or walk
+// that stopped on an error gives its failure: rows it did not reach are not "none left".
 template <class Take, class Set>
 WriteResult markRows(Recordset& rs, const std::vector<db::Value>& key, int& count, Take take, Set set) {
     if (!rs.seek("=", key))
-        return WriteResult::Done;
+        return rs.readFailure();
     for (; !rs.eof() && rs.keyMatches(key); rs.moveNext()) {
         if (!take(rs))
             continue;
@@ -39,7 +41,7 @@ WriteResult markRows(Recordset& rs, const std::vector<db::Value>& key, int& coun
             return w;
         ++count;
     }
-    return WriteResult::Done;
+    return rs.readFailure();
 }
 
 DeedRows mark(Context& ctx, const DeedKey& deedIn, const Marks& m) {
@@ -133,6 +135,8 @@ RecordOutcome PGRABAESCANULADA(Context& ctx, const DeedKey& deedIn, Date deedDat
         // Payer and total cleared; the header's own statement fields stay.
         db::PercabeMap().writeOnly(r, rs, {"PCabAno", "PCabCantOper", "PCabFecGraba", "PCabFecha", "PCabMes",
                                            "PCabPadCuit", "PCabPadNom", "PCabPadNro", "PCabTotalSel", "PCabAnula"});
+    } else if (rs.readFailed()) {
+        return db::ReadFailureOutcome(rs);  // a header that could not be read is not missing
     } else {
         if (w = rs.addNew(); w != WriteResult::Done)
             return db::OutcomeOf(w);

@@ -78,6 +78,10 @@ LineWritten PGRABADETALLE(Context& ctx, const NewOperationLine& line) {
         for (bool more = lines.seek("=", deed); more && !lines.eof() && lines.keyMatches(deed);
              more = lines.moveNext())
             highest = std::max(highest, static_cast<int>(lines.integer("PDetNro")));
+        // A walk that stopped on an error is not the deed's last line: a number below the
+        // highest stored would be drawn again.
+        if (lines.readFailed())
+            return {db::ReadFailureOutcome(lines), 0};
     }
 
     const auto& map = db::PerdetaMap();

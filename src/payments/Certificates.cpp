@@ -5,6 +5,7 @@
 #include "db/DeedRecords.h"
 #include "deeds/DeedFooting.h"
 #include "payments/ActFooting.h"
+#include "db/ReadFault.h"
 #include "payments/DeedRows.h"
 
 #include <algorithm>
@@ -17,8 +18,10 @@ using db::WriteResult;
 
 namespace {
 
-// A header holding a certificate that is not annulled (or whose row is missing), if any.
-bool HeldCertificate(Context& ctx, const DeedKey& deed, CertificateDraw& held) {
+// Whether a header of the deed holds a certificate that is not annulled (or whose row is missing):
+// Done, with `held` filled when one does; Locked or Failed when a table could not be read, as a
+// walk that stopped on an error is not "none held".
+RecordOutcome HeldCertificate(Context& ctx, const DeedKey& deed, CertificateDraw& held) {
     Recordset headers(ctx.db, "PERCABE", "IPERCABE");
     Recordset certificates(ctx.db, "CONSTANCIA", "ICONSTANCIA");
     const std::vector<db::Value> fiveFields = DeedKeyValues(deed, 5);
@@ -27,25 +30,39 @@ bool HeldCertificate(Context& ctx, const DeedKey& deed, CertificateDraw& held) {
         if (year == 0)
             continue;
         const long number = static_cast<long>(headers.integer("PCabNroCons"));
-        const bool annulled = certificates.seek("=", {db::Value{deed.agent}, db::Value{std::int64_t{year}},
-                                                      db::Value{std::int64_t{number}}}) &&
-                              certificates.integer("ConstaAnu") == 1;
-        if (!annulled) {
+        const bool stored = certificates.seek("=", {db::Value{deed.agent}, db::Value{std::int64_t{year}},
+                                                    db::Value{std::int64_t{number}}});
+        if (!stored && db::ReadFailedOn(certificates))
+            return db::ReadFailureOutcome(certificates);
+        if (!stored || certificates.integer("ConstaAnu") != 1) {
             held = {CertificateDraw::Result::AlreadyHeld, number, year};
-            return true;
+            return RecordOutcome::Done;
         }
     }
-    return false;
+    return db::ReadFailedOn(headers) ? db::ReadFailureOutcome(headers) : RecordOutcome::Done;
 }
 
-long HighestNumber(Context& ctx, const std::string& agent, int year) {
+// The agent's highest certificate number of `year`, `outcome` Done; Locked or Failed (and 0)
+// when a table could not be read.
+long HighestNumber(Context& ctx, const std::string& agent, int year, RecordOutcome& outcome) {
+    const auto unread = [&outcome](const Recordset& rs) {
+        outcome = db::ReadFailureOutcome(rs);
+        return 0L;
+    };
     long highest = 0;
     Recordset byYear(ctx.db, "CONSTANCIA", "ICONSTUS1");
     if (byYear.seek("=", {db::Value{agent}, db::Value{std::int64_t{year}}}))
         highest = static_cast<long>(byYear.integer("ConstaNro"));
+    else if (db::ReadFailedOn(byYear))
+        return unread(byYear);
     Recordset agents(ctx.db, "MAESTRO", "IMAESTRO");
-    if (agents.seek("=", {db::Value{agent}}) && agents.integer("MaeConsAno") == year)
-        highest = std::max(highest, static_cast<long>(agents.integer("MaeConsNro")));
+    if (agents.seek("=", {db::Value{agent}})) {
+        if (agents.integer("MaeConsAno") == year)
+            highest = std::max(highest, static_cast<long>(agents.integer("MaeConsNro")));
+    } else if (db::ReadFailedOn(agents)) {
+        return unread(agents);
+    }
+    outcome = RecordOutcome::Done;
     return highest;
 }
 
@@ -54,7 +71,7 @@ RecordOutcome Draw(Context& ctx, const DeedKey& deed, long number) {
     if (!header.isOpen())
         return RecordOutcome::Failed;
     if (!header.seek("=", DeedKeyValues(deed)))
-        return RecordOutcome::NotFound;
+        return db::ReadFailedOn(header) ? db::ReadFailureOutcome(header) : RecordOutcome::NotFound;
 
     Recordset certificates(ctx.db, "CONSTANCIA", "ICONSTANCIA", Recordset::Mode::ReadWrite);
     if (!certificates.isOpen())
@@ -91,9 +108,12 @@ CertificateDraw PGENERACONSTANCIA(Context& ctx, const DeedKey& deed) {
         if (tx.ok())
             lack = deeds::CheckDeedFooting(ctx.db, deed, kNumberedDeed).lack;
         outcome = tx.ok() ? statements::OutcomeOfLack(lack) : db::OutcomeOf(tx.beginFailure());
-        if (outcome == RecordOutcome::Done && !HeldCertificate(ctx, deed, out)) {
-            const long number = HighestNumber(ctx, deed.agent, deed.year) + 1;
-            outcome = Draw(ctx, deed, number);
+        if (outcome == RecordOutcome::Done)
+            outcome = HeldCertificate(ctx, deed, out);
+        if (outcome == RecordOutcome::Done && out.result != CertificateDraw::Result::AlreadyHeld) {
+            const long number = HighestNumber(ctx, deed.agent, deed.year, outcome) + 1;
+            if (outcome == RecordOutcome::Done)
+                outcome = Draw(ctx, deed, number);
             // A commit kept waiting by another workstation's read is the file in use, not a fault.
             if (outcome == RecordOutcome::Done)
                 outcome = db::CommitOutcome(tx);
@@ -127,7 +147,7 @@ RecordOutcome MarkCertificatePrinted(Context& ctx, const DeedKey& deed, int prin
     if (!tx.ok())
         return RecordOutcome::Locked;
     if (!header.seek("=", DeedKeyValues(deed)))
-        return RecordOutcome::NotFound;
+        return db::ReadFailedOn(header) ? db::ReadFailureOutcome(header) : RecordOutcome::NotFound;
     if (WriteResult r = db::LockForEdit(header); r != WriteResult::Done)
         return db::OutcomeOf(r);
     db::PercabeRecord mark;

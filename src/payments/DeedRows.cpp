@@ -2,6 +2,7 @@
 
 #include "db/BusyRefusal.h"
 #include "db/Database.h"
+#include "db/ReadFault.h"
 
 namespace tarvi::payments {
 
@@ -25,7 +26,12 @@ std::string Reason(db::RecordOutcome outcome) {
 
 }  // namespace
 
-std::string NotWrittenMessage(const std::string& what, db::RecordOutcome outcome) {
+std::string NotWrittenMessage(db::Database& db, const std::string& what, db::RecordOutcome outcome) {
+    if (db::StoppedOnFailedRead(db, outcome)) {
+        std::string text = db::ReadFailureText(db, what);
+        db.readFailureTold();
+        return text;
+    }
     if (outcome == db::RecordOutcome::Presented)
         return db::kMsgStatementPresented;
     if (outcome == db::RecordOutcome::Locked)
@@ -37,7 +43,7 @@ void TellNotWritten(Context& ctx, const std::string& what, db::RecordOutcome out
     if (outcome == db::RecordOutcome::Locked)
         db::SayDataFileBusyAfterWrite(ctx);
     else
-        TellAfterWrite(ctx, NotWrittenMessage(what, outcome),
+        TellAfterWrite(ctx, NotWrittenMessage(ctx.db, what, outcome),
                        outcome == db::RecordOutcome::Presented ? BoxIcon::Information : BoxIcon::Critical);
 }
 

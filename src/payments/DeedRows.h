@@ -17,7 +17,9 @@ std::vector<db::Value> DeedKeyValues(const DeedKey& deed, int fields = 6);
 
 // What a person is told when `what` ("No se pudo generar el Nro de Boleta") did not happen: the
 // presented statement's refusal alone, or `what` followed by the reason ("los datos están en uso...").
-std::string NotWrittenMessage(const std::string& what, db::RecordOutcome outcome);
+// A step that stopped on a read of `db` that failed says why it failed and, for a damaged file, how
+// to put the backup back (never "no se encontró"); that failure is then told, not again program-wide.
+std::string NotWrittenMessage(db::Database& db, const std::string& what, db::RecordOutcome outcome);
 
 // Says NotWrittenMessage once the write transaction has ended: the held file as every refused
 // task says it (db/BusyRefusal.h), a presented statement as information, any other as critical.

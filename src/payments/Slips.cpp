@@ -30,7 +30,7 @@ RecordOutcome WriteHeader(Context& ctx, const DeedKey& deed, db::PercabeRecord v
     if (!header.isOpen())
         return RecordOutcome::Failed;
     if (!header.seek("=", DeedKeyValues(deed)))
-        return RecordOutcome::NotFound;
+        return db::ReadFailedOn(header) ? db::ReadFailureOutcome(header) : RecordOutcome::NotFound;
     if (WriteResult r = db::LockForEdit(header); r != WriteResult::Done)
         return db::OutcomeOf(r);
     if (complete && !complete(header, values)) {
@@ -54,14 +54,25 @@ SlipState StateOf(const Recordset& header) {
     return state;
 }
 
-long HighestSlip(Context& ctx, const std::string& agent) {
+// The agent's highest slip number, `outcome` Done; a table that could not be read is no "none
+// drawn yet": `outcome` then says Locked or Failed, and the number is 0.
+long HighestSlip(Context& ctx, const std::string& agent, RecordOutcome& outcome) {
+    const auto unread = [&outcome](const Recordset& rs) {
+        outcome = db::ReadFailureOutcome(rs);
+        return 0L;
+    };
     long highest = 0;
     Recordset slips(ctx.db, "PERCABE", "IPERCABUSU2");
     if (slips.seek("=", {db::Value{agent}}))
         highest = static_cast<long>(slips.integer("PCabBoleta"));
+    else if (db::ReadFailedOn(slips))
+        return unread(slips);
     Recordset agents(ctx.db, "MAESTRO", "IMAESTRO");
     if (agents.seek("=", {db::Value{agent}}))
         highest = std::max(highest, static_cast<long>(agents.integer("MaeBolPago")));
+    else if (db::ReadFailedOn(agents))
+        return unread(agents);
+    outcome = RecordOutcome::Done;
     return highest;
 }
 
@@ -91,7 +102,7 @@ SlipDraw PGENERABOLETA(Context& ctx, const DeedKey& deed) {
             lack = deeds::CheckDeedFooting(ctx.db, deed, kNumberedDeed).lack;
         out.outcome = tx.ok() ? statements::OutcomeOfLack(lack) : db::OutcomeOf(tx.beginFailure());
         if (out.outcome == RecordOutcome::Done) {
-            const long number = HighestSlip(ctx, deed.agent) + 1;
+            const long number = HighestSlip(ctx, deed.agent, out.outcome) + 1;
             db::PercabeRecord values;
             values.pCabBoleta = static_cast<int>(number);
             // Numbered meanwhile at another workstation: that slip may be paid at the bank.
@@ -99,7 +110,8 @@ SlipDraw PGENERABOLETA(Context& ctx, const DeedKey& deed) {
                 out.held = static_cast<long>(header.integer("PCabBoleta"));
                 return out.held == 0;
             };
-            out.outcome = WriteHeader(ctx, deed, values, {"PCabBoleta"}, unnumbered);
+            if (out.outcome == RecordOutcome::Done)
+                out.outcome = WriteHeader(ctx, deed, values, {"PCabBoleta"}, unnumbered);
             if (out.outcome == RecordOutcome::NoAction) {
                 out.outcome = RecordOutcome::Changed;
                 return out;

@@ -748,6 +748,22 @@ Date DateBox::value() const {
     return p.ok ? p.date : held_;
 }
 
+bool DateBox::eventFilter(QObject* watched, QEvent* event) {
+    if (calendar_ && watched == calendar_->focusProxy() && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (!key->text().isEmpty() && key->text().front().isPrint() &&
+            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            QKeyEvent typed(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
+            popup_->close();
+            setFocus(Qt::PopupFocusReason);
+            selectAll();  // the first key of a new date
+            QCoreApplication::sendEvent(this, &typed);
+            return true;
+        }
+    }
+    return TextBox::eventFilter(watched, event);
+}
+
 bool DateBox::isValidText() const { return ParseDateText(text().toStdString(), "dd/mm/yyyy").ok; }
 
 void DateBox::holdValid() {
@@ -815,6 +831,13 @@ void DateBox::openCalendar() {
     };
     connect(cal, &QCalendarWidget::activated, popup, choose);
     connect(cal, &QCalendarWidget::clicked, popup, choose);
+    // The days are the pop-up's focus before it shows, so the keys the pop-up takes reach them:
+    // arrows move the day, Enter takes it, Esc closes the pop-up and leaves the box as it was. A
+    // date is typed in the box, as "dd/mm/yyyy": a character typed closes the calendar and goes
+    // there (the calendar's own typing would start from today's month, not the box's date).
+    cal->setDateEditEnabled(false);
+    cal->focusProxy()->installEventFilter(this);
+    cal->setFocus();
     ShowBeside(popup, this);
 }
 

@@ -270,6 +270,8 @@ protected:
     std::string textRefusal() const override;
     bool speaksForItsForm() const override { return true; }
     bool helperOpen() const override { return popup_ != nullptr; }
+    // Of the open calendar's days: a character typed goes on into the box.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void holdValid();

@@ -1,6 +1,7 @@
 #include "statements/Periods.h"
 
 #include "common/Format.h"
+#include "db/ReadFault.h"
 #include "db/Recordset.h"
 #include "db/StatementRecords.h"
 #include "statements/KeyValues.h"
@@ -15,6 +16,9 @@ RecordOutcome PVALIDAPERIODO(Context& ctx, const StatementKey& key) {
     if (!rs.isOpen())
         return RecordOutcome::Failed;
     const bool found = rs.seek("=", StatementValues(Trimmed(key)));
+    // A statement that could not be read is neither there nor missing.
+    if (!found && rs.readFailed())
+        return db::ReadFailureOutcome(rs);
     rs.releaseReadLock();
     return found ? RecordOutcome::Done : RecordOutcome::NotFound;
 }
@@ -33,6 +37,12 @@ NextSequence PBUSCAPERIODO(Context& ctx, const std::string& agent, int year, int
             sequence = static_cast<int>(rs.integer("DecSec"));
             out.found = true;
         }
+    }
+    // A walk that stopped on an error has not seen the period's highest sequence.
+    if (rs.readFailed()) {
+        out.outcome = db::ReadFailureOutcome(rs);
+        out.found = false;
+        return out;
     }
     rs.releaseReadLock();
     out.sequence = sequence + 1;

@@ -11,15 +11,16 @@
 namespace tarvi::statements {
 
 // Done when the statement with exactly this key exists, NotFound when it does not,
-// Failed when the file could not be read.
+// Locked or Failed when the file could not be read.
 db::RecordOutcome PVALIDAPERIODO(Context& ctx, const StatementKey& key);
 
 struct NextSequence {
-    db::RecordOutcome outcome = db::RecordOutcome::Failed;  // Done (read), Failed
+    db::RecordOutcome outcome = db::RecordOutcome::Failed;  // Done (read); Locked, Failed: not read
     bool found = false;  // the period has at least one statement
     int sequence = 0;    // highest sequence + 1 when found; else the sequence passed in + 1
 };
-// The next sequence of a period.
+// The next sequence of a period; when the period's statements could not be read, outcome
+// Locked or Failed, found false and sequence 0.
 NextSequence PBUSCAPERIODO(Context& ctx, const std::string& agent, int year, int month, int sequenceIn);
 
 // Inserts the statement (key, period text and number, due date): Done, Duplicate (the stored

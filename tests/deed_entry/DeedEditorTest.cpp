@@ -193,6 +193,16 @@ protected:
         return r;
     }
 
+    // Recorded deed 57 with two lines, in a lines' table that then has a damaged page.
+    DeedKey DeedWithDamagedLines() {
+        const DeedKey k{"A-1", "A", 57, 2024, 0, 0};
+        for (int n : {1, 2})
+            test::Put(tdb.db(), db::PerdetaMap(), test::Line(k, n, n));
+        tdb.exec("UPDATE PERCABE SET PCabCantOper = 2, PCabFecha = '2024-02-10' WHERE PCabEsNro = 57");
+        test::DamageTablePageUnder(tdb.db(), "PERDETA");
+        return k;
+    }
+
     struct CertificateCall {
         DeedKey deed;
         int countAtCall = 0;
@@ -710,11 +720,7 @@ TEST_F(DeedEditorTest, ABisKeyThatCannotBeCheckedIsNotTaken) {
 // would pass for a deed without lines) and says so once; "Grabar" offers no deletion and saves
 // nothing.
 TEST_F(DeedEditorTest, LinesThatCannotBeReadShowNoFigureAndOfferNoDeletion) {
-    const DeedKey k{"A-1", "A", 57, 2024, 0, 0};
-    for (int n : {1, 2})
-        test::Put(tdb.db(), db::PerdetaMap(), test::Line(k, n, n));
-    tdb.exec("UPDATE PERCABE SET PCabCantOper = 2, PCabFecha = '2024-02-10' WHERE PCabEsNro = 57");
-    test::DamageTablePageUnder(tdb.db(), "PERDETA");
+    const DeedKey k = DeedWithDamagedLines();
     tdb.dialogs().clear();
     Run(Mode::Modify, [&](DeedEditor& f) {
         QApplication::processEvents();  // the program-wide notice, had the editor not told it
@@ -735,6 +741,29 @@ TEST_F(DeedEditorTest, LinesThatCannotBeReadShowNoFigureAndOfferNoDeletion) {
     ASSERT_TRUE(header);
     EXPECT_EQ(header->pCabCantOper, 2);
     EXPECT_TRUE(header->pCabFecGraba.isEmpty()) << "never saved by this editor";
+}
+
+// "Sin Efecto" over a damaged page of the lines' table: lines it could not reach are not "no
+// lines", so nothing is marked; one box says the file is damaged and how to put the backup back.
+TEST_F(DeedEditorTest, SinEfectoOverLinesThatCannotBeReadMarksNothingAndSaysWhyOnce) {
+    const DeedKey k = DeedWithDamagedLines();
+    Run(Mode::Modify, [&](DeedEditor& f) {
+        QApplication::processEvents();  // what the editor said of the lines as it opened
+        tdb.dialogs().clear();
+        tdb.dialogs().nextAnswer(true);
+        Click(f, "gxBtn77");
+        QApplication::processEvents();  // the program-wide notice, had the editor not told it
+        const std::vector<std::string> texts = tdb.dialogs().texts();
+        ASSERT_EQ(texts.size(), 2u);
+        EXPECT_EQ(texts[0], "Esta por dejar Sin Efecto la Escritura!. Confirma?");
+        EXPECT_EQ(texts[1].rfind("No se anuló la Escritura. El archivo de datos está dañado", 0), 0u) << texts[1];
+        test::ExpectDamageToldOnce(texts);
+        EXPECT_FALSE(f.isUnloaded()) << "nothing annulled";
+        f.closeForFrame();
+    }, k);
+    const auto header = test::Get(tdb.db(), db::PercabeMap(), test::Deed(k, {"A-1", 2024, 2, 0}));
+    ASSERT_TRUE(header);
+    EXPECT_EQ(TrimRight(header->pCabAnula), "");
 }
 
 TEST_F(DeedEditorTest, BisPickerReturnsTheChosenKeyOrWhatWasPassed) {

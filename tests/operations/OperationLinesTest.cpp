@@ -4,6 +4,7 @@
 #include "db/Recordset.h"
 #include "operations/OperationLines.h"
 #include "support/TestDatabase.h"
+#include "support/UnreadableTables.h"
 
 #include <gtest/gtest.h>
 
@@ -99,6 +100,26 @@ TEST(OperationLinesTest, FailedInsertIsReportedWithoutANumber) {
     const LineWritten w = PGRABADETALLE(tdb.ctx(), Line(kDeed));
     EXPECT_NE(w.outcome, db::RecordOutcome::Done);
     EXPECT_EQ(w.number, 0);
+}
+
+// A walk of the deed's lines that stopped on an error has not seen the deed's last line: no number
+// is drawn (1 is one freed below the highest) and nothing is written.
+TEST(OperationLinesTest, LinesThatCannotBeReadDrawNoNumber) {
+    TestDatabase tdb;
+    for (int i = 0; i < 2; ++i)
+        (void)Draw(tdb.ctx(), Line(kDeed));
+    tdb.exec("UPDATE PERDETA SET PDetNro = 3 WHERE PDetNro = 1");
+    LineWritten w;
+    {
+        UnreadableTables unreadable(tdb.db(), {"PERDETA"});
+        w = PGRABADETALLE(tdb.ctx(), Line(kDeed));
+    }
+    EXPECT_EQ(w.outcome, db::RecordOutcome::Failed);
+    EXPECT_EQ(w.number, 0);
+    EXPECT_TRUE(tdb.db().readFailed());
+    tdb.db().clearReadFailure();
+    db::Recordset rs(tdb.db(), "PERDETA");
+    EXPECT_EQ(rs.recordCount(), 2);
 }
 
 TEST(OperationLinesTest, FieldsAsStored) {

@@ -7,6 +7,7 @@
 #include "operations/ui/WPERCIBE.h"
 #include "statements/AnotherWorkstation.h"
 #include "statements/Rows.h"
+#include "support/DamagedPage.h"
 #include "support/OtherWorkstation.h"
 
 #include <QApplication>
@@ -471,6 +472,28 @@ TEST_F(PanelTest, WriteFailureTellsAndKeepsTheValues) {
         SaveAnswering(f, "Grabo");
     });
     EXPECT_EQ(lines().size(), 1u);
+}
+
+// A damaged page of the lines' table: the deed's highest line cannot be read, so the save stores
+// nothing, keeps the panel with its values and says once that the file is damaged and how to put
+// the backup back.
+TEST_F(PanelTest, LinesThatCannotBeReadTakeNoLineAndTheFileIsSaidDamaged) {
+    for (int n : {1, 2})
+        Put(h.tdb.db(), db::PerdetaMap(), Line(kDeed, n));
+    DamageTablePageUnder(h.tdb.db(), "PERDETA");
+    open([&](shell::FormBase* f) {
+        EnterTaxedOperation(f);
+        h.dialogs().clear();
+        SaveAnswering(f, "Grabo");
+        LetEventsEnd();  // the program-wide notice, had the panel not told it
+        const std::vector<std::string> texts = h.dialogs().texts();
+        ExpectDamageToldOnce(texts);
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0].rfind("No se grabó la Operación. El archivo de datos está dañado", 0), 0u) << texts[0];
+        ASSERT_TRUE(f->isOpen());
+        EXPECT_EQ(Text(f, "edtGXVPdetvalfis"), "100000.00");
+        Click(f, "Btn_cancel");
+    });
 }
 
 // Another workstation's long write (an import) holds the file when the person saves a taxed line

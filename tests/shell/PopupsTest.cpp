@@ -167,6 +167,61 @@ TEST_F(Popups, BackFromItsCalculatorOrCalendarTheNextKeyReplacesTheValuePut) {
     EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{});
 }
 
+// The calendar by keys, as the keyboard reaches a pop-up: the arrows move the day, Enter takes it
+// (the box shows it and has the focus again); Esc closes it and leaves the box as it was; a date
+// typed goes into the box.
+TEST_F(Popups, TheCalendarTakesArrowsEnterEscAndATypedDate) {
+    auto* f = shell::OpenForm<PopupForm>();
+    ASSERT_NE(f, nullptr);
+    f->subWindow()->move(0, 0);
+    const struct {
+        const char* name;
+        std::vector<Qt::Key> keys;
+        QDate shownWhileOpen;  // before the last key
+        const char* shown;
+    } cases[] = {
+        {"right, down, Enter", {Qt::Key_Right, Qt::Key_Down, Qt::Key_Return}, QDate(2024, 4, 9), "09/04/2024"},
+        {"left, up, Enter of the keypad", {Qt::Key_Left, Qt::Key_Up, Qt::Key_Enter}, QDate(2024, 3, 24),
+         "24/03/2024"},
+        {"right, Esc", {Qt::Key_Right, Qt::Key_Escape}, QDate(2024, 4, 2), "01/04/2024"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        f->date->setValue(Date(2024, 4, 1));
+        f->date->setFocus(Qt::TabFocusReason);
+        Settle();
+        RightClick(f->date);
+        QCalendarWidget* calendar = f->date->calendar();
+        ASSERT_NE(calendar, nullptr);
+        for (std::size_t i = 0; i + 1 < c.keys.size(); ++i) {
+            pressKey(c.keys[i]);
+            Settle();
+        }
+        ASSERT_EQ(f->date->calendar(), calendar) << "still open";
+        EXPECT_EQ(calendar->selectedDate(), c.shownWhileOpen);
+        pressKey(c.keys.back());
+        Settle();
+        EXPECT_EQ(f->date->calendar(), nullptr) << "the last key closes it";
+        EXPECT_EQ(f->date->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(QApplication::focusWidget(), f->date);
+    }
+
+    // A date typed while it is open is a date typed in the box: none of its keys is lost.
+    f->date->setValue(Date(2024, 4, 1));
+    RightClick(f->date);
+    ASSERT_NE(f->date->calendar(), nullptr);
+    typeKeys("15/05/2024");
+    Settle();
+    EXPECT_EQ(f->date->calendar(), nullptr);
+    EXPECT_EQ(f->date->text(), QStringLiteral("15/05/2024"));
+    EXPECT_EQ(QApplication::focusWidget(), f->date);
+    pressKey(Qt::Key_Tab);
+    Settle();
+    EXPECT_EQ(QApplication::focusWidget(), f->amount);
+    EXPECT_EQ(f->date->value(), Date(2024, 5, 15));
+    EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{});
+}
+
 // The calendar and the calculator open beside their box and whole on the box's screen: under the
 // box, above it where there is no room below, moved left at the screen's right edge.
 TEST_F(Popups, CalendarAndCalculatorOpenWholeOnTheScreenWhereverTheBoxIs) {

@@ -1,6 +1,7 @@
 // The calculator and the calendar of a box under a real hand: opened by the right button, a value
-// put with the keyboard, then a key typed in the box, all delivered by the window system. The box
-// given back holds the value put, selected whole: the key replaces it. Runs on a real X display:
+// put with the mouse or the keyboard, then a key typed in the box, all delivered by the window
+// system. The box given back holds the value put, selected whole: the key replaces it. Runs on a
+// real X display:
 //   DISPLAY=:N QT_QPA_PLATFORM=xcb build/tests/tests_shell --gtest_filter='PopupsUnderX.*'
 #include "support/ShellFixture.h"
 #include "support/UnderX.h"
@@ -66,6 +67,11 @@ TEST_F(PopupsUnderX, AValuePutByTheCalculatorOrTheCalendarIsReplacedByTheNextKey
           step({QStringLiteral("key"), QStringLiteral("Return")})},
          "150.00"},
         {"calendar", f->date, {dayShown}, "09/04/2024"},
+        // The arrows move the day from the one it opens on; Enter takes it.
+        {"calendar by keys", f->date,
+         {step({QStringLiteral("key"), QStringLiteral("Right")}), step({QStringLiteral("key"), QStringLiteral("Down")}),
+          step({QStringLiteral("key"), QStringLiteral("Return")})},
+         "17/04/2024"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

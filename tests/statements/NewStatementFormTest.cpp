@@ -3,10 +3,16 @@
 #include "SecondHalfRows.h"
 
 #include "statements/ui/WNUEVADECLA.h"
+#include "support/DamagedPage.h"
+#include "support/UnreadableTables.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <memory>
+#include <optional>
+#include <set>
 
 namespace tarvi::statements {
 namespace {
@@ -185,6 +191,61 @@ TEST_F(NewStatementForm, ByKeysEnterTakesThePeriodTypedAndNeverLandsOnCancel) {
     WNUEVADECLA::GXObjDsp(agent);
     EXPECT_TRUE(tdb.dialogs().texts().empty());
     EXPECT_EQ(Stored(), (std::vector<std::string>{kJan0, kJan1, "2024/03-0@2024-04-15"}));
+}
+
+// A damaged page of the statements' table: a period the check cannot read, or a statement the save
+// cannot write, is said in one box per act (that the file is damaged and how to put the backup
+// back), never as "Ya existe Periodo!" or a bare error, and the form closes on the save.
+TEST_F(NewStatementForm, ADamagedStatementsTableIsSaidOncePerActAndNothingMore) {
+    test::DamageTablePageUnder(tdb.db(), "DECLARA");
+    const struct {
+        const char* month;
+        int toldByTheCheck;  // 1 for a period the table holds: its row is read
+    } cases[] = {{"1", 1}, {"3", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.month);
+        tdb.dialogs().clear();
+        Soon<WNUEVADECLA>([this, &c](WNUEVADECLA& f) {
+            Type(f, "2024", c.month);
+            QApplication::processEvents();  // the program-wide notice, had the form not told it
+            EXPECT_EQ(tdb.dialogs().texts().size(), static_cast<std::size_t>(c.toldByTheCheck));
+            if (c.toldByTheCheck)
+                test::ExpectDamageToldOnce(tdb.dialogs().texts());
+            EXPECT_FALSE(f.isUnloaded());
+            tdb.dialogs().clear();
+            Save(f);
+            QApplication::processEvents();
+            test::ExpectDamageToldOnce(tdb.dialogs().texts());
+            EXPECT_EQ(tdb.dialogs().texts().size(), 1u);
+        });
+        std::string agent = "A-1";
+        WNUEVADECLA::GXObjDsp(agent);
+    }
+}
+
+// The period's statements could not be read for the rectification's sequence: none is proposed (1
+// would follow a period without statements), the one box says why, and nothing is written.
+TEST_F(NewStatementForm, ARectificationWhoseSequenceCannotBeReadIsNotProposed) {
+    auto unreadable = std::make_shared<std::optional<test::UnreadableTables>>();
+    tdb.dialogs().onShow([this, unreadable](const ScriptedDialogs::Shown& box) {
+        if (box.text == kAsk && !*unreadable)
+            unreadable->emplace(tdb.db(), std::set<std::string>{"DECLARA"});
+    });
+    tdb.dialogs().nextAnswer(true);
+    Soon<WNUEVADECLA>([this, unreadable](WNUEVADECLA& f) {
+        Type(f, "2024", "1");
+        QApplication::processEvents();
+        EXPECT_EQ(f.sequence(), 0);
+        EXPECT_EQ(tdb.dialogs().texts(),
+                  (std::vector<std::string>{kAsk, "No se pudo proponer la Rectificativa. No se pudo leer el archivo "
+                                                  "de datos. Intente nuevamente; si vuelve a ocurrir, verifique el "
+                                                  "acceso a la carpeta de datos."}));
+        unreadable->reset();
+        ClickButton(f, "Btn_cancel");
+    });
+    std::string agent = "A-1";
+    WNUEVADECLA::GXObjDsp(agent);
+    EXPECT_EQ(Stored(), (std::vector<std::string>{kJan0, kJan1}));
 }
 
 TEST_F(NewStatementForm, ShowsTheAgentAndPutsGraboUnderAcciones) {

@@ -1,9 +1,16 @@
 #include "statements/Periods.h"
 
 #include "Rows.h"
+#include "support/DamagedPage.h"
 #include "support/TestDatabase.h"
+#include "support/UnreadableTables.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace tarvi::statements {
 namespace {
@@ -38,6 +45,30 @@ TEST(Periods, ChecksAndSequences) {
         EXPECT_EQ(n.outcome, RecordOutcome::Done);
         EXPECT_EQ(n.found, c.found) << c.month;
         EXPECT_EQ(n.sequence, c.sequence) << c.month;
+    }
+}
+
+// Statements that could not be read: the check answers neither "exists" nor "not found", and the
+// search proposes no sequence (1 would be the next of a period without statements).
+TEST(Periods, StatementsThatCannotBeReadAreNeitherThereNorMissing) {
+    for (const bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "damaged page" : "refused read");
+        test::TestDatabase t;
+        test::Put(t.db(), db::DeclaraMap(), test::Statement({"7", 2024, 3, 0}));
+        std::optional<test::UnreadableTables> unreadable;
+        if (damaged)
+            test::DamageTablePageUnder(t.db(), "DECLARA");
+        else
+            unreadable.emplace(t.db(), std::set<std::string>{"DECLARA"});
+        // A damaged page of the table leaves its index: a period the index does not hold is missing.
+        for (const int month : damaged ? std::vector<int>{3} : std::vector<int>{3, 4}) {
+            EXPECT_EQ(PVALIDAPERIODO(t.ctx(), {"7", 2024, month, 0}), RecordOutcome::Failed) << month;
+            const NextSequence n = PBUSCAPERIODO(t.ctx(), "7", 2024, month, 0);
+            EXPECT_EQ(n.outcome, RecordOutcome::Failed) << month;
+            EXPECT_FALSE(n.found) << month;
+            EXPECT_EQ(n.sequence, 0) << month;
+        }
+        EXPECT_TRUE(t.db().readFailed());
     }
 }
 

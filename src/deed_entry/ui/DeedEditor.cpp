@@ -21,6 +21,7 @@
 #include "shell/IdNumberBox.h"
 #include "statements/ui/OutcomeMessages.h"
 #include "statements/ui/PanelPieces.h"
+#include "statements/ui/TellFailure.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -910,7 +911,7 @@ void DeedEditor::finishAnnulment(db::Transaction& tx, RecordOutcome done) {
         done = RecordOutcome::Failed;
     if (done != RecordOutcome::Done) {
         tx.rollback();
-        TellWriteFailure(dialogs(), AsRefusal(done), "No se anuló la Escritura.");
+        statements::TellFailure(db(), dialogs(), AsRefusal(done), "No se anuló la Escritura.");
         return;
     }
     settled_ = true;

@@ -3,6 +3,7 @@
 #include "operations/ui/ParcelFormParts.h"
 
 #include "common/Format.h"
+#include "db/ReadFault.h"
 #include "nomenclator/ui/WCONSULTANOMENCLADOR.h"
 #include "operations/OperationLines.h"
 #include "operations/OperationStore.h"
@@ -534,7 +535,8 @@ void WNUEVAOPERA::save() {
     const LineWritten written = StoreOperation(ctx(), line, CurrentParcelHooks().takenGroups(step));
     if (written.outcome != db::RecordOutcome::Done) {
         // Nothing stored: the user keeps the panel and the values to try again.
-        TellNotWritten(dialogs(), written.outcome, db().lastError());
+        if (!db::TellIfReadFailed(db(), dialogs(), written.outcome, "No se grabó la Operación."))
+            TellNotWritten(dialogs(), written.outcome, db().lastError());
         return;
     }
     CurrentParcelHooks().afterLineStored(step);

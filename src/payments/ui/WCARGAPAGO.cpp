@@ -196,7 +196,7 @@ bool WCARGAPAGO::U11V132() {
         return false;
     }
     if (outcome != db::RecordOutcome::Done) {
-        dialogs().message(NotWrittenMessage("No se pudieron grabar los datos del pago", outcome),
+        dialogs().message(NotWrittenMessage(db(), "No se pudieron grabar los datos del pago", outcome),
                           outcome == db::RecordOutcome::Presented ? BoxIcon::Information : BoxIcon::Critical);
         return false;
     }

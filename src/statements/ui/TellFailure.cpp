@@ -6,11 +6,7 @@
 namespace tarvi::statements {
 
 bool TellFailure(db::Database& db, Dialogs& dialogs, db::RecordOutcome outcome, const std::string& consequence) {
-    const bool failed = outcome == db::RecordOutcome::Locked || outcome == db::RecordOutcome::Failed;
-    if (!failed || !db.readFailed())
-        return TellWriteFailure(dialogs, outcome, consequence);
-    db::TellReadFailure(db, dialogs, consequence);
-    return false;
+    return !db::TellIfReadFailed(db, dialogs, outcome, consequence) && TellWriteFailure(dialogs, outcome, consequence);
 }
 
 }  // namespace tarvi::statements

@@ -8,8 +8,8 @@
 #include "shell/Pictures.h"
 #include "statements/Periods.h"
 #include "statements/Rectification.h"
-#include "statements/ui/OutcomeMessages.h"
 #include "statements/ui/PanelPieces.h"
+#include "statements/ui/TellFailure.h"
 
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -165,7 +165,7 @@ bool WNUEVADECLA::eventFilter(QObject* watched, QEvent* event) {
 void WNUEVADECLA::checkPeriod() {
     const StatementKey period{agent_, decAno_, decMes_, 0};
     const db::RecordOutcome existing = PVALIDAPERIODO(ctx(), period);
-    if (!TellWriteFailure(dialogs(), existing, "No se pudo verificar el Periodo."))
+    if (!TellFailure(db(), dialogs(), existing, "No se pudo verificar el Periodo."))
         return;
     exists_ = existing == db::RecordOutcome::Done ? 1 : 0;
     checked_ = true;
@@ -173,6 +173,10 @@ void WNUEVADECLA::checkPeriod() {
         if (!dialogs().ask("Ya existe Periodo!. Genera Rectificativa?", false, BoxIcon::Question))
             return;
         const NextSequence next = PBUSCAPERIODO(ctx(), agent_, decAno_, decMes_, decSec_);
+        if (!TellFailure(db(), dialogs(), next.outcome, "No se pudo proponer la Rectificativa.")) {
+            checked_ = false;  // no sequence was read: nothing to save
+            return;
+        }
         decSec_ = next.sequence;
         int failed = 0;
         calendar::PTRAEVENC(ctx(), agent_, decAno_, decMes_, decFecVenc_, failed);  // a rectification goes on without
@@ -206,7 +210,9 @@ void WNUEVADECLA::save() {
             return;
     }
     askClose();
-    if (!checked_ || exists_ != 0 || found_ != 1) {
+    if (!checked_)
+        return;  // the check could not read the period, and said why
+    if (exists_ != 0 || found_ != 1) {
         dialogs().message(kMsgPeriodExists, BoxIcon::Information);
         return;
     }
@@ -235,7 +241,7 @@ void WNUEVADECLA::save() {
     else if (outcome == db::RecordOutcome::NoAction && decSec_ > 0)
         dialogs().message(kMsgTooManyRectifications, BoxIcon::Information);
     else
-        TellWriteFailure(dialogs(), outcome, "No se grabó la Declaración Jurada.");
+        TellFailure(db(), dialogs(), outcome, "No se grabó la Declaración Jurada.");
 }
 
 }  // namespace tarvi::statements
