@@ -12,6 +12,9 @@
 
 namespace tarvi::payments {
 
+// What every refusal of this numbering says did not happen.
+constexpr const char* kNotDrawn = "No se generó el Nro de Constancia";
+
 using db::Recordset;
 using db::RecordOutcome;
 using db::WriteResult;
@@ -124,7 +127,7 @@ CertificateDraw PGENERACONSTANCIA(Context& ctx, const DeedKey& deed) {
     // Said once every transaction holding the file has ended: the caller's too, when it saves
     // the deed and its certificate together.
     if (lack != statements::Lack::None) {
-        TellLack(ctx, lack, "No se generó el Nro de Constancia.");
+        TellLack(ctx, lack, std::string(kNotDrawn) + ".");
         return {};
     }
     if (out.result == CertificateDraw::Result::AlreadyHeld) {
@@ -133,7 +136,7 @@ CertificateDraw PGENERACONSTANCIA(Context& ctx, const DeedKey& deed) {
                        BoxIcon::Information);
         return out;
     }
-    TellNotWritten(ctx, "No se pudo generar el Nro de Constancia", outcome);
+    TellNotWritten(ctx, kNotDrawn, outcome);
     return {};
 }
 

@@ -15,7 +15,7 @@ namespace tarvi::payments {
 // The six DeedKey fields in IPERCABE order; `fields` fewer for a prefix (5: every sequence).
 std::vector<db::Value> DeedKeyValues(const DeedKey& deed, int fields = 6);
 
-// What a person is told when `what` ("No se pudo generar el Nro de Boleta") did not happen: the
+// What a person is told when `what` ("No se generó el Nro de Boleta") did not happen: the
 // presented statement's refusal alone, or `what` followed by the reason ("los datos están en uso...").
 // A step that stopped on a read of `db` that failed says why it failed and, for a damaged file, how
 // to put the backup back (never "no se encontró"); that failure is then told, not again program-wide.

@@ -14,6 +14,9 @@
 
 namespace tarvi::payments {
 
+// What every refusal of this numbering says did not happen.
+constexpr const char* kNotDrawn = "No se generó el Nro de Boleta";
+
 using db::Recordset;
 using db::RecordOutcome;
 using db::WriteResult;
@@ -126,10 +129,10 @@ SlipDraw PGENERABOLETA(Context& ctx, const DeedKey& deed) {
         }
     }
     if (lack != statements::Lack::None) {
-        TellLack(ctx, lack, "No se generó el Nro de Boleta.");
+        TellLack(ctx, lack, std::string(kNotDrawn) + ".");
         return out;
     }
-    TellNotWritten(ctx, "No se pudo generar el Nro de Boleta", out.outcome);
+    TellNotWritten(ctx, kNotDrawn, out.outcome);
     return out;
 }
 

@@ -29,7 +29,7 @@ const Numbering kSlip{"slip",
                           const payments::SlipDraw d = payments::PGENERABOLETA(ctx, deed);
                           return std::make_pair(d.outcome, d.number);
                       },
-                      "No se pudo generar el Nro de Boleta"};
+                      "No se generó el Nro de Boleta"};
 const Numbering kCertificate{
     "certificate",
     [](Context& ctx, const DeedKey& deed) {
@@ -38,7 +38,7 @@ const Numbering kCertificate{
                                                                                     : db::RecordOutcome::Failed,
                               d.number);
     },
-    "No se pudo generar el Nro de Constancia"};
+    "No se generó el Nro de Constancia"};
 
 // Agent A-1 with its floors (slip 120, certificate 20 of 2024), certificates 1 to 9 of 2024, its
 // statement of March 2024, deed 5 there without a slip or a certificate, and deed 6 of another
@@ -52,7 +52,7 @@ void Agent(TestDatabase& t) {
     Insert(t, march);
     for (long n = 1; n <= 9; ++n)
         InsertCertificate(t, 2024, n, 0, 100 + n);
-    Insert(t, Deed(5));
+    InsertPerceiving(t, Deed(5));
     db::PercabeRecord six = Deed(6, 2024, 1);
     six.pCabBoleta = 3;
     six.pCabAnoCons = 2024;
@@ -110,8 +110,11 @@ TEST(NumberingReadFailure, ATableThatCannotBeReadDrawsNothingAndSaysSo) {
         TestDatabase t;
         Agent(t);
         DeedKey deed = KeyOf(Deed(5));
-        if (c.holdsCertificate)
-            deed = KeyOf(Deed(6));  // sequence 1 of deed 6: its sequence 0 is not stored
+        if (c.holdsCertificate) {
+            // Sequence 0 of deed 6, saved with its line: its sequence 1 holds the certificate.
+            InsertPerceiving(t, Deed(6));
+            deed = KeyOf(Deed(6));
+        }
         std::optional<std::pair<db::RecordOutcome, long>> got;
         {
             UnreadableTables unreadable(t.db(), {c.table});
