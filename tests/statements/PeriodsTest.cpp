@@ -43,6 +43,7 @@ TEST(Periods, ChecksAndSequences) {
 
 TEST(Periods, NewStatementWritesKeyPeriodAndDueDateOnly) {
     test::TestDatabase t;
+    t.exec("INSERT INTO MAESTRO (MaeAgente) VALUES ('7')");
     struct Case {
         StatementKey key;
         RecordOutcome expected;
@@ -72,6 +73,7 @@ TEST(Periods, NewStatementWritesKeyPeriodAndDueDateOnly) {
 
 TEST(Periods, StatementAnotherWorkstationCreatedIsLeftAsItIs) {
     test::TestDatabase t;
+    t.exec("INSERT INTO MAESTRO (MaeAgente) VALUES ('7')");
     ASSERT_EQ(PVALIDAPERIODO(t.ctx(), {"7", 2024, 3, 0}), RecordOutcome::NotFound);
     auto other = t.openSecond();
     auto theirs = test::Statement({"7", 2024, 3, 0});

@@ -10,6 +10,7 @@
 #include "shell/FormParts.h"
 #include "shell/Grid.h"
 #include "shell/Pictures.h"
+#include "statements/Footing.h"
 #include "statements/StatementTotals.h"
 #include "statements/StatementUpkeep.h"
 #include "statements/ui/OutcomeMessages.h"
@@ -491,6 +492,10 @@ void WDECLARACIONMENSUAL::generate() {
     // The row's key, kept: the list reloads below, which forgets the row read.
     callForm([this, key = current_] {
         const db::RecordOutcome totals = PACTUALDECLARA(ctx(), key);
+        if (totals == db::RecordOutcome::NotFound) {
+            TellLack(db(), dialogs(), Lack::StatementGone, "No se genera la Declaración Jurada.");
+            return;
+        }
         if (totals != db::RecordOutcome::Done) {
             TellFailure(db(), dialogs(), totals, "No se recalcularon los totales: no se genera la Declaración Jurada.");
             return;
@@ -531,7 +536,11 @@ void WDECLARACIONMENSUAL::generate() {
 void WDECLARACIONMENSUAL::togglePresented() {
     if (!readLine())
         return;
-    TellFailure(db(), dialogs(), PMARCAPRESEN(ctx(), current_), "No se cambió la marca de presentada.");
+    const db::RecordOutcome marked = PMARCAPRESEN(ctx(), current_);
+    if (marked == db::RecordOutcome::NotFound)
+        TellLack(db(), dialogs(), Lack::StatementGone, "No se cambió la marca de presentada.");
+    else
+        TellFailure(db(), dialogs(), marked, "No se cambió la marca de presentada.");
     reload(true);
 }
 
