@@ -521,7 +521,10 @@ void WOPERACIONES::activateDeed() {
         return;
     }
     const DeedRows done = PACTIVAESCRITURA(ctx(), currentKey());
-    statements::TellWriteFailure(dialogs(), done.outcome, "No se activó la Escritura.");
+    if (done.lack != statements::Lack::None)
+        statements::TellLack(db(), dialogs(), done.lack, "No se activó la Escritura.");
+    else
+        statements::TellWriteFailure(dialogs(), done.outcome, "No se activó la Escritura.");
     reloadFromTop();
 }
 
