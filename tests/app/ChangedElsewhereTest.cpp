@@ -147,6 +147,18 @@ TEST_F(ChangedElsewhere, ADeedDeletedMeanwhileIsNotSavedAgain) {
               std::vector<std::string>{Said(statements::Lack::DeedGone, "No se grabó la Escritura.")});
 }
 
+TEST_F(ChangedElsewhere, ADeedDeletedMeanwhileIsNotAnnulled) {
+    ModifySaved([this](deed_entry::WMODFICAPERCEPCION& f) {
+        Elsewhere(std::string("DELETE FROM PERDETA; DELETE FROM PERCABE") + kSavedDeed);
+        tdb.dialogs().nextAnswer(true);
+        Find<QPushButton>(f, "gxBtn77")->click();
+        EXPECT_TRUE(f.closeAsked() || f.isUnloaded());
+    });
+    EXPECT_TRUE(MarchHeaders().empty());
+    ASSERT_EQ(tdb.dialogs().texts().size(), 2u);
+    EXPECT_EQ(tdb.dialogs().texts()[1], Said(statements::Lack::DeedGone, "No se anuló la Escritura."));
+}
+
 // The new deed, with its line, was made "Sin Efecto" at the other workstation before "Grabar":
 // the save is refused and said; the deed stays annulled, without a certificate drawn for it.
 TEST_F(ChangedElsewhere, AnAnnulmentElsewhereIsSaidToTheNewDeedsEditor) {

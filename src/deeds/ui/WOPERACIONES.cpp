@@ -521,7 +521,7 @@ void WOPERACIONES::activateDeed() {
         return;
     }
     const DeedRows done = PACTIVAESCRITURA(ctx(), currentKey());
-    if (done.lack != statements::Lack::None)
+    if (statements::Gone(done.lack))
         statements::TellLack(db(), dialogs(), done.lack, "No se activó la Escritura.");
     else
         statements::TellWriteFailure(dialogs(), done.outcome, "No se activó la Escritura.");

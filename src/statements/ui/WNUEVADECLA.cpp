@@ -233,7 +233,7 @@ void WNUEVADECLA::save() {
     } else {
         outcome = PGRABANUEVADDJJ(ctx(), key, decFecVenc_, &lack);
     }
-    if (lack != Lack::None)
+    if (Gone(lack))
         TellLack(db(), dialogs(), lack, "No se grabó la Declaración Jurada.");
     else if (outcome == db::RecordOutcome::Duplicate)
         dialogs().message(kMsgPeriodExists, BoxIcon::Information);
