@@ -427,7 +427,13 @@ std::optional<bool> WDECLARACIONMENSUAL::presentedNow() {
         db::ShowReadFault(db(), dialogs(), readError);
         return std::nullopt;
     }
-    return found && stored.decPresentada == 1;
+    if (!found) {
+        // Deleted at another workstation since the list was read: said, and the list follows.
+        TellLack(db(), dialogs(), Lack::StatementGone, {});
+        reload(false);
+        return std::nullopt;
+    }
+    return stored.decPresentada == 1;
 }
 
 void WDECLARACIONMENSUAL::newStatement() {
