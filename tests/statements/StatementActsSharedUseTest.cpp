@@ -66,5 +66,26 @@ TEST(StatementActsSharedUse, EachActReadsAgainTheAgentAndStatementItStandsOn) {
     }
 }
 
+// What a form says for each lack: once, what changed with what was not done; a busy file in the
+// program's one refusal text; nothing when nothing was missing.
+TEST(StatementActsSharedUse, ALackIsSaidOnceWithItsConsequence) {
+    const struct {
+        Lack lack;
+        std::vector<std::string> said;
+    } cases[] = {
+        {Lack::None, {}},
+        {Lack::Busy, {db::DataFileBusyMessage()}},
+        {Lack::AgentGone, {"El Agente ya no existe: fue eliminado en otra estación de trabajo.\nNo se grabó nada."}},
+        {Lack::DeedAnnulled, {"La Escritura está Sin Efecto.\nNo se grabó nada."}},
+    };
+    for (const auto& c : cases) {
+        test::TestDatabase t;
+        TellLack(t.db(), t.dialogs(), c.lack, "No se grabó nada.");
+        EXPECT_EQ(t.dialogs().texts(), c.said) << static_cast<int>(c.lack);
+    }
+    EXPECT_TRUE(Gone(Lack::AgentGone) && Gone(Lack::StatementGone) && Gone(Lack::DeedGone));
+    EXPECT_FALSE(Gone(Lack::StatementPresented) || Gone(Lack::DeedAnnulled) || Gone(Lack::Busy));
+}
+
 }  // namespace
 }  // namespace tarvi::statements
