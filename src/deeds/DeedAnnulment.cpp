@@ -5,9 +5,9 @@
 #include "db/ReadFault.h"
 #include "db/Recordset.h"
 #include "db/SlipAmount.h"
+#include "deeds/DeedFooting.h"
 #include "deeds/DeedLines.h"
 #include "statements/KeyValues.h"
-#include "statements/PresentedCheck.h"
 
 namespace tarvi::deeds {
 
@@ -57,10 +57,11 @@ DeedRows mark(Context& ctx, const DeedKey& deedIn, const Marks& m) {
         out.outcome = db::OutcomeOf(tx.beginFailure());
         return out;
     }
-    if (const RecordOutcome open = statements::CheckDeedNotPresented(ctx.db, deed); open != RecordOutcome::Done) {
-        out.outcome = open;
-        return out;
-    }
+    // The deed as it stands now: one deleted meanwhile is not marked (nor its certificates).
+    if (const DeedFooting footing = CheckDeedFooting(
+            ctx.db, deed, statements::kNeedAgent | statements::kNeedOpenStatement | statements::kNeedDeed);
+        !footing.ok())
+        return LackingRows(footing.lack);
     Recordset lines(ctx.db, "PERDETA", "IPERDETA1", Recordset::Mode::ReadWrite);
     Recordset header(ctx.db, "PERCABE", "IPERCABE", Recordset::Mode::ReadWrite);
     // The certificates whose deed columns name the deed, through the index that begins with them.
@@ -97,18 +98,25 @@ DeedRows PANULAESCRITURA(Context& ctx, const DeedKey& deed) { return mark(ctx, d
 DeedRows PACTIVAESCRITURA(Context& ctx, const DeedKey& deed) { return mark(ctx, deed, {0, "", 0}); }
 
 RecordOutcome PGRABAESCANULADA(Context& ctx, const DeedKey& deedIn, Date deedDate, int decAno, int decMes,
-                               int decSec, bool ownsHeader) {
+                               int decSec, bool ownsHeader, statements::Lack* lack) {
     const DeedKey deed = Trimmed(deedIn);
     if (deed.agent.empty())
         return RecordOutcome::NoAction;
     db::Transaction tx(ctx.db);
     if (!tx.ok())
         return db::OutcomeOf(tx.beginFailure());
-    // The header's own statement when it has one, else the statement it would be inserted into.
+    // The header's own statement when it has one, else the statement it would be inserted into;
+    // the editor's own header deleted meanwhile is not inserted again.
     const StatementKey joining{deed.agent, decAno, decMes, decSec};
-    if (const RecordOutcome open = statements::CheckDeedNotPresented(ctx.db, deed, &joining);
-        open != RecordOutcome::Done)
-        return open;
+    const DeedFooting footing =
+        CheckDeedFooting(ctx.db, deed,
+                         statements::kNeedAgent | statements::kNeedOpenStatement |
+                             (ownsHeader ? statements::kNeedDeed : 0u),
+                         &joining);
+    if (lack)
+        *lack = footing.lack;
+    if (!footing.ok())
+        return footing.outcome();
     const int count = CountDeedLines(ctx.db, deed);
     Recordset rs(ctx.db, "PERCABE", "IPERCABE", Recordset::Mode::ReadWrite);
     if (count < 0 || !rs.isOpen())

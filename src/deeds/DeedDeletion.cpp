@@ -1,6 +1,7 @@
 #include "deeds/DeedDeletion.h"
 
 #include "db/Recordset.h"
+#include "deeds/DeedFooting.h"
 #include "deeds/DeedHeader.h"
 #include "deeds/ParcelGroups.h"
 #include "statements/KeyValues.h"
@@ -87,10 +88,11 @@ DeedRows PELIMINADETALLE(Context& ctx, const DeedKey& deedIn, int lineNumber) {
         out.outcome = db::OutcomeOf(tx.beginFailure());
         return out;
     }
-    if (const RecordOutcome open = statements::CheckDeedNotPresented(ctx.db, deed); open != RecordOutcome::Done) {
-        out.outcome = open;
-        return out;
-    }
+    // The deed's header is rewritten below: it, its agent and its open statement must stand.
+    if (const DeedFooting footing = CheckDeedFooting(
+            ctx.db, deed, statements::kNeedAgent | statements::kNeedOpenStatement | statements::kNeedDeed);
+        !footing.ok())
+        return LackingRows(footing.lack);
     Recordset line(ctx.db, "PERDETA", "IPERDETA", Recordset::Mode::ReadWrite);
     Recordset others(ctx.db, "PERDETA", "IPERDETA1");
     if (!line.isOpen() || !others.isOpen())
@@ -124,10 +126,9 @@ DeedRows PELIMINADETALLE(Context& ctx, const DeedKey& deedIn, int lineNumber) {
             return FailedRows(w);
     // The header's count and total follow in the same commit: the file never holds a header
     // that still counts the deleted line, whatever becomes of the editor that deleted it.
-    if (const RecordOutcome totals = RefreshDeedTotals(ctx, deed);
-        totals != RecordOutcome::Done && totals != RecordOutcome::NotFound) {
+    if (const RecordOutcome totals = RewriteDeedTotals(ctx, deed); totals != RecordOutcome::Done) {
         out = DeedRows{};
-        out.outcome = totals;
+        out.outcome = totals == RecordOutcome::NotFound ? RecordOutcome::Failed : totals;
         return out;
     }
     if (!tx.commit())

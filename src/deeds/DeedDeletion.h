@@ -17,8 +17,9 @@ DeedRows PELIMINAESCRITURA(Context& ctx, const DeedKey& deed);
 // Deletes line `lineNumber` of the deed with the parcel groups it owns (those its save took)
 // and their parcels; when no other line of the deed has its operation code, every group of that
 // code goes too; the header's count and total are rewritten from the lines left
-// (RefreshDeedTotals). One transaction. Done, NotFound (no such line: nothing deleted),
-// Presented, Locked, Failed, NoAction (empty agent).
+// (RewriteDeedTotals). One transaction. Done, NotFound (no such line, or no header: nothing
+// deleted), Presented, Changed (agent or statement gone), Locked, Failed (also when the totals
+// could not be rewritten: nothing deleted), NoAction (empty agent); `lack` says what was missing.
 DeedRows PELIMINADETALLE(Context& ctx, const DeedKey& deed, int lineNumber);
 
 }  // namespace tarvi::deeds

@@ -7,12 +7,12 @@
 #include "db/Recordset.h"
 #include "db/RowEditor.h"
 #include "db/SlipAmount.h"
+#include "deeds/DeedFooting.h"
 #include "deeds/DeedLines.h"
 #include "deeds/DeedRows.h"
 #include "deeds/NumberingRead.h"
 #include "deeds/OperationTotals.h"
 #include "statements/KeyValues.h"
-#include "statements/PresentedCheck.h"
 
 namespace tarvi::deeds {
 
@@ -34,10 +34,12 @@ HeaderInsert PGRABACABECERA(Context& ctx, const DeedKey& deedIn, int decAno, int
         out.outcome = db::OutcomeOf(tx.beginFailure());
         return out;
     }
-    // A statement presented meanwhile takes no new deed.
-    if (const RecordOutcome open = statements::CheckNotPresented(ctx.db, {deed.agent, decAno, decMes, decSec});
-        open != RecordOutcome::Done) {
-        out.outcome = open;
+    // An agent or a statement deleted meanwhile, or a statement presented meanwhile, takes no
+    // new deed: a deed stored there would be counted and filed by no statement.
+    out.lack = statements::CheckStatementFooting(ctx.db, {deed.agent, decAno, decMes, decSec},
+                                                 statements::kNeedAgent | statements::kNeedOpenStatement);
+    if (out.lack != statements::Lack::None) {
+        out.outcome = statements::OutcomeOfLack(out.lack);
         return out;
     }
     Recordset rs(ctx.db, "PERCABE", "IPERCABE", Recordset::Mode::ReadWrite);
@@ -85,6 +87,16 @@ HeaderUpdate updateHeader(Context& ctx, const DeedKey& deed, Date deedDate, std:
         out.outcome = db::OutcomeOf(tx.beginFailure());
         return out;
     }
+    // The agent, the statement open, the header stored; and live, unless the editor read it
+    // annulled: an annulment made elsewhere meanwhile is never saved over.
+    unsigned needs = statements::kNeedAgent | statements::kNeedOpenStatement | statements::kNeedDeed;
+    if (!asRead || !asRead->annulled)
+        needs |= statements::kNeedLiveDeed;
+    if (const DeedFooting footing = CheckDeedFooting(ctx.db, deed, needs); !footing.ok()) {
+        out.lack = footing.lack;
+        out.outcome = footing.outcome();
+        return out;
+    }
     // Count and total as the lines are stored now, under the lock: a line another workstation
     // added since the editor loaded its list is in both.
     const StoredLines lines = ReadStoredLines(ctx.db, deed);
@@ -93,22 +105,16 @@ HeaderUpdate updateHeader(Context& ctx, const DeedKey& deed, Date deedDate, std:
         return out;
     out.lines = lines.numbered;
     if (!rs.seek("=", DeedValues(deed))) {
-        // A header read earlier and gone now was removed meanwhile: changed, as for any save.
-        out.outcome = rs.readFailed() ? RecordOutcome::Failed : asRead ? RecordOutcome::Changed : RecordOutcome::NotFound;
+        out.lines = -1;
+        out.outcome = RecordOutcome::Failed;  // found by the footing under this same lock
         return out;
     }
     if (asRead && !db::StillAsRead(rs, ComparedFields(), asRead->asStored)) {
         out.outcome = RecordOutcome::Changed;
         return out;
     }
-    const StatementKey statement{deed.agent, static_cast<int>(rs.integer("DecAno")),
-                                 static_cast<int>(rs.integer("DecMes")), static_cast<int>(rs.integer("DecSec"))};
     out.annulled = TrimRight(rs.text("PCabAnula")) == "S";
     out.holdsCertificate = rs.integer("PCabAnoCons") != 0;
-    if (const RecordOutcome open = statements::CheckNotPresented(ctx.db, statement); open != RecordOutcome::Done) {
-        out.outcome = open;
-        return out;
-    }
     WriteResult w = WriteResult::Done;
     if (out.lines > 0) {
         if (w = rs.edit(); w == WriteResult::Done) {
@@ -194,19 +200,32 @@ RecordOutcome PTRAEPERCE(Context& ctx, const DeedKey& deed, DeedHeaderValues& va
     for (const std::string& field : ComparedFields())
         values.asStored.push_back(rs.value(field));
     values.neverSaved = db::NeverSaved(header);
+    values.annulled = TrimRight(header.pCabAnula) == "S";
     rs.releaseReadLock();
     return RecordOutcome::Done;
 }
 
-RecordOutcome RefreshDeedTotals(Context& ctx, const DeedKey& deedIn) {
+RecordOutcome RefreshDeedTotals(Context& ctx, const DeedKey& deedIn, statements::Lack* lack) {
     const DeedKey deed = Trimmed(deedIn);
     if (deed.agent.empty())
         return RecordOutcome::NoAction;
     db::Transaction tx(ctx.db);
     if (!tx.ok())
         return db::OutcomeOf(tx.beginFailure());
-    if (const RecordOutcome open = statements::CheckDeedNotPresented(ctx.db, deed); open != RecordOutcome::Done)
-        return open;
+    const DeedFooting footing = CheckDeedFooting(
+        ctx.db, deed, statements::kNeedAgent | statements::kNeedOpenStatement | statements::kNeedDeed);
+    if (lack)
+        *lack = footing.lack;
+    if (!footing.ok())
+        return footing.outcome();
+    if (const RecordOutcome rewritten = RewriteDeedTotals(ctx, deed); rewritten != RecordOutcome::Done)
+        return rewritten;
+    return db::CommitOutcome(tx);
+}
+
+RecordOutcome RewriteDeedTotals(Context& ctx, const DeedKey& deedIn) {
+    const DeedKey deed = Trimmed(deedIn);
+    // Totals summed from a walk that stopped on an error would be written as the deed's.
     const StoredLines lines = ReadStoredLines(ctx.db, deed);
     Recordset rs(ctx.db, "PERCABE", "IPERCABE", Recordset::Mode::ReadWrite);
     if (!lines.ok || !rs.isOpen())
@@ -219,9 +238,7 @@ RecordOutcome RefreshDeedTotals(Context& ctx, const DeedKey& deedIn) {
     // The count as the header's save counts it (PDetNro above 0), the total as the list sums it.
     rs.setInt("PCabCantOper", lines.numbered);
     rs.setMoney("PCabTotalSel", lines.totals.Xtotal);
-    if (const WriteResult w = rs.update(); w != WriteResult::Done)
-        return db::OutcomeOf(w);
-    return db::CommitOutcome(tx);
+    return db::OutcomeOf(rs.update());
 }
 
 }  // namespace tarvi::deeds

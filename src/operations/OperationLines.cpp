@@ -4,7 +4,7 @@
 #include "db/DeedRecords.h"
 #include "db/ReadFault.h"
 #include "db/Recordset.h"
-#include "statements/PresentedCheck.h"
+#include "deeds/DeedFooting.h"
 
 #include <algorithm>
 
@@ -62,10 +62,14 @@ LineWritten PGRABADETALLE(Context& ctx, const NewOperationLine& line) {
     db::Transaction tx(ctx.db);
     if (!tx.ok())
         return {db::OutcomeOf(tx.beginFailure()), 0};
-    // A statement another workstation marked presented meanwhile takes no new line.
-    if (const db::RecordOutcome open = statements::CheckDeedNotPresented(ctx.db, line.deed);
-        open != db::RecordOutcome::Done)
-        return {open, 0};
+    // What another workstation may have changed since the entry opened: the agent, the
+    // statement (deleted or presented), the deed (deleted or annulled).
+    if (const deeds::DeedFooting footing =
+            deeds::CheckDeedFooting(ctx.db, line.deed,
+                                    statements::kNeedAgent | statements::kNeedOpenStatement |
+                                        statements::kNeedLiveDeed);
+        !footing.ok())
+        return {footing.outcome(), 0, footing.lack};
 
     // The deed's lines through the index that begins with the deed; the highest number wins
     // (numbers freed below it are not reused).

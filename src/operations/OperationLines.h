@@ -7,6 +7,7 @@
 #include "common/Money.h"
 #include "db/Context.h"
 #include "db/Outcome.h"
+#include "statements/Footing.h"
 
 #include <cstdint>
 #include <string>
@@ -50,13 +51,18 @@ struct NewOperationLine {
 struct LineWritten {
     db::RecordOutcome outcome = db::RecordOutcome::Failed;
     int number = 0;  // PDetNro drawn; 0 unless outcome is Done
+    // What the line stands on and was found missing (None otherwise).
+    statements::Lack lack = statements::Lack::None;
 };
 
 // Appends the line: its number is the deed's highest PDetNro + 1 (1 for the first), read and
 // inserted under one immediate transaction, so two workstations never draw the same number.
 // PDetOperaCalc is one blank but for code 9999; with PDetNoPerc 2 the year and number go to the
-// plan fields, else to the liquidation fields. Presented when the deed's statement is marked
-// presented (nothing written). Shows no message.
+// plan fields, else to the liquidation fields. Only into a deed whose header is stored (never
+// one deleted meanwhile, which a later deed of that number would take in) and not annulled, of
+// a stored agent and a statement stored and not presented: else nothing is written, `lack` says
+// what was missing and the outcome is NotFound (deed gone), Presented, or Changed. Shows no
+// message.
 LineWritten PGRABADETALLE(Context& ctx, const NewOperationLine& line);
 
 // The values of a stored line the operation view shows.

@@ -10,9 +10,10 @@ LineWritten StoreOperation(Context& ctx, const NewOperationLine& line, const std
     db::Transaction tx(ctx.db);
     if (!tx.ok())
         return {db::OutcomeOf(tx.beginFailure()), 0};
+    // The line's writer reads again what the whole store stands on; nothing below repeats it.
     const LineWritten stored = PGRABADETALLE(ctx, line);
     if (stored.outcome != db::RecordOutcome::Done)
-        return {stored.outcome, 0};
+        return {stored.outcome, 0, stored.lack};
     if (!takenGroups.empty()) {
         std::vector<GroupTotal> groups;
         for (int g : takenGroups)
@@ -23,9 +24,8 @@ LineWritten StoreOperation(Context& ctx, const NewOperationLine& line, const std
     }
     // The deed's count and total move with its lines in this same commit: no other workstation,
     // and no stop of this one before the editor's save, finds a header that disagrees with them.
-    if (const db::RecordOutcome totals = deeds::RefreshDeedTotals(ctx, line.deed);
-        totals != db::RecordOutcome::Done && totals != db::RecordOutcome::NotFound)
-        return {totals, 0};
+    if (const db::RecordOutcome totals = deeds::RewriteDeedTotals(ctx, line.deed); totals != db::RecordOutcome::Done)
+        return {totals == db::RecordOutcome::NotFound ? db::RecordOutcome::Failed : totals, 0};
     if (!tx.commit())
         return {db::IsBusyCode(ctx.db.lastErrorCode()) ? db::RecordOutcome::Locked : db::RecordOutcome::Failed, 0};
     return stored;

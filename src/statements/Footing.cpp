@@ -52,6 +52,15 @@ std::string LackText(db::Database& db, Lack lack, const std::string& consequence
     return consequence.empty() ? what : what + "\n" + consequence;
 }
 
+void TellLack(db::Database& db, Dialogs& dialogs, Lack lack, const std::string& consequence) {
+    switch (lack) {
+    case Lack::None: return;
+    case Lack::Unreadable: db::TellReadFailure(db, dialogs, consequence); return;
+    case Lack::Busy: dialogs.message(LackText(db, lack, consequence), BoxIcon::Warning); return;
+    default: dialogs.message(LackText(db, lack, consequence), BoxIcon::Information); return;
+    }
+}
+
 Lack CheckStatementFooting(db::Database& db, const StatementKey& statementIn, unsigned needs) {
     const StatementKey statement = Trimmed(statementIn);
     if (needs & kNeedAgent) {

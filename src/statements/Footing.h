@@ -5,6 +5,7 @@
 // when something is missing it writes and prints nothing and says what changed.
 #pragma once
 
+#include "common/Dialogs.h"
 #include "common/Keys.h"
 #include "db/Database.h"
 #include "db/Outcome.h"
@@ -41,6 +42,9 @@ enum class Lack {
     NothingPerceived,
 };
 
+// The agent, the statement or the deed an act was for no longer exists: no try again can do it.
+inline bool Gone(Lack lack) { return lack == Lack::AgentGone || lack == Lack::StatementGone || lack == Lack::DeedGone; }
+
 // The outcome an act answers for a lack: Done for none, Locked for Busy, Failed for Unreadable,
 // Presented for a presented statement, NotFound for a deed gone, Changed for the others.
 db::RecordOutcome OutcomeOfLack(Lack lack);
@@ -49,6 +53,10 @@ db::RecordOutcome OutcomeOfLack(Lack lack);
 // la Constancia."). Busy says the program's one refusal text; Unreadable the damaged-file text
 // of the failed read under way on `db`.
 std::string LackText(db::Database& db, Lack lack, const std::string& consequence);
+
+// Says LackText in a box, once, after the act's transaction ended (a damaged file as the read
+// failure under way on `db`, told once program-wide). Nothing is said for Lack::None.
+void TellLack(db::Database& db, Dialogs& dialogs, Lack lack, const std::string& consequence);
 
 // The agent and statement needs (kNeedAgent, kNeedStatement, kNeedOpenStatement) of `statement`,
 // read on `db` as it stands now; the other bits are ignored.

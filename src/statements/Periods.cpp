@@ -50,13 +50,19 @@ NextSequence PBUSCAPERIODO(Context& ctx, const std::string& agent, int year, int
     return out;
 }
 
-RecordOutcome PGRABANUEVADDJJ(Context& ctx, const StatementKey& keyIn, Date dueDate) {
+RecordOutcome PGRABANUEVADDJJ(Context& ctx, const StatementKey& keyIn, Date dueDate, Lack* lack) {
     const StatementKey key = Trimmed(keyIn);
     if (key.agent.empty())
         return RecordOutcome::NoAction;
     db::Transaction tx(ctx.db);
     if (!tx.ok())
         return RecordOutcome::Locked;
+    // A statement of an agent deleted meanwhile would be listed under no agent.
+    const Lack missing = CheckStatementFooting(ctx.db, key, kNeedAgent);
+    if (lack)
+        *lack = missing;
+    if (missing != Lack::None)
+        return OutcomeOfLack(missing);
     Recordset rs(ctx.db, "DECLARA", "IDECLARA", Recordset::Mode::ReadWrite);
     if (!rs.isOpen())
         return RecordOutcome::Failed;

@@ -5,6 +5,7 @@
 #include "common/Keys.h"
 #include "db/Context.h"
 #include "db/Outcome.h"
+#include "statements/Footing.h"
 
 #include <string>
 
@@ -23,9 +24,10 @@ struct NextSequence {
 // Locked or Failed, found false and sequence 0.
 NextSequence PBUSCAPERIODO(Context& ctx, const std::string& agent, int year, int month, int sequenceIn);
 
-// Inserts the statement (key, period text and number, due date): Done, Duplicate (the stored
-// row is untouched, also when another workstation created it after the check), Locked,
-// Failed, NoAction for an empty agent.
-db::RecordOutcome PGRABANUEVADDJJ(Context& ctx, const StatementKey& key, Date dueDate);
+// Inserts the statement (key, period text and number, due date) for an agent still stored:
+// Done, Duplicate (the stored row is untouched, also when another workstation created it after
+// the check), Changed (the agent was deleted meanwhile: `lack` says so, nothing written),
+// Locked, Failed, NoAction for an empty agent.
+db::RecordOutcome PGRABANUEVADDJJ(Context& ctx, const StatementKey& key, Date dueDate, Lack* lack = nullptr);
 
 }  // namespace tarvi::statements

@@ -70,6 +70,14 @@ Rectification PGENERARECTIF(Context& ctx, const StatementKey& keyIn, Date dueDat
     db::Transaction tx(ctx.db);
     if (!tx.ok())
         return fail(tx.beginFailure());
+    // What it copies from: the agent and the sequence before, as they stand under the lock.
+    if (const Lack lack = CheckStatementFooting(ctx.db, {key.agent, key.year, key.month, previous},
+                                                kNeedAgent | kNeedStatement);
+        lack != Lack::None) {
+        out.outcome = OutcomeOfLack(lack);
+        out.lack = lack;
+        return out;
+    }
     Recordset statements(ctx.db, "DECLARA", "IDECLARA", Recordset::Mode::ReadWrite);
     Recordset sourceDeeds(ctx.db, "PERCABE", "IPERCABE1");
     Recordset sourceLines(ctx.db, "PERDETA", "IPERDETA1");

@@ -7,6 +7,7 @@
 #include "common/Keys.h"
 #include "db/Context.h"
 #include "db/Outcome.h"
+#include "statements/Footing.h"
 
 #include <optional>
 
@@ -25,10 +26,12 @@ struct Rectification {
     int groups = 0;   // parcel groups copied
     int parcels = 0;  // parcels copied
     std::optional<DeedKey> clashingDeed;
+    // The agent or the statement rectified was deleted meanwhile (outcome Changed).
+    Lack lack = Lack::None;
 };
 
 // Creates the rectification `key` (its sequence the new one) with the due date given, in one
-// transaction.
+// transaction; only for a stored agent and a stored previous sequence.
 Rectification PGENERARECTIF(Context& ctx, const StatementKey& key, Date dueDate);
 
 }  // namespace tarvi::statements

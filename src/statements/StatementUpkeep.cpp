@@ -3,6 +3,7 @@
 #include "db/BusyRefusal.h"
 #include "db/ReadFault.h"
 #include "db/Recordset.h"
+#include "statements/Footing.h"
 #include "statements/KeyValues.h"
 
 namespace tarvi::statements {
@@ -67,7 +68,9 @@ RecordOutcome PELIMINADDJJ(Context& ctx, const StatementKey& keyIn) {
         ctx.dialogs.message("Tiene Operaciones Cargadas. No puede Eliminar!", BoxIcon::Information);
         break;
     case RecordOutcome::NotFound:
-        break;  // deleted meanwhile by another workstation: the panel's reload shows it
+        // Deleted meanwhile by another workstation: said, and the panel's reload shows it.
+        TellLack(ctx.db, ctx.dialogs, Lack::StatementGone, {});
+        break;
     case RecordOutcome::Locked:
         db::SayDataFileBusy(ctx.dialogs);
         break;

@@ -61,6 +61,7 @@ void WriteBeforeTheUpgrade(TestDatabase& t) {
     t.exec("CREATE UNIQUE INDEX IPERPADRON ON PERPADRON (PPADNRO, MAEAGENTE, PCABESPRO, PCABESNRO, PCABESANO, "
            "PCABESBIS, PCABESSEC)");
     t.db().invalidateSchema();
+    t.exec("INSERT INTO MAESTRO (MaeAgente) VALUES ('A-1')");
     Put(t.db(), db::DeclaraMap(), Statement(kMarch));
     for (const DeedKey& d : {kA58, kA59}) {
         db::PercabeRecord saved = Deed(d, kMarch);  // saved deeds: dated when recorded

@@ -57,7 +57,8 @@ protected:
         QApplication::setQuitOnLastWindowClosed(false);
         test::AddAgent(tdb, "A-1", "ALFA");
         test::AddRecord(tdb.db(), db::DeclaraMap(), test::Statement("A-1", 2024, 3, 0));
-        // The agent's highest "A" deed of 2024 is 57: the editor proposes 58.
+        // The agent's highest "A" deed of 2024 is 57, of February: the editor proposes 58.
+        test::AddRecord(tdb.db(), db::DeclaraMap(), test::Statement("A-1", 2024, 2, 0));
         test::AddRecord(tdb.db(), db::PercabeMap(), test::Deed(StatementKey{"A-1", 2024, 2, 0}, "A", 57));
         tdb.exec("INSERT INTO PADRON (PadronNro, PadronNomCont, PadronCuitCont) VALUES "
                  "(4, 'PEREZ JUAN', 202222222220000), (9, 'ALVAREZ ANA', 271111111110000)");

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/Format.h"
+#include "db/RegistryRecords.h"
 #include "statements/Rows.h"
 #include "support/DeedLine.h"
 #include "support/TestDatabase.h"
@@ -59,11 +60,20 @@ inline void ExpectNeighboursUnchanged(const Snapshot& before, const Snapshot& af
                    OfDeed(after.certificates, kDeed, false));
 }
 
+// The agent and the statement a deed of `statement` stands on.
+inline void AddAgentAndStatement(db::Database& db, const StatementKey& statement = kStatement) {
+    db::MaestroRecord agent;
+    agent.maeAgente = statement.agent;
+    Put(db, db::MaestroMap(), agent);
+    Put(db, db::DeclaraMap(), Statement(statement));
+}
+
 // The deed: lines 1 and 3 of code 1, line 2 of code 5, line 0 of code 9; groups 1 and 2 of
 // code 1 and 3 of code 5, each with parcels 0, 1 and 2; certificates 950 of 2024 and 3 of 2025.
 // Its agent is stored with trailing blanks. Every neighbour has a header, line 1 of code 1,
-// group 1 of code 1 with parcel 1, and a certificate.
+// group 1 of code 1 with parcel 1, and a certificate. The agent and the statement are stored.
 inline void AddDeedFixture(db::Database& db) {
+    AddAgentAndStatement(db);
     DeedKey stored = kDeed;
     stored.agent = "7  ";
     auto header = Deed(stored, kStatement);

@@ -54,6 +54,14 @@ TEST(DeedHeader, StateTable) {
             return PACTUALCABECERA(c, kDeed, date, 27111111113, "OTRO", 8, flag).outcome;
         });
     };
+    // The modify editor's save: it read the header before.
+    const auto saveAsRead = [](Context& c) {
+        DeedHeaderValues read;
+        const RecordOutcome found = PTRAEPERCE(c, kDeed, read);
+        return found != RecordOutcome::Done
+                   ? found
+                   : PACTUALCABECERA(c, kDeed, Date(2024, 3, 9), 27111111113, "OTRO", 8, 0, &read).outcome;
+    };
     const auto annul = [](bool owns) {
         return Action([=](Context& c) { return PGRABAESCANULADA(c, kDeed, Date(2024, 3, 9), 2024, 3, 0, owns); });
     };
@@ -109,14 +117,17 @@ TEST(DeedHeader, StateTable) {
          }},
         {"insert on recorded", State::Recorded, 0, insert, RecordOutcome::Duplicate, unchanged(State::Recorded)},
         {"save open", State::Open, 2, save(0), RecordOutcome::Done, saved("")},
-        {"save annulled", State::Annulled, 2, save(0), RecordOutcome::Done, saved("S")},
+        {"save annulled, read annulled", State::Annulled, 2, saveAsRead, RecordOutcome::Done, saved("S")},
+        // A new deed's editor never read it annulled: the annulment was made elsewhere.
+        {"save annulled, not read", State::Annulled, 2, save(0), RecordOutcome::Changed, unchanged(State::Annulled)},
         {"save without lines, flag 1", State::Recorded, 0, save(1), RecordOutcome::Done, gone, true},
         {"save without lines, flag 0", State::Recorded, 0, save(0), RecordOutcome::NoAction,
          unchanged(State::Recorded), true},
         {"save without lines, flag 1, slip paid", State::Paid, 0, save(1), RecordOutcome::NoAction,
          unchanged(State::Paid), true,
          "\nLa Escritura tiene pagada la Boleta de Pago Anticipado Nro 46: no se borra. Puede dejarla Sin Efecto."},
-        {"save without lines or header", State::None, 0, save(1), RecordOutcome::NotFound, gone, true},
+        // No header: deleted meanwhile, told by the editor, never as a deed without lines.
+        {"save without lines or header", State::None, 0, save(1), RecordOutcome::NotFound, gone},
         {"save with lines, no header", State::None, 2, save(0), RecordOutcome::NotFound, gone},
         {"save with an empty date", State::Open, 2, save(0, EmptyDate), RecordOutcome::Done,
          [](const std::optional<db::PercabeRecord>& h) {
@@ -133,6 +144,7 @@ TEST(DeedHeader, StateTable) {
         SCOPED_TRACE(r.name);
         test::TestDatabase t;
         t.ctx().today = [] { return kToday; };
+        test::AddAgentAndStatement(t.db());
         if (r.from != State::None)
             Put(t.db(), db::PercabeMap(), Stored(r.from));
         if (r.lines > 0) {
@@ -208,6 +220,7 @@ TEST(DeedHeader, NeverSavedIsTheInsertedHeaderAlone) {
 // The modify editor learns from its read whether the deed was ever saved.
 TEST(DeedHeader, TheReadTellsAHeaderNeverSaved) {
     test::TestDatabase t;
+    test::AddAgentAndStatement(t.db());
     ASSERT_EQ(PGRABACABECERA(t.ctx(), kDeed, 2024, 3, 0).outcome, RecordOutcome::Done);
     DeedHeaderValues v;
     ASSERT_EQ(PTRAEPERCE(t.ctx(), kDeed, v), RecordOutcome::Done);
@@ -224,6 +237,7 @@ TEST(DeedHeader, TheReadTellsAHeaderNeverSaved) {
 
 TEST(DeedHeader, RefreshRewritesOnlyCountAndTotal) {
     test::TestDatabase t;
+    test::AddAgentAndStatement(t.db());
     Put(t.db(), db::PercabeMap(), Stored(State::Recorded));
     auto l1 = Line(kDeed, 1);
     l1.pDetPercibe = "S";

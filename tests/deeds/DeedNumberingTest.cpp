@@ -112,6 +112,8 @@ TEST(DeedNumbering, ADamagedPageProposesNoNumberAndFindsNoDeedMissing) {
 
 TEST(DeedNumbering, TwoWorkstationsOneNumberOneDoneOneDuplicateWithTheNext) {
     test::TestDatabase t;
+    test::AddAgentAndStatement(t.db(), {"7", 2024, 3, 0});
+    test::Put(t.db(), db::DeclaraMap(), test::Statement({"7", 2024, 4, 0}));
     Recorded(t, "A", 4, 2024);
     auto second = t.openSecond();
     NullStatus status;

@@ -62,7 +62,7 @@ TEST(PaidAmountKept, EveryChangeOfTheTotalKeepsWhatAPaymentWithoutAmountPaid) {
             for (const bool paid : {true, false}) {
                 SCOPED_TRACE(std::string(c.what) + ", amount " + none + (paid ? ", paid" : ", unpaid"));
                 test::TestDatabase t;
-                Put(t.db(), db::DeclaraMap(), test::Statement(kStatement));
+                test::AddAgentAndStatement(t.db());
                 auto d = test::Deed(kDeed, kStatement);
                 d.pCabFecha = Date(2024, 3, 2);
                 d.pCabCantOper = 2;

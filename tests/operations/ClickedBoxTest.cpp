@@ -7,6 +7,7 @@
 #include "operations/ui/WNUEVAOPERA.h"
 #include "operations/ui/WPARTIDAINMOBILIARIA.h"
 #include "support/ShellFixture.h"
+#include "support/StandingDeed.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -26,6 +27,7 @@ protected:
         DeedKey d = kDeed;
         Date date(2016, 5, 10);
         std::string carried = "X";
+        test::StandingDeed(tdb.db(), d);
         WNUEVAOPERA::GXObjDsp(d.agent, d.year, d.bis, d.number, d.protocol, d.sequence, date, carried);
     }
 };
@@ -51,6 +53,7 @@ TEST_F(ClickedBox, EveryWayOutFromARealEstateCodeLeavesWithoutTheParcelList) {
         DeedKey d{"S-1234", "B", 1234, 2018, 0, 1};
         Date date(2018, 5, 10);
         std::string carried = "X";
+        test::StandingDeed(tdb.db(), d);
         WNUEVAOPERA::GXObjDsp(d.agent, d.year, d.bis, d.number, d.protocol, d.sequence, date, carried);
         EXPECT_TRUE(ran);
         EXPECT_FALSE(listed);
@@ -98,6 +101,7 @@ TEST_F(ClickedBox, AWindowPutBackKeepsTheCodeForItsRule) {
     DeedKey d{"S-1234", "B", 1234, 2018, 0, 1};
     Date date(2018, 5, 10);
     std::string carried = "X";
+    test::StandingDeed(tdb.db(), d);
     WNUEVAOPERA::GXObjDsp(d.agent, d.year, d.bis, d.number, d.protocol, d.sequence, date, carried);
     EXPECT_TRUE(ran);
     EXPECT_TRUE(test::StoredLines(tdb.db(), d).empty());

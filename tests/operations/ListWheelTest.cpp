@@ -6,6 +6,7 @@
 #include "operations/ui/WNUEVAOPERA.h"
 #include "operations/ui/WPERCIBE.h"
 #include "support/ShellFixture.h"
+#include "support/StandingDeed.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -32,6 +33,7 @@ protected:
         DeedKey d = kDeed;
         Date date(2016, 5, 10);
         std::string carried = "X";
+        test::StandingDeed(tdb.db(), d);
         WNUEVAOPERA::GXObjDsp(d.agent, d.year, d.bis, d.number, d.protocol, d.sequence, date, carried);
     }
 

@@ -4,6 +4,7 @@
 #include "PanelTestSupport.h"
 #include "operations/ui/ParcelSteps.h"
 #include "operations/ui/WNUEVAOPERA.h"
+#include "support/StandingDeed.h"
 
 #include <QApplication>
 
@@ -75,6 +76,7 @@ TEST_F(LockedBoxLeaveTest, TheTaxIsThatOfTheValuesShownWhateverTheOrderTheBoxesA
                 SaveAnswering(f, "Grabo");
             },
             [&] {
+                test::StandingDeed(h.tdb.db(), deed);
                 WNUEVAOPERA::GXObjDsp(deed.agent, deed.year, deed.bis, deed.number, deed.protocol, deed.sequence,
                                       deedDate, carried);
             });

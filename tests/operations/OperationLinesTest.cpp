@@ -3,6 +3,7 @@
 #include "db/DeedRecords.h"
 #include "db/Recordset.h"
 #include "operations/OperationLines.h"
+#include "support/StandingDeed.h"
 #include "support/TestDatabase.h"
 #include "support/UnreadableTables.h"
 
@@ -48,12 +49,14 @@ db::PerdetaRecord Stored(db::Database& database, int number, const DeedKey& deed
 
 TEST(OperationLinesTest, NumbersFollowTheDeedsHighestLine) {
     TestDatabase tdb;
+    StandingDeed(tdb.db(), kDeed);
     EXPECT_EQ(Draw(tdb.ctx(), Line(kDeed)), 1);
     EXPECT_EQ(Draw(tdb.ctx(), Line(kDeed)), 2);
     // A gap below the highest number is kept; other deeds' numbers do not count.
     tdb.exec("UPDATE PERDETA SET PDetNro = 5 WHERE PDetNro = 2");
     DeedKey other = kDeed;
     other.number = 121;
+    StandingDeed(tdb.db(), other);
     for (int i = 0; i < 8; ++i)
         (void)Draw(tdb.ctx(), Line(other));
     EXPECT_EQ(Draw(tdb.ctx(), Line(kDeed)), 6);
@@ -62,6 +65,8 @@ TEST(OperationLinesTest, NumbersFollowTheDeedsHighestLine) {
     bis.bis = 1;
     DeedKey sequence = kDeed;
     sequence.sequence = 2;
+    StandingDeed(tdb.db(), bis);
+    StandingDeed(tdb.db(), sequence);
     DeedKey padded = kDeed;
     padded.agent = "AG1   ";  // trailing blanks are not part of the key
     EXPECT_EQ(Draw(tdb.ctx(), Line(bis)), 1);
@@ -71,6 +76,7 @@ TEST(OperationLinesTest, NumbersFollowTheDeedsHighestLine) {
 
 TEST(OperationLinesTest, TwoWorkstationsDrawDistinctNumbers) {
     TestDatabase tdb;
+    StandingDeed(tdb.db(), kDeed);
     auto second = tdb.openSecond();
     NullStatus status;
     Context other{*second, tdb.dialogs(), status};
@@ -84,6 +90,7 @@ TEST(OperationLinesTest, TwoWorkstationsDrawDistinctNumbers) {
 
 TEST(OperationLinesTest, BusyFileIsReportedWithoutANumber) {
     TestDatabase tdb;
+    StandingDeed(tdb.db(), kDeed);
     auto second = tdb.openSecond();
     ASSERT_TRUE(second->begin());  // another workstation holds the file
     tdb.db().setBusyTimeout(100);
@@ -96,6 +103,7 @@ TEST(OperationLinesTest, BusyFileIsReportedWithoutANumber) {
 
 TEST(OperationLinesTest, FailedInsertIsReportedWithoutANumber) {
     TestDatabase tdb;
+    StandingDeed(tdb.db(), kDeed);
     tdb.exec("CREATE TRIGGER refuse BEFORE INSERT ON PERDETA BEGIN SELECT RAISE(ABORT, 'refused'); END");
     const LineWritten w = PGRABADETALLE(tdb.ctx(), Line(kDeed));
     EXPECT_NE(w.outcome, db::RecordOutcome::Done);
@@ -106,6 +114,7 @@ TEST(OperationLinesTest, FailedInsertIsReportedWithoutANumber) {
 // is drawn (1 is one freed below the highest) and nothing is written.
 TEST(OperationLinesTest, LinesThatCannotBeReadDrawNoNumber) {
     TestDatabase tdb;
+    StandingDeed(tdb.db(), kDeed);
     for (int i = 0; i < 2; ++i)
         (void)Draw(tdb.ctx(), Line(kDeed));
     tdb.exec("UPDATE PERDETA SET PDetNro = 3 WHERE PDetNro = 1");
@@ -124,6 +133,7 @@ TEST(OperationLinesTest, LinesThatCannotBeReadDrawNoNumber) {
 
 TEST(OperationLinesTest, FieldsAsStored) {
     TestDatabase tdb;
+    StandingDeed(tdb.db(), kDeed);
     const struct {
         int code;
         int noPerc;
@@ -157,6 +167,7 @@ TEST(OperationLinesTest, FieldsAsStored) {
 
 TEST(OperationLinesTest, ReaderFindsTheLineOrLeavesTheCallersValues) {
     TestDatabase tdb;
+    StandingDeed(tdb.db(), kDeed);
     NewOperationLine l = Line(kDeed, 9999);
     l.fecInst = Date(2024, 3, 1);
     l.porExe = Money::fromUnits(10);
@@ -185,4 +196,38 @@ TEST(OperationLinesTest, ReaderFindsTheLineOrLeavesTheCallersValues) {
     EXPECT_EQ(PTRAEPERCEDETA(tdb.ctx(), {n, otherDeed}, kept), db::RecordOutcome::NotFound);
     EXPECT_EQ(kept.operaNro, 77);
     EXPECT_EQ(kept.operaDesc, "DEL LLAMADOR");
+}
+
+// What another workstation changed since the entry opened: the line is refused, says what
+// changed, and no line is left behind (one of a deleted deed would be taken in by the next deed
+// typed with its number).
+TEST(OperationLinesTest, ALineIsStoredOnlyIntoADeedThatStands) {
+    const struct {
+        const char* change;
+        const char* sql;
+        statements::Lack lack;
+        db::RecordOutcome outcome;
+    } cases[] = {
+        {"agent deleted", "DELETE FROM MAESTRO", statements::Lack::AgentGone, db::RecordOutcome::Changed},
+        {"statement deleted", "DELETE FROM DECLARA", statements::Lack::StatementGone, db::RecordOutcome::Changed},
+        {"statement presented", "UPDATE DECLARA SET DecPresentada = 1", statements::Lack::StatementPresented,
+         db::RecordOutcome::Presented},
+        {"deed deleted", "DELETE FROM PERCABE", statements::Lack::DeedGone, db::RecordOutcome::NotFound},
+        {"deed annulled", "UPDATE PERCABE SET PCabAnula = 'S'", statements::Lack::DeedAnnulled,
+         db::RecordOutcome::Changed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        TestDatabase tdb;
+        StandingDeed(tdb.db(), kDeed);
+        auto other = tdb.openSecond();
+        ASSERT_TRUE(other->exec(c.sql));
+        const LineWritten w = PGRABADETALLE(tdb.ctx(), Line(kDeed));
+        EXPECT_EQ(w.outcome, c.outcome);
+        EXPECT_EQ(w.lack, c.lack);
+        EXPECT_EQ(w.number, 0);
+        std::vector<std::vector<db::Value>> rows;
+        ASSERT_TRUE(tdb.db().query("SELECT count(*) FROM PERDETA", {}, rows));
+        EXPECT_EQ(std::get<std::int64_t>(rows.at(0).at(0)), 0);
+    }
 }

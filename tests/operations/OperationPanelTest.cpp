@@ -9,6 +9,7 @@
 #include "statements/Rows.h"
 #include "support/DamagedPage.h"
 #include "support/OtherWorkstation.h"
+#include "support/StandingDeed.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -36,6 +37,7 @@ struct PanelTest : ::testing::Test {
     // Opens the panel, runs `interact` on it, and checks the parameters come back unchanged.
     void open(const std::function<void(shell::FormBase*)>& interact) {
         WhileWaiting(WNUEVAOPERA::kName, interact, [&] {
+            test::StandingDeed(h.tdb.db(), deed);
             WNUEVAOPERA::GXObjDsp(deed.agent, deed.year, deed.bis, deed.number, deed.protocol, deed.sequence,
                                   deedDate, carried);
         });
@@ -122,6 +124,7 @@ TEST_F(PanelTest, TypedEntryIsStoredAsTheDeedsNextLine) {
     earlier.deed = kDeed;
     earlier.operaNro = 12;
     earlier.percibe = "N";
+    test::StandingDeed(h.tdb.db(), kDeed);
     ASSERT_EQ(PGRABADETALLE(h.tdb.ctx(), earlier).number, 1);
     Money shownTax;
     open([&](shell::FormBase* f) {

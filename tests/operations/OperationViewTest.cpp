@@ -5,6 +5,7 @@
 #include "operations/OperationLines.h"
 #include "operations/ui/WVISUALIZAOPERA.h"
 #include "shell/Entries.h"
+#include "support/StandingDeed.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -45,6 +46,7 @@ struct ViewTest : ::testing::Test {
         l.impSel = M("123.45");
         l.sujeto = 2;
         l.percibe = "S";
+        test::StandingDeed(h.tdb.db(), deed);
         return Drawn(PGRABADETALLE(h.tdb.ctx(), l));
     }
     static int Drawn(const LineWritten& w) {

@@ -3,6 +3,7 @@
 #include "PanelTestSupport.h"
 #include "operations/ui/WNUEVAOPERAEXTRA.h"
 #include "operations/ui/WPERCIBE.h"
+#include "support/StandingDeed.h"
 
 #include <QComboBox>
 
@@ -22,6 +23,7 @@ struct ExtraTest : ::testing::Test {
     void open(Date deedDate, const std::function<void(shell::FormBase*)>& interact) {
         const Date given = deedDate;
         WhileWaiting(WNUEVAOPERAEXTRA::kName, interact, [&] {
+            test::StandingDeed(h.tdb.db(), deed);
             WNUEVAOPERAEXTRA::GXObjDsp(deed.agent, deed.year, deed.bis, deed.number, deed.protocol, deed.sequence,
                                        deedDate, carried);
         });

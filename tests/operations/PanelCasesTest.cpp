@@ -13,6 +13,7 @@
 #include "operations/ui/WNUEVAOPERAEXTRA.h"
 #include "shell/Boxes.h"
 #include "shell/Grid.h"
+#include "support/StandingDeed.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -45,6 +46,7 @@ struct PanelCases : ::testing::Test {
         std::string carried;
         const char* name = p == Panel::Own ? WNUEVAOPERA::kName : WNUEVAOPERAEXTRA::kName;
         WhileWaiting(name, interact, [&] {
+            test::StandingDeed(h.tdb.db(), d);
             if (p == Panel::Own)
                 WNUEVAOPERA::GXObjDsp(d.agent, d.year, d.bis, d.number, d.protocol, d.sequence, date, carried);
             else

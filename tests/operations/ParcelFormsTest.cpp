@@ -13,6 +13,7 @@
 #include "shell/Frame.h"
 #include "shell/Grid.h"
 #include "support/ShellFixture.h"
+#include "support/StandingDeed.h"
 #include "support/UnreadableTables.h"
 
 #include <QAbstractItemModelTester>
@@ -584,6 +585,7 @@ protected:
     ParcelEntrySteps() {
         test::InsertCode(tdb.db(), {2, 1, "0.01", "0", "0", 1, "50"});  // real estate at 50 per cent
         test::InsertCode(tdb.db(), {1, 1, "0.01", "0", "0"});
+        test::StandingDeed(tdb.db(), kDeed);
     }
     std::unique_ptr<PerceptionCalculator> Panel(Date deedDate) {
         auto c = std::make_unique<PerceptionCalculator>(tdb.ctx(), deedDate);

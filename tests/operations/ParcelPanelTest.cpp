@@ -8,6 +8,7 @@
 #include "operations/ui/WNUEVAOPERA.h"
 #include "operations/ui/WPARTIDAINMOBILIARIA.h"
 #include "operations/ui/WPERCIBE.h"
+#include "support/StandingDeed.h"
 
 #include <QComboBox>
 
@@ -25,6 +26,7 @@ struct ParcelPanelTest : ::testing::Test {
     void open(DeedKey deed, Date deedDate, const std::function<void(shell::FormBase*)>& interact) {
         std::string carried;
         WhileWaiting(WNUEVAOPERA::kName, interact, [&] {
+            test::StandingDeed(h.tdb.db(), deed);
             WNUEVAOPERA::GXObjDsp(deed.agent, deed.year, deed.bis, deed.number, deed.protocol, deed.sequence,
                                   deedDate, carried);
         });

@@ -21,6 +21,7 @@ const DeedKey kDeed{"AG1", "A", 120, 2024, 0, 0};
 
 TEST(PresentedStatement, RefusesEveryLineAndParcelOfItsDeeds) {
     test::TestDatabase t;
+    t.exec("INSERT INTO MAESTRO (MaeAgente) VALUES ('AG1')");
     test::Put(t.db(), db::DeclaraMap(), test::Statement(kStatement));
     test::Put(t.db(), db::PercabeMap(), test::Deed(kDeed, kStatement));
     test::Put(t.db(), db::PerdetaMap(), test::Line(kDeed, 1, 13));

@@ -308,6 +308,7 @@ TEST(PaymentDialog, ASaveWithNothingTypedSaysTheThreeMessagesInOrderAndWritesNot
 // that as paid in advance and leaves the new line to the deposit.
 TEST(PaymentDialog, ThePaymentKeepsWhatTheSlipAskedWhenTheDeedGrowsLater) {
     PaymentsHarness h;
+    AddAgent(h.tdb, "A-1");
     db::DeclaraRecord statement;
     statement.maeAgente = "A-1";
     statement.decAno = 2024;

@@ -64,6 +64,8 @@ void Save(WNUEVADECLA& f) { test::ShellTest::ClickButton(f, "Grabo"); }
 const std::string kAsk = "Ya existe Periodo!. Genera Rectificativa?";
 const std::string kJan0 = "2024/01-0@0100-01-01";
 const std::string kJan1 = "2024/01-1@0100-01-01";
+const std::string kAgentGone =
+    "El Agente ya no existe: fue eliminado en otra estación de trabajo.\nNo se grabó la Declaración Jurada.";
 
 TEST_F(NewStatementForm, PathsOfTheCheckAndTheSave) {
     const std::vector<Path> paths = {
@@ -120,6 +122,22 @@ TEST_F(NewStatementForm, PathsOfTheCheckAndTheSave) {
              Save(f);
          },
          {}, {kMsgPeriodExists}, {kJan0, kJan1, "OTRA@0100-01-01"}},
+        {"the agent deleted by another workstation before the save",
+         [](WNUEVADECLA& f, test::TestDatabase& t) {
+             Type(f, "2024", "3");
+             t.openSecond()->exec("DELETE FROM MAESTRO");
+             Save(f);
+             test::AddAgent(t, "A-1", "ALFA", 1);
+         },
+         {}, {kAgentGone}, {kJan0, kJan1}},
+        {"the agent deleted before a rectification",
+         [](WNUEVADECLA& f, test::TestDatabase& t) {
+             Type(f, "2024", "1");
+             t.openSecond()->exec("DELETE FROM MAESTRO");
+             Save(f);
+             test::AddAgent(t, "A-1", "ALFA", 1);
+         },
+         {true}, {kAsk, kAgentGone}, {kJan0, kJan1}},
         {"a rectification whose commit another workstation holds up",
          [](WNUEVADECLA& f, test::TestDatabase& t) {
              Type(f, "2024", "1");

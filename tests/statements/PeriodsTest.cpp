@@ -74,6 +74,7 @@ TEST(Periods, StatementsThatCannotBeReadAreNeitherThereNorMissing) {
 
 TEST(Periods, NewStatementWritesKeyPeriodAndDueDateOnly) {
     test::TestDatabase t;
+    t.exec("INSERT INTO MAESTRO (MaeAgente) VALUES ('7')");
     struct Case {
         StatementKey key;
         RecordOutcome expected;
@@ -103,6 +104,7 @@ TEST(Periods, NewStatementWritesKeyPeriodAndDueDateOnly) {
 
 TEST(Periods, StatementAnotherWorkstationCreatedIsLeftAsItIs) {
     test::TestDatabase t;
+    t.exec("INSERT INTO MAESTRO (MaeAgente) VALUES ('7')");
     ASSERT_EQ(PVALIDAPERIODO(t.ctx(), {"7", 2024, 3, 0}), RecordOutcome::NotFound);
     auto other = t.openSecond();
     auto theirs = test::Statement({"7", 2024, 3, 0});

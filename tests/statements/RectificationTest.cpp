@@ -85,6 +85,7 @@ protected:
     test::TestDatabase t;
     void SetUp() override {
         auto& db = t.db();
+        t.exec("INSERT INTO MAESTRO (MaeAgente) VALUES ('7')");
         auto s = test::Statement(kSeq0);
         s.decCantEsc = 2;
         Put(db, db::DeclaraMap(), s);
@@ -170,6 +171,7 @@ TEST(Rectification, EachDeedBringsItsLinesAndTheirParcelsUnderTheNewKey) {
     for (const Case& c : cases) {
         test::TestDatabase t;
         auto& db = t.db();
+        t.exec("INSERT INTO MAESTRO (MaeAgente) VALUES ('7')");
         Put(db, db::DeclaraMap(), test::Statement(c.source));
         Put(db, db::PercabeMap(), Deed(c.deed, c.source));
         Put(db, db::PerdetaMap(), Line(c.deed, 1, 3));   // a real-estate sale

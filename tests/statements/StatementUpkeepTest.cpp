@@ -1,5 +1,7 @@
 #include "statements/StatementUpkeep.h"
 
+#include "statements/Footing.h"
+
 #include "Rows.h"
 #include "support/DamagedPage.h"
 #include "support/OneRefusal.h"
@@ -42,7 +44,8 @@ TEST(StatementUpkeep, DeletionCases) {
         {"an active deed", true, "", RecordOutcome::NoAction, {"Tiene Operaciones Cargadas. No puede Eliminar!"}},
         {"only an annulled deed", true, "S", RecordOutcome::NoAction,
          {"Tiene Operaciones Cargadas. No puede Eliminar!"}},
-        {"already gone", false, nullptr, RecordOutcome::NotFound, {}},
+        {"already gone", false, nullptr, RecordOutcome::NotFound,
+         {"La Declaración Jurada ya no existe: fue eliminada en otra estación de trabajo."}},
     };
     for (const Case& c : cases) {
         test::TestDatabase t;
@@ -83,6 +86,37 @@ TEST(StatementUpkeep, DeedsThatCannotBeReadDeleteNothing) {
     EXPECT_EQ(PELIMINADDJJ(t.ctx(), kMarch), RecordOutcome::Failed);
     test::ExpectDamageToldOnce(t.dialogs().texts());
     EXPECT_EQ(test::Count(t.db(), "DECLARA"), 1);
+}
+
+// Whether the statement has deeds or none, deeds that cannot be read are no "none": it stays.
+TEST(StatementUpkeep, AStatementWhoseDeedsCannotBeReadIsNeverDeleted) {
+    for (const bool withDeed : {false, true}) {
+        SCOPED_TRACE(withDeed ? "with a deed" : "without deeds");
+        test::TestDatabase t;
+        Put(t.db(), db::DeclaraMap(), test::Statement(kMarch));
+        if (withDeed)
+            Put(t.db(), db::PercabeMap(), Deed({"7", "A", 9, 2024, 0, 0}, kMarch));
+        RecordOutcome deleted = RecordOutcome::Done;
+        {
+            test::UnreadableTables unreadable(t.db(), {"PERCABE"});
+            deleted = PELIMINADDJJ(t.ctx(), kMarch);
+        }
+        EXPECT_EQ(deleted, RecordOutcome::Failed);
+        EXPECT_EQ(test::Count(t.db(), "DECLARA"), 1);
+        ASSERT_EQ(t.dialogs().texts().size(), 1u);
+        EXPECT_EQ(t.dialogs().texts()[0].find("Eliminada!"), std::string::npos);
+    }
+}
+
+// Deleted meanwhile by another workstation: said, nothing else happens.
+TEST(StatementUpkeep, AStatementDeletedElsewhereIsSaid) {
+    test::TestDatabase t;
+    Put(t.db(), db::DeclaraMap(), test::Statement(kMarch));
+    auto other = t.openSecond();
+    ASSERT_TRUE(other->exec("DELETE FROM DECLARA"));
+    EXPECT_EQ(PELIMINADDJJ(t.ctx(), kMarch), RecordOutcome::NotFound);
+    ASSERT_EQ(t.dialogs().texts().size(), 1u);
+    EXPECT_EQ(t.dialogs().texts()[0], LackText(t.db(), Lack::StatementGone, {}));
 }
 
 TEST(StatementUpkeep, PresentedFlagTurnsOver) {

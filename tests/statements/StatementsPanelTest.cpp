@@ -284,6 +284,40 @@ TEST_F(StatementsPanel, PresentedStatementsAreRefusedAlsoWhenPresentedElsewhere)
     EXPECT_EQ(registers, 0);
 }
 
+// The first line's statement is deleted by another workstation after the list was loaded: each
+// act on it says so once, opens nothing and writes nothing, and the list drops the line.
+TEST_F(StatementsPanel, AStatementDeletedElsewhereIsSaidByEachAct) {
+    int opened = 0;
+    test::EntryDouble reg(shell::entries::WOPERACIONES, [&](int&, StatementKey&) { return ++opened, true; });
+    test::EntryDouble gen(shell::entries::WGENERAR, [&](StatementKey&, Money&) { return ++opened, true; });
+    const std::string gone = "La Declaración Jurada ya no existe: fue eliminada en otra estación de trabajo.";
+    const struct {
+        const char* act;
+        std::function<void(W&)> run;
+        std::string said;
+    } cases[] = {
+        {"Modifica", [](W& f) { Find<QPushButton>(f, "Btn_modificar")->click(); }, gone},
+        {"Eliminar DDJJ", [](W& f) { Find<QPushButton>(f, "Btn_borrar")->click(); }, gone},
+        {"Genera DDJJ", [](W& f) { Find<QPushButton>(f, "Btn_genera")->click(); },
+         gone + "\nNo se genera la Declaración Jurada."},
+        {"the presented mark", [](W& f) { ClickP(f, 0); }, gone + "\nNo se cambió la marca de presentada."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.act);
+        WithPanel(0, "A-1", [&](W& f) {
+            f.grid()->setActiveRow(0);
+            tdb.openSecond()->exec("DELETE FROM DECLARA WHERE DecAno = 2023");
+            tdb.dialogs().clear();
+            c.run(f);
+            EXPECT_EQ(tdb.dialogs().texts(), std::vector<std::string>{c.said});
+            EXPECT_EQ(Periods(f).size(), 3u) << "the line is dropped";
+        });
+        EXPECT_EQ(db::Recordset(tdb.db(), "DECLARA", "IDECLARA").recordCount(), 4);
+        Add(Statement("A-1", 2023, 12, 0, 0, Cents(10000)));
+    }
+    EXPECT_EQ(opened, 0);
+}
+
 TEST_F(StatementsPanel, ClickOnPTurnsTheFlagOverAndKeepsTheLine) {
     WithPanel(0, "A-1", [&](W& f) {
         tdb.dialogs().clear();

@@ -9,6 +9,7 @@
 #include "deed_entry/ui/WBIS.h"
 #include "deeds/DeedAnnulment.h"
 #include "deeds/DeedDeletion.h"
+#include "deeds/DeedFooting.h"
 #include "deeds/DeedHeader.h"
 #include "deeds/DeedNumbering.h"
 #include "registries/TaxpayerRecords.h"
@@ -708,19 +709,32 @@ void DeedEditor::addOperation() {
         entry(dialogs(), k, d, carried);  // says "Opcion no disponible"
         return;
     }
-    if (!keyLocked_) {
+    if (keyLocked_ || !newDeed()) {
+        // The deed is stored: told now, before the operation is typed, when it is gone or
+        // annulled elsewhere (the line's store reads it again under its lock). A deed to modify
+        // is never inserted again here.
+        const deeds::DeedFooting footing =
+            deeds::CheckDeedFooting(db(), deedKey(),
+                                    statements::kNeedAgent | statements::kNeedOpenStatement |
+                                        statements::kNeedLiveDeed);
+        if (!footing.ok()) {
+            tellRefusal(footing.lack, footing.outcome(), "No se agregó la Operación.");
+            return;
+        }
+    } else {
         const deeds::HeaderInsert ins =
             deeds::PGRABACABECERA(ctx(), deedKey(), statement_.year, statement_.month, statement_.sequence);
         if (ins.outcome == RecordOutcome::Done) {
             headerWritten_ = true;
-        } else if (ins.outcome == RecordOutcome::Duplicate && newDeed()) {
+        } else if (ins.outcome == RecordOutcome::Duplicate) {
             keyTaken(ins.proposedNumber);
             return;
-        } else if (ins.outcome != RecordOutcome::Duplicate) {
-            TellWriteFailure(dialogs(), AsRefusal(ins.outcome),
-                             "No se grabó la Escritura.");
+        } else {
+            tellRefusal(ins.lack, ins.outcome, "No se grabó la Escritura.");
             return;
         }
+    }
+    if (!keyLocked_) {
         keyLocked_ = true;
         lockKey(true);
     }
@@ -747,10 +761,13 @@ void DeedEditor::deleteOperation() {
         const deeds::DeedRows done = deeds::PELIMINADETALLE(ctx(), deedKey(), line);
         if (done.outcome == RecordOutcome::Done)
             linesChanged_ = true;
+        else if (done.lack != statements::Lack::None)
+            tellRefusal(done.lack, done.outcome, "No se borró la Operación.");
         else
             TellWriteFailure(dialogs(), done.outcome, "No se borró la Operación.");
     }
-    reload();
+    if (!closeAsked())
+        reload();
 }
 
 void DeedEditor::viewOperation() {
@@ -796,7 +813,8 @@ void DeedEditor::save() {
         return;
     }
     bool certificateFailed = false;
-    const RecordOutcome saved = writeSave(deleteFlag, certificateFailed);
+    statements::Lack lack = statements::Lack::None;
+    const RecordOutcome saved = writeSave(deleteFlag, certificateFailed, lack);
     if (certificateFailed) {
         // The numbering said why; the editor stays open and a later save draws again.
         dialogs().message("No se grabó la Escritura: no se pudo numerar su Constancia.", BoxIcon::Critical);
@@ -805,6 +823,13 @@ void DeedEditor::save() {
     if (saved == RecordOutcome::Done) {
         settled_ = true;
         askClose();
+        return;
+    }
+    if (lack != statements::Lack::None) {
+        tellRefusal(lack, saved, "No se grabó la Escritura.");
+        // An annulment made elsewhere on the deed being modified: shown, and a later save keeps it.
+        if (!isUnloaded() && !closeAsked() && lack == statements::Lack::DeedAnnulled && readStoredDeed())
+            reload();
         return;
     }
     if (saved == RecordOutcome::Changed) {
@@ -820,7 +845,7 @@ void DeedEditor::save() {
     TellWriteFailure(dialogs(), AsRefusal(saved), "No se grabó la Escritura.");
 }
 
-RecordOutcome DeedEditor::writeSave(int deleteFlag, bool& certificateFailed) {
+RecordOutcome DeedEditor::writeSave(int deleteFlag, bool& certificateFailed, statements::Lack& lack) {
     // The header and the certificate are one change: both or neither.
     db::Transaction tx(db());
     if (!tx.ok())
@@ -828,17 +853,13 @@ RecordOutcome DeedEditor::writeSave(int deleteFlag, bool& certificateFailed) {
     const deeds::HeaderUpdate up = deeds::PACTUALCABECERA(ctx(), deedKey(), pcabFecha_, pcabPadCuit_, pcabPadNom_,
                                                           pcabPadNro_, deleteFlag,
                                                           mode_ == Mode::Modify ? &read_ : nullptr);
-    switch (up.outcome) {
-    case RecordOutcome::Done:
-    case RecordOutcome::NotFound:
-    case RecordOutcome::NoAction:
-        break;
-    default:
+    lack = up.lack;
+    if (up.outcome != RecordOutcome::Done && up.outcome != RecordOutcome::NoAction) {
         tx.rollback();
         return up.outcome;
     }
     if (mode_ == Mode::Modify && up.outcome == RecordOutcome::NoAction && linesChanged_) {
-        if (const RecordOutcome totals = deeds::RefreshDeedTotals(ctx(), deedKey()); totals != RecordOutcome::Done) {
+        if (const RecordOutcome totals = deeds::RewriteDeedTotals(ctx(), deedKey()); totals != RecordOutcome::Done) {
             tx.rollback();
             return totals == RecordOutcome::NotFound ? RecordOutcome::Failed : totals;
         }
@@ -870,10 +891,11 @@ void DeedEditor::annul() {
             return;
         }
         db::Transaction tx(db());
-        RecordOutcome done = tx.ok() ? deeds::PANULAESCRITURA(ctx(), deedKey()).outcome : RecordOutcome::Locked;
+        const deeds::DeedRows annulled = tx.ok() ? deeds::PANULAESCRITURA(ctx(), deedKey()) : deeds::DeedRows{};
+        RecordOutcome done = tx.ok() ? annulled.outcome : RecordOutcome::Locked;
         if (done == RecordOutcome::Done && linesChanged_)
-            done = deeds::RefreshDeedTotals(ctx(), deedKey());
-        finishAnnulment(tx, done);
+            done = deeds::RewriteDeedTotals(ctx(), deedKey());
+        finishAnnulment(tx, done, annulled.lack);
         return;
     }
     if (!dialogs().ask("Esta por ANULAR la Escritura!. Confirma?", false, BoxIcon::Question)) {
@@ -885,8 +907,9 @@ void DeedEditor::annul() {
         TellWriteFailure(dialogs(), RecordOutcome::Locked, "No se anuló la Escritura.");
         return;
     }
+    statements::Lack lack = statements::Lack::None;
     const RecordOutcome header = deeds::PGRABAESCANULADA(ctx(), deedKey(), pcabFecha_, statement_.year,
-                                                         statement_.month, statement_.sequence, headerWritten_);
+                                                         statement_.month, statement_.sequence, headerWritten_, &lack);
     if (header == RecordOutcome::Duplicate) {
         tx.rollback();
         long next = 0;
@@ -899,23 +922,39 @@ void DeedEditor::annul() {
         return;
     }
     RecordOutcome done = header;
-    if (done == RecordOutcome::Done)
-        done = deeds::PANULAESCRITURA(ctx(), deedKey()).outcome;
-    finishAnnulment(tx, done);
+    if (done == RecordOutcome::Done) {
+        const deeds::DeedRows annulled = deeds::PANULAESCRITURA(ctx(), deedKey());
+        done = annulled.outcome;
+        lack = annulled.lack;
+    }
+    finishAnnulment(tx, done, lack);
 }
 
 // Commits an annulment whose writes ended with `done`, or rolls it back and says why; a
 // committed one closes the editor.
-void DeedEditor::finishAnnulment(db::Transaction& tx, RecordOutcome done) {
+void DeedEditor::finishAnnulment(db::Transaction& tx, RecordOutcome done, statements::Lack lack) {
     if (done == RecordOutcome::Done && !tx.commit())
         done = RecordOutcome::Failed;
     if (done != RecordOutcome::Done) {
         tx.rollback();
-        statements::TellFailure(db(), dialogs(), AsRefusal(done), "No se anuló la Escritura.");
+        tellRefusal(lack, done, "No se anuló la Escritura.");
         return;
     }
     settled_ = true;
     askClose();
+}
+
+void DeedEditor::tellRefusal(statements::Lack lack, RecordOutcome outcome, const std::string& consequence) {
+    using statements::Lack;
+    if (lack == Lack::None || lack == Lack::Busy || lack == Lack::Unreadable || lack == Lack::StatementPresented) {
+        statements::TellFailure(db(), dialogs(), AsRefusal(outcome), consequence);
+        return;
+    }
+    statements::TellLack(db(), dialogs(), lack, consequence);
+    if (statements::Gone(lack) || (lack == Lack::DeedAnnulled && newDeed())) {
+        settled_ = true;  // what is left of the deed is another workstation's doing: it stays
+        askClose();
+    }
 }
 
 void DeedEditor::cancel() {

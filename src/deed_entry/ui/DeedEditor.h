@@ -65,7 +65,7 @@ public:
     void chooseTaxpayer(int index);
     void save();
     void annul();  // "Anular", or "Sin Efecto" in the modify editor
-    void finishAnnulment(db::Transaction& tx, db::RecordOutcome done);
+    void finishAnnulment(db::Transaction& tx, db::RecordOutcome done, statements::Lack lack);
     void cancel();
     void leaveProtocol();
     void bisClicked(bool ticked);
@@ -110,7 +110,11 @@ private:
     bool readStoredDeed();
     // The header update and, when due, the certificate: one transaction, committed or rolled
     // back before the outcome is returned (the procedures' boxes are shown by then).
-    db::RecordOutcome writeSave(int deleteFlag, bool& certificateFailed);
+    db::RecordOutcome writeSave(int deleteFlag, bool& certificateFailed, statements::Lack& lack);
+    // Says why an act was refused, once, after its transaction ended. What another workstation
+    // changed is said as such; a deed, statement or agent gone (or a deed being entered that was
+    // annulled elsewhere) leaves nothing to do here, and the editor closes, deleting nothing.
+    void tellRefusal(statements::Lack lack, db::RecordOutcome outcome, const std::string& consequence);
     // The next number of the protocol in the statement's year; false (said why, the number
     // shown kept) when it could not be read.
     bool propose();

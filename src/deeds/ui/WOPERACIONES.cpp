@@ -519,7 +519,10 @@ void WOPERACIONES::activateDeed() {
         return;
     }
     const DeedRows done = PACTIVAESCRITURA(ctx(), currentKey());
-    statements::TellWriteFailure(dialogs(), done.outcome, "No se activó la Escritura.");
+    if (statements::Gone(done.lack))
+        statements::TellLack(db(), dialogs(), done.lack, "No se activó la Escritura.");
+    else
+        statements::TellWriteFailure(dialogs(), done.outcome, "No se activó la Escritura.");
     reloadFromTop();
 }
 

@@ -533,6 +533,13 @@ void WNUEVAOPERA::save() {
     // The line and the confirmation of the parcel groups it took: both or neither.
     const ParcelStep step{ctx(), deed_, *calc_};
     const LineWritten written = StoreOperation(ctx(), line, CurrentParcelHooks().takenGroups(step));
+    if (statements::Gone(written.lack) || written.lack == statements::Lack::DeedAnnulled) {
+        // The deed the line was for is gone or annulled elsewhere: no try again could store it,
+        // so the panel closes and its editor finds out what became of the deed.
+        statements::TellLack(db(), dialogs(), written.lack, "No se grabó la Operación.");
+        askClose();
+        return;
+    }
     if (written.outcome != db::RecordOutcome::Done) {
         // Nothing stored: the user keeps the panel and the values to try again.
         if (!db::TellIfReadFailed(db(), dialogs(), written.outcome, "No se grabó la Operación."))

@@ -10,6 +10,7 @@
 #include "shell/FormParts.h"
 #include "shell/Grid.h"
 #include "shell/Pictures.h"
+#include "statements/Footing.h"
 #include "statements/KeyValues.h"
 #include "statements/StatementTotals.h"
 #include "statements/StatementUpkeep.h"
@@ -442,7 +443,13 @@ std::optional<bool> WDECLARACIONMENSUAL::presentedNow() {
         db::ShowReadFault(db(), dialogs(), readError);
         return std::nullopt;
     }
-    return found && stored.decPresentada == 1;
+    if (!found) {
+        // Deleted at another workstation since the list was read: said, and the list follows.
+        TellLack(db(), dialogs(), Lack::StatementGone, {});
+        reload(false);
+        return std::nullopt;
+    }
+    return stored.decPresentada == 1;
 }
 
 void WDECLARACIONMENSUAL::newStatement() {
@@ -514,6 +521,10 @@ void WDECLARACIONMENSUAL::generate() {
     callForm([this, key = current_] {
         const db::RecordOutcome totals = PACTUALDECLARA(ctx(), key);
         noteTotals(key, totals);
+        if (totals == db::RecordOutcome::NotFound) {
+            TellLack(db(), dialogs(), Lack::StatementGone, "No se genera la Declaración Jurada.");
+            return;
+        }
         if (totals != db::RecordOutcome::Done) {
             TellFailure(db(), dialogs(), totals, "No se recalcularon los totales: no se genera la Declaración Jurada.");
             return;
@@ -561,7 +572,11 @@ void WDECLARACIONMENSUAL::noteTotals(const StatementKey& key, db::RecordOutcome 
 void WDECLARACIONMENSUAL::togglePresented() {
     if (!readLine())
         return;
-    TellFailure(db(), dialogs(), PMARCAPRESEN(ctx(), current_), "No se cambió la marca de presentada.");
+    const db::RecordOutcome marked = PMARCAPRESEN(ctx(), current_);
+    if (marked == db::RecordOutcome::NotFound)
+        TellLack(db(), dialogs(), Lack::StatementGone, "No se cambió la marca de presentada.");
+    else
+        TellFailure(db(), dialogs(), marked, "No se cambió la marca de presentada.");
     reload(true);
 }
 

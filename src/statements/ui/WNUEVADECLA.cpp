@@ -6,6 +6,7 @@
 #include "shell/Boxes.h"
 #include "shell/FormParts.h"
 #include "shell/Pictures.h"
+#include "statements/Footing.h"
 #include "statements/Periods.h"
 #include "statements/Rectification.h"
 #include "statements/ui/PanelPieces.h"
@@ -218,6 +219,7 @@ void WNUEVADECLA::save() {
     }
     const StatementKey key{agent_, decAno_, decMes_, decSec_};
     db::RecordOutcome outcome = db::RecordOutcome::Done;
+    Lack lack = Lack::None;
     if (decSec_ != 0) {
         if (decSec_ > kMaxSequence) {
             dialogs().message(kMsgTooManyRectifications, BoxIcon::Information);
@@ -233,10 +235,13 @@ void WNUEVADECLA::save() {
             return;
         }
         outcome = made.outcome;
+        lack = made.lack;
     } else {
-        outcome = PGRABANUEVADDJJ(ctx(), key, decFecVenc_);
+        outcome = PGRABANUEVADDJJ(ctx(), key, decFecVenc_, &lack);
     }
-    if (outcome == db::RecordOutcome::Duplicate)
+    if (Gone(lack))
+        TellLack(db(), dialogs(), lack, "No se grabó la Declaración Jurada.");
+    else if (outcome == db::RecordOutcome::Duplicate)
         dialogs().message(kMsgPeriodExists, BoxIcon::Information);
     else if (outcome == db::RecordOutcome::NoAction && decSec_ > 0)
         dialogs().message(kMsgTooManyRectifications, BoxIcon::Information);
