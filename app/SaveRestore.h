@@ -17,6 +17,11 @@ namespace tarvi {
 
 using db::kBackupFileName;
 
+// What the program shows while a restore copies (a large data file takes seconds).
+inline constexpr const char* kMsgRestoring =
+    "Restaurando los datos del sistema.\n"
+    "Espere a que termine: después el aplicativo se cerrará.";
+
 struct SaveRestoreHooks {
     // Closes the program's connection after a completed restore.
     std::function<void()> closeDatabase;

@@ -1,5 +1,6 @@
 // Saving the data file with the backup API and restoring it over the data file.
 #include "support/DamagedPage.h"
+#include "support/OtherWorkstation.h"
 #include "support/OtherProgram.h"
 #include "support/TestDatabase.h"
 
@@ -9,6 +10,8 @@
 #include "db/Backup.h"
 #include "support/FolderFiles.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <chrono>
@@ -65,6 +68,49 @@ TEST(SaveRestore, RoundTripThroughABackupFolder) {
     auto reopened = db::Database::open(tdb.path(), db::DatabasePassword());
     ASSERT_TRUE(reopened.db) << reopened.message;
     EXPECT_EQ(LocalityName(*reopened.db), "ANTES");
+}
+
+// A restore says on screen that it is under way, with the wait pointer, and the program's
+// events go on while it copies (its windows paint): an event posted before it runs before the
+// restore is over, under the notice. Both are gone once it is.
+TEST(SaveRestore, ARestoreSaysItIsUnderWayWhileTheWindowsPaint) {
+    TestDatabase tdb;
+    tdb.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) INSERT INTO LOCALIDAD "
+             "(LocCod, LocProv, LocDes, LocPos) SELECT i, 1, 'LOCALIDAD ' || i || ' ' || hex(randomblob(200)), '' FROM n");
+    QTemporaryDir backupDir;
+    const std::string backup = backupDir.filePath("GX_DATABKP.MDB").toStdString();
+    ASSERT_TRUE(db::SaveBackup(tdb.db(), backup, 1000).ok());
+    struct Seen {
+        bool ran = false;
+        bool notice = false;
+        std::string text;
+        bool pointer = false;
+        std::size_t boxes = 0;
+    } seen;
+    QMetaObject::invokeMethod(
+        qApp,
+        [&] {
+            seen.ran = true;
+            seen.notice = WaitNoticeShown();
+            if (const QLabel* w = WaitNoticeWindow())
+                seen.text = w->text().toStdString();
+            seen.pointer = QApplication::overrideCursor() != nullptr;
+            seen.boxes = tdb.dialogs().texts().size();
+        },
+        Qt::QueuedConnection);
+    bool ended = false;
+    SaveRestoreHooks hooks{[] {}, [&] { ended = true; }};
+    tdb.dialogs().nextFile(backup);
+    tdb.dialogs().nextFolder(tdb.folder());
+    PSALVABASE(tdb.ctx(), 2, hooks);
+    ASSERT_TRUE(ended) << tdb.dialogs().texts().back();
+    EXPECT_TRUE(seen.ran) << "the events ran while the restore copied";
+    EXPECT_TRUE(seen.notice);
+    EXPECT_EQ(seen.text, kMsgRestoring);
+    EXPECT_TRUE(seen.pointer);
+    EXPECT_EQ(seen.boxes, 1u) << "only the first box was up: the restore was not over";
+    EXPECT_FALSE(WaitNoticeShown());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST(SaveRestore, CancelledDialogsSayCanceladoOrCancela) {

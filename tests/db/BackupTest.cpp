@@ -147,8 +147,9 @@ TEST_F(BackupTest, ACopyThatWaitedEndsItsWait) {
     }
 }
 
-// Files that are no whole data file of the program: each is refused with its reason and the
-// open file keeps its data.
+// Files that are no whole data file of the program (a damaged page found by the copy's own
+// check too): each is refused with its reason, saying that nothing changed, and the open file
+// keeps its data.
 TEST_F(BackupTest, RestoreRefusesWhatIsNoDataFileOfTheProgram) {
     struct Case {
         const char* name;
@@ -169,6 +170,12 @@ TEST_F(BackupTest, RestoreRefusesWhatIsNoDataFileOfTheProgram) {
         {"no version row",
          [](const std::string& p) { ASSERT_TRUE(CreateShippedSchema(*Database::open(p, DatabasePassword(), true).db)); },
          "versión"},
+        {"a damaged page",
+         [this](const std::string& p) {
+             ASSERT_TRUE(SaveBackup(t_.db(), p, 1000).ok());
+             test::DamageTablePage(p, "LOCALIDAD");
+         },
+         "está dañada"},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -178,6 +185,7 @@ TEST_F(BackupTest, RestoreRefusesWhatIsNoDataFileOfTheProgram) {
         const BackupOutcome restored = RestoreBackup(t_.db(), path, DatabasePassword(), 200);
         EXPECT_EQ(restored.result, BackupResult::Refused);
         EXPECT_NE(restored.reason.find(c.reason), std::string::npos) << restored.reason;
+        EXPECT_TRUE(restored.reason.ends_with(". No se modificó nada.")) << restored.reason;
         EXPECT_EQ(LocalityName(t_.db()), "GUARDADA");
     }
 }
