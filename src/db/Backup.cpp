@@ -15,6 +15,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <optional>
 #include <sys/stat.h>
@@ -158,32 +159,17 @@ BackupOutcome CopyFailed(FileFault fault, const std::string& dataFile, std::uint
     }
 }
 
-// Runs `working` through `through` every so many steps of the engine's statements on `handle`
-// (a check of a large file), for as long as it lives.
-class Ticks {
-public:
-    Ticks(sqlite3* handle, Database& through, const Working& working)
-        : handle_(handle), through_(through), working_(working) {
-        if (working_)
-            sqlite3_progress_handler(handle_, 20000, &Ticks::tick, this);
-    }
-    ~Ticks() {
-        if (working_)
-            sqlite3_progress_handler(handle_, 0, nullptr, nullptr);
-    }
-    Ticks(const Ticks&) = delete;
-    Ticks& operator=(const Ticks&) = delete;
-
-private:
-    static int tick(void* self) {
-        auto* t = static_cast<Ticks*>(self);
-        t->through_.runAsNotice(t->working_);
-        return 0;
-    }
-    sqlite3* handle_;
-    Database& through_;
-    const Working& working_;
-};
+// Runs `check` on a thread of its own while this one runs `working` every few hundredths of a
+// second (the windows paint meanwhile), when given: a check of a large file is one long step of
+// the engine. The check's connection must be its own, used by nothing else meanwhile.
+bool CheckWhileWorking(const std::function<bool()>& check, const Working& working) {
+    if (!working)
+        return check();
+    std::future<bool> done = std::async(std::launch::async, check);
+    while (done.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+        working();
+    return done.get();
+}
 
 // The engine's own exclusive lock of the data file, from the start of a restore to the rename:
 // no connection is in the middle of a write (its journal beside the file, which a later open
@@ -298,11 +284,8 @@ BackupOutcome ReplaceByCopy(Database& target, Database& from, const std::string&
     }
     // Read before anything is made: the damage is the old file's, whatever the copy brings (a
     // page the disk cannot give is found so too).
-    bool damaged = false;
-    {
-        const Ticks ticks(target.handle(), target, working);
-        damaged = QuickCheckFindsDamage(target);
-    }
+    target.runAsNotice(working);
+    const bool damaged = QuickCheckFindsDamage(target);
     target.runAsNotice(working);
     RestoredCopy copy(file, key);
     if (BackupOutcome built = copy.build(from, maxWaitMs, target, size, working); !built.ok())
@@ -390,12 +373,12 @@ BackupOutcome CheckBackup(const std::string& path, const std::string& key, const
                            ? "la copia " + path + " no se abre con la clave del sistema"
                            : "no se puede leer la copia " + path);
     std::vector<std::vector<Value>> rows;
-    bool whole = false;
-    {
-        const Ticks ticks(opened.db->handle(), *opened.db, working);
-        whole = opened.db->query("PRAGMA integrity_check", {}, rows) && !rows.empty() && !rows[0].empty() &&
-                std::holds_alternative<std::string>(rows[0][0]) && std::get<std::string>(rows[0][0]) == "ok";
-    }
+    const bool whole = CheckWhileWorking(
+        [&] {
+            return opened.db->query("PRAGMA integrity_check", {}, rows) && !rows.empty() && !rows[0].empty() &&
+                   std::holds_alternative<std::string>(rows[0][0]) && std::get<std::string>(rows[0][0]) == "ok";
+        },
+        working);
     if (!whole)
         return refused("la copia " + path + " está dañada");
     for (const char* table : kProgramTables)

@@ -482,7 +482,7 @@ TEST(BackupUsers, ACopyIsCheckedByReadingItAndAnUnreadableOneSaysWhy) {
     };
     const std::vector<Case> cases = {
         {"readable only", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read, "ok"},
-        {"unreadable", fs::perms::none, "no se puede leer la copia " + backup + ": no tiene permiso"},
+        {"unreadable", fs::perms::none, "no se puede leer la copia " + backup + ": no tiene permiso. No se modificó nada."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
