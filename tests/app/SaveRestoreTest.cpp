@@ -166,9 +166,11 @@ TEST(SaveRestore, TheDataFileInUseChosenAsTheCopyIsRefusedAtOnce) {
         SaveRestoreHooks hooks{[&] { closed = true; }, [] {}};
         tdb.dialogs().nextFile(chosen);
         tdb.dialogs().nextFolder(tdb.folder());
-        const auto start = std::chrono::steady_clock::now();
+        int waits = 0;
+        tdb.db().setWaitNotice([&] { ++waits; });
         PSALVABASE(tdb.ctx(), 2, hooks);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        tdb.db().setWaitNotice({});
+        EXPECT_EQ(waits, 0) << "refused without a wait";
         EXPECT_EQ(tdb.dialogs().texts(),
                   (std::vector<std::string>{"Para Restaurar la Base de Datos el aplicativo después se cerrará!",
                                             "No se pudieron restaurar los datos: el archivo elegido (" + chosen +

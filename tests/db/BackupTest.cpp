@@ -103,9 +103,11 @@ TEST_F(BackupTest, SaveUnderAnotherLockEndsLockedAndKeepsTheEarlierCopy) {
     auto other = t_.openSecond();
     ASSERT_TRUE(other->exec("BEGIN EXCLUSIVE"));
     ASSERT_TRUE(other->exec("UPDATE LOCALIDAD SET LocDes = 'EN CURSO' WHERE LocCod = 1"));
-    const auto start = std::chrono::steady_clock::now();
+    int waits = 0;
+    t_.db().setWaitNotice([&] { ++waits; });
     const BackupOutcome saved = SaveBackup(t_.db(), backup, 200);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    t_.db().setWaitNotice({});
+    EXPECT_GT(waits, 0) << "it waited for the other workstation";
     EXPECT_EQ(saved.result, BackupResult::Locked);
     EXPECT_EQ(std::filesystem::file_size(backup), before);
     EXPECT_FALSE(std::filesystem::exists(backup + ".tmp"));
@@ -193,9 +195,11 @@ TEST_F(BackupTest, RestoreRefusesWhatIsNoDataFileOfTheProgram) {
 // The target file itself chosen as the copy would only wait on its own locks: it is refused at
 // once and nothing changes.
 TEST_F(BackupTest, ACopyThatIsTheTargetItselfIsRefusedAtOnce) {
-    const auto start = std::chrono::steady_clock::now();
+    int waits = 0;
+    t_.db().setWaitNotice([&] { ++waits; });
     const BackupOutcome restored = RestoreBackup(t_.db(), t_.path(), DatabasePassword(), 5000);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    t_.db().setWaitNotice({});
+    EXPECT_EQ(waits, 0) << "refused without a wait";
     EXPECT_EQ(restored.result, BackupResult::Refused);
     EXPECT_NE(restored.reason.find("es el mismo archivo de datos"), std::string::npos) << restored.reason;
     EXPECT_EQ(LocalityName(t_.db()), "GUARDADA");

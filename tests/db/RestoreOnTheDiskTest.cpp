@@ -230,5 +230,19 @@ TEST_F(RestoreOnTheDisk, AnUnreadableSectorKeepsTheRestAndSaysWhatCouldNotBeRead
     EXPECT_EQ(restored.damaged, "");
 }
 
+// A save's copy is written through before it takes the backup's name, and the name after it.
+TEST_F(RestoreOnTheDisk, ASaveIsWrittenThroughBeforeItTakesItsName) {
+    const std::string folderOfTheBackup = fs::path(backup()).parent_path().string();
+    const test::Traced traced = InTracedChild(Disk(true), [&] {
+        auto file = Database::open(dataFile(), DatabasePassword()).db;
+        const BackupOutcome saved = SaveBackup(*file, backup(), 1000);
+        return saved.ok() ? std::string("ok") : saved.reason;
+    });
+    ASSERT_EQ(traced.said, "ok");
+    EXPECT_TRUE(InThatOrder(traced.calls, {"fsync " + backup() + ".tmp", "rename " + backup() + ".tmp " + backup(),
+                                           "fsync " + folderOfTheBackup}))
+        << Joined(traced.calls);
+}
+
 }  // namespace
 }  // namespace tarvi::db
