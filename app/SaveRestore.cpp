@@ -49,8 +49,8 @@ db::BackupOutcome RestoreIntoFolderFile(Context& ctx, const std::string& backup,
     return restored;
 }
 
-// Says which file the backup replaced, where a damaged one it replaced was kept, and when that
-// is not the data file in use, that the data in use did not change.
+}  // namespace
+
 std::string RestoredMessage(const std::string& target, const std::string& inUse, const db::BackupOutcome& restored) {
     std::string text = "Datos Restaurados en " + target + ".";
     if (!restored.kept.empty())
@@ -62,8 +62,6 @@ std::string RestoredMessage(const std::string& target, const std::string& inUse,
         text += "\nEl archivo de datos en uso (" + inUse + ") no cambió.";
     return text + " El aplicativo se cerrará. Vuelva a ingresar!";
 }
-
-}  // namespace
 
 SaveRestoreHooks& SaveRestoreHooksForProgram() {
     static SaveRestoreHooks hooks;

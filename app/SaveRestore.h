@@ -29,6 +29,11 @@ struct SaveRestoreHooks {
     std::function<void()> endProgram;
 };
 
+// What a completed restore says: which file the backup replaced, where a damaged one it replaced
+// was kept (and how much of it the disk could not give), and when that is not the data file in
+// use `inUse`, that the data in use did not change.
+std::string RestoredMessage(const std::string& target, const std::string& inUse, const db::BackupOutcome& restored);
+
 // The program's hooks (set at start; tests set their own).
 SaveRestoreHooks& SaveRestoreHooksForProgram();
 

@@ -113,6 +113,19 @@ TEST(SaveRestore, ARestoreSaysItIsUnderWayWhileTheWindowsPaint) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+// Where the damaged file was kept is said, and so is how much of it the disk could not read.
+TEST(SaveRestore, TheMessageSaysWhatOfTheDamagedFileCouldNotBeRead) {
+    QTemporaryDir dir;
+    const std::string dataFile = dir.filePath("GX_DATA.MDB").toStdString();
+    std::ofstream(dataFile) << "datos";
+    db::BackupOutcome restored{db::BackupResult::Done, {}, dataFile + ".dañado"};
+    restored.keptUnreadable = 1536;
+    EXPECT_EQ(RestoredMessage(dataFile, dataFile, restored),
+              "Datos Restaurados en " + dataFile + ".\nEl archivo de datos dañado quedó guardado en " + dataFile +
+                  ".dañado. El disco no pudo leer 2 KB de él: en el archivo guardado quedaron en blanco, y lo demás "
+                  "se guardó como estaba. El aplicativo se cerrará. Vuelva a ingresar!");
+}
+
 TEST(SaveRestore, CancelledDialogsSayCanceladoOrCancela) {
     TestDatabase tdb;
     SaveRestoreHooks hooks{[] { FAIL(); }, [] { FAIL(); }};
