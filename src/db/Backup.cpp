@@ -383,7 +383,8 @@ BackupOutcome CheckBackup(const std::string& path, const std::string& key, const
         return refused("la copia " + path + " está dañada");
     for (const char* table : kProgramTables)
         if (!opened.db->hasTable(table))
-            return refused("la copia " + path + " no es un archivo de datos del sistema (falta la tabla " + table + ")");
+            return refused("la copia " + path + " no es un archivo de datos del sistema (falta la tabla " + table +
+                           ")");
     rows.clear();
     if (!opened.db->query("SELECT count(*) FROM SISTEMA WHERE SistemaNro > 0", {}, rows) || rows.empty() ||
         !std::holds_alternative<std::int64_t>(rows[0][0]) || std::get<std::int64_t>(rows[0][0]) == 0)
@@ -402,7 +403,8 @@ BackupOutcome RestoreBackup(Database& target, const std::string& backup, const s
     if (!opened.db)
         return outcome(BackupResult::Refused, "no se puede leer la copia " + backup + kNothingChanged);
     if (target.transactionDepth() > 0)
-        return outcome(BackupResult::Failed, std::string("hay una transacción abierta en el archivo de datos") + kNothingChanged);
+        return outcome(BackupResult::Failed,
+                       std::string("hay una transacción abierta en el archivo de datos") + kNothingChanged);
     // The program's own mark is made exclusive in one step, which keeps it shared when refused.
     // A connection without one gets one to keep: closing its descriptor now would drop the
     // connection's own locks on the file.

@@ -80,15 +80,18 @@ bool RemoveRestoreLeftovers(const fs::path& folder) {
 
 // What a start says of a restore that did not end: whether it removed the half-restored copy,
 // and the names it took back from the data file (`secondNames`, SetAside.h).
-std::string InterruptedRestoreText(const fs::path& file, bool copyRemoved, const std::vector<std::string>& secondNames) {
-    std::string text = "Una restauración de datos del sistema no terminó (el aplicativo se cerró o el equipo se apagó "
-                       "mientras restauraba): el archivo de datos " + file.string() + " quedó como estaba antes de ella";
+std::string InterruptedRestoreText(const fs::path& file, bool copyRemoved,
+                                   const std::vector<std::string>& secondNames) {
+    std::string text = "Una restauración de datos del sistema no terminó (el aplicativo se cerró o el equipo se "
+                       "apagó mientras restauraba): el archivo de datos " + file.string() +
+                       " quedó como estaba antes de ella";
     if (copyRemoved)
         text += ", y se borró la copia a medio restaurar que había quedado a su lado";
     text += ".";
     for (const std::string& name : secondNames)
-        text += " Se quitó el nombre " + name + " que la restauración le había dado al archivo de datos para guardarlo: "
-                "era el mismo archivo, no una copia aparte, y habría cambiado con cada grabación.";
+        text += " Se quitó el nombre " + name +
+                " que la restauración le había dado al archivo de datos para guardarlo: era el mismo archivo, no una "
+                "copia aparte, y habría cambiado con cada grabación.";
     return text + " Si quiere poner la copia de seguridad en su lugar, vuelva a hacerlo con \"Restaurar Datos del "
                   "Sistema\" del menú \"Mantenimiento\".";
 }
