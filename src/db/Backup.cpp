@@ -159,13 +159,15 @@ BackupOutcome CopyFailed(FileFault fault, const std::string& dataFile, std::uint
     }
 }
 
-// Runs `check` on a thread of its own while this one runs `working` every few hundredths of a
+// Runs `step` on a thread of its own while this one runs `working` every few hundredths of a
 // second (the windows paint meanwhile), when given: a check of a large file is one long step of
-// the engine. The check's connection must be its own, used by nothing else meanwhile.
-bool CheckWhileWorking(const std::function<bool()>& check, const Working& working) {
+// the engine, and so is writing it through to the disk. What the step uses (a connection, a
+// file) must be its own, used by nothing else meanwhile. Answers what the step answers.
+template <typename Step>
+auto WhileWorking(const Step& step, const Working& working) {
     if (!working)
-        return check();
-    std::future<bool> done = std::async(std::launch::async, check);
+        return step();
+    auto done = std::async(std::launch::async, step);
     while (done.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
         working();
     return done.get();
@@ -236,7 +238,9 @@ public:
         }
         if (code != SQLITE_DONE)
             return CopyFailed(IsBusyCode(code) ? FileFault::Held : FaultOf(code), file_, size, {});
-        if (const int error = SyncFile(temp_); error != 0)
+        // The copy's connection is closed: nothing else has the file.
+        const auto sync = [this] { return SyncFile(temp_); };
+        if (const int error = WhileWorking(sync, [&] { waiting.runAsNotice(working); }); error != 0)
             return CopyFailed(FaultOfSystemError(error), file_, size, SystemErrorWords(error));
         return outcome(BackupResult::Done);
     }
@@ -292,7 +296,7 @@ BackupOutcome ReplaceByCopy(Database& target, Database& from, const std::string&
         return built;
     target.runAsNotice(working);
     if (damaged) {
-        aside.emplace(file);
+        aside.emplace(file, [&] { target.runAsNotice(working); });
         if (!aside->ok())
             return outcome(BackupResult::Failed,
                            "no se pudo apartar el archivo de datos dañado: " + aside->failure() + kNothingChanged);
@@ -373,7 +377,7 @@ BackupOutcome CheckBackup(const std::string& path, const std::string& key, const
                            ? "la copia " + path + " no se abre con la clave del sistema"
                            : "no se puede leer la copia " + path);
     std::vector<std::vector<Value>> rows;
-    const bool whole = CheckWhileWorking(
+    const bool whole = WhileWorking(
         [&] {
             return opened.db->query("PRAGMA integrity_check", {}, rows) && !rows.empty() && !rows[0].empty() &&
                    std::holds_alternative<std::string>(rows[0][0]) && std::get<std::string>(rows[0][0]) == "ok";

@@ -164,7 +164,7 @@ std::vector<std::string> TakeBackSecondNames(const std::string& dataFile) {
     return taken;
 }
 
-SetAsideFile::SetAsideFile(const std::string& dataFile) {
+SetAsideFile::SetAsideFile(const std::string& dataFile, const std::function<void()>& between) {
     for (int n = 1; n < kKeptNames; ++n) {
         const std::string name = KeptFileName(dataFile, n);
         if (::link(dataFile.c_str(), name.c_str()) == 0) {
@@ -178,7 +178,7 @@ SetAsideFile::SetAsideFile(const std::string& dataFile) {
             failure_ = SystemErrorWords(error);
             return;
         }
-        if (!copy(dataFile))
+        if (!copy(dataFile, between))
             return;
         break;
     }
@@ -208,7 +208,7 @@ void SetAsideFile::undo() {
 // The copy is made whole under a name of its own (with its writer's lock, so that a start sees
 // it as a leftover only once this run is gone) and then given the first kept name free at that
 // moment.
-bool SetAsideFile::copy(const std::string& dataFile) {
+bool SetAsideFile::copy(const std::string& dataFile, const std::function<void()>& between) {
     const OwnFile temp = MakeOwnFile(dataFile, kSetAsideCopySuffix);
     if (!temp.made()) {
         failure_ = SystemErrorWords(temp.error);
@@ -228,6 +228,8 @@ bool SetAsideFile::copy(const std::string& dataFile) {
         if (error == 0)
             error = WriteAll(target, buffer.data(), size);
         at += static_cast<off_t>(size);
+        if (between)
+            between();
     }
     if (error == 0 && ::fsync(target) != 0)
         error = errno;

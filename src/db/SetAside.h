@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,8 +35,8 @@ public:
     // Keeps the bytes now under the name `dataFile` under the first free kept name, the new
     // name written through to the disk. The process's record locks on the data file stay as
     // they are as long as this object lives (a copy reads through a descriptor of its own,
-    // closed with it).
-    explicit SetAsideFile(const std::string& dataFile);
+    // closed with it). A copy runs `between` between its pieces (the program paints there).
+    explicit SetAsideFile(const std::string& dataFile, const std::function<void()>& between = {});
     ~SetAsideFile();
     SetAsideFile(const SetAsideFile&) = delete;
     SetAsideFile& operator=(const SetAsideFile&) = delete;
@@ -52,7 +53,7 @@ public:
     void undo();
 
 private:
-    bool copy(const std::string& dataFile);
+    bool copy(const std::string& dataFile, const std::function<void()>& between);
     std::string kept_;
     std::string failure_;
     std::uintmax_t unreadable_ = 0;
