@@ -5,7 +5,9 @@
 #include "db/Backup.h"
 #include "db/BusyRefusal.h"
 #include "db/DataFile.h"
+#include "shell/FileWait.h"
 
+#include <chrono>
 #include <filesystem>
 #include <system_error>
 
@@ -26,18 +28,21 @@ bool SameFile(const std::string& a, const std::string& b) {
 
 // Restores into the open data file, or into the data file of another folder (opened, or made,
 // for the copy alone).
-db::BackupOutcome RestoreIntoFolderFile(Context& ctx, const std::string& backup, const std::string& dataFile) {
+// `working` runs between the steps of its copies and checks.
+db::BackupOutcome RestoreIntoFolderFile(Context& ctx, const std::string& backup, const std::string& dataFile,
+                                        const db::Working& working) {
     const std::string key = db::DatabasePassword();
     if (SameFile(dataFile, ctx.db.path()))
-        return db::RestoreBackup(ctx.db, backup, key, ctx.db.busyTimeout());
-    if (db::BackupOutcome checked = db::CheckBackup(backup, key); !checked.ok())
+        return db::RestoreBackup(ctx.db, backup, key, ctx.db.busyTimeout(), working);
+    if (db::BackupOutcome checked = db::CheckBackup(backup, key, [&] { ctx.db.runAsNotice(working); }); !checked.ok())
         return checked;
     std::error_code ec;
     const bool made = !fs::exists(dataFile, ec);
     auto opened = db::Database::open(dataFile, key, made);
     if (!opened.db)
         return db::BackupOutcome{db::BackupResult::Failed, opened.message, {}};
-    db::BackupOutcome restored = db::RestoreBackup(*opened.db, backup, key, opened.db->busyTimeout());
+    db::BackupOutcome restored = db::RestoreBackup(
+        *opened.db, backup, key, opened.db->busyTimeout(), [&] { ctx.db.runAsNotice(working); });
     opened.db.reset();
     // The empty file made for the copy goes with a copy that was not made.
     if (made && !restored.ok() && fs::file_size(dataFile, ec) == 0 && !ec)
@@ -45,18 +50,19 @@ db::BackupOutcome RestoreIntoFolderFile(Context& ctx, const std::string& backup,
     return restored;
 }
 
-// Says which file the backup replaced, where a damaged one it replaced was kept, and when that
-// is not the data file in use, that the data in use did not change.
-std::string RestoredMessage(const std::string& target, const std::string& inUse, const std::string& kept) {
+}  // namespace
+
+std::string RestoredMessage(const std::string& target, const std::string& inUse, const db::BackupOutcome& restored) {
     std::string text = "Datos Restaurados en " + target + ".";
-    if (!kept.empty())
-        text += "\nEl archivo de datos dañado quedó guardado en " + kept + ".";
+    if (!restored.kept.empty())
+        text += "\nEl archivo de datos dañado quedó guardado en " + restored.kept + ".";
+    if (restored.keptUnreadable > 0)
+        text += " El disco no pudo leer " + std::to_string((restored.keptUnreadable + 1023) / 1024) +
+                " KB de él: en el archivo guardado quedaron en blanco, y lo demás se guardó como estaba.";
     if (!SameFile(target, inUse))
         text += "\nEl archivo de datos en uso (" + inUse + ") no cambió.";
     return text + " El aplicativo se cerrará. Vuelva a ingresar!";
 }
-
-}  // namespace
 
 SaveRestoreHooks& SaveRestoreHooksForProgram() {
     static SaveRestoreHooks hooks;
@@ -103,7 +109,13 @@ void PSALVABASE(Context& ctx, int mode, const SaveRestoreHooks& hooks) {
     // The copy is made beside the data file and renamed over it: a refused, busy or failed
     // restore leaves the data as they were and the program goes on.
     const std::string target = InFolder(Trim(folder), db::kDataFileName);
-    const db::BackupOutcome restored = RestoreIntoFolderFile(ctx, file, target);
+    db::BackupOutcome restored;
+    {
+        // A large file takes seconds: said on screen from the start, as a wait is, the windows
+        // painting. Every restore copies the whole file, so none is short enough to say nothing.
+        shell::WaitOnScreen onScreen(kMsgRestoring, std::chrono::milliseconds(0));
+        restored = RestoreIntoFolderFile(ctx, file, target, [&onScreen] { onScreen.tick(); });
+    }
     if (restored.result == db::BackupResult::Locked) {
         db::SayDataFileBusy(dialogs);
         return;
@@ -112,7 +124,7 @@ void PSALVABASE(Context& ctx, int mode, const SaveRestoreHooks& hooks) {
         dialogs.message("No se pudieron restaurar los datos: " + restored.reason, BoxIcon::Warning);
         return;
     }
-    dialogs.message(RestoredMessage(target, ctx.db.path(), restored.kept));
+    dialogs.message(RestoredMessage(target, ctx.db.path(), restored));
     if (hooks.closeDatabase)
         hooks.closeDatabase();
     if (hooks.endProgram)

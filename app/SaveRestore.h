@@ -17,12 +17,22 @@ namespace tarvi {
 
 using db::kBackupFileName;
 
+// What the program shows while a restore copies (a large data file takes seconds).
+inline constexpr const char* kMsgRestoring =
+    "Restaurando los datos del sistema.\n"
+    "Espere a que termine: después el aplicativo se cerrará.";
+
 struct SaveRestoreHooks {
     // Closes the program's connection after a completed restore.
     std::function<void()> closeDatabase;
     // Ends the program at once after a completed restore.
     std::function<void()> endProgram;
 };
+
+// What a completed restore says: which file the backup replaced, where a damaged one it replaced
+// was kept (and how much of it the disk could not give), and when that is not the data file in
+// use `inUse`, that the data in use did not change.
+std::string RestoredMessage(const std::string& target, const std::string& inUse, const db::BackupOutcome& restored);
 
 // The program's hooks (set at start; tests set their own).
 SaveRestoreHooks& SaveRestoreHooksForProgram();

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <filesystem>
 #include <unistd.h>
 
 namespace tarvi {
@@ -28,6 +29,11 @@ int SyncOpened(const std::string& path, int flags) {
 }  // namespace
 
 int SyncFile(const std::string& path) { return SyncOpened(path, O_RDONLY); }
+
+std::string FolderOf(const std::string& file) {
+    const std::filesystem::path folder = std::filesystem::path(file).parent_path();
+    return folder.empty() ? std::string(".") : folder.string();
+}
 
 int SyncFolder(const std::string& folder) { return SyncOpened(folder.empty() ? "." : folder, O_RDONLY | O_DIRECTORY); }
 

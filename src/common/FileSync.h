@@ -13,4 +13,7 @@ namespace tarvi {
 int SyncFile(const std::string& path);
 int SyncFolder(const std::string& folder);
 
+// The folder whose names `file` is one of, as SyncFolder takes it ("." for a bare name).
+std::string FolderOf(const std::string& file);
+
 }  // namespace tarvi

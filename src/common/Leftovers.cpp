@@ -51,6 +51,22 @@ WriterLock::~WriterLock() {
         ::close(fd_);  // releases the lock with it
 }
 
+OwnFile MakeOwnFile(const std::string& file, const std::string& suffix) {
+    OwnFile own;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        own.path = file + "." + std::to_string(::getpid()) + (attempt ? "-" + std::to_string(attempt) : "") + suffix;
+        WriterLock lock = WriterLock::creating(own.path);
+        if (lock.held()) {
+            own.lock.emplace(std::move(lock));
+            return own;
+        }
+        own.error = errno;
+        if (own.error != EEXIST)
+            break;
+    }
+    return own;
+}
+
 int RemoveLeftovers(const std::string& folder,
                     const std::function<std::optional<std::string>(const std::string& name)>& ownerOf) {
     std::error_code ec;

@@ -33,6 +33,17 @@ private:
     bool held_ = false;
 };
 
+// A file a run writes under a name of its own beside `file`: "<file>.<process><suffix>" (or
+// "<file>.<process>-<n><suffix>" when another workstation's process of the same number has that
+// one), made new and held by this run's writer lock until `lock` goes.
+struct OwnFile {
+    std::string path;
+    std::optional<WriterLock> lock;  // empty when no name could be made
+    int error = 0;                   // then the system's error number
+    bool made() const { return lock.has_value(); }
+};
+OwnFile MakeOwnFile(const std::string& file, const std::string& suffix);
+
 // For each file of `folder`, `ownerOf` says whether it is a leftover of the kind asked for and,
 // if so, which file's writer lock decides (the file itself, or the file it belongs to, as a
 // journal belongs to its database). Each such file whose deciding file no writer holds (or no

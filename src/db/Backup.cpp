@@ -15,6 +15,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <optional>
 #include <sys/stat.h>
@@ -43,11 +44,6 @@ std::string InUseText(const std::string& file) {
 
 BackupOutcome outcome(BackupResult r, std::string reason = {}) { return BackupOutcome{r, std::move(reason), {}}; }
 
-std::string FolderOf(const std::string& file) {
-    const fs::path folder = fs::path(file).parent_path();
-    return folder.empty() ? std::string(".") : folder.string();
-}
-
 // The fault of a system error number, as the engine's are told (FileFault.h).
 FileFault FaultOfSystemError(int error) {
     switch (error) {
@@ -75,10 +71,14 @@ private:
     int ms_;
 };
 
-// Copies every page of `from` into `to` in one step, retrying a busy file until the deadline
-// (`waiting` says that it waits between tries). Answers SQLITE_DONE, or the engine's code of
-// what stopped it (busy or locked: held past the deadline); the engine's words go to the log.
-int CopyPages(sqlite3* to, sqlite3* from, int maxWaitMs, Database& waiting) {
+// How many pages a restore copies between two turns of `working` (a few megabytes).
+constexpr int kPagesPerStep = 512;
+
+// Copies every page of `from` into `to`, retrying a busy file until the deadline (`waiting`
+// says that it waits between tries). In one step, unless `working` is given: then in steps,
+// with `working` run through `waiting` between them. Answers SQLITE_DONE, or the engine's code
+// of what stopped it (busy or locked: held past the deadline); the engine's words go to the log.
+int CopyPages(sqlite3* to, sqlite3* from, int maxWaitMs, Database& waiting, const Working& working = {}) {
     sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
     if (!backup) {
         LogEngineError("copiar el archivo de datos", sqlite3_errmsg(to));
@@ -88,7 +88,11 @@ int CopyPages(sqlite3* to, sqlite3* from, int maxWaitMs, Database& waiting) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxWaitMs);
     int rc = SQLITE_OK;
     for (;;) {
-        rc = sqlite3_backup_step(backup, -1);
+        rc = sqlite3_backup_step(backup, working ? kPagesPerStep : -1);
+        if (rc == SQLITE_OK) {
+            waiting.runAsNotice(working);
+            continue;
+        }
         if (!IsBusyCode(rc))
             break;
         if (std::chrono::steady_clock::now() >= deadline)
@@ -155,6 +159,20 @@ BackupOutcome CopyFailed(FileFault fault, const std::string& dataFile, std::uint
     }
 }
 
+// Runs `step` on a thread of its own while this one runs `working` every few hundredths of a
+// second (the windows paint meanwhile), when given: a check of a large file is one long step of
+// the engine, and so is writing it through to the disk. What the step uses (a connection, a
+// file) must be its own, used by nothing else meanwhile. Answers what the step answers.
+template <typename Step>
+auto WhileWorking(const Step& step, const Working& working) {
+    if (!working)
+        return step();
+    auto done = std::async(std::launch::async, step);
+    while (done.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+        working();
+    return done.get();
+}
+
 // The engine's own exclusive lock of the data file, from the start of a restore to the rename:
 // no connection is in the middle of a write (its journal beside the file, which a later open
 // would play into whatever file has the name) when the file is replaced.
@@ -193,20 +211,11 @@ private:
 // disk and renamed over the data file. Removed, with its journal, unless put in place.
 class RestoredCopy {
 public:
-    RestoredCopy(std::string dataFile, std::string key) : file_(std::move(dataFile)), key_(std::move(key)) {
-        for (int attempt = 0; attempt < 100 && !writing_; ++attempt) {
-            temp_ = file_ + "." + std::to_string(::getpid()) + (attempt ? "-" + std::to_string(attempt) : "") +
-                    kRestoreCopySuffix;
-            if (WriterLock lock = WriterLock::creating(temp_); lock.held())
-                writing_.emplace(std::move(lock));
-            else if (errno != EEXIST)
-                break;
-        }
-        if (!writing_)
-            error_ = errno;
-    }
+    RestoredCopy(std::string dataFile, std::string key)
+        : file_(std::move(dataFile)), key_(std::move(key)), own_(MakeOwnFile(file_, kRestoreCopySuffix)),
+          temp_(own_.path) {}
     ~RestoredCopy() {
-        if (!writing_ || placed_)
+        if (!own_.made() || placed_)
             return;
         std::error_code ec;
         fs::remove(temp_ + "-journal", ec);
@@ -217,19 +226,21 @@ public:
 
     // Copies every page of `from` into it and writes it through to the disk. `waiting` tells
     // the waits for the backup file; `size` is the backup's, for a disk that has no room for it.
-    BackupOutcome build(Database& from, int maxWaitMs, Database& waiting, std::uintmax_t size) {
-        if (!writing_)
-            return CopyFailed(FaultOfSystemError(error_), file_, size, SystemErrorWords(error_));
+    BackupOutcome build(Database& from, int maxWaitMs, Database& waiting, std::uintmax_t size, const Working& working) {
+        if (!own_.made())
+            return CopyFailed(FaultOfSystemError(own_.error), file_, size, SystemErrorWords(own_.error));
         int code = SQLITE_DONE;
         {
             auto opened = Database::open(temp_, key_, true);
             if (!opened.db)
                 return CopyFailed(FileFault::Other, file_, size, {});
-            code = CopyPages(opened.db->handle(), from.handle(), maxWaitMs, waiting);
+            code = CopyPages(opened.db->handle(), from.handle(), maxWaitMs, waiting, working);
         }
         if (code != SQLITE_DONE)
             return CopyFailed(IsBusyCode(code) ? FileFault::Held : FaultOf(code), file_, size, {});
-        if (const int error = SyncFile(temp_); error != 0)
+        // The copy's connection is closed: nothing else has the file.
+        const auto sync = [this] { return SyncFile(temp_); };
+        if (const int error = WhileWorking(sync, [&] { waiting.runAsNotice(working); }); error != 0)
             return CopyFailed(FaultOfSystemError(error), file_, size, SystemErrorWords(error));
         return outcome(BackupResult::Done);
     }
@@ -254,16 +265,16 @@ public:
     }
 
 private:
-    std::string file_, key_, temp_;
-    std::optional<WriterLock> writing_;
-    int error_ = 0;
+    std::string file_, key_;
+    const OwnFile own_;
+    const std::string temp_;
     bool placed_ = false;
 };
 
 // Puts the copy of `from` in the place of the data file of `target`, keeping a damaged one
 // beside it. Called under the exclusive mark, with no transaction of the connection open.
 BackupOutcome ReplaceByCopy(Database& target, Database& from, const std::string& key, int maxWaitMs,
-                            std::uintmax_t size) {
+                            std::uintmax_t size, const Working& working) {
     const std::string file = target.path();
     // Declared first: a copy of the damaged file reads it through a descriptor of its own, and
     // closing that drops the process's record locks on the file, the engine's among them.
@@ -275,13 +286,17 @@ BackupOutcome ReplaceByCopy(Database& target, Database& from, const std::string&
         return outcome(BackupResult::Failed,
                        "no se pudo reservar el archivo de datos " + file + " para restaurarlo" + kNothingChanged);
     }
-    // Read before anything is made: the damage is the old file's, whatever the copy brings.
+    // Read before anything is made: the damage is the old file's, whatever the copy brings (a
+    // page the disk cannot give is found so too).
+    target.runAsNotice(working);
     const bool damaged = QuickCheckFindsDamage(target);
+    target.runAsNotice(working);
     RestoredCopy copy(file, key);
-    if (BackupOutcome built = copy.build(from, maxWaitMs, target, size); !built.ok())
+    if (BackupOutcome built = copy.build(from, maxWaitMs, target, size, working); !built.ok())
         return built;
+    target.runAsNotice(working);
     if (damaged) {
-        aside.emplace(file);
+        aside.emplace(file, [&] { target.runAsNotice(working); });
         if (!aside->ok())
             return outcome(BackupResult::Failed,
                            "no se pudo apartar el archivo de datos dañado: " + aside->failure() + kNothingChanged);
@@ -293,8 +308,10 @@ BackupOutcome ReplaceByCopy(Database& target, Database& from, const std::string&
                                                  file + ": " + SystemErrorWords(error) + kNothingChanged);
     }
     BackupOutcome done = outcome(BackupResult::Done);
-    if (aside)
+    if (aside) {
         done.kept = aside->kept();
+        done.keptUnreadable = aside->unreadable();
+    }
     return done;
 }
 
@@ -341,48 +358,57 @@ BackupOutcome CheckNotTheDataFile(const std::string& copy, const std::string& da
                                               "Sistema\" (" + kBackupFileName + "). No se modificó nada.");
 }
 
-BackupOutcome CheckBackup(const std::string& path, const std::string& key) {
+BackupOutcome CheckBackup(const std::string& path, const std::string& key, const Working& working) {
+    const auto refused = [](std::string reason) { return outcome(BackupResult::Refused, reason + kNothingChanged); };
     std::error_code ec;
     if (!fs::is_regular_file(path, ec))
-        return outcome(BackupResult::Refused, "no se encuentra la copia " + path);
+        return refused("no se encuentra la copia " + path);
     // The engine would take an empty file for a new database.
     if (fs::file_size(path, ec) == 0)
-        return outcome(BackupResult::Refused, "la copia " + path + " está vacía");
+        return refused("la copia " + path + " está vacía");
     // A copy that cannot be read is said as such, not as a wrong key.
     if (const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK); fd >= 0)
         ::close(fd);
     else
-        return outcome(BackupResult::Refused, "no se puede leer la copia " + path + ": " + SystemErrorWords(errno));
+        return refused("no se puede leer la copia " + path + ": " + SystemErrorWords(errno));
     auto opened = Database::openForReading(path, key);
     if (!opened.db)
-        return outcome(BackupResult::Refused, opened.status == Database::OpenStatus::WrongKeyOrNotDatabase
-                                                  ? "la copia " + path + " no se abre con la clave del sistema"
-                                                  : "no se puede leer la copia " + path);
+        return refused(opened.status == Database::OpenStatus::WrongKeyOrNotDatabase
+                           ? "la copia " + path + " no se abre con la clave del sistema"
+                           : "no se puede leer la copia " + path);
     std::vector<std::vector<Value>> rows;
-    if (!opened.db->query("PRAGMA integrity_check", {}, rows) || rows.empty() || rows[0].empty() ||
-        !std::holds_alternative<std::string>(rows[0][0]) || std::get<std::string>(rows[0][0]) != "ok")
-        return outcome(BackupResult::Refused, "la copia " + path + " está dañada");
+    const bool whole = WhileWorking(
+        [&] {
+            return opened.db->query("PRAGMA integrity_check", {}, rows) && !rows.empty() && !rows[0].empty() &&
+                   std::holds_alternative<std::string>(rows[0][0]) && std::get<std::string>(rows[0][0]) == "ok";
+        },
+        working);
+    if (!whole)
+        return refused("la copia " + path + " está dañada");
     for (const char* table : kProgramTables)
         if (!opened.db->hasTable(table))
-            return outcome(BackupResult::Refused,
-                           "la copia " + path + " no es un archivo de datos del sistema (falta la tabla " + table + ")");
+            return refused("la copia " + path + " no es un archivo de datos del sistema (falta la tabla " + table +
+                           ")");
     rows.clear();
     if (!opened.db->query("SELECT count(*) FROM SISTEMA WHERE SistemaNro > 0", {}, rows) || rows.empty() ||
         !std::holds_alternative<std::int64_t>(rows[0][0]) || std::get<std::int64_t>(rows[0][0]) == 0)
-        return outcome(BackupResult::Refused, "la copia " + path + " no tiene la fila de versión del sistema");
+        return refused("la copia " + path + " no tiene la fila de versión del sistema");
     return outcome(BackupResult::Done);
 }
 
-BackupOutcome RestoreBackup(Database& target, const std::string& backup, const std::string& key, int maxWaitMs) {
+BackupOutcome RestoreBackup(Database& target, const std::string& backup, const std::string& key, int maxWaitMs,
+                            const Working& working) {
     if (BackupOutcome same = CheckNotTheDataFile(backup, target.path()); !same.ok())
         return same;
-    if (BackupOutcome checked = CheckBackup(backup, key); !checked.ok())
+    const Working throughTarget = working ? Working([&] { target.runAsNotice(working); }) : Working();
+    if (BackupOutcome checked = CheckBackup(backup, key, throughTarget); !checked.ok())
         return checked;
     auto opened = Database::openForReading(backup, key);
     if (!opened.db)
-        return outcome(BackupResult::Refused, "no se puede leer la copia " + backup);
+        return outcome(BackupResult::Refused, "no se puede leer la copia " + backup + kNothingChanged);
     if (target.transactionDepth() > 0)
-        return outcome(BackupResult::Failed, "hay una transacción abierta en el archivo de datos");
+        return outcome(BackupResult::Failed,
+                       std::string("hay una transacción abierta en el archivo de datos") + kNothingChanged);
     // The program's own mark is made exclusive in one step, which keeps it shared when refused.
     // A connection without one gets one to keep: closing its descriptor now would drop the
     // connection's own locks on the file.
@@ -418,7 +444,7 @@ BackupOutcome RestoreBackup(Database& target, const std::string& backup, const s
     BackupOutcome result;
     {
         NoBusyWait noWait(target);
-        result = ReplaceByCopy(target, *opened.db, key, maxWaitMs, ec ? 0 : size);
+        result = ReplaceByCopy(target, *opened.db, key, maxWaitMs, ec ? 0 : size, working);
     }
     target.invalidateSchema();
     markBack();

@@ -6,6 +6,8 @@
 
 #include "db/Database.h"
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 namespace tarvi::db {
@@ -21,8 +23,10 @@ enum class BackupResult {
 struct [[nodiscard]] BackupOutcome {
     BackupResult result = BackupResult::Failed;
     std::string reason;  // Spanish, for a person, when not Done; never holds the key
-    // A restore over a damaged data file: where its bytes were kept (SetAside.h).
+    // A restore over a damaged data file: where its bytes were kept (SetAside.h), and how many
+    // of them the disk would not give to that copy (zeros in the kept file).
     std::string kept;
+    std::uintmax_t keptUnreadable = 0;
     bool ok() const { return result == BackupResult::Done; }
 };
 
@@ -39,11 +43,16 @@ inline constexpr const char* kBackupFileName = "GX_DATABKP.MDB";
 // copied onto itself would only wait on its own locks.
 BackupOutcome CheckNotTheDataFile(const std::string& copy, const std::string& dataFile);
 
+// Called between the steps of a restore's long copies and checks, never inside a statement of
+// the program's connection: the program says there that the restore is under way and lets its
+// windows paint.
+using Working = std::function<void()>;
+
 // Whether `path` can be restored: it can be read (a copy on read-only media or of another user
 // is only read), it opens with `key`, passes the integrity check, holds every table of the
 // program and a version row. Refused with the reason otherwise (a copy that cannot be read:
-// the system's reason).
-BackupOutcome CheckBackup(const std::string& path, const std::string& key);
+// the system's reason), which ends saying that nothing changed.
+BackupOutcome CheckBackup(const std::string& path, const std::string& key, const Working& working = {});
 
 // The restored copy under way beside the data file: "GX_DATA.MDB.<process>.restaurando" (with
 // its journal). One left by a run killed meanwhile is removed by the next start, which says so.
@@ -53,7 +62,8 @@ inline constexpr const char* kRestoreCopySuffix = ".restaurando";
 // backup is checked first (Refused; so is a backup that is the target file itself, at once).
 // The copy is written through the backup API into a new file beside the target, written
 // through to the disk, given the target's permissions and renamed over the target's name; a
-// damaged target is first kept under a name of its own (SetAside.h, `kept`). Any failure
+// damaged target, or one the disk cannot give whole, is first kept under a name of its own
+// (SetAside.h, `kept`). Any failure
 // before the rename removes what it made and leaves the target as it was. The connection
 // `target` goes on with the old file and must be closed without writing (the program ends
 // after a restore); a restore asked of it again is Failed at once.
@@ -64,6 +74,8 @@ inline constexpr const char* kRestoreCopySuffix = ".restaurando";
 // answer is InUse at once. The engine's own exclusive lock of the target is held from the
 // start to the rename, so that no connection is writing into it (with a journal beside it)
 // when it is replaced: a file held beyond `maxWaitMs` gives Locked.
-BackupOutcome RestoreBackup(Database& target, const std::string& backup, const std::string& key, int maxWaitMs);
+// `working` is run through the target's connection (Database::runAsNotice).
+BackupOutcome RestoreBackup(Database& target, const std::string& backup, const std::string& key, int maxWaitMs,
+                            const Working& working = {});
 
 }  // namespace tarvi::db

@@ -18,6 +18,7 @@
 #include <system_error>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace tarvi::db {
 
@@ -77,12 +78,22 @@ bool RemoveRestoreLeftovers(const fs::path& folder) {
     return copies + RemoveOwnFiles(folder, kSetAsideCopySuffix) > 0;
 }
 
-std::string InterruptedRestoreText(const fs::path& file) {
-    return "Una restauración de datos del sistema no terminó (el aplicativo se cerró o el equipo se apagó mientras "
-           "restauraba): el archivo de datos " + file.string() +
-           " quedó como estaba antes de ella, y se borró la copia a medio restaurar que había quedado a su lado. "
-           "Si quiere poner la copia de seguridad en su lugar, vuelva a hacerlo con \"Restaurar Datos del "
-           "Sistema\" del menú \"Mantenimiento\".";
+// What a start says of a restore that did not end: whether it removed the half-restored copy,
+// and the names it took back from the data file (`secondNames`, SetAside.h).
+std::string InterruptedRestoreText(const fs::path& file, bool copyRemoved,
+                                   const std::vector<std::string>& secondNames) {
+    std::string text = "Una restauración de datos del sistema no terminó (el aplicativo se cerró o el equipo se "
+                       "apagó mientras restauraba): el archivo de datos " + file.string() +
+                       " quedó como estaba antes de ella";
+    if (copyRemoved)
+        text += ", y se borró la copia a medio restaurar que había quedado a su lado";
+    text += ".";
+    for (const std::string& name : secondNames)
+        text += " Se quitó el nombre " + name +
+                " que la restauración le había dado al archivo de datos para guardarlo: era el mismo archivo, no una "
+                "copia aparte, y habría cambiado con cada grabación.";
+    return text + " Si quiere poner la copia de seguridad en su lugar, vuelva a hacerlo con \"Restaurar Datos del "
+                  "Sistema\" del menú \"Mantenimiento\".";
 }
 
 // The rest of a refusal when a restore set a damaged data file aside beside `file` (`kept`):
@@ -105,6 +116,16 @@ std::string KeptFileAdvice(const fs::path& file, const std::string& kept, bool f
            " e inicie el aplicativo nuevamente: abrirá esos datos, dirá si una parte de ellos no se puede leer, y "
            "desde allí podrá poner en su lugar la copia de seguridad con \"Restaurar Datos del Sistema\" del menú "
            "\"Mantenimiento\".";
+}
+
+// A good file opened with another key reads exactly as a damaged one: the key is looked at
+// first, before anyone puts a backup in the place of a file that is whole.
+std::string WrongKeyText(const fs::path& file) {
+    return "El archivo de datos " + file.string() +
+           " no se abre con la clave de este aplicativo. Antes que nada verifique que esta estación de trabajo use "
+           "la misma clave que las demás (la variable de entorno GX_DB_PASSWORD): con otra clave un archivo sano no "
+           "se abre, y no hay que reponer ninguna copia. Si no es la clave, el archivo está dañado o no es una base de "
+           "datos.";
 }
 
 // A refusal, with where the bytes a restore set aside are when it did.
@@ -138,19 +159,9 @@ DataFileResult createDataFile(const fs::path& file, const std::string& key, cons
     // The name is this start's own (another workstation's process may have the same number):
     // made here, and held until the file has its final name, so no other start takes it for a
     // leftover meanwhile.
-    fs::path temp;
-    std::optional<WriterLock> writing;
-    for (int attempt = 0; attempt < 100 && !writing; ++attempt) {
-        temp = file.string() + "." + std::to_string(::getpid()) + (attempt ? "-" + std::to_string(attempt) : "") +
-               kNewFileSuffix;
-        if (WriterLock lock = WriterLock::creating(temp.string()); lock.held())
-            writing.emplace(std::move(lock));
-        else if (fs::exists(temp, ec))
-            continue;
-        else
-            break;
-    }
-    if (!writing)
+    const OwnFile own = MakeOwnFile(file.string(), kNewFileSuffix);
+    const fs::path temp = own.path;
+    if (!own.made())
         return failure("No se puede crear el archivo de datos " + file.string() +
                        ": la carpeta no admite escritura.");
     const fs::path tempJournal = temp.string() + "-journal";
@@ -190,6 +201,7 @@ DataFileResult openAsItIs(const std::string& dataPath, const std::string& key,
         return failure("No existe la carpeta de datos " + folder.string() + ".");
     RemoveStartLeftovers(folder);
     const bool restoreLeftBehind = RemoveRestoreLeftovers(folder);
+    const std::vector<std::string> secondNames = TakeBackSecondNames(file.string());
 
     if (!fs::exists(file, ec)) {
         // A new file would leave the data a restore set aside unseen.
@@ -214,7 +226,7 @@ DataFileResult openAsItIs(const std::string& dataPath, const std::string& key,
     auto opened = Database::open(file.string(), key, false, waitNotice);
     if (!opened.db) {
         if (opened.status == Database::OpenStatus::WrongKeyOrNotDatabase)
-            return refusal(file, opened.message, " Si está dañado, " + HandRestoreAdvice(file.string()));
+            return refusal(file, WrongKeyText(file), " Si la clave es la misma, " + HandRestoreAdvice(file.string()));
         return failure(opened.message);
     }
     const bool ours = opened.db->hasTable("SISTEMA") && opened.db->hasTable("MAESTRO");
@@ -226,8 +238,8 @@ DataFileResult openAsItIs(const std::string& dataPath, const std::string& key,
 
     DataFileResult r;
     r.db = std::move(opened.db);
-    if (restoreLeftBehind)
-        r.interrupted = InterruptedRestoreText(file);
+    if (restoreLeftBehind || !secondNames.empty())
+        r.interrupted = InterruptedRestoreText(file, restoreLeftBehind, secondNames);
     return r;
 }
 

@@ -281,6 +281,14 @@ void Database::waitingForFile() {
     inNotice_ = false;
 }
 
+void Database::runAsNotice(const std::function<void()>& notice) {
+    if (!notice || inNotice_)
+        return;
+    inNotice_ = true;
+    notice();
+    inNotice_ = false;
+}
+
 void Database::waitForFileOver() {
     if (!waiting_)
         return;

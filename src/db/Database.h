@@ -237,6 +237,10 @@ public:
     // waitingForFile() between its tries, waitForFileOver() when it ends.
     void waitingForFile();
     void waitForFileOver();
+    // Runs `notice` as the wait notice runs (a statement of this connection asked for from
+    // inside it is refused as busy): between the steps of the program's own long work on the
+    // file (a restore), which lets the windows paint there.
+    void runAsNotice(const std::function<void()>& notice);
 
     // Every statement of the connection runs through these, so that a wait ends its notice and
     // no statement enters the engine from inside the notice. They answer as sqlite3_prepare_v2

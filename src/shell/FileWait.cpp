@@ -166,6 +166,38 @@ void PaintWhileWaiting() {
     app->removeEventFilter(aside);
 }
 
+WaitOnScreen::WaitOnScreen(std::string text, std::chrono::milliseconds after) : text_(std::move(text)), after_(after) {}
+
+WaitOnScreen::~WaitOnScreen() { end(); }
+
+void WaitOnScreen::tick() {
+    const auto now = std::chrono::steady_clock::now();
+    if (!inWait_) {
+        inWait_ = true;
+        began_ = now;
+    }
+    if (now - began_ < after_)
+        return;
+    if (!window_.shown()) {
+        window_.show(text_);
+        if (!pointer_) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            pointer_ = true;
+        }
+    }
+    PaintWhileWaiting();
+}
+
+void WaitOnScreen::end() {
+    inWait_ = false;
+    window_.hide();
+    if (pointer_) {
+        QApplication::restoreOverrideCursor();
+        pointer_ = false;
+    }
+    ReleaseHeldWork();
+}
+
 FileWaitNotice::FileWaitNotice(db::Database& db) : db_(db) {
     db_.setWaitNotice([this] { waiting(); });
     db_.setWaitOver([this] { over(); });
@@ -177,32 +209,8 @@ FileWaitNotice::~FileWaitNotice() {
     over();
 }
 
-void FileWaitNotice::waiting() {
-    const auto now = std::chrono::steady_clock::now();
-    if (!inWait_) {
-        inWait_ = true;
-        began_ = now;
-    }
-    if (now - began_ < kWaitNoticeAfter)
-        return;
-    if (!window_.shown()) {
-        window_.show(kMsgWaitingForDataFile);
-        if (!pointer_) {
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            pointer_ = true;
-        }
-    }
-    PaintWhileWaiting();
-}
+void FileWaitNotice::waiting() { onScreen_.tick(); }
 
-void FileWaitNotice::over() {
-    inWait_ = false;
-    window_.hide();
-    if (pointer_) {
-        QApplication::restoreOverrideCursor();
-        pointer_ = false;
-    }
-    ReleaseHeldWork();
-}
+void FileWaitNotice::over() { onScreen_.end(); }
 
 }  // namespace tarvi::shell

@@ -56,9 +56,31 @@ private:
 // of the wait (FileWaitNotice posts that work again when the wait is over).
 void PaintWhileWaiting();
 
-// Says the connection's waits on screen: once a wait has lasted kWaitNoticeAfter the window
-// shows kMsgWaitingForDataFile with the wait pointer, and the windows paint between the tries;
-// the window goes when the wait is over. A wait shorter than that runs no event at all.
+// Says a wait on screen, with its own words: once tick() has been called for `after` the window
+// shows them with the wait pointer, and each tick from then on lets the windows paint
+// (PaintWhileWaiting); end() takes the window and the pointer away and posts the work held
+// meanwhile again. A wait shorter than that runs no event at all. It ends with the object.
+class WaitOnScreen {
+public:
+    explicit WaitOnScreen(std::string text, std::chrono::milliseconds after = kWaitNoticeAfter);
+    ~WaitOnScreen();
+    WaitOnScreen(const WaitOnScreen&) = delete;
+    WaitOnScreen& operator=(const WaitOnScreen&) = delete;
+
+    void tick();
+    void end();
+
+private:
+    std::string text_;
+    std::chrono::milliseconds after_;
+    FileWaitWindow window_;
+    std::chrono::steady_clock::time_point began_;
+    bool inWait_ = false;
+    bool pointer_ = false;  // the wait pointer is set
+};
+
+// Says the connection's waits on screen (WaitOnScreen with kMsgWaitingForDataFile), the windows
+// painting between the tries; the window goes when the wait is over.
 class FileWaitNotice {
 public:
     explicit FileWaitNotice(db::Database& db);
@@ -71,10 +93,7 @@ private:
     void over();
 
     db::Database& db_;
-    FileWaitWindow window_;
-    std::chrono::steady_clock::time_point began_;
-    bool inWait_ = false;
-    bool pointer_ = false;  // the wait pointer is set
+    WaitOnScreen onScreen_{kMsgWaitingForDataFile};
 };
 
 }  // namespace tarvi::shell

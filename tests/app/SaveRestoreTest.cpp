@@ -1,5 +1,6 @@
 // Saving the data file with the backup API and restoring it over the data file.
 #include "support/DamagedPage.h"
+#include "support/OtherWorkstation.h"
 #include "support/OtherProgram.h"
 #include "support/TestDatabase.h"
 
@@ -10,6 +11,8 @@
 #include "support/FolderFiles.h"
 #include "support/OneRefusal.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <chrono>
@@ -108,6 +111,62 @@ TEST(SaveRestore, AFileHeldPastTheWaitIsTheOneRefusal) {
     EXPECT_EQ(LocalityName(tdb.db()), "ANTES");
 }
 
+// A restore says on screen that it is under way, with the wait pointer, and the program's
+// events go on while it copies (its windows paint): an event posted before it runs before the
+// restore is over, under the notice. Both are gone once it is.
+TEST(SaveRestore, ARestoreSaysItIsUnderWayWhileTheWindowsPaint) {
+    TestDatabase tdb;
+    tdb.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) INSERT INTO LOCALIDAD "
+             "(LocCod, LocProv, LocDes, LocPos) SELECT i, 1, 'LOCALIDAD ' || i || ' ' || hex(randomblob(200)), '' FROM n");
+    QTemporaryDir backupDir;
+    const std::string backup = backupDir.filePath("GX_DATABKP.MDB").toStdString();
+    ASSERT_TRUE(db::SaveBackup(tdb.db(), backup, 1000).ok());
+    struct Seen {
+        bool ran = false;
+        bool notice = false;
+        std::string text;
+        bool pointer = false;
+        std::size_t boxes = 0;
+    } seen;
+    QMetaObject::invokeMethod(
+        qApp,
+        [&] {
+            seen.ran = true;
+            seen.notice = WaitNoticeShown();
+            if (const QLabel* w = WaitNoticeWindow())
+                seen.text = w->text().toStdString();
+            seen.pointer = QApplication::overrideCursor() != nullptr;
+            seen.boxes = tdb.dialogs().texts().size();
+        },
+        Qt::QueuedConnection);
+    bool ended = false;
+    SaveRestoreHooks hooks{[] {}, [&] { ended = true; }};
+    tdb.dialogs().nextFile(backup);
+    tdb.dialogs().nextFolder(tdb.folder());
+    PSALVABASE(tdb.ctx(), 2, hooks);
+    ASSERT_TRUE(ended) << tdb.dialogs().texts().back();
+    EXPECT_TRUE(seen.ran) << "the events ran while the restore copied";
+    EXPECT_TRUE(seen.notice);
+    EXPECT_EQ(seen.text, kMsgRestoring);
+    EXPECT_TRUE(seen.pointer);
+    EXPECT_EQ(seen.boxes, 1u) << "only the first box was up: the restore was not over";
+    EXPECT_FALSE(WaitNoticeShown());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// Where the damaged file was kept is said, and so is how much of it the disk could not read.
+TEST(SaveRestore, TheMessageSaysWhatOfTheDamagedFileCouldNotBeRead) {
+    QTemporaryDir dir;
+    const std::string dataFile = dir.filePath("GX_DATA.MDB").toStdString();
+    std::ofstream(dataFile) << "datos";
+    db::BackupOutcome restored{db::BackupResult::Done, {}, dataFile + ".dañado"};
+    restored.keptUnreadable = 1536;
+    EXPECT_EQ(RestoredMessage(dataFile, dataFile, restored),
+              "Datos Restaurados en " + dataFile + ".\nEl archivo de datos dañado quedó guardado en " + dataFile +
+                  ".dañado. El disco no pudo leer 2 KB de él: en el archivo guardado quedaron en blanco, y lo demás "
+                  "se guardó como estaba. El aplicativo se cerrará. Vuelva a ingresar!");
+}
+
 TEST(SaveRestore, CancelledDialogsSayCanceladoOrCancela) {
     TestDatabase tdb;
     SaveRestoreHooks hooks{[] { FAIL(); }, [] { FAIL(); }};
@@ -161,9 +220,11 @@ TEST(SaveRestore, TheDataFileInUseChosenAsTheCopyIsRefusedAtOnce) {
         SaveRestoreHooks hooks{[&] { closed = true; }, [] {}};
         tdb.dialogs().nextFile(chosen);
         tdb.dialogs().nextFolder(tdb.folder());
-        const auto start = std::chrono::steady_clock::now();
+        int waits = 0;
+        tdb.db().setWaitNotice([&] { ++waits; });
         PSALVABASE(tdb.ctx(), 2, hooks);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        tdb.db().setWaitNotice({});
+        EXPECT_EQ(waits, 0) << "refused without a wait";
         EXPECT_EQ(tdb.dialogs().texts(),
                   (std::vector<std::string>{"Para Restaurar la Base de Datos el aplicativo después se cerrará!",
                                             "No se pudieron restaurar los datos: el archivo elegido (" + chosen +

@@ -103,9 +103,11 @@ TEST_F(BackupTest, SaveUnderAnotherLockEndsLockedAndKeepsTheEarlierCopy) {
     auto other = t_.openSecond();
     ASSERT_TRUE(other->exec("BEGIN EXCLUSIVE"));
     ASSERT_TRUE(other->exec("UPDATE LOCALIDAD SET LocDes = 'EN CURSO' WHERE LocCod = 1"));
-    const auto start = std::chrono::steady_clock::now();
+    int waits = 0;
+    t_.db().setWaitNotice([&] { ++waits; });
     const BackupOutcome saved = SaveBackup(t_.db(), backup, 200);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    t_.db().setWaitNotice({});
+    EXPECT_GT(waits, 0) << "it waited for the other workstation";
     EXPECT_EQ(saved.result, BackupResult::Locked);
     EXPECT_EQ(std::filesystem::file_size(backup), before);
     EXPECT_FALSE(std::filesystem::exists(backup + ".tmp"));
@@ -147,8 +149,9 @@ TEST_F(BackupTest, ACopyThatWaitedEndsItsWait) {
     }
 }
 
-// Files that are no whole data file of the program: each is refused with its reason and the
-// open file keeps its data.
+// Files that are no whole data file of the program (a damaged page found by the copy's own
+// check too): each is refused with its reason, saying that nothing changed, and the open file
+// keeps its data.
 TEST_F(BackupTest, RestoreRefusesWhatIsNoDataFileOfTheProgram) {
     struct Case {
         const char* name;
@@ -169,6 +172,12 @@ TEST_F(BackupTest, RestoreRefusesWhatIsNoDataFileOfTheProgram) {
         {"no version row",
          [](const std::string& p) { ASSERT_TRUE(CreateShippedSchema(*Database::open(p, DatabasePassword(), true).db)); },
          "versión"},
+        {"a damaged page",
+         [this](const std::string& p) {
+             ASSERT_TRUE(SaveBackup(t_.db(), p, 1000).ok());
+             test::DamageTablePage(p, "LOCALIDAD");
+         },
+         "está dañada"},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -178,6 +187,7 @@ TEST_F(BackupTest, RestoreRefusesWhatIsNoDataFileOfTheProgram) {
         const BackupOutcome restored = RestoreBackup(t_.db(), path, DatabasePassword(), 200);
         EXPECT_EQ(restored.result, BackupResult::Refused);
         EXPECT_NE(restored.reason.find(c.reason), std::string::npos) << restored.reason;
+        EXPECT_TRUE(restored.reason.ends_with(". No se modificó nada.")) << restored.reason;
         EXPECT_EQ(LocalityName(t_.db()), "GUARDADA");
     }
 }
@@ -185,9 +195,11 @@ TEST_F(BackupTest, RestoreRefusesWhatIsNoDataFileOfTheProgram) {
 // The target file itself chosen as the copy would only wait on its own locks: it is refused at
 // once and nothing changes.
 TEST_F(BackupTest, ACopyThatIsTheTargetItselfIsRefusedAtOnce) {
-    const auto start = std::chrono::steady_clock::now();
+    int waits = 0;
+    t_.db().setWaitNotice([&] { ++waits; });
     const BackupOutcome restored = RestoreBackup(t_.db(), t_.path(), DatabasePassword(), 5000);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    t_.db().setWaitNotice({});
+    EXPECT_EQ(waits, 0) << "refused without a wait";
     EXPECT_EQ(restored.result, BackupResult::Refused);
     EXPECT_NE(restored.reason.find("es el mismo archivo de datos"), std::string::npos) << restored.reason;
     EXPECT_EQ(LocalityName(t_.db()), "GUARDADA");
@@ -474,7 +486,7 @@ TEST(BackupUsers, ACopyIsCheckedByReadingItAndAnUnreadableOneSaysWhy) {
     };
     const std::vector<Case> cases = {
         {"readable only", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read, "ok"},
-        {"unreadable", fs::perms::none, "no se puede leer la copia " + backup + ": no tiene permiso"},
+        {"unreadable", fs::perms::none, "no se puede leer la copia " + backup + ": no tiene permiso. No se modificó nada."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

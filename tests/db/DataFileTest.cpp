@@ -116,6 +116,22 @@ TEST(DataFile, CreatedFileOpensAgainWithTheSameKeyOnly) {
     EXPECT_FALSE(db::OpenDataFile(folder, "clave-b").db);
 }
 
+// A whole file opened with another key reads as a damaged one would: the key is said first,
+// before the way to put a backup in its place.
+TEST(DataFile, AnotherKeyIsSaidBeforeTheBackup) {
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString();
+    ASSERT_TRUE(db::OpenDataFile(folder, "clave-a").db);
+    const auto r = db::OpenDataFile(folder, "clave-b");
+    ASSERT_FALSE(r.db);
+    const std::size_t key = r.message.find("verifique que esta estación de trabajo use la misma clave que las demás "
+                                           "(la variable de entorno GX_DB_PASSWORD)");
+    const std::size_t backup = r.message.find("ponga en su lugar la última copia de seguridad");
+    EXPECT_NE(key, std::string::npos) << r.message;
+    EXPECT_NE(backup, std::string::npos) << r.message;
+    EXPECT_LT(key, backup) << r.message;
+}
+
 TEST(DataFile, ReadOnlyFileOrFolderIsRefusedAtStartNamingTheFile) {
     for (const bool folderReadOnly : {false, true}) {
         QTemporaryDir dir;

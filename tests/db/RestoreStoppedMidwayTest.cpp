@@ -170,14 +170,22 @@ TEST(RestoreStoppedMidway, KilledAtAnyMomentTheNameHoldsTheDamagedFileOrTheWhole
         bool leftBehind = false;
         for (const auto& entry : fs::directory_iterator(folder))
             leftBehind |= entry.path().string().find(kRestoreCopySuffix) != std::string::npos;
+        std::error_code ec;
+        const bool secondName = fs::equivalent(dataFile, dataFile + ".dañado", ec);
 
         auto next = OpenDataFile(folder);
         ASSERT_TRUE(next.db) << next.message;
-        if (leftBehind)
+        if (leftBehind || secondName)
             EXPECT_NE(next.interrupted.find("el archivo de datos " + dataFile + " quedó como estaba"), std::string::npos)
                 << next.interrupted;
         else
             EXPECT_EQ(next.interrupted, "");
+        if (secondName) {
+            EXPECT_NE(next.interrupted.find("Se quitó el nombre " + dataFile + ".dañado"), std::string::npos)
+                << next.interrupted;
+        }
+        // Whatever the kill left, the live file has no other name from then on.
+        EXPECT_FALSE(fs::equivalent(dataFile, dataFile + ".dañado", ec)) << "the kept name is the live file";
         next.db.reset();
         for (const auto& entry : fs::directory_iterator(folder))
             EXPECT_EQ(entry.path().string().find(kRestoreCopySuffix), std::string::npos) << entry.path();

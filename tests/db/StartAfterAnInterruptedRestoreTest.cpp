@@ -3,6 +3,7 @@
 // file's bytes are, and never removes, writes over or makes anything in place of the kept file.
 #include "db/Backup.h"
 #include "db/DataFile.h"
+#include "db/SetAside.h"
 #include "support/FolderFiles.h"
 
 #include <QTemporaryDir>
@@ -37,22 +38,66 @@ private:
     QTemporaryDir dir_;
 };
 
-// The restore's copy (with its journal) beside the data file, its writer gone: the data file
-// is as it was before that restore. The start removes the copy and says so.
-TEST_F(StartAfterAnInterruptedRestore, ACopyLeftBesideIsRemovedAndTheFileSaidAsItWas) {
+// What a restore killed half-way left beside the data file, its writer gone: its copy (with its
+// journal), its copy of the damaged file under way, the kept name it gave the data file itself
+// before the copy took that file's place. The data file is as it was before that restore: the
+// start removes what was left, takes the second name back (the live file would change under
+// it) and says so, once. A kept file of its own is never touched.
+TEST_F(StartAfterAnInterruptedRestore, WhatARestoreLeftIsRemovedAndTheFileSaidAsItWas) {
     const std::string copy = dataFile() + ".4242" + kRestoreCopySuffix;
-    fs::copy_file(dataFile(), copy);
-    std::ofstream(copy + "-journal") << "x";
-    fs::create_hard_link(dataFile(), keptFile());
-    auto opened = OpenDataFile(folder());
-    ASSERT_TRUE(opened.db) << opened.message;
-    for (const std::string& words : {std::string("Una restauración de datos del sistema no terminó"),
-                                     "el archivo de datos " + dataFile() + " quedó como estaba antes de ella",
-                                     std::string("\"Restaurar Datos del Sistema\"")})
-        EXPECT_NE(opened.interrupted.find(words), std::string::npos) << words << "\n" << opened.interrupted;
-    EXPECT_EQ(FilesIn(folder()), (std::vector<std::string>{"GX_DATA.MDB", "GX_DATA.MDB.dañado"}));
-    opened.db.reset();
-    EXPECT_EQ(OpenDataFile(folder()).interrupted, "") << "said once";
+    const std::string settingAside = dataFile() + ".4242" + kSetAsideCopySuffix;
+    struct Case {
+        const char* left;
+        std::function<void()> make;
+        std::vector<std::string> files;
+        std::vector<std::string> said;
+        std::vector<std::string> notSaid;
+    };
+    const std::string copyRemoved = "se borró la copia a medio restaurar";
+    const std::string nameTaken = "Se quitó el nombre " + keptFile();
+    const std::vector<Case> cases = {
+        {"the copy and a second name of the data file",
+         [&] {
+             fs::copy_file(dataFile(), copy);
+             std::ofstream(copy + "-journal") << "x";
+             fs::create_hard_link(dataFile(), keptFile());
+         },
+         {"GX_DATA.MDB"},
+         {copyRemoved, nameTaken},
+         {}},
+        {"a second name of the data file alone", [&] { fs::create_hard_link(dataFile(), keptFile()); },
+         {"GX_DATA.MDB"}, {nameTaken}, {copyRemoved}},
+        {"the copy of the damaged file under way", [&] { fs::copy_file(dataFile(), settingAside); }, {"GX_DATA.MDB"},
+         {copyRemoved}, {nameTaken}},
+        {"the copy beside a kept file of its own",
+         [&] {
+             fs::copy_file(dataFile(), copy);
+             fs::copy_file(dataFile(), keptFile());
+         },
+         {"GX_DATA.MDB", "GX_DATA.MDB.dañado"},
+         {copyRemoved},
+         {"Se quitó el nombre"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.left);
+        for (const auto& entry : fs::directory_iterator(folder()))
+            if (entry.path().filename() != "GX_DATA.MDB")
+                fs::remove(entry.path());
+        c.make();
+        auto opened = OpenDataFile(folder());
+        ASSERT_TRUE(opened.db) << opened.message;
+        std::vector<std::string> said = {"Una restauración de datos del sistema no terminó",
+                                         "el archivo de datos " + dataFile() + " quedó como estaba antes de ella",
+                                         "\"Restaurar Datos del Sistema\""};
+        said.insert(said.end(), c.said.begin(), c.said.end());
+        for (const std::string& words : said)
+            EXPECT_NE(opened.interrupted.find(words), std::string::npos) << words << "\n" << opened.interrupted;
+        for (const std::string& words : c.notSaid)
+            EXPECT_EQ(opened.interrupted.find(words), std::string::npos) << words << "\n" << opened.interrupted;
+        EXPECT_EQ(FilesIn(folder()), c.files);
+        opened.db.reset();
+        EXPECT_EQ(OpenDataFile(folder()).interrupted, "") << "said once";
+    }
 }
 
 // The data file's name holds no whole data file (emptied, missing, half-written) and a kept

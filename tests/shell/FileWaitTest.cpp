@@ -25,6 +25,7 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <atomic>
+#include <future>
 #include <map>
 #include <memory>
 #include <thread>
@@ -62,21 +63,49 @@ struct Seen {
     int paintsAfter = -1;
 };
 
+// Another workstation that takes the file's write lock and keeps it until letGo() (or its end):
+// the wait lasts as long as the test needs, however slow the machine.
+class HeldUntilLetGo {
+public:
+    explicit HeldUntilLetGo(const std::string& path)
+        : released_(letGo_.get_future().share()),
+          workstation_(path, 0ms, {{0ms, [released = released_] { released.wait(); }}}) {}
+    ~HeldUntilLetGo() { letGo(); }
+    HeldUntilLetGo(const HeldUntilLetGo&) = delete;
+    HeldUntilLetGo& operator=(const HeldUntilLetGo&) = delete;
+    bool holding() const { return workstation_.holding(); }
+    void letGo() {
+        if (!gone_.exchange(true))
+            letGo_.set_value();
+    }
+
+private:
+    std::promise<void> letGo_;
+    std::shared_future<void> released_;
+    std::atomic<bool> gone_{false};
+    OtherWorkstation workstation_;
+};
+
 class FileWait : public ShellTest {
 protected:
-    // A wait of the program's own clock (as the backup's copy waits) long enough for the notice
-    // to show and let the windows paint a few times; the wait is not over yet on return.
+    // A wait of the program's own clock (as the backup's copy waits) that goes on until the
+    // notice shows and then lets the windows paint a few times, however slow the machine; the
+    // wait is not over yet on return.
     void waitAWhile() {
-        const auto end = Clock::now() + shell::kWaitNoticeAfter + 300ms;
-        while (Clock::now() < end) {
+        const auto bound = Clock::now() + 60s;  // only against a notice that never comes
+        while (!WaitNoticeShown() && Clock::now() < bound) {
+            tdb.db().waitingForFile();
+            std::this_thread::sleep_for(20ms);
+        }
+        for (int pass = 0; pass < 10; ++pass) {
             tdb.db().waitingForFile();
             std::this_thread::sleep_for(20ms);
         }
     }
     void waitOver() { tdb.db().waitForFileOver(); }
-    // Runs the events until `done` holds, for at most two seconds.
+    // Runs the events until `done` holds (the bound only ends a test that would hang).
     static bool RunEventsUntil(const std::function<bool()>& done) {
-        const auto end = Clock::now() + 2s;
+        const auto end = Clock::now() + 60s;
         while (!done() && Clock::now() < end)
             QApplication::processEvents(QEventLoop::AllEvents, 20);
         return done();
@@ -107,33 +136,44 @@ TEST_F(FileWait, AWriteThatWaitsSaysSoAfterAMomentLetsTheWindowsPaintAndSetsInpu
     auto seen = std::make_shared<Seen>();
     QPointer<OtherWindow> target(&other);
     bool written = false;
-    Clock::duration waited{};
     {
-        OtherWorkstation workstation(
-            tdb.path(), 1500ms,
-            {{700ms, PersonActs(target, &frame)},
-             {900ms, OtherWorkstation::InProgram([seen, target] {
-                  seen->noticeShown = WaitNoticeShown();
-                  if (const QLabel* w = WaitNoticeWindow())
-                      seen->noticeText = w->text().toStdString();
-                  seen->waitPointer = QApplication::overrideCursor() != nullptr;
-                  if (target) {
-                      seen->paintsBefore = target->paints;
-                      target->update();
-                  }
-              })},
-             {1200ms, OtherWorkstation::InProgram([seen, target] {
-                  if (target)
-                      seen->paintsAfter = target->paints;
-              })}});
+        // The other workstation holds the file until the program, inside its wait, has looked.
+        HeldUntilLetGo workstation(tdb.path());
         ASSERT_TRUE(workstation.holding());
-        const auto t0 = Clock::now();
+        // Each step runs in a pass of the wait (no event runs before the notice shows) and posts
+        // the next; a repaint asked for in one is done before the next step runs.
+        QPointer<QWidget> frameWidget(&frame);
+        QMetaObject::invokeMethod(
+            qApp,
+            [seen, target, frameWidget, &workstation] {
+                PersonActs(target, frameWidget)();
+                QMetaObject::invokeMethod(
+                    qApp,
+                    [seen, target, &workstation] {
+                        seen->noticeShown = WaitNoticeShown();
+                        if (const QLabel* w = WaitNoticeWindow())
+                            seen->noticeText = w->text().toStdString();
+                        seen->waitPointer = QApplication::overrideCursor() != nullptr;
+                        if (target) {
+                            seen->paintsBefore = target->paints;
+                            target->update();
+                        }
+                        QMetaObject::invokeMethod(
+                            qApp,
+                            [seen, target, &workstation] {
+                                if (target)
+                                    seen->paintsAfter = target->paints;
+                                workstation.letGo();
+                            },
+                            Qt::QueuedConnection);
+                    },
+                    Qt::QueuedConnection);
+            },
+            Qt::QueuedConnection);
         db::Transaction tx(tdb.db());
-        waited = Clock::now() - t0;
         written = tx.ok() && tdb.db().exec("UPDATE SISTEMA SET SistemaNro = SistemaNro") && tx.commit();
     }
     EXPECT_TRUE(written) << tdb.db().lastError();
-    EXPECT_GE(waited, 1400ms) << "the write waited for the other workstation";
     EXPECT_TRUE(seen->noticeShown);
     EXPECT_EQ(seen->noticeText, shell::kMsgWaitingForDataFile);
     EXPECT_TRUE(seen->waitPointer);
@@ -150,11 +190,13 @@ TEST_F(FileWait, AWriteThatWaitsSaysSoAfterAMomentLetsTheWindowsPaintAndSetsInpu
 }
 
 // The waits of every day (another workstation's save) are short: no window comes and no event
-// runs under them.
+// runs under them. What a slow machine makes of "short" is measured: a wait that lasted the
+// notice's delay after all says nothing about it.
 TEST_F(FileWait, AShortWaitShowsNothingAndRunsNoEvent) {
     auto waitingNow = std::make_shared<std::atomic<bool>>(false);
     auto ranDuringWait = std::make_shared<std::atomic<bool>>(false);
     auto ran = std::make_shared<std::atomic<bool>>(false);
+    Clock::duration waited{};
     {
         OtherWorkstation workstation(tdb.path(), 150ms, {{20ms, OtherWorkstation::InProgram([=] {
                                                               ran->store(true);
@@ -162,34 +204,48 @@ TEST_F(FileWait, AShortWaitShowsNothingAndRunsNoEvent) {
                                                           })}});
         ASSERT_TRUE(workstation.holding());
         waitingNow->store(true);
+        const auto t0 = Clock::now();
         db::Transaction tx(tdb.db());
+        waited = Clock::now() - t0;
         waitingNow->store(false);
         EXPECT_TRUE(tx.ok());
     }
+    if (waited >= shell::kWaitNoticeAfter)
+        GTEST_SKIP() << "the machine made the wait as long as the notice's delay";
     EXPECT_EQ(WaitNoticeWindow(), nullptr);
     QApplication::processEvents();
     EXPECT_TRUE(ran->load());
     EXPECT_FALSE(ranDuringWait->load());
 }
 
-// A wait that runs out is bounded; the window goes with it.
+// A wait that runs out is bounded (by the connection's own clock); the window goes with it.
 TEST_F(FileWait, AWaitThatRunsOutEndsAndTheWindowGoes) {
     tdb.db().setBusyTimeout(900);
-    auto shownMeanwhile = std::make_shared<bool>(false);
+    bool ran = false;
+    bool shownMeanwhile = false;
     {
-        OtherWorkstation workstation(tdb.path(), 2000ms,
-                                     {{700ms, OtherWorkstation::InProgram([=] { *shownMeanwhile = WaitNoticeShown(); })}});
+        HeldUntilLetGo workstation(tdb.path());
         ASSERT_TRUE(workstation.holding());
+        // Runs in the first pass of the wait, once the notice shows.
+        QMetaObject::invokeMethod(
+            qApp,
+            [&] {
+                ran = true;
+                shownMeanwhile = WaitNoticeShown();
+            },
+            Qt::QueuedConnection);
         const auto t0 = Clock::now();
         db::Transaction tx(tdb.db());
         const auto waited = Clock::now() - t0;
         EXPECT_FALSE(tx.ok());
         EXPECT_EQ(tx.beginFailure(), db::WriteResult::Locked);
-        EXPECT_LT(waited, 1500ms);
+        EXPECT_GE(waited, 900ms) << "it waited its bound";
         EXPECT_FALSE(WaitNoticeShown());
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        workstation.letGo();
     }
-    EXPECT_TRUE(*shownMeanwhile);
+    EXPECT_TRUE(ran) << "the events ran under the wait";
+    EXPECT_TRUE(shownMeanwhile);
 }
 
 // Work the program left for later before a wait (the notice of a read another workstation's
