@@ -11,6 +11,7 @@
 #include "db/Recordset.h"
 #include "db/StatementRecords.h"
 #include "presentation/SubmissionLines.h"
+#include "statements/Footing.h"
 #include "statements/StatementTotals.h"
 
 #include <algorithm>
@@ -443,6 +444,21 @@ StagedFile StageSubmissionLines(Context& ctx, const StatementKey& key, Money amo
     if (!tx.ok()) {
         out.status = NotStagedStatus(tx.beginFailure());
         out.message = NotStagedMessage(ctx.db, tx.beginFailure());
+        return out;
+    }
+    // The panel was opened on a stored statement; the agent or the statement deleted at another
+    // workstation since would give a file of zeros for the revenue office.
+    if (const statements::Lack lack =
+            statements::CheckStatementFooting(ctx.db, key, statements::kNeedAgent | statements::kNeedStatement);
+        lack != statements::Lack::None) {
+        out.status = lack == statements::Lack::Busy         ? StagedFile::Status::Busy
+                     : lack == statements::Lack::Unreadable ? StagedFile::Status::Failed
+                                                            : StagedFile::Status::Refused;
+        // A failed read is said by the caller, in the file's words.
+        out.message = lack == statements::Lack::Unreadable
+                          ? "No se generó el archivo: no se pudo leer la declaración " +
+                                PeriodText(key.year, key.month, key.sequence) + " ni su agente " + key.agent
+                          : statements::LackText(ctx.db, lack, "No se generó el archivo.");
         return out;
     }
     Stager stager(ctx, key, amountToDeposit);

@@ -252,6 +252,8 @@ TEST_F(PresentationPanelTest, AFailedReadKeepsThePanelOpenWithoutAFile) {
 
 TEST_F(PresentationPanelTest, TheEntryOpensThePanelAndTheMenuFileCancelledClosesIt) {
     presentation::FillPresentationEntries();
+    tdb.exec("INSERT INTO MAESTRO (MaeAgente) VALUES ('S-0123')");  // its statement, with nothing in it
+    tdb.exec("INSERT INTO DECLARA (MaeAgente, DecAno, DecMes, DecSec) VALUES ('S-0123', 2024, 3, 0)");
     StatementKey key = kMarch;
     Money amount = Money::fromUnits(3);
     Soon([](WGENERAR& f) { EXPECT_TRUE(f.GXDspMnu(QStringLiteral("Archivo"))); });  // no folder queued

@@ -11,6 +11,7 @@
 #include "db/Recordset.h"
 #include "deeds/DeedAnnulment.h"
 #include "deeds/DeedHeader.h"
+#include "statements/Footing.h"
 
 #include <QFileInfo>
 
@@ -24,6 +25,13 @@ namespace {
 
 using presentation::GenerationResult;
 using presentation::PGENERAARCHIVO;
+
+// An agent with a statement and nothing else: its file has the five lines of every file.
+void AddBareStatement(TestDatabase& tdb, const StatementKey& k) {
+    tdb.exec("INSERT INTO MAESTRO (MaeAgente) VALUES ('" + k.agent + "')");
+    tdb.exec("INSERT INTO DECLARA (MaeAgente, DecAno, DecMes, DecSec) VALUES ('" + k.agent + "', " +
+             std::to_string(k.year) + ", " + std::to_string(k.month) + ", " + std::to_string(k.sequence) + ")");
+}
 
 class SubmissionFileTest : public ::testing::Test {
 protected:
@@ -126,15 +134,32 @@ TEST_F(SubmissionFileTest, FileNamesAndPaths) {
         EXPECT_EQ(presentation::IsSafeAgentNumber(c.agent), c.safe) << c.agent;
 }
 
-TEST_F(SubmissionFileTest, StatementWithoutRowsGivesFiveLines) {
-    tdb.dialogs().nextFolder(out.path().toStdString());
-    ASSERT_EQ(run({"T-9", 2024, 3, 2}), GenerationResult::Generated);
-    const std::string bytes = ReadBytes(filePath("T-9_2024032.dat"));
-    EXPECT_EQ(bytes, "1|T-9|2024|03|2|    150000|       112\r\n"
-                     "2||          0||  0| 0|||0|     0\r\n"
-                     "3| 0||    0||||||          0|\r\n"
-                     "4||\r\n"
-                     "5|     0|   0|     0|     0|   0|   0|     0|     0|   0||||\r\n");
+// The panel was opened on a stored statement: its agent or the statement itself deleted at
+// another workstation since gives no file of zeros, and says why.
+TEST(SubmissionFileGone, AnAgentOrStatementDeletedElsewhereGivesNoFile) {
+    const struct {
+        const char* change;
+        const char* sql;
+        statements::Lack lack;
+    } cases[] = {
+        {"agent deleted", "DELETE FROM MAESTRO WHERE MaeAgente = 'S-0123'", statements::Lack::AgentGone},
+        {"statement deleted", "DELETE FROM DECLARA WHERE MaeAgente = 'S-0123'", statements::Lack::StatementGone},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        TestDatabase tdb;
+        PresentationData data(tdb);
+        QTemporaryDir out;
+        data.fillStatement();
+        auto other = tdb.openSecond();
+        ASSERT_TRUE(other->exec(c.sql));
+        tdb.dialogs().nextFolder(out.path().toStdString());
+        EXPECT_EQ(PGENERAARCHIVO(tdb.ctx(), kMarch, Money::fromUnits(1500)), GenerationResult::Failed);
+        EXPECT_EQ(tdb.dialogs().texts(),
+                  std::vector<std::string>{statements::LackText(tdb.db(), c.lack, "No se generó el archivo.")});
+        EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty());
+        EXPECT_TRUE(data.archivo().empty());
+    }
 }
 
 TEST_F(SubmissionFileTest, SecondRunReplacesTheFileAndAnotherAgentLeavesOnlyItsRows) {
@@ -151,6 +176,7 @@ TEST_F(SubmissionFileTest, SecondRunReplacesTheFileAndAnotherAgentLeavesOnlyItsR
     EXPECT_EQ(second.size(), first.size() + 1) << "the annulled mark of deed 1";
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files).size(), 1) << "no temporary file left behind";
 
+    AddBareStatement(tdb, {"T-9", 2024, 3, 0});
     tdb.dialogs().nextFolder(out.path().toStdString());
     ASSERT_EQ(run({"T-9", 2024, 3, 0}), GenerationResult::Generated);
     const auto rows = data.archivo();
@@ -547,6 +573,7 @@ TEST_F(SubmissionFileTest, TheNextRunRemovesWhatAKilledRunLeftButNotAFileBeingWr
 }
 
 TEST_F(SubmissionFileTest, AFolderThatIsNotOneFails) {
+    AddBareStatement(tdb, {"T-9", 2024, 3, 0});
     tdb.dialogs().nextFolder(tdb.path());  // the data file itself
     EXPECT_EQ(run({"T-9", 2024, 3, 0}), GenerationResult::Failed);
     ASSERT_EQ(tdb.dialogs().shown().size(), 2u);
