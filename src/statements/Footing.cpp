@@ -1,5 +1,6 @@
 #include "statements/Footing.h"
 
+#include "db/BusyRefusal.h"
 #include "db/ReadFault.h"
 #include "db/Recordset.h"
 #include "statements/KeyValues.h"
@@ -49,14 +50,15 @@ std::string LackText(db::Database& db, Lack lack, const std::string& consequence
     if (lack == Lack::Unreadable)
         return db::ReadFailureText(db, consequence);
     const std::string what = WhatChanged(lack);
-    return consequence.empty() ? what : what + "\n" + consequence;
+    // The presented statement's words say themselves that nothing changes.
+    return consequence.empty() || lack == Lack::StatementPresented ? what : what + "\n" + consequence;
 }
 
 void TellLack(db::Database& db, Dialogs& dialogs, Lack lack, const std::string& consequence) {
     switch (lack) {
     case Lack::None: return;
     case Lack::Unreadable: db::TellReadFailure(db, dialogs, consequence); return;
-    case Lack::Busy: dialogs.message(LackText(db, lack, consequence), BoxIcon::Warning); return;
+    case Lack::Busy: db::SayDataFileBusy(dialogs); return;
     default: dialogs.message(LackText(db, lack, consequence), BoxIcon::Information); return;
     }
 }

@@ -67,6 +67,7 @@ TEST_F(AgentInTheSubmissionFile, TheTwoInscriptionLettersTypedReachLineTwo) {
     ASSERT_TRUE(maestro.seek("=", {db::Value{std::string("S-100")}}));
     EXPECT_EQ(maestro.text("MaeLet"), "AB");
 
+    tdb.exec("INSERT INTO DECLARA (MaeAgente, DecAno, DecMes, DecSec) VALUES ('S-100', 2024, 3, 0)");
     const presentation::StagedFile file = presentation::StageSubmissionLines(tdb.ctx(), {"S-100", 2024, 3, 0}, Money());
     ASSERT_EQ(file.status, presentation::StagedFile::Status::Staged) << file.message;
     ASSERT_GE(file.lines.size(), 2u);

@@ -88,7 +88,12 @@ TEST(DeedFootingTest, EveryChangeMadeElsewhereIsFound) {
         const DeedFooting f = CheckDeedFooting(t.db(), kDeed, kAll);
         EXPECT_EQ(f.lack, c.lack);
         EXPECT_EQ(f.outcome(), c.outcome);
-        EXPECT_NE(st::LackText(t.db(), f.lack, "No se grabó nada.").find("No se grabó nada."), std::string::npos);
+        // Each says what did not happen, but a presented statement, whose words say it themselves.
+        const std::string text = st::LackText(t.db(), f.lack, "No se grabó nada.");
+        if (c.lack == Lack::StatementPresented)
+            EXPECT_EQ(text, db::kMsgStatementPresented);
+        else
+            EXPECT_NE(text.find("No se grabó nada."), std::string::npos) << text;
     }
 }
 
