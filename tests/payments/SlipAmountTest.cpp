@@ -288,6 +288,29 @@ TEST_F(SlipAmount, ThePanelAndTheDialogShowWhatThePaymentStoresBesideTheDeedsTot
     });
 }
 
+// The panel opened on A 105 (1 500.00, no slip); another workstation deleted its only line. The
+// refused draw shows the deed as it now stands: no 1 500.00 left on screen to ask again.
+TEST_F(SlipAmount, ADrawRefusedForADeedEmptiedElsewhereShowsItsTotalNow) {
+    h.dialogs().nextAnswer(true);  // "Esta por Generar un Pago Anticipado. Confirma?"
+    InPanel([&](shell::FormBase* f) {
+        EXPECT_EQ(Amounts(f, "edtGXVPcabtotalsel"), std::make_tuple("1500.00", "1500.00", ""));
+        auto other = h.tdb.openSecond();
+        ScriptedDialogs dialogs2;
+        NullStatus status2;
+        Context ctx2{*other, dialogs2, status2};
+        ASSERT_TRUE(other->exec("DELETE FROM PERDETA"));
+        ASSERT_EQ(deeds::RefreshDeedTotals(ctx2, KeyOf(deed)), RecordOutcome::Done);
+        Click(f, "Btn_refresh4");
+        EXPECT_EQ(Amounts(f, "edtGXVPcabtotalsel"), std::make_tuple("0.00", "0.00", ""));
+        Click(f, "Btn_cancel");
+    });
+    EXPECT_EQ(h.dialogs().texts(),
+              (Texts{"Esta por Generar un Pago Anticipado. Confirma?",
+                     "La Escritura no tiene Operaciones Grabadas.\nNo se generó el Nro de Boleta."}));
+    EXPECT_EQ(Stored().pCabBoleta, 0);
+    EXPECT_TRUE(reports.finished().empty());
+}
+
 // The amount and the total differ as the slip and the forms show them, to the cent.
 TEST(SlipAmountNote, SaysADifferenceOfACentAndNoneBelowIt) {
     const std::pair<Money, const char*> rows[] = {{Money::fromRaw(15000049), ""},

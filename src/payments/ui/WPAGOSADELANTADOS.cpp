@@ -250,9 +250,13 @@ void WPAGOSADELANTADOS::U11V162() {
         display();
         return;
     }
-    // Only a number really written is printed: a failed draw has said why.
-    if (drawn.number == 0)
+    // Only a number really written is printed: a failed draw has said why. A deed emptied,
+    // annulled or deleted elsewhere is shown as it now stands, not with the total it had.
+    if (drawn.number == 0) {
+        if (drawn.outcome == db::RecordOutcome::Changed && readSlip())
+            display();
         return;
+    }
     slip_ = drawn.number;
     print();
     display();
