@@ -16,7 +16,6 @@ Entry<StatementKey, Money> WGENERAR("WGENERAR");
 Entry<StatementKey> RDDJJ("RDDJJ");
 Entry<StatementKey> RDETALLE("RDETALLE");
 Entry<std::string, long, int, int> RCONSTANCIA("RCONSTANCIA");
-Entry<DeedKey> PACTUALCONSTANCIA("PACTUALCONSTANCIA");
 Entry<DeedKey, long, int> PGENERACONSTANCIA("PGENERACONSTANCIA");
 Entry<DeedKey, Date, long, Money, Date> WPAGOSADELANTADOS("WPAGOSADELANTADOS");
 
@@ -35,7 +34,6 @@ void ClearAll() {
     RDDJJ.clear();
     RDETALLE.clear();
     RCONSTANCIA.clear();
-    PACTUALCONSTANCIA.clear();
     PGENERACONSTANCIA.clear();
     WPAGOSADELANTADOS.clear();
 }

@@ -43,8 +43,6 @@ extern Entry<StatementKey> RDETALLE;
 
 // Certificate printout: agent, number, year, sequence; returns whether output was produced.
 extern Entry<std::string, long, int, int> RCONSTANCIA;
-// Marks a deed's certificate printed.
-extern Entry<DeedKey> PACTUALCONSTANCIA;
 // Numbers a deed's certificate: the deed; gets the number and the year. False when the draw
 // failed (nothing written, said why); a certificate already held is no failure.
 extern Entry<DeedKey, long, int> PGENERACONSTANCIA;

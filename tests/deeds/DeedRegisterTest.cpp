@@ -295,14 +295,9 @@ TEST_F(DeedRegister, CertificatePrintIsLeftToMarkItselfPrinted) {
     tdb.exec("UPDATE PERCABE SET PCabAnoCons = 2024, PCabNroCons = 15 WHERE PCabEsNro = 5");
     bool produce = false;
     std::vector<std::tuple<std::string, long, int, int>> printed;
-    std::vector<DeedKey> marked;
     test::EntryDouble report(shell::entries::RCONSTANCIA, [&](std::string& a, long& n, int& y, int& s) {
         printed.emplace_back(a, n, y, s);
         return produce;
-    });
-    test::EntryDouble mark(shell::entries::PACTUALCONSTANCIA, [&](DeedKey& d) {
-        marked.push_back(d);
-        return true;
     });
     WithRegister([&](W& f) {
         f.grid()->setActiveRow(0);  // no certificate year
@@ -311,14 +306,16 @@ TEST_F(DeedRegister, CertificatePrintIsLeftToMarkItselfPrinted) {
         EXPECT_EQ(tdb.dialogs().texts(), (std::vector<std::string>{"No Imprime Constancia"}));
         f.grid()->setActiveRow(1);
         Find<QPushButton>(f, "Btn_emision")->click();  // the output choice cancelled
-        EXPECT_TRUE(marked.empty());
         produce = true;
         Find<QPushButton>(f, "Btn_emision")->click();
         EXPECT_EQ(f.grid()->activeRow(), 1);
     });
     ASSERT_EQ(printed.size(), 2u);
     EXPECT_EQ(printed[0], std::make_tuple(std::string("A-1"), 15L, 2024, 0));
-    EXPECT_TRUE(marked.empty());
+    // The report double marked nothing, and neither did the register after it.
+    db::Recordset header(tdb.db(), "PERCABE", "IPERCABE");
+    for (bool more = header.moveFirst(); more && !header.eof(); more = header.moveNext())
+        EXPECT_EQ(header.integer("PCabImpreso"), 0);
 }
 
 TEST_F(DeedRegister, TheFilledEntryOpensTheRegister) {

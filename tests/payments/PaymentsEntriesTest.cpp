@@ -12,14 +12,13 @@ struct FilledEntries {
     FilledEntries() { payments::FillPaymentsEntries(); }
     ~FilledEntries() {
         entries::RCONSTANCIA.clear();
-        entries::PACTUALCONSTANCIA.clear();
         entries::PGENERACONSTANCIA.clear();
         entries::WPAGOSADELANTADOS.clear();
     }
 };
 
 // What the deed register and the new-deed editors reach through the entries: draw, print,
-// mark printed, and the slip panel.
+// the print that marks its original, and the slip panel.
 TEST(PaymentsEntries, TheDeedRegisterAndEditorsReachCertificatesAndSlips) {
     PaymentsHarness h;
     FilledEntries filled;
@@ -37,8 +36,7 @@ TEST(PaymentsEntries, TheDeedRegisterAndEditorsReachCertificatesAndSlips) {
     EXPECT_FALSE(entries::RCONSTANCIA(h.dialogs(), agent, number, year, sequence));  // cancelled
     h.reports.nextDestination(ReportDestination::Screen);
     EXPECT_TRUE(entries::RCONSTANCIA(h.dialogs(), agent, number, year, sequence));
-    EXPECT_TRUE(entries::PACTUALCONSTANCIA(h.dialogs(), deed));
-    EXPECT_EQ(StoredDeed(h.tdb.db(), deed).pCabImpreso, 1);
+    EXPECT_EQ(StoredDeed(h.tdb.db(), deed).pCabImpreso, 1) << "the print marks its original itself";
 
     Date due(2024, 3, 16), paid;
     long slip = 0;

@@ -13,8 +13,6 @@ void FillPaymentsEntries() {
     entries::RCONSTANCIA.fill([](std::string& agent, long& number, int& year, int& sequence) {
         return RunRCONSTANCIA(agent, number, year, sequence);
     });
-    entries::PACTUALCONSTANCIA.fill(
-        [](DeedKey& deed) { return PACTUALCONSTANCIA(shell::AppContext(), deed) == db::RecordOutcome::Done; });
     // False only when the draw failed (said why); a certificate already held is no failure.
     entries::PGENERACONSTANCIA.fill([](DeedKey& deed, long& number, int& year) {
         const CertificateDraw draw = PGENERACONSTANCIA(shell::AppContext(), deed);

@@ -1,5 +1,5 @@
 // Fills the entries of the certificates and advance-payment slips (shell/Entries.h):
-// RCONSTANCIA, PACTUALCONSTANCIA, PGENERACONSTANCIA and WPAGOSADELANTADOS.
+// RCONSTANCIA, PGENERACONSTANCIA and WPAGOSADELANTADOS.
 #pragma once
 
 namespace tarvi::payments {
