@@ -5,7 +5,6 @@
 #include "deeds/DeedHeader.h"
 #include "deeds/ParcelGroups.h"
 #include "statements/KeyValues.h"
-#include "statements/PresentedCheck.h"
 
 #include <optional>
 
@@ -30,7 +29,7 @@ DeedRows PELIMINAESCRITURA(Context& ctx, const DeedKey& deedIn) {
         out.outcome = db::OutcomeOf(tx.beginFailure());
         return out;
     }
-    if (const RecordOutcome open = statements::CheckDeedNotPresented(ctx.db, deed); open != RecordOutcome::Done) {
+    if (const RecordOutcome open = deeds::CheckDeedFooting(ctx.db, deed, statements::kNeedOpenStatement).outcome(); open != RecordOutcome::Done) {
         out.outcome = open;
         return out;
     }

@@ -5,8 +5,8 @@
 #include "db/ParcelRecords.h"
 #include "db/ReadFault.h"
 #include "db/Recordset.h"
+#include "deeds/DeedFooting.h"
 #include "statements/KeyValues.h"
-#include "statements/PresentedCheck.h"
 
 #include <algorithm>
 
@@ -116,7 +116,7 @@ ParcelWritten PGRABADATOSPADRON(Context& ctx, const DeedKey& deedIn, int group, 
         out.outcome = db::OutcomeOf(tx.beginFailure());
         return out;
     }
-    if (const RecordOutcome open = statements::CheckDeedNotPresented(ctx.db, deed); open != RecordOutcome::Done) {
+    if (const RecordOutcome open = deeds::CheckDeedFooting(ctx.db, deed, statements::kNeedOpenStatement).outcome(); open != RecordOutcome::Done) {
         out.outcome = open;
         return out;
     }
@@ -207,7 +207,7 @@ GroupsWritten PGRABAINMUE(Context& ctx, const DeedKey& deedIn, int operaNro, con
         out.outcome = db::OutcomeOf(tx.beginFailure());
         return out;
     }
-    if (const RecordOutcome open = statements::CheckDeedNotPresented(ctx.db, deed); open != RecordOutcome::Done) {
+    if (const RecordOutcome open = deeds::CheckDeedFooting(ctx.db, deed, statements::kNeedOpenStatement).outcome(); open != RecordOutcome::Done) {
         out.outcome = open;
         return out;
     }
@@ -255,7 +255,7 @@ GroupsWritten PELIMINAINMUE(Context& ctx, const DeedKey& deedIn, const std::vect
         out.outcome = db::OutcomeOf(tx.beginFailure());
         return out;
     }
-    if (const RecordOutcome open = statements::CheckDeedNotPresented(ctx.db, deed); open != RecordOutcome::Done) {
+    if (const RecordOutcome open = deeds::CheckDeedFooting(ctx.db, deed, statements::kNeedOpenStatement).outcome(); open != RecordOutcome::Done) {
         out.outcome = open;
         return out;
     }
@@ -289,7 +289,7 @@ RecordOutcome PELIMINALINEAINMUE(Context& ctx, const DeedKey& deedIn, int group,
     db::Transaction tx(ctx.db);
     if (!tx.ok())
         return db::OutcomeOf(tx.beginFailure());
-    if (const RecordOutcome open = statements::CheckDeedNotPresented(ctx.db, deed); open != RecordOutcome::Done)
+    if (const RecordOutcome open = deeds::CheckDeedFooting(ctx.db, deed, statements::kNeedOpenStatement).outcome(); open != RecordOutcome::Done)
         return open;
     Recordset parcels(ctx.db, "PERPADRON1", "IPERPADRON11", Recordset::Mode::ReadWrite);
     if (!parcels.isOpen())
