@@ -20,6 +20,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -138,6 +139,10 @@ void FormBase::beginEntry(bool waits) {
     if (!iconName().isEmpty())
         setWindowIcon(LoadIcon(iconName()));
     sub_ = f.addForm(this);
+    // A window made lower or narrower than its form ("Ordenar Iconos") cuts the form off at its
+    // edge; squeezed instead, its buttons and boxes would lie over one another.
+    if (QLayout* l = layout())
+        l->setSizeConstraint(QLayout::SetMinimumSize);
     // The designed size, grown where this platform's fonts need more room than the original's.
     // A form whose grids ask for more width than the frame has lets their columns scroll
     // sideways instead of passing the frame's edge.

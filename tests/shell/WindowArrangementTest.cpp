@@ -9,6 +9,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <string>
@@ -36,6 +37,21 @@ constexpr char kLargeName[] = "WGRANDE";
 constexpr char kLargerName[] = "WMAYOR";
 using Large = LargeForm<kLargeName>;
 using Larger = LargeForm<kLargerName>;
+
+// A form of tall buttons, as the main window's: more than a strip of "Ordenar Iconos" holds.
+constexpr char kButtonsName[] = "WBOTONES";
+class ButtonsForm : public DatedForm<kButtonsName> {
+public:
+    ButtonsForm() {
+        for (int i = 0; i < 6; ++i) {
+            auto* b = new QPushButton(QStringLiteral("Botón %1").arg(i), this);
+            b->setMinimumSize(220, 40);
+            layout()->addWidget(b);
+            buttons.push_back(b);
+        }
+    }
+    std::vector<QPushButton*> buttons;
+};
 
 class WindowArrangement : public ShellTest {
 protected:
@@ -145,6 +161,29 @@ TEST_F(WindowArrangement, CascadeGivesEachWindowTheSizeItOpenedAtWholeInsideTheF
             f->closeForFrame();
         QApplication::processEvents();
     }
+}
+
+// A strip of "Ordenar Iconos" lower than a form shows the form's top part, its boxes and buttons
+// at their size: squeezed, they would lie over one another and their texts be cut.
+TEST_F(WindowArrangement, ArrangedStripsShowTheFormsTopPartWithNothingSqueezed) {
+    auto* tall = shell::OpenForm<ButtonsForm>();
+    ASSERT_NE(tall, nullptr);
+    for (FormBase* f : std::vector<FormBase*>{shell::OpenForm<Register>(), shell::OpenForm<Editor>(),
+                                              shell::OpenForm<Entry>(), shell::OpenForm<Large>()})
+        ASSERT_NE(f, nullptr);
+    QApplication::processEvents();
+    frame.routeCommand("Gx_arrange");
+    QApplication::processEvents();
+    ASSERT_LT(tall->subWindow()->height(), tall->minimumSizeHint().height()) << "the strip holds the whole form";
+    int below = 0;
+    for (QPushButton* b : tall->buttons) {
+        EXPECT_GE(b->height(), 40) << b->text().toStdString();
+        EXPECT_GE(b->y(), below) << b->text().toStdString() << " lies over the one above it";
+        below = b->y() + b->height();
+    }
+    for (auto* f : FormBase::allLoaded())
+        f->closeForFrame();
+    QApplication::processEvents();
 }
 
 }  // namespace
